@@ -1,0 +1,85 @@
+#include "NVConnessione.h"
+
+#include <mysql.h>
+
+namespace {
+
+constexpr unsigned int secondiConnessione = 10;
+
+} // namespace
+
+void NVConnessione::Chiudi::operator()(st_mysql* m) const
+{
+    mysql_close(m);
+}
+
+NVConnessione::NVConnessione() = default;
+NVConnessione::~NVConnessione() = default;
+
+bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb)
+{
+    chiudi();
+    std::unique_ptr<st_mysql, Chiudi> handle(mysql_init(nullptr));
+    if (!handle) {
+        ultimoErrore = QStringLiteral("mysql_init");
+        return false;
+    }
+    const my_bool noReconnect = 0;
+    const QByteArray initCommand = QByteArray("SET SESSION sql_mode='") + sqlMode + "'";
+    mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, "latin1");
+    mysql_options(handle.get(), MYSQL_INIT_COMMAND, initCommand.constData());
+    mysql_options(handle.get(), MYSQL_OPT_RECONNECT, &noReconnect);
+    mysql_options(handle.get(), MYSQL_OPT_CONNECT_TIMEOUT, &secondiConnessione);
+
+    const QByteArray db = conDb ? imp.dbName : QByteArray();
+    const unsigned int porta = imp.serverPort.toUInt();
+    if (!mysql_real_connect(handle.get(), imp.serverAddr.constData(), imp.userLog.constData(),
+                            imp.userPwd.constData(), db.isEmpty() ? nullptr : db.constData(), porta, nullptr, 0)) {
+        ultimoErrore = QString::fromLatin1(mysql_error(handle.get()));
+        return false;
+    }
+    mysql = std::move(handle);
+    ultimoErrore.clear();
+    return true;
+}
+
+void NVConnessione::chiudi()
+{
+    mysql.reset();
+}
+
+bool NVConnessione::invia(const QByteArray& istruzione)
+{
+    if (!mysql)
+        return false;
+    if (mysql_real_query(mysql.get(), istruzione.constData(), static_cast<unsigned long>(istruzione.size())) != 0) {
+        ultimoErrore = QString::fromLatin1(mysql_error(mysql.get()));
+        return false;
+    }
+    return true;
+}
+
+NVRisultato NVConnessione::risultato()
+{
+    return mysql ? NVRisultato(mysql_store_result(mysql.get())) : NVRisultato();
+}
+
+void NVConnessione::scartaRisultato()
+{
+    NVRisultato scarto = risultato();
+}
+
+qint64 NVConnessione::righeToccate() const
+{
+    return mysql ? static_cast<qint64>(mysql_affected_rows(mysql.get())) : 0;
+}
+
+QString NVConnessione::erroreServer() const
+{
+    return ultimoErrore;
+}
+
+unsigned int NVConnessione::codiceErrore() const
+{
+    return mysql ? mysql_errno(mysql.get()) : 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "NVImpostazioni.h"
+#include "NVRisultato.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+struct st_mysql;
+
+// One client connection to the server. Every connection speaks Latin-1,
+// runs with the same non-strict session sql_mode with backslash escapes on,
+// and never reconnects by itself: a silent reconnect would drop the named
+// locks and table locks that the connection holds.
+class NVConnessione
+{
+public:
+    static constexpr const char* sqlMode = "NO_ENGINE_SUBSTITUTION";
+
+    NVConnessione();
+    ~NVConnessione();
+    NVConnessione(const NVConnessione&) = delete;
+    NVConnessione& operator=(const NVConnessione&) = delete;
+
+    // Connects with the settings; conDb false connects to the server alone.
+    bool apri(const NVImpostazioni& imp, bool conDb = true);
+    void chiudi();
+    bool isAperta() const { return static_cast<bool>(mysql); }
+
+    // Sends one statement; false when the server refuses it.
+    bool invia(const QByteArray& istruzione);
+    // The result set of the last statement, or an empty one when it gave none.
+    NVRisultato risultato();
+    // Reads and frees whatever result set the last statement produced.
+    void scartaRisultato();
+    qint64 righeToccate() const;
+    // The server's error number of the last failure, 0 when none.
+    unsigned int codiceErrore() const;
+    // The server's or client library's own text for the last failure.
+    QString erroreServer() const;
+
+private:
+    struct Chiudi
+    {
+        void operator()(st_mysql* m) const;
+    };
+    std::unique_ptr<st_mysql, Chiudi> mysql;
+    QString ultimoErrore;
+};

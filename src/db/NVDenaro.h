@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Money as a whole number of cents. Prices travel as decimal text with a
+// point and two decimals ("12.50"), the form the DECIMAL columns give back.
+class NVDenaro
+{
+public:
+    static constexpr qint64 massimo = 5000000000; // 50000000.00 in cents
+
+    // Reads "12", "12.5", "-0.75", " 3.10 ": at most two decimals, a point
+    // as separator. Anything else, or a value beyond +/-50000000, is empty.
+    static std::optional<qint64> centesimi(const QString& testo);
+    // Reads like centesimi(); empty or unreadable text counts as 0.
+    static qint64 centesimiOZero(const QString& testo);
+    // Two decimals and a point: 1250 -> "12.50", -5 -> "-0.05".
+    static QString testo(qint64 centesimi);
+};

@@ -1,0 +1,71 @@
+#include "NVImpostazioni.h"
+
+#include <QSysInfo>
+
+namespace {
+
+struct Chiave
+{
+    const char* nome;
+    QByteArray NVImpostazioni::*campo;
+};
+
+const Chiave chiavi[] = {
+    {"SERVER_ADDR", &NVImpostazioni::serverAddr}, {"SERVER_PORT", &NVImpostazioni::serverPort},
+    {"USER_LOG", &NVImpostazioni::userLog},       {"USER_PWD", &NVImpostazioni::userPwd},
+    {"DB_NAME", &NVImpostazioni::dbName},
+};
+
+QByteArray senzaFineRiga(QByteArray riga)
+{
+    if (riga.endsWith('\n'))
+        riga.chop(1);
+    if (riga.endsWith('\r'))
+        riga.chop(1);
+    return riga;
+}
+
+const Chiave* cercaChiave(const QByteArray& riga)
+{
+    for (const Chiave& chiave : chiavi) {
+        const QByteArray nome(chiave.nome);
+        if (riga == nome || riga == '[' + nome + ']')
+            return &chiave;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+NVImpostazioni NVImpostazioni::predefinite()
+{
+    NVImpostazioni imp;
+    imp.serverAddr = taglia(QSysInfo::machineHostName().toLatin1());
+    imp.serverPort = "3306";
+    imp.userLog = "root";
+    imp.dbName = "norvel";
+    return imp;
+}
+
+QByteArray NVImpostazioni::taglia(const QByteArray& valore)
+{
+    return valore.left(lunghezzaMassima);
+}
+
+void NVImpostazioni::leggi(QIODevice& file)
+{
+    while (!file.atEnd()) {
+        const QByteArray chiave = senzaFineRiga(file.readLine());
+        const QByteArray valore = file.atEnd() ? QByteArray() : senzaFineRiga(file.readLine());
+        if (const Chiave* trovata = cercaChiave(chiave))
+            this->*(trovata->campo) = taglia(valore);
+    }
+}
+
+void NVImpostazioni::scrivi(QIODevice& file) const
+{
+    for (const Chiave& chiave : chiavi) {
+        file.write('[' + QByteArray(chiave.nome) + "]\n");
+        file.write(this->*(chiave.campo) + '\n');
+    }
+}

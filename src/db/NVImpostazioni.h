@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+// The five connection settings of config.cfg, held as Latin-1 bytes.
+// Each value keeps at most 254 bytes: a longer one is cut, never carried
+// into the next setting.
+struct NVImpostazioni
+{
+    static constexpr int lunghezzaMassima = 254;
+
+    QByteArray serverAddr;
+    QByteArray serverPort;
+    QByteArray userLog;
+    QByteArray userPwd;
+    QByteArray dbName;
+
+    // Defaults of a new file: this machine's host name, port 3306, user
+    // root, no password, database "norvel".
+    static NVImpostazioni predefinite();
+
+    // Reads key/value line pairs; bracketed and bare keys are accepted, an
+    // unknown key skips its value line, the last pair of a key wins and a
+    // key missing from the file leaves its value as it was.
+    void leggi(QIODevice& file);
+    // Writes the ten lines in the fixed key order.
+    void scrivi(QIODevice& file) const;
+
+    static QByteArray taglia(const QByteArray& valore);
+};

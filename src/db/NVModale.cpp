@@ -1,0 +1,67 @@
+#include "NVModale.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QPushButton>
+
+namespace {
+
+NVModale::Gestore& gestoreCorrente()
+{
+    static NVModale::Gestore gestore;
+    return gestore;
+}
+
+} // namespace
+
+int NVModale::esegui(QDialog* dialogo)
+{
+    const Gestore& gestore = gestoreCorrente();
+    return gestore ? gestore(dialogo) : dialogo->exec();
+}
+
+int NVModale::mostra(QMessageBox* box, const QString& testo)
+{
+    box->setText(testo);
+    return esegui(box);
+}
+
+void NVModale::impostaGestore(Gestore gestore)
+{
+    gestoreCorrente() = std::move(gestore);
+}
+
+QMessageBox* NVModale::crea(QWidget* parent, const QString& titolo, QMessageBox::Icon icona)
+{
+    auto* box = new QMessageBox(parent);
+    box->setWindowTitle(titolo);
+    box->setIcon(icona);
+    box->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box->setWindowModality(Qt::WindowModal);
+    return box;
+}
+
+QMessageBox* NVModale::creaInfo(QWidget* parent)
+{
+    return crea(parent, QCoreApplication::translate("NVModale", "Informazioni"), QMessageBox::Question);
+}
+
+QMessageBox* NVModale::creaAvviso(QWidget* parent)
+{
+    return crea(parent, QCoreApplication::translate("NVModale", "Avviso"), QMessageBox::Warning);
+}
+
+QMessageBox* NVModale::creaErrore(QWidget* parent)
+{
+    return crea(parent, QCoreApplication::translate("NVModale", "Errore"), QMessageBox::Critical);
+}
+
+QMessageBox* NVModale::creaScegli(QWidget* parent)
+{
+    QMessageBox* box = crea(parent, QCoreApplication::translate("NVModale", "Scegli"), QMessageBox::Question);
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box->button(QMessageBox::Yes)->setText(QCoreApplication::translate("NVModale", "Si"));
+    box->button(QMessageBox::No)->setText(QCoreApplication::translate("NVModale", "No"));
+    box->setEscapeButton(QMessageBox::No);
+    return box;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMessageBox>
+#include <functional>
+
+class QDialog;
+
+// Every message box and modal dialog of the program runs through here. The
+// program shows the real window; a test installs a handler that sees the
+// dialog (title, icon, text, buttons as built) and answers in its place.
+class NVModale
+{
+public:
+    using Gestore = std::function<int(QDialog*)>;
+
+    // Runs the dialog modally and returns its result code (for a message
+    // box, the standard button pressed).
+    static int esegui(QDialog* dialogo);
+    // Sets the box's text, then runs it.
+    static int mostra(QMessageBox* box, const QString& testo);
+    // Installs a handler in place of the real modal loop; an empty one
+    // restores it.
+    static void impostaGestore(Gestore gestore);
+
+    // The program's four boxes: window-modal, fixed size, Qt's OK button
+    // unless stated otherwise.
+    static QMessageBox* creaInfo(QWidget* parent);
+    static QMessageBox* creaAvviso(QWidget* parent);
+    static QMessageBox* creaErrore(QWidget* parent);
+    // "Scegli": question icon, buttons "Si" and "No".
+    static QMessageBox* creaScegli(QWidget* parent);
+
+private:
+    static QMessageBox* crea(QWidget* parent, const QString& titolo, QMessageBox::Icon icona);
+};

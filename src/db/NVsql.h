@@ -1,0 +1,112 @@
+#pragma once
+
+#include "NVConnessione.h"
+#include "NVImpostazioni.h"
+#include "NVRisultato.h"
+
+#include <QString>
+#include <QWidget>
+#include <string>
+
+class QMessageBox;
+
+// The program's way into the server. Statements run either one-shot (a
+// connection of their own, opened and closed around the statement) or on
+// the object's open connection between connetti() and disconnetti(), which
+// is where named locks and LOCK TABLES live. Silent forms (raw...) only
+// record the outcome; the reporting forms also show failures in "Errore".
+class NVsql : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char* versioneProgramma = "1.0";
+
+    explicit NVsql(QWidget* parent);
+
+    bool connetti();
+    void disconnetti();
+    bool isConnesso() const { return connesso; }
+    bool isErrore(int codice) const { return errore == codice; }
+    QString getLastId() const { return lastId; }
+    int getRighe() const { return righe; }
+    // The server's own text for the last failure.
+    QString getErroreServer() const { return erroreServer; }
+
+    NVRisultato rawQuery(const char* istruzione);
+    NVRisultato rawQuery(const std::string& istruzione);
+    NVRisultato rawQueryConn(const char* istruzione);
+    NVRisultato rawQueryConn(const std::string& istruzione);
+    void rawEsegui(const char* istruzione, bool id);
+    void rawEsegui(const std::string& istruzione, bool id);
+    void rawEseguiConn(const char* istruzione, bool id);
+    void rawEseguiConn(const std::string& istruzione, bool id);
+
+    NVRisultato query(const char* istruzione);
+    NVRisultato query(const std::string& istruzione);
+    NVRisultato query(const QString& istruzione);
+    NVRisultato queryConn(const char* istruzione);
+    NVRisultato queryConn(const std::string& istruzione);
+    NVRisultato queryConn(const QString& istruzione);
+    bool esegui(const char* istruzione, bool id = false);
+    bool esegui(const std::string& istruzione, bool id = false);
+    bool esegui(const QString& istruzione, bool id = false);
+    bool eseguiConn(const char* istruzione, bool id = false);
+    bool eseguiConn(const std::string& istruzione, bool id = false);
+    bool eseguiConn(const QString& istruzione, bool id = false);
+
+    // Named locks, on the open connection.
+    bool isFreeLock(const QString& nome);
+    bool getLock(const QString& nome, const QString& timeout);
+
+    QString getCampo(int indice, const QString& tabella);
+    QString getPassword();
+
+    QString getServerAddr() const { return QString::fromLatin1(imp.serverAddr); }
+    QString getServerPort() const { return QString::fromLatin1(imp.serverPort); }
+    QString getUserLog() const { return QString::fromLatin1(imp.userLog); }
+    QString getUserPwd() const { return QString::fromLatin1(imp.userPwd); }
+    QString getDbName() const { return QString::fromLatin1(imp.dbName); }
+    const NVImpostazioni& getImpostazioni() const { return imp; }
+
+    static QString timestamp();
+    static QString dataDaTimestamp(const QString& ts, bool iso);
+    static QString oraDaTimestamp(const QString& ts);
+    static QString dataOraDaTimestamp(const QString& ts);
+
+    // config.cfg in the working directory.
+    void leggiConfig();
+    void scriviConfig(const QString& addr, const QString& port, const QString& user, const QString& pwd,
+                      const QString& db);
+
+    // Database set-up, run by the start-up check.
+    bool testServer();
+    bool testDb();
+    void creaDb();
+    bool dbVuoto();
+    void resetDb();
+    double getVersioneDb();
+    bool dbPiuRecente();
+    bool dbDaAggiornare() { return false; }
+    void aggiornaDb() {}
+
+private:
+    NVRisultato selezione(const QByteArray& istruzione, bool suConnessione);
+    void esecuzione(const QByteArray& istruzione, bool id, bool suConnessione);
+    void eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id);
+    NVRisultato riporta(NVRisultato risultato, const QByteArray& istruzione);
+    bool riportaEsito(const QByteArray& istruzione);
+    void mostraErrore(const QString& testo);
+    bool lock(const QString& istruzione);
+
+    QString lastId;
+    NVConnessione mysql;
+    int errore = 0;
+    int righe = 0;
+    NVImpostazioni imp;
+    QMessageBox* msgInfo;
+    QMessageBox* msgAvviso;
+    QMessageBox* msgErrore;
+    bool connesso = false;
+    QString erroreServer;
+};

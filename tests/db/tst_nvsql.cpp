@@ -1,0 +1,293 @@
+#include "FintoModale.h"
+#include "NVTestDb.h"
+#include "NVsql.h"
+
+#include <QFile>
+#include <QTest>
+#include <QTimeZone>
+
+class TstNVsql : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void selectWithoutRowsIsNoError();
+    void reportingForms_data();
+    void reportingForms();
+    void openConnectionMissing();
+    void connettiFails();
+    void lastIdAndRighe();
+    void oneShotLeavesOpenConnectionAlone();
+    void namedLocksAcrossWorkstations();
+    void releaseThenFreeOnSameConnection();
+    void lockNameIsEscaped();
+    void getCampoAndPassword();
+    void latin1RoundTrip();
+    void configCreatedWithDefaults();
+    void scriviConfigRewritesAndReloads();
+    void timestamps();
+};
+
+void TstNVsql::selectWithoutRowsIsNoError()
+{
+    NVTestDb db;
+    db.esegui("CREATE TABLE t (id INT)");
+    FintoModale modale;
+    NVsql sql(nullptr);
+    NVRisultato r = sql.query("SELECT * FROM t");
+    QVERIFY(r);
+    QCOMPARE(r.numRighe(), 0);
+    QVERIFY(sql.isErrore(0));
+    QVERIFY(modale.visti().isEmpty());
+}
+
+void TstNVsql::reportingForms_data()
+{
+    QTest::addColumn<QString>("istruzione");
+    QTest::addColumn<bool>("select");
+    QTest::addColumn<int>("errore");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("select ok") << "SELECT 1" << true << 0 << "";
+    QTest::newRow("select syntax error") << "SELEC 1" << true << 2 << "Query errata!\nSELEC 1";
+    QTest::newRow("select without result set") << "UPDATE t SET id=1" << true << 2
+                                                << "Query errata!\nUPDATE t SET id=1";
+    QTest::newRow("execution ok") << "UPDATE t SET id=1" << false << 0 << "";
+    QTest::newRow("execution refused") << "UPDATE nessuna SET id=1" << false << 2
+                                       << "Query errata!\nUPDATE nessuna SET id=1";
+}
+
+void TstNVsql::reportingForms()
+{
+    QFETCH(QString, istruzione);
+    QFETCH(bool, select);
+    QFETCH(int, errore);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    db.esegui("CREATE TABLE t (id INT)");
+    FintoModale modale;
+    NVsql sql(nullptr);
+    const bool ok = select ? static_cast<bool>(sql.query(istruzione)) : sql.esegui(istruzione);
+    QCOMPARE(ok, errore == 0);
+    QVERIFY(sql.isErrore(errore));
+    QCOMPARE(modale.testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    if (!messaggio.isEmpty()) {
+        QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+        QCOMPARE(modale.ultimo().icona, QMessageBox::Critical);
+        QCOMPARE(modale.ultimo().modalita, Qt::WindowModal);
+    }
+    // the silent forms record the same outcome and show nothing
+    modale.svuota();
+    if (select)
+        sql.rawQuery(istruzione.toStdString());
+    else
+        sql.rawEsegui(istruzione.toStdString(), false);
+    QVERIFY(sql.isErrore(errore));
+    QVERIFY(modale.visti().isEmpty());
+}
+
+void TstNVsql::openConnectionMissing()
+{
+    NVTestDb db;
+    db.esegui("CREATE TABLE t (id INT)");
+    FintoModale modale;
+    NVsql sql(nullptr);
+    QVERIFY(!sql.queryConn("SELECT 1"));
+    QVERIFY(sql.isErrore(1));
+    QVERIFY(!sql.eseguiConn("INSERT INTO t VALUES (1)"));
+    QVERIFY(sql.isErrore(1));
+    QCOMPARE(modale.testi(), QStringList(2, "Errore di connessione al database!"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM t"), QString("0"));
+}
+
+void TstNVsql::connettiFails()
+{
+    NVTestDb db;
+    FintoModale modale;
+    NVsql sql(nullptr);
+    sql.scriviConfig(sql.getServerAddr(), sql.getServerPort(), sql.getUserLog(), "sbagliata", sql.getDbName());
+    QVERIFY(!sql.connetti());
+    QVERIFY(!sql.isConnesso());
+    QVERIFY(sql.isErrore(1));
+    QVERIFY(!sql.esegui("SELECT 1"));
+    QCOMPARE(modale.testi(), QStringList(2, "Errore di connessione al database!"));
+}
+
+void TstNVsql::lastIdAndRighe()
+{
+    NVTestDb db;
+    db.esegui("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, v INT)");
+    FintoModale modale;
+    NVsql sql(nullptr);
+    QCOMPARE(sql.getLastId(), QString("0"));
+    QVERIFY(sql.esegui("INSERT INTO t VALUES ('0', '5')", true));
+    QCOMPARE(sql.getLastId(), QString("1"));
+    QVERIFY(sql.esegui(QString("INSERT INTO t VALUES (NULL, '6')"), true));
+    QCOMPARE(sql.getLastId(), QString("2"));
+    QVERIFY(!sql.esegui("INSERT INTO t VALUES ('x', 'y', 'z')", true));
+    QCOMPARE(sql.getLastId(), QString("2")); // a failed flagged execution keeps the old key
+    QVERIFY(sql.esegui("UPDATE t SET v='9' WHERE id='77'"));
+    QCOMPARE(sql.getRighe(), 0);
+    QVERIFY(sql.esegui("UPDATE t SET v='9'"));
+    QCOMPARE(sql.getRighe(), 2);
+    QVERIFY(sql.connetti());
+    QVERIFY(sql.eseguiConn("INSERT INTO t VALUES ('0', '7')", true));
+    QCOMPARE(sql.getLastId(), QString("3"));
+    QVERIFY(sql.eseguiConn("DELETE FROM t WHERE v='9'"));
+    QCOMPARE(sql.getRighe(), 2);
+    sql.disconnetti();
+    QCOMPARE(modale.visti().size(), 1);
+}
+
+void TstNVsql::oneShotLeavesOpenConnectionAlone()
+{
+    NVTestDb db;
+    db.esegui("CREATE TABLE t (id INT)");
+    FintoModale modale;
+    NVsql sql(nullptr);
+    const QString nome = sql.getDbName() + ".fatture";
+    QVERIFY(sql.connetti());
+    QVERIFY(sql.getLock(nome, "0"));
+    QVERIFY(sql.esegui("INSERT INTO t VALUES (1)"));
+    QVERIFY(sql.query("SELECT * FROM t"));
+    QVERIFY(sql.isConnesso());
+    QCOMPARE(db.valore(("SELECT IS_FREE_LOCK('" + nome + "')").toLatin1()), QString("0"));
+    QVERIFY(sql.eseguiConn("INSERT INTO t VALUES (2)"));
+    sql.disconnetti();
+    QVERIFY(!sql.isConnesso());
+    QCOMPARE(db.valore(("SELECT IS_FREE_LOCK('" + nome + "')").toLatin1()), QString("1"));
+    QVERIFY(modale.visti().isEmpty());
+}
+
+void TstNVsql::namedLocksAcrossWorkstations()
+{
+    NVTestDb db;
+    FintoModale modale;
+    NVsql sql(nullptr);
+    const QString nome = sql.getDbName() + ".bolle";
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia(("SELECT GET_LOCK('" + nome + "',0)").toLatin1()));
+    altra->scartaRisultato();
+    QVERIFY(sql.connetti());
+    QVERIFY(!sql.isFreeLock(nome));
+    QVERIFY(!sql.getLock(nome, "0"));
+    altra->chiudi(); // the holder goes away: the server frees its lock as it sees the disconnection
+    QTRY_VERIFY_WITH_TIMEOUT(sql.isFreeLock(nome), 5000);
+    QVERIFY(sql.getLock(nome, "0"));
+    QVERIFY(sql.getLock(sql.getDbName() + ".articoli", "0")); // one connection, several locks
+    auto terza = db.altraPostazione();
+    QVERIFY(terza->invia(("SELECT GET_LOCK('" + nome + "',0)").toLatin1()));
+    QCOMPARE(terza->risultato().primoCampo(), QString("0"));
+    sql.disconnetti();
+    QVERIFY(modale.visti().isEmpty());
+}
+
+void TstNVsql::releaseThenFreeOnSameConnection()
+{
+    NVTestDb db;
+    FintoModale modale;
+    NVsql sql(nullptr);
+    const QString nome = sql.getDbName() + ".scadenze";
+    QVERIFY(sql.connetti());
+    QVERIFY(sql.getLock(nome, "0"));
+    QVERIFY(!sql.isFreeLock(nome));
+    QVERIFY(sql.eseguiConn("SELECT RELEASE_LOCK('" + nome + "')"));
+    QVERIFY(sql.isFreeLock(nome));
+    sql.disconnetti();
+}
+
+void TstNVsql::lockNameIsEscaped()
+{
+    NVTestDb db;
+    FintoModale modale;
+    NVsql sql(nullptr);
+    QVERIFY(sql.connetti());
+    QVERIFY(sql.getLock("x'),SLEEP(5),('", "0"));
+    QVERIFY(sql.getLock("y", "0); DROP DATABASE x; --"));
+    QCOMPARE(db.valore("SELECT IS_USED_LOCK('x\\'),SLEEP(5),(\\'') IS NOT NULL"), QString("1"));
+    sql.disconnetti();
+}
+
+void TstNVsql::getCampoAndPassword()
+{
+    NVTestDb db;
+    db.esegui("CREATE TABLE pref_varie (prefID INT AUTO_INCREMENT PRIMARY KEY, password VARCHAR(255), x VARCHAR(9))");
+    FintoModale modale;
+    NVsql sql(nullptr);
+    QCOMPARE(sql.getCampo(1, "pref_varie"), QString());
+    QCOMPARE(sql.getPassword(), QString());
+    db.esegui("INSERT INTO pref_varie VALUES (1, 'segreta', NULL)");
+    QCOMPARE(sql.getCampo(1, "pref_varie"), QString("segreta"));
+    QCOMPARE(sql.getCampo(2, "pref_varie"), QString());
+    QCOMPARE(sql.getPassword(), QString("segreta"));
+    QVERIFY(modale.visti().isEmpty());
+}
+
+void TstNVsql::latin1RoundTrip()
+{
+    NVTestDb db;
+    db.esegui("CREATE TABLE t (v VARCHAR(50)) CHARACTER SET latin1");
+    FintoModale modale;
+    NVsql sql(nullptr);
+    QVERIFY(sql.esegui(QString("INSERT INTO t VALUES ('Città più è ©')")));
+    QVERIFY(sql.esegui(QString("INSERT INTO t VALUES ('€ Ω')")));
+    NVRisultato r = sql.query("SELECT v FROM t");
+    QVERIFY(r.prossima());
+    QCOMPARE(r.campo(0), QString("Città più è ©"));
+    QVERIFY(r.prossima());
+    QCOMPARE(r.campo(0), QString("? ?")); // outside Latin-1
+}
+
+void TstNVsql::configCreatedWithDefaults()
+{
+    NVTestDb db;
+    QFile::remove("config.cfg");
+    NVsql sql(nullptr);
+    QFile file("config.cfg");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().split('\n').size(), 11);
+    QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
+    QCOMPARE(sql.getServerPort(), QString("3306"));
+    QCOMPARE(sql.getUserLog(), QString("root"));
+    QCOMPARE(sql.getUserPwd(), QString());
+    QCOMPARE(sql.getDbName(), QString("norvel"));
+}
+
+void TstNVsql::scriviConfigRewritesAndReloads()
+{
+    NVTestDb db;
+    QFile::remove("config.cfg");
+    QFile vecchio("config.cfg");
+    QVERIFY(vecchio.open(QIODevice::WriteOnly));
+    vecchio.write("[DB_NAME]\nprima\r\n[SERVER_ADDR]\nx\r\n");
+    vecchio.close();
+    NVsql prima(nullptr);
+    NVsql sql(nullptr);
+    QCOMPARE(sql.getDbName(), QString("prima"));
+    sql.scriviConfig("srv", "", "utente", "pa'ss\\", QString(300, 'd'));
+    QFile file("config.cfg");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), "[SERVER_ADDR]\nsrv\n[SERVER_PORT]\n\n[USER_LOG]\nutente\n[USER_PWD]\npa'ss\\\n[DB_NAME]\n" +
+                                 QByteArray(300, 'd') + "\n");
+    QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QCOMPARE(sql.getServerAddr(), QString("srv"));
+    QCOMPARE(sql.getUserPwd(), QString("pa'ss\\"));
+    QCOMPARE(sql.getDbName(), QString(254, 'd'));
+    QCOMPARE(prima.getDbName(), QString("prima")); // objects made earlier keep their settings
+}
+
+void TstNVsql::timestamps()
+{
+    const QString ts = NVsql::timestamp();
+    const QDateTime ora = QDateTime::fromSecsSinceEpoch(ts.toLongLong());
+    QCOMPARE(NVsql::dataDaTimestamp(ts, true), ora.toString("yyyy-MM-dd"));
+    QCOMPARE(NVsql::dataDaTimestamp(ts, false), ora.toString("dd-MM-yyyy"));
+    QCOMPARE(NVsql::oraDaTimestamp(ts), ora.toString("hh:mm:ss"));
+    const QDateTime epoca = QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc()).toLocalTime();
+    QCOMPARE(NVsql::dataDaTimestamp("0", true), epoca.toString("yyyy-MM-dd"));
+    QCOMPARE(NVsql::oraDaTimestamp("0"), epoca.toString("hh:mm:ss"));
+    QCOMPARE(NVsql::dataDaTimestamp("abc", true), epoca.toString("yyyy-MM-dd"));
+    QCOMPARE(NVsql::dataOraDaTimestamp("0"), epoca.toString(Qt::ISODate));
+}
+
+QTEST_MAIN(TstNVsql)
+#include "tst_nvsql.moc"

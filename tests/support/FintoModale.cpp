@@ -1,0 +1,62 @@
+#include "FintoModale.h"
+
+#include "NVModale.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+FintoModale::FintoModale()
+{
+    NVModale::impostaGestore([this](QDialog* d) { return gestisci(d); });
+}
+
+FintoModale::~FintoModale()
+{
+    NVModale::impostaGestore({});
+    if (!inattesi.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("unexpected dialog: ") + inattesi.join(QStringLiteral(" / "))), __FILE__,
+                     __LINE__);
+    else if (!risposte.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("%1 queued answer(s) never used").arg(risposte.size())), __FILE__,
+                     __LINE__);
+}
+
+void FintoModale::rispondi(int risultato)
+{
+    risposte.append([risultato](QDialog*) { return risultato; });
+}
+
+void FintoModale::rispondi(Azione azione)
+{
+    risposte.append(std::move(azione));
+}
+
+QStringList FintoModale::testi() const
+{
+    QStringList elenco;
+    for (const Box& b : box)
+        elenco << b.testo;
+    return elenco;
+}
+
+int FintoModale::gestisci(QDialog* dialogo)
+{
+    Box visto;
+    visto.classe = QString::fromLatin1(dialogo->metaObject()->className());
+    visto.titolo = dialogo->windowTitle();
+    visto.modalita = dialogo->windowModality();
+    auto* msg = qobject_cast<QMessageBox*>(dialogo);
+    if (msg) {
+        visto.testo = msg->text();
+        visto.icona = msg->icon();
+        for (QAbstractButton* b : msg->buttons())
+            visto.pulsanti << b->text();
+    }
+    box.append(visto);
+    if (!risposte.isEmpty())
+        return risposte.takeFirst()(dialogo);
+    if (msg && msg->buttons().size() <= 1)
+        return QMessageBox::Ok;
+    inattesi << visto.titolo + QStringLiteral(": ") + visto.testo;
+    return QDialog::Rejected;
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Starts or stops the private MariaDB server of the test run.
+#   testserver.sh start STATE_DIR   -> writes STATE_DIR/port and STATE_DIR/home
+#   testserver.sh stop STATE_DIR
+# The server keeps its data in a temporary folder, listens on a free
+# loopback port only and has an account "norvel" for the tests.
+set -euo pipefail
+
+cmd=${1:?start or stop}
+state=${2:?state folder}
+mkdir -p "$state"
+
+stop_server() {
+    [ -f "$state/home" ] || return 0
+    local home pid
+    home=$(cat "$state/home")
+    if [ -f "$home/pid" ]; then
+        pid=$(cat "$home/pid")
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$home"
+    rm -f "$state/home" "$state/port"
+}
+
+port_free() {
+    ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+start_server() {
+    stop_server
+    local home port user
+    home=$(mktemp -d /tmp/norvel-testdb.XXXXXX)
+    echo "$home" > "$state/home"
+    user=$(id -un)
+    mariadb-install-db --no-defaults --datadir="$home/data" --user="$user" \
+        --auth-root-authentication-method=normal --skip-test-db >"$home/install.log" 2>&1
+    for _ in $(seq 1 50); do
+        port=$((20000 + RANDOM % 40000))
+        port_free "$port" || continue
+        mariadbd --no-defaults --datadir="$home/data" --socket="$home/sock" --port="$port" \
+            --bind-address=127.0.0.1 --pid-file="$home/pid" --log-error="$home/error.log" --user="$user" \
+            --skip-name-resolve --skip-log-bin --innodb-buffer-pool-size=128M \
+            --innodb-flush-log-at-trx-commit=0 --max-connections=500 >/dev/null 2>&1 &
+        for _ in $(seq 1 300); do
+            if mariadb-admin --no-defaults --socket="$home/sock" -uroot ping >/dev/null 2>&1; then
+                mariadb --no-defaults --socket="$home/sock" -uroot -e "
+                    CREATE USER 'norvel'@'127.0.0.1' IDENTIFIED BY 'prova-norvel';
+                    GRANT ALL ON *.* TO 'norvel'@'127.0.0.1' WITH GRANT OPTION;"
+                echo "$port" > "$state/port"
+                return 0
+            fi
+            kill -0 $! 2>/dev/null || break
+            sleep 0.1
+        done
+        kill $! 2>/dev/null || true
+    done
+    echo "the test server did not start:" >&2
+    cat "$home/error.log" >&2 || true
+    return 1
+}
+
+case "$cmd" in
+start) start_server ;;
+stop) stop_server ;;
+*) echo "unknown command $cmd" >&2; exit 2 ;;
+esac
