@@ -33,8 +33,8 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb)
 
     const QByteArray db = conDb ? imp.dbName : QByteArray();
     const unsigned int porta = imp.serverPort.toUInt();
-    if (!mysql_real_connect(handle.get(), imp.serverAddr.constData(), imp.userLog.constData(),
-                            imp.userPwd.constData(), db.isEmpty() ? nullptr : db.constData(), porta, nullptr, 0)) {
+    if (!mysql_real_connect(handle.get(), imp.serverAddr.constData(), imp.userLog.constData(), imp.userPwd.constData(),
+                            db.isEmpty() ? nullptr : db.constData(), porta, nullptr, 0)) {
         ultimoErrore = QString::fromLatin1(mysql_error(handle.get()));
         return false;
     }

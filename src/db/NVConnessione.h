@@ -41,8 +41,7 @@ public:
     QString erroreServer() const;
 
 private:
-    struct Chiudi
-    {
+    struct Chiudi {
         void operator()(st_mysql* m) const;
     };
     std::unique_ptr<st_mysql, Chiudi> mysql;

@@ -4,8 +4,7 @@
 
 namespace {
 
-struct Chiave
-{
+struct Chiave {
     const char* nome;
     QByteArray NVImpostazioni::*campo;
 };

@@ -7,8 +7,7 @@
 // The five connection settings of config.cfg, held as Latin-1 bytes.
 // Each value keeps at most 254 bytes: a longer one is cut, never carried
 // into the next setting.
-struct NVImpostazioni
-{
+struct NVImpostazioni {
     static constexpr int lunghezzaMassima = 254;
 
     QByteArray serverAddr;

@@ -29,8 +29,7 @@ public:
     QString primoCampo();
 
 private:
-    struct Libera
-    {
+    struct Libera {
         void operator()(st_mysql_res* r) const;
     };
     std::unique_ptr<st_mysql_res, Libera> res;

@@ -20,14 +20,29 @@ void TstNVEscape::escape_data()
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("valore");
     QTest::addColumn<QString>("like");
-    QTest::newRow("plain") << "Rossi" << "Rossi" << "Rossi";
-    QTest::newRow("empty") << "" << "" << "";
-    QTest::newRow("apostrophe") << "D'Amico" << "D\\'Amico" << "D\\'Amico";
-    QTest::newRow("backslash") << "a\\b" << "a\\\\b" << "a\\\\\\\\b";
-    QTest::newRow("backslash before apostrophe") << "\\'" << "\\\\\\'" << "\\\\\\\\\\'";
-    QTest::newRow("wildcards kept") << "50%_x" << "50%_x" << "50%_x";
-    QTest::newRow("nul") << QString(QChar(0)) << "\\0" << "\\0";
-    QTest::newRow("accents") << "Forlì" << "Forlì" << "Forlì";
+    QTest::newRow("plain") << "Rossi"
+                           << "Rossi"
+                           << "Rossi";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("apostrophe") << "D'Amico"
+                                << "D\\'Amico"
+                                << "D\\'Amico";
+    QTest::newRow("backslash") << "a\\b"
+                               << "a\\\\b"
+                               << "a\\\\\\\\b";
+    QTest::newRow("backslash before apostrophe") << "\\'"
+                                                 << "\\\\\\'"
+                                                 << "\\\\\\\\\\'";
+    QTest::newRow("wildcards kept") << "50%_x"
+                                    << "50%_x"
+                                    << "50%_x";
+    QTest::newRow("nul") << QString(QChar(0)) << "\\0"
+                         << "\\0";
+    QTest::newRow("accents") << "Forlì"
+                             << "Forlì"
+                             << "Forlì";
 }
 
 void TstNVEscape::escape()

@@ -41,7 +41,8 @@ void TstNVImpostazioni::lettura_data()
     const QByteArrayList base = {"h", "3307", "u", "p", "d"};
     QTest::newRow("bracketed keys")
         << QByteArray("[SERVER_ADDR]\nh\n[SERVER_PORT]\n3307\n[USER_LOG]\nu\n[USER_PWD]\np\n[DB_NAME]\nd\n") << base;
-    QTest::newRow("bare keys") << QByteArray("SERVER_ADDR\nh\nSERVER_PORT\n3307\nUSER_LOG\nu\nUSER_PWD\np\nDB_NAME\nd\n")
+    QTest::newRow("bare keys") << QByteArray(
+                                      "SERVER_ADDR\nh\nSERVER_PORT\n3307\nUSER_LOG\nu\nUSER_PWD\np\nDB_NAME\nd\n")
                                << base;
     QTest::newRow("any order") << QByteArray("[DB_NAME]\nd\n[USER_PWD]\np\nUSER_LOG\nu\n[SERVER_PORT]\n3307\n"
                                              "[SERVER_ADDR]\nh\n")
@@ -54,12 +55,12 @@ void TstNVImpostazioni::lettura_data()
     QTest::newRow("key with blank or lower case skipped with its value")
         << QByteArray(" [DB_NAME]\nx\n[db_name]\ny\n[DB_NAME] \nz\n[USER_LOG]\nu\n")
         << QByteArrayList{"", "", "u", "", ""};
-    QTest::newRow("value keeps blanks and tabs") << QByteArray("[USER_PWD]\n pw\t \n")
-                                                 << QByteArrayList{"", "", "", " pw\t ", ""};
+    QTest::newRow("value keeps blanks and tabs")
+        << QByteArray("[USER_PWD]\n pw\t \n") << QByteArrayList{"", "", "", " pw\t ", ""};
     QTest::newRow("file ends after key") << QByteArray("[USER_LOG]\nu\n[DB_NAME]")
                                          << QByteArrayList{"", "", "u", "", ""};
-    QTest::newRow("file ends after key line ending") << QByteArray("[USER_LOG]\nu\n[DB_NAME]\n")
-                                                     << QByteArrayList{"", "", "u", "", ""};
+    QTest::newRow("file ends after key line ending")
+        << QByteArray("[USER_LOG]\nu\n[DB_NAME]\n") << QByteArrayList{"", "", "u", "", ""};
     QTest::newRow("extra blank line shifts pairs")
         << QByteArray("[SERVER_ADDR]\nh\n\n[SERVER_PORT]\n3307\n[USER_LOG]\nu\n")
         << QByteArrayList{"h", "", "", "", ""};

@@ -49,8 +49,8 @@ void TstNVsql::reportingForms_data()
     QTest::addColumn<QString>("messaggio");
     QTest::newRow("select ok") << "SELECT 1" << true << 0 << "";
     QTest::newRow("select syntax error") << "SELEC 1" << true << 2 << "Query errata!\nSELEC 1";
-    QTest::newRow("select without result set") << "UPDATE t SET id=1" << true << 2
-                                                << "Query errata!\nUPDATE t SET id=1";
+    QTest::newRow("select without result set")
+        << "UPDATE t SET id=1" << true << 2 << "Query errata!\nUPDATE t SET id=1";
     QTest::newRow("execution ok") << "UPDATE t SET id=1" << false << 0 << "";
     QTest::newRow("execution refused") << "UPDATE nessuna SET id=1" << false << 2
                                        << "Query errata!\nUPDATE nessuna SET id=1";
@@ -266,8 +266,9 @@ void TstNVsql::scriviConfigRewritesAndReloads()
     sql.scriviConfig("srv", "", "utente", "pa'ss\\", QString(300, 'd'));
     QFile file("config.cfg");
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), "[SERVER_ADDR]\nsrv\n[SERVER_PORT]\n\n[USER_LOG]\nutente\n[USER_PWD]\npa'ss\\\n[DB_NAME]\n" +
-                                 QByteArray(300, 'd') + "\n");
+    QCOMPARE(file.readAll(),
+             "[SERVER_ADDR]\nsrv\n[SERVER_PORT]\n\n[USER_LOG]\nutente\n[USER_PWD]\npa'ss\\\n[DB_NAME]\n" +
+                 QByteArray(300, 'd') + "\n");
     QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     QCOMPARE(sql.getServerAddr(), QString("srv"));
     QCOMPARE(sql.getUserPwd(), QString("pa'ss\\"));

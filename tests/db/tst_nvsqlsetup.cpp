@@ -98,10 +98,9 @@ void TstNVsqlSetup::dbVuoto_data()
     QTest::newRow("no row") << QByteArrayList{tabella} << true;
     QTest::newRow("NULL mark") << QByteArrayList{tabella, "INSERT INTO db VALUES (NULL, '1.0')"} << true;
     QTest::newRow("other case") << QByteArrayList{tabella, "INSERT INTO db VALUES ('norvel!', '1.0')"} << true;
-    QTest::newRow("trailing blank")
-        << QByteArrayList{"CREATE TABLE db (norvel VARBINARY(20), ver VARCHAR(10))",
-                          "INSERT INTO db VALUES ('Norvel! ', '1.0')"}
-        << true;
+    QTest::newRow("trailing blank") << QByteArrayList{"CREATE TABLE db (norvel VARBINARY(20), ver VARCHAR(10))",
+                                                      "INSERT INTO db VALUES ('Norvel! ', '1.0')"}
+                                    << true;
     QTest::newRow("mark") << QByteArrayList{tabella, "INSERT INTO db VALUES ('Norvel!', '1.0')"} << false;
 }
 

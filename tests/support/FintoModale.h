@@ -13,8 +13,7 @@
 class FintoModale
 {
 public:
-    struct Box
-    {
+    struct Box {
         QString classe;
         QString titolo;
         QString testo;
