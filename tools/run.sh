@@ -54,5 +54,11 @@ elif [ -f "$server/port" ] && ! server_running; then
     start_server
 fi
 
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "Norvel! needs a graphical session: no DISPLAY or WAYLAND_DISPLAY is set." >&2
+    echo "The working directory $work and its database are ready." >&2
+    exit 1
+fi
+
 cd "$work"
 exec "$top/build/src/app/norvel" "$@"
