@@ -244,6 +244,16 @@ bool NVsql::eseguiConn(const QString& istruzione, bool id)
     return eseguiConn(istruzione.toLatin1().toStdString(), id);
 }
 
+bool NVsql::eseguiRiservato(const QString& istruzione)
+{
+    rawEsegui(istruzione.toLatin1().toStdString(), false);
+    if (errore == 1)
+        mostraErrore(tr("Errore di connessione al database!"));
+    else if (errore == 2)
+        mostraErrore(tr("Query errata!\n") + erroreServer);
+    return errore == 0;
+}
+
 // --- locks and single values ------------------------------------------------
 
 bool NVsql::lock(const QString& istruzione)

@@ -54,6 +54,9 @@ public:
     bool eseguiConn(const char* istruzione, bool id = false);
     bool eseguiConn(const std::string& istruzione, bool id = false);
     bool eseguiConn(const QString& istruzione, bool id = false);
+    // For a statement that carries a secret: like esegui, but a failure shows
+    // the server's own error text in place of the statement.
+    bool eseguiRiservato(const QString& istruzione);
 
     // Named locks, on the open connection.
     bool isFreeLock(const QString& nome);
