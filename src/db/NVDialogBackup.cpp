@@ -1,0 +1,117 @@
+#include "NVDialogBackup.h"
+
+#include "NVBackup.h"
+#include "NVModale.h"
+#include "NVTempo.h"
+#include "NVsql.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+NVDialogBackup::NVDialogBackup(QWidget* parent) : QDialog(parent)
+{
+    sql = new NVsql(this);
+    setWindowTitle(tr("Copia di sicurezza"));
+    msgInfo = NVModale::creaInfo(this);
+    msgAvviso = NVModale::creaAvviso(this);
+
+    etichettaTitolo = new QLabel(tr("Copia di sicurezza dei dati"), this);
+    etichettaTitolo->setObjectName(QStringLiteral("etichettaTitolo"));
+    etichettaTitolo->setGeometry(10, 10, 200, 24);
+    etichettaInCorso = new QLabel(tr("Copia in corso"), this);
+    etichettaInCorso->setObjectName(QStringLiteral("etichettaInCorso"));
+    etichettaInCorso->setGeometry(10, 40, 200, 24);
+    etichettaInCorso->hide();
+    barraAvanzamento = new QProgressBar(this);
+    barraAvanzamento->setObjectName(QStringLiteral("barraAvanzamento"));
+    barraAvanzamento->setGeometry(10, 60, 206, 20);
+    barraAvanzamento->setValue(0);
+    barraAvanzamento->hide();
+    pulsanteCopia = new QPushButton(QIcon(QStringLiteral("pic/backup.png")), tr("Crea copia"), this);
+    pulsanteCopia->setObjectName(QStringLiteral("pulsanteCopia"));
+    pulsanteCopia->setGeometry(10, 220, 96, 30);
+    pulsanteChiudi = new QPushButton(QIcon(QStringLiteral("pic/exit.png")), tr("Chiudi"), this);
+    pulsanteChiudi->setObjectName(QStringLiteral("pulsanteChiudi"));
+    pulsanteChiudi->setGeometry(120, 220, 96, 30);
+
+    connect(pulsanteChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(pulsanteCopia, &QPushButton::clicked, this, &NVDialogBackup::faiBackup);
+
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    setGeometry(200, 200, 450, 260);
+}
+
+NVDialogBackup::Cartelle NVDialogBackup::leggiCartelle()
+{
+    const QString tabella = QStringLiteral("pref_varie");
+    Cartelle cartelle;
+    cartelle.mysql = sql->getCampo(3, tabella);
+    cartelle.dati = sql->getCampo(4, tabella);
+    cartelle.db = sql->getCampo(5, tabella);
+    cartelle.backup = sql->getCampo(6, tabella);
+    return cartelle;
+}
+
+bool NVDialogBackup::controlla(const Cartelle& cartelle, const QString& nomeBackup, QString& strumento)
+{
+    if (cartelle.backup.isEmpty()) {
+        termina(tr("Devi specificare la cartella per le copie di sicurezza\n"
+                   "in Impostazioni, Imposta programma!"),
+                msgAvviso);
+        return false;
+    }
+    strumento = NVBackup::trovaStrumento(cartelle.mysql);
+    if (strumento.isEmpty()) {
+        termina(tr("Programma mysqldump non trovato!\n"
+                   "Controlla la cartella mysql in Impostazioni, Imposta programma."),
+                msgAvviso);
+        return false;
+    }
+    if (!NVBackup::preparaCartelle(cartelle.backup, nomeBackup, sql->getDbName())) {
+        termina(tr("Impossibile usare la cartella per le copie di sicurezza:\n") + cartelle.backup, msgAvviso);
+        return false;
+    }
+    return true;
+}
+
+void NVDialogBackup::faiBackup()
+{
+    etichettaInCorso->show();
+    barraAvanzamento->show();
+    barraAvanzamento->setValue(0);
+    repaint();
+
+    const Cartelle cartelle = leggiCartelle();
+    // The date is taken once: a backup that runs past midnight keeps its name.
+    const QString nomeBackup = NVBackup::nome(NVTempo::oggi());
+    QString strumento;
+    if (!controlla(cartelle, nomeBackup, strumento))
+        return;
+    barraAvanzamento->setValue(10);
+
+    const NVBackup::Esito esito = NVBackup::dump(
+        strumento, sql->getImpostazioni(), cartelle.backup + QLatin1Char('/') + nomeBackup + QStringLiteral(".sql"));
+    copiaFile(cartelle, nomeBackup);
+    if (esito.riuscito)
+        termina(tr("Copia di sicurezza dei dati completata!"), msgInfo);
+    else
+        termina(tr("Copia di sicurezza dei dati non riuscita!\n") + esito.errore, msgAvviso);
+}
+
+void NVDialogBackup::copiaFile(const Cartelle& cartelle, const QString& nomeBackup)
+{
+    const QString destinazione = cartelle.backup + QLatin1Char('/') + nomeBackup;
+    const auto avanza = [this](int valore) { barraAvanzamento->setValue(valore); };
+    NVBackup::copiaCartella(cartelle.dati, destinazione, 50, avanza);
+    barraAvanzamento->setValue(0);
+    NVBackup::copiaCartella(cartelle.db, destinazione + QLatin1Char('/') + sql->getDbName(), 100, avanza);
+}
+
+void NVDialogBackup::termina(const QString& messaggio, QMessageBox* box)
+{
+    NVModale::mostra(box, messaggio);
+    barraAvanzamento->hide();
+    etichettaInCorso->hide();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+class NVsql;
+class QLabel;
+class QMessageBox;
+class QProgressBar;
+class QPushButton;
+
+// "Copia di sicurezza": a dump of the database by the MySQL dump tool into
+// the backup folder of the preferences, and copies of the server's plain
+// files into a dated folder beside it.
+class NVDialogBackup : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit NVDialogBackup(QWidget* parent);
+
+public slots:
+    void faiBackup();
+
+private:
+    struct Cartelle {
+        QString mysql;
+        QString dati;
+        QString db;
+        QString backup;
+    };
+
+    Cartelle leggiCartelle();
+    // Refuses, with its message, a backup that has nowhere to go or no tool.
+    bool controlla(const Cartelle& cartelle, const QString& nomeBackup, QString& strumento);
+    void copiaFile(const Cartelle& cartelle, const QString& nomeBackup);
+    void termina(const QString& messaggio, QMessageBox* box);
+
+    QPushButton* pulsanteCopia;
+    QPushButton* pulsanteChiudi;
+    QMessageBox* msgInfo;
+    QMessageBox* msgAvviso;
+    NVsql* sql;
+    QLabel* etichettaTitolo;
+    QLabel* etichettaInCorso;
+    QProgressBar* barraAvanzamento;
+};

@@ -1,0 +1,323 @@
+#include "FintoModale.h"
+#include "NVBackup.h"
+#include "NVDialogBackup.h"
+#include "NVTempo.h"
+#include "NVTestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString oggi = QStringLiteral("bak_2026-03-05");
+
+void scrivi(const QString& percorso, const QByteArray& contenuto)
+{
+    QFile file(percorso);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contenuto);
+}
+
+QByteArray leggi(const QString& percorso)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<mancante>");
+}
+
+// A stand-in dump tool: records its arguments and environment beside
+// itself, writes the given content to its result file, prints the given
+// error text and exits with the given code.
+QString strumentoFinto(const QString& cartellaMysql, int codice, const QByteArray& errore, const QByteArray& contenuto,
+                       const QString& nome = QStringLiteral("mysqldump"))
+{
+    const QString bin = cartellaMysql + "/bin";
+    QDir().mkpath(bin);
+    const QString programma = bin + "/" + nome;
+    QFile file(programma);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write("#!/bin/sh\n"
+               "cd \"$(dirname \"$0\")\"\n"
+               "printf '%s\\n' \"$@\" > argomenti\n"
+               "env > ambiente\n"
+               "for a in \"$@\"; do case \"$a\" in --result-file=*) out=\"${a#--result-file=}\";; esac; done\n"
+               "printf '%s' '" +
+               contenuto + "' > \"$out\"\n" + (errore.isEmpty() ? QByteArray() : "echo '" + errore + "' >&2\n") +
+               "exit " + QByteArray::number(codice) + "\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return programma;
+}
+
+void impostaCartelle(NVTestDb& db, const QString& mysql, const QString& dati, const QString& cartellaDb,
+                     const QString& backup)
+{
+    db.esegui("UPDATE pref_varie SET mysql_path='" + mysql.toLatin1() + "', data_path='" + dati.toLatin1() +
+              "', db_path='" + cartellaDb.toLatin1() + "', back_path='" + backup.toLatin1() + "'");
+}
+
+void faiBackup(NVDialogBackup& d)
+{
+    d.findChild<QPushButton*>("pulsanteCopia")->click();
+}
+
+} // namespace
+
+class TstNVBackup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void dumpArgumentsAndPassword();
+    void dumpFailureReported_data();
+    void dumpFailureReported();
+    void refusedBeforeAnythingRuns_data();
+    void refusedBeforeAnythingRuns();
+    void topLevelFilesCopiedWithoutOverwrite();
+    void progressOfAPass_data();
+    void progressOfAPass();
+    void toolFound_data();
+    void toolFound();
+    void realDumpTool();
+    void realDumpToolWrongPassword();
+};
+
+void TstNVBackup::init()
+{
+    NVTempo::imposta([] { return QDateTime(QDate(2026, 3, 5), QTime(23, 59, 59)); });
+}
+
+void TstNVBackup::cleanup()
+{
+    NVTempo::imposta({});
+}
+
+void TstNVBackup::dumpArgumentsAndPassword()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    const QString mysql = db.cartella() + "/cartella mysql";
+    const QString backup = db.cartella() + "/copie di sicurezza"; // missing, its parent exists
+    strumentoFinto(mysql, 0, "", "-- dump");
+    impostaCartelle(db, mysql, "", "", backup);
+    FintoModale modale;
+    NVDialogBackup d(nullptr);
+    faiBackup(d);
+    QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza dei dati completata!"});
+    QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+
+    const NVImpostazioni imp = db.impostazioni();
+    const QStringList argomenti = QString::fromLatin1(leggi(mysql + "/bin/argomenti")).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(argomenti,
+             (QStringList{"--host=127.0.0.1", "--port=" + QString::fromLatin1(imp.serverPort), "--user=norvel",
+                          "--result-file=" + backup + "/" + oggi + ".sql.part", db.nome()}));
+    for (const QString& a : argomenti)
+        QVERIFY(!a.contains(QString::fromLatin1(imp.userPwd)));
+    QVERIFY(leggi(mysql + "/bin/ambiente").split('\n').contains("MYSQL_PWD=" + imp.userPwd));
+
+    QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump"));
+    const QFile::Permissions altri =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(backup + "/" + oggi + ".sql") & altri, QFile::Permissions());
+    QVERIFY(!QFile::exists(backup + "/" + oggi + ".sql.part"));
+    QVERIFY(QFileInfo(backup + "/" + oggi + "/" + db.nome()).isDir());
+    QVERIFY(d.findChild<QProgressBar*>("barraAvanzamento")->isHidden());
+    QVERIFY(d.findChild<QLabel*>("etichettaInCorso")->isHidden());
+}
+
+void TstNVBackup::dumpFailureReported_data()
+{
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QByteArray>("errore");
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("access denied") << 2 << QByteArray("mysqldump: Got error: 1045: Access denied") << QByteArray("x")
+                                   << "mysqldump: Got error: 1045: Access denied";
+    QTest::newRow("silent failure") << 3 << QByteArray() << QByteArray() << "%1 è terminato con il codice 3.";
+    QTest::newRow("nothing written") << 0 << QByteArray() << QByteArray() << "%1 non ha scritto alcun dato.";
+}
+
+void TstNVBackup::dumpFailureReported()
+{
+    QFETCH(int, codice);
+    QFETCH(QByteArray, errore);
+    QFETCH(QByteArray, contenuto);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    db.creaTabelle();
+    const QString mysql = db.cartella() + "/mysql";
+    const QString backup = db.cartella() + "/copie";
+    const QString programma = strumentoFinto(mysql, codice, errore, contenuto);
+    impostaCartelle(db, mysql, "", "", backup);
+    QVERIFY(QDir().mkpath(backup));
+    scrivi(backup + "/" + oggi + ".sql", "-- dump del mattino");
+    FintoModale modale;
+    NVDialogBackup d(nullptr);
+    faiBackup(d);
+    QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza dei dati non riuscita!\n" + messaggio.arg(programma)});
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    // the morning's dump of the same day is still there
+    QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump del mattino"));
+    QVERIFY(!QFile::exists(backup + "/" + oggi + ".sql.part"));
+}
+
+void TstNVBackup::refusedBeforeAnythingRuns_data()
+{
+    QTest::addColumn<QString>("backup");
+    QTest::addColumn<bool>("strumento");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("empty backup folder")
+        << "" << true << "Devi specificare la cartella per le copie di sicurezza\nin Impostazioni, Imposta programma!";
+    QTest::newRow("parent missing") << "%1/manca/copie" << true
+                                    << "Impossibile usare la cartella per le copie di sicurezza:\n%1/manca/copie";
+    QTest::newRow("a file, not a folder")
+        << "%1/config.cfg" << true << "Impossibile usare la cartella per le copie di sicurezza:\n%1/config.cfg";
+    QTest::newRow("no dump tool") << "%1/copie" << false
+                                  << "Programma mysqldump non trovato!\nControlla la cartella mysql in Impostazioni, "
+                                     "Imposta programma.";
+}
+
+void TstNVBackup::refusedBeforeAnythingRuns()
+{
+    QFETCH(QString, backup);
+    QFETCH(bool, strumento);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    db.creaTabelle();
+    const QString mysql = db.cartella() + "/mysql";
+    if (strumento)
+        strumentoFinto(mysql, 0, "", "-- dump");
+    impostaCartelle(db, mysql, "", "", backup.arg(db.cartella()));
+    const QByteArray path = qgetenv("PATH");
+    if (!strumento)
+        qputenv("PATH", QFile::encodeName(db.cartella()));
+    FintoModale modale;
+    NVDialogBackup d(nullptr);
+    faiBackup(d);
+    qputenv("PATH", path);
+    QCOMPARE(modale.testi(), QStringList{messaggio.arg(db.cartella())});
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QVERIFY(!QFile::exists(mysql + "/bin/argomenti"));
+    QVERIFY(!QFile::exists(db.cartella() + "/copie"));
+    QVERIFY(d.findChild<QProgressBar*>("barraAvanzamento")->isHidden());
+}
+
+void TstNVBackup::topLevelFilesCopiedWithoutOverwrite()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    const QString mysql = db.cartella() + "/mysql";
+    const QString dati = db.cartella() + "/dati";
+    const QString cartellaDb = db.cartella() + "/dati/negozio"; // its name is not the database's
+    const QString backup = db.cartella() + "/copie";
+    strumentoFinto(mysql, 0, "", "-- dump");
+    QVERIFY(QDir().mkpath(cartellaDb + "/sotto"));
+    scrivi(dati + "/ibdata1", "nuovo");
+    scrivi(dati + "/aria_log", "log");
+    scrivi(cartellaDb + "/articoli.frm", "frm");
+    scrivi(cartellaDb + "/sotto/non_copiare", "x");
+    QVERIFY(QDir().mkpath(backup + "/" + oggi));
+    scrivi(backup + "/" + oggi + "/ibdata1", "della mattina");
+    impostaCartelle(db, mysql, dati, cartellaDb, backup);
+    FintoModale modale;
+    NVDialogBackup d(nullptr);
+    faiBackup(d);
+    QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza dei dati completata!"});
+    const QString dated = backup + "/" + oggi;
+    QCOMPARE(leggi(dated + "/ibdata1"), QByteArray("della mattina"));
+    QCOMPARE(leggi(dated + "/aria_log"), QByteArray("log"));
+    QVERIFY(!QFileInfo::exists(dated + "/negozio"));
+    QCOMPARE(leggi(dated + "/" + db.nome() + "/articoli.frm"), QByteArray("frm"));
+    QVERIFY(!QFileInfo::exists(dated + "/" + db.nome() + "/sotto"));
+    QCOMPARE(QDir(dated).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+             (QStringList{"aria_log", "ibdata1", db.nome()}));
+}
+
+void TstNVBackup::progressOfAPass_data()
+{
+    QTest::addColumn<int>("file");
+    QTest::addColumn<QList<int>>("valori");
+    QTest::newRow("no folder") << -1 << QList<int>{};
+    QTest::newRow("empty folder: . and ..") << 0 << QList<int>{0, 50};
+    QTest::newRow("two files") << 2 << QList<int>{0, 16, 33, 50};
+}
+
+void TstNVBackup::progressOfAPass()
+{
+    QFETCH(int, file);
+    QFETCH(QList<int>, valori);
+    QTemporaryDir dir;
+    const QString sorgente = file < 0 ? QString() : dir.path() + "/sorgente";
+    QDir().mkpath(dir.path() + "/sorgente");
+    QDir().mkpath(dir.path() + "/destinazione");
+    for (int i = 0; i < file; ++i)
+        scrivi(sorgente + "/f" + QString::number(i), "x");
+    QList<int> visti;
+    NVBackup::copiaCartella(sorgente, dir.path() + "/destinazione", 50, [&](int v) { visti << v; });
+    QCOMPARE(visti, valori);
+}
+
+void TstNVBackup::toolFound_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("eseguibile");
+    QTest::addColumn<bool>("nellaCartella");
+    QTest::newRow("mysqldump in bin") << "mysqldump" << true << true;
+    QTest::newRow("mariadb-dump in bin") << "mariadb-dump" << true << true;
+    QTest::newRow("not executable: PATH") << "mysqldump" << false << false;
+}
+
+void TstNVBackup::toolFound()
+{
+    QFETCH(QString, nome);
+    QFETCH(bool, eseguibile);
+    QFETCH(bool, nellaCartella);
+    QTemporaryDir dir;
+    const QString programma = strumentoFinto(dir.path(), 0, "", "", nome);
+    if (!eseguibile)
+        QFile::setPermissions(programma, QFile::ReadOwner | QFile::WriteOwner);
+    const QString trovato = NVBackup::trovaStrumento(dir.path());
+    if (nellaCartella)
+        QCOMPARE(trovato, programma);
+    else
+        QVERIFY(!trovato.startsWith(dir.path()));
+    QCOMPARE(NVBackup::trovaStrumento(""), NVBackup::trovaStrumento(dir.path() + "/nessuna"));
+}
+
+void TstNVBackup::realDumpTool()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    const QString backup = db.cartella() + "/copie";
+    impostaCartelle(db, "", "", "", backup);
+    FintoModale modale;
+    NVDialogBackup d(nullptr);
+    faiBackup(d);
+    QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza dei dati completata!"});
+    const QByteArray dump = leggi(backup + "/" + oggi + ".sql");
+    QVERIFY(dump.contains("CREATE TABLE `pref_varie`"));
+    QVERIFY(dump.contains("INSERT INTO `cap`"));
+}
+
+void TstNVBackup::realDumpToolWrongPassword()
+{
+    NVTestDb db;
+    NVImpostazioni imp = db.impostazioni();
+    imp.userPwd = "sbagliata";
+    const QString file = db.cartella() + "/" + oggi + ".sql";
+    const NVBackup::Esito esito = NVBackup::dump(NVBackup::trovaStrumento(""), imp, file);
+    QVERIFY(!esito.riuscito);
+    QVERIFY2(esito.errore.contains("Access denied"), qPrintable(esito.errore));
+    QVERIFY(!esito.errore.contains("sbagliata"));
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(!QFile::exists(NVBackup::fileTemporaneo(file)));
+}
+
+QTEST_MAIN(TstNVBackup)
+#include "tst_nvbackup.moc"
