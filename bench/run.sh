@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the benchmarks, starts a private server and times them with
+# farm-bench (or plain `time` where farm-bench is not installed).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$(pwd)
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVEL_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-bench -j"$(nproc)" --target bench_resetdb
+state=$(mktemp -d)
+trap 'bash "$top/tests/support/testserver.sh" stop "$state"; rm -rf "$state"' EXIT
+bash tests/support/testserver.sh start "$state"
+work="$state/work"
+mkdir -p "$work"
+cp -r share/query "$work/"
+printf '[SERVER_ADDR]\n127.0.0.1\n[SERVER_PORT]\n%s\n[USER_LOG]\nnorvel\n[USER_PWD]\nprova-norvel\n[DB_NAME]\nbench\n' \
+    "$(cat "$state/port")" > "$work/config.cfg"
+cd "$work"
+export QT_QPA_PLATFORM=offscreen
+if command -v farm-bench >/dev/null; then
+    farm-bench -n 5 -- "$top/build-bench/bench/bench_resetdb"
+else
+    time "$top/build-bench/bench/bench_resetdb"
+fi
