@@ -1,7 +1,15 @@
+#include "NVFinestra.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    NVFinestra finestra;
+    // The start-up check may decide that the program ends before the window
+    // is ever shown: leaving the settings dialog, or a database too new.
+    if (!finestra.isAvviato())
+        return 0;
+    finestra.show();
+    return app.exec();
 }

@@ -1,0 +1,13 @@
+#include "NVGrigliaOpt.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+NVGrigliaOpt::NVGrigliaOpt(QWidget* parent) : QWidget(parent)
+{
+    tabella = new QTableWidget(this);
+    tabella->setObjectName(QStringLiteral("tabella"));
+    pulsanteVisualizza = new QPushButton(this);
+    pulsanteVisualizza->setObjectName(QStringLiteral("pulsanteVisualizza"));
+    hide();
+}

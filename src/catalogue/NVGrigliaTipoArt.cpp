@@ -1,0 +1,13 @@
+#include "NVGrigliaTipoArt.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+NVGrigliaTipoArt::NVGrigliaTipoArt(QWidget* parent) : QWidget(parent)
+{
+    tabella = new QTableWidget(this);
+    tabella->setObjectName(QStringLiteral("tabella"));
+    pulsanteVisualizza = new QPushButton(this);
+    pulsanteVisualizza->setObjectName(QStringLiteral("pulsanteVisualizza"));
+    hide();
+}

@@ -1,0 +1,25 @@
+#include "NVOption.h"
+
+#include "NVEscape.h"
+#include "NVsql.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+NVOption::NVOption(QWidget* parent) : QWidget(parent)
+{
+    sql = new NVsql(this);
+    gruppo = new QGroupBox(this);
+    gruppo->setObjectName(QStringLiteral("gruppo"));
+    pulsante = new QPushButton(this);
+    pulsante->setObjectName(QStringLiteral("pulsante"));
+    hide();
+}
+
+bool NVOption::visOpzione(const QString& id)
+{
+    NVRisultato riga =
+        sql->query(QStringLiteral("SELECT * FROM ") + sqlIdentificatore(tabella) + QStringLiteral(" WHERE ") +
+                   sqlIdentificatore(campoID) + QLatin1Char('=') + sqlValore(id));
+    return riga && riga.numRighe() == 1;
+}

@@ -1,0 +1,16 @@
+#include "NVGrigliaSca.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTableWidget>
+
+NVGrigliaSca::NVGrigliaSca(QWidget* parent) : QWidget(parent)
+{
+    tabella = new QTableWidget(this);
+    tabella->setObjectName(QStringLiteral("tabella"));
+    pulsanteVisualizza = new QPushButton(this);
+    pulsanteVisualizza->setObjectName(QStringLiteral("pulsanteVisualizza"));
+    azioneVisualizza = new QAction(this);
+    azioneVisualizza->setObjectName(QStringLiteral("azioneVisualizza"));
+    hide();
+}

@@ -1,0 +1,23 @@
+#include "NVScadenza.h"
+
+#include "NVEscape.h"
+#include "NVsql.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+NVScadenza::NVScadenza(QWidget* parent) : QWidget(parent)
+{
+    sql = new NVsql(this);
+    gruppo = new QGroupBox(this);
+    gruppo->setObjectName(QStringLiteral("gruppo"));
+    pulsante = new QPushButton(this);
+    pulsante->setObjectName(QStringLiteral("pulsante"));
+    hide();
+}
+
+bool NVScadenza::visScadenza(const QString& id)
+{
+    NVRisultato riga = sql->query(QStringLiteral("SELECT * FROM scadenze WHERE scadenzaID=") + sqlValore(id));
+    return riga && riga.numRighe() == 1;
+}

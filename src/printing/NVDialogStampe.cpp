@@ -1,0 +1,6 @@
+#include "NVDialogStampe.h"
+
+NVDialogStampe::NVDialogStampe(QWidget* parent) : QDialog(parent)
+{
+    hide();
+}

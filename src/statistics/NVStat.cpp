@@ -1,0 +1,6 @@
+#include "NVStat.h"
+
+NVStat::NVStat(QWidget* parent) : QWidget(parent)
+{
+    hide();
+}

@@ -1,0 +1,22 @@
+#include "NVGrigliaFor.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTableWidget>
+
+NVGrigliaFor::NVGrigliaFor(QWidget* parent) : QWidget(parent)
+{
+    tabella = new QTableWidget(this);
+    tabella->setObjectName(QStringLiteral("tabella"));
+    pulsanteVisualizza = new QPushButton(this);
+    pulsanteVisualizza->setObjectName(QStringLiteral("pulsanteVisualizza"));
+    pulsanteStampa = new QPushButton(this);
+    pulsanteStampa->setObjectName(QStringLiteral("pulsanteStampa"));
+    pulsanteIntestazioni = new QPushButton(this);
+    pulsanteIntestazioni->setObjectName(QStringLiteral("pulsanteIntestazioni"));
+    azioneMagazzino = new QAction(this);
+    azioneMagazzino->setObjectName(QStringLiteral("azioneMagazzino"));
+    azioneVisualizza = new QAction(this);
+    azioneVisualizza->setObjectName(QStringLiteral("azioneVisualizza"));
+    hide();
+}

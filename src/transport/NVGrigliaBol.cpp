@@ -1,0 +1,18 @@
+#include "NVGrigliaBol.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTableWidget>
+
+NVGrigliaBol::NVGrigliaBol(QWidget* parent) : QWidget(parent)
+{
+    tabella = new QTableWidget(this);
+    tabella->setObjectName(QStringLiteral("tabella"));
+    pulsanteVisualizza = new QPushButton(this);
+    pulsanteVisualizza->setObjectName(QStringLiteral("pulsanteVisualizza"));
+    pulsanteStampa = new QPushButton(this);
+    pulsanteStampa->setObjectName(QStringLiteral("pulsanteStampa"));
+    azioneVisualizza = new QAction(this);
+    azioneVisualizza->setObjectName(QStringLiteral("azioneVisualizza"));
+    hide();
+}

@@ -1,0 +1,29 @@
+#include "NVCarico.h"
+
+#include "NVEscape.h"
+#include "NVsql.h"
+
+#include <QComboBox>
+
+NVCarico::NVCarico(QWidget* parent) : QWidget(parent)
+{
+    sql = new NVsql(this);
+    comboFornitori = new QComboBox(this);
+    comboFornitori->setObjectName(QStringLiteral("comboFornitori"));
+    hide();
+}
+
+bool NVCarico::caricaFornitori()
+{
+    comboFornitori->clear();
+    NVRisultato righe = sql->query("SELECT fornitoreID,nome FROM fornitori ORDER BY nome");
+    while (righe.prossima())
+        comboFornitori->addItem(righe.campo(1), righe.campo(0));
+    return comboFornitori->count() > 0;
+}
+
+bool NVCarico::caricaTipi()
+{
+    NVRisultato righe = sql->query("SELECT tipo_articoloID FROM tipi_articolo");
+    return righe && righe.numRighe() > 0;
+}

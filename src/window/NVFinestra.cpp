@@ -1,0 +1,285 @@
+#include "NVFinestra.h"
+
+#include "NVArticolo.h"
+#include "NVAzienda.h"
+#include "NVBarra.h"
+#include "NVBolla.h"
+#include "NVCarico.h"
+#include "NVCliente.h"
+#include "NVDialogBCode.h"
+#include "NVDialogSetup.h"
+#include "NVDialogStampe.h"
+#include "NVFattura.h"
+#include "NVFornitore.h"
+#include "NVGrigliaBol.h"
+#include "NVGrigliaCli.h"
+#include "NVGrigliaFat.h"
+#include "NVGrigliaFor.h"
+#include "NVGrigliaOpt.h"
+#include "NVGrigliaSca.h"
+#include "NVGrigliaSer.h"
+#include "NVGrigliaTipoArt.h"
+#include "NVMainMenu.h"
+#include "NVModale.h"
+#include "NVOption.h"
+#include "NVScadenza.h"
+#include "NVScarico.h"
+#include "NVServizio.h"
+#include "NVStampante.h"
+#include "NVStat.h"
+#include "NVTipoArticolo.h"
+#include "NVsql.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+const char* const versione = "1.0.0";
+
+template <typename T> T* nomina(T* oggetto, const char* nome)
+{
+    oggetto->setObjectName(QLatin1String(nome));
+    return oggetto;
+}
+
+} // namespace
+
+NVFinestra::NVFinestra(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(tr("Norvel! ") + QLatin1String(versione));
+    avviato = controllaDb();
+    if (!avviato)
+        return;
+    creaAttrezzi();
+    creaMenu();
+    sqlLock = nomina(new NVsql(this), "sqlLock");
+    sql = nomina(new NVsql(this), "sql");
+    mainMenu = new NVMainMenu(this);
+    barra = new NVBarra(this);
+    barra->setToolBar(barraAttrezzi);
+    barra->mostraSezione(QString());
+    creaSchermate();
+    creaMessaggi();
+    creaDialoghi();
+    riempiMenu();
+    resize(800, 550);
+    setWindowState(Qt::WindowMaximized);
+    collega();
+    riparaFlag();
+    if (!aziendaPresente())
+        richiediAzienda();
+}
+
+NVFinestra::~NVFinestra() = default;
+
+// --- start-up check -----------------------------------------------------------
+
+bool NVFinestra::controllaDb()
+{
+    NVsql controllo(this);
+    dialogSetup = new NVDialogSetup(this);
+    while (!controllo.testServer()) {
+        if (!chiediImpostazioni(controllo))
+            return false;
+    }
+    if (!controllo.testDb())
+        controllo.creaDb();
+    if (controllo.dbVuoto())
+        controllo.resetDb();
+    if (controllo.dbPiuRecente()) {
+        const QString attuale = QString::number(controllo.getVersioneDb(), 'f', 1);
+        QMessageBox* errore = NVModale::creaErrore(this);
+        NVModale::mostra(errore, tr("Versione del database errata! Necessaria ") +
+                                     QLatin1String(NVsql::versioneProgramma) + tr(" attuale ") + attuale +
+                                     tr(".\nNon posso avviare il programma!"));
+        return false;
+    }
+    return true;
+}
+
+// Shows the settings as the file holds them; saved settings are written
+// back whether or not they work, so the next showing starts from them.
+bool NVFinestra::chiediImpostazioni(NVsql& controllo)
+{
+    dialogSetup->setServerAddr(controllo.getServerAddr());
+    dialogSetup->setServerPort(controllo.getServerPort());
+    dialogSetup->setUserLog(controllo.getUserLog());
+    dialogSetup->setUserPwd(controllo.getUserPwd());
+    dialogSetup->setDbName(controllo.getDbName());
+    if (NVModale::esegui(dialogSetup) != QDialog::Accepted)
+        return false;
+    controllo.scriviConfig(dialogSetup->getServerAddr(), dialogSetup->getServerPort(), dialogSetup->getUserLog(),
+                           dialogSetup->getUserPwd(), dialogSetup->getDbName());
+    return true;
+}
+
+// --- construction -------------------------------------------------------------
+
+void NVFinestra::creaSchermate()
+{
+    carico = nomina(new NVCarico(this), "carico");
+    scarico = nomina(new NVScarico(this), "scarico");
+    moduloFornitore = nomina(new NVFornitore(this), "moduloFornitore");
+    moduloCliente = nomina(new NVCliente(this), "moduloCliente");
+    moduloServizio = nomina(new NVServizio(this), "moduloServizio");
+    moduloScadenza = nomina(new NVScadenza(this), "moduloScadenza");
+    moduloBolla = nomina(new NVBolla(this), "moduloBolla");
+    moduloFattura = nomina(new NVFattura(this), "moduloFattura");
+    moduloAzienda = nomina(new NVAzienda(this), "moduloAzienda");
+    moduloArticolo = nomina(new NVArticolo(this), "moduloArticolo");
+    moduloOpzione = nomina(new NVOption(this), "moduloOpzione");
+    grigliaFor = nomina(new NVGrigliaFor(this), "grigliaFor");
+    grigliaCli = nomina(new NVGrigliaCli(this), "grigliaCli");
+    grigliaSer = nomina(new NVGrigliaSer(this), "grigliaSer");
+    grigliaBol = nomina(new NVGrigliaBol(this), "grigliaBol");
+    grigliaFat = nomina(new NVGrigliaFat(this), "grigliaFat");
+    grigliaSca = nomina(new NVGrigliaSca(this), "grigliaSca");
+    // The loading screen owns the size labels and option names that the two
+    // article-type screens are built from.
+    moduloTipoArticolo = nomina(new NVTipoArticolo(this), "moduloTipoArticolo");
+    moduloTipoArticolo->setCampi(carico->getMisure(), carico->getOpzioni());
+    grigliaTipoArt = nomina(new NVGrigliaTipoArt(this), "grigliaTipoArt");
+    grigliaTipoArt->setCampi(carico->getMisure(), carico->getOpzioni(), carico->getColonnaIva(),
+                             carico->getColonnaOpzioni());
+    grigliaOpt = nomina(new NVGrigliaOpt(this), "grigliaOpt");
+    stat = nomina(new NVStat(this), "stat");
+}
+
+void NVFinestra::creaMessaggi()
+{
+    msgInfo = nomina(NVModale::creaInfo(this), "msgInfo");
+    msgAvviso = nomina(NVModale::creaAvviso(this), "msgAvviso");
+    msgErrore = nomina(NVModale::creaErrore(this), "msgErrore");
+    msgScegli = nomina(NVModale::creaScegli(this), "msgScegli");
+}
+
+void NVFinestra::creaDialoghi()
+{
+    dialogStampe = nomina(new NVDialogStampe(this), "dialogStampe");
+    stampante = nomina(new NVStampante(this), "stampante");
+    dialogBCode = nomina(new NVDialogBCode(this), "dialogBCode");
+}
+
+QList<QWidget*> NVFinestra::schermate() const
+{
+    return {mainMenu,       stat,           moduloAzienda,  moduloFornitore, grigliaFor,    moduloCliente,
+            grigliaCli,     moduloServizio, grigliaSer,     moduloScadenza,  grigliaSca,    moduloTipoArticolo,
+            grigliaTipoArt, carico,         moduloArticolo, scarico,         moduloOpzione, grigliaOpt,
+            moduloFattura,  grigliaFat,     moduloBolla,    grigliaBol};
+}
+
+// --- start-up repairs ---------------------------------------------------------
+
+// Realigns the D.D.T. and invoice flags of the pieces with the saved
+// documents. Each section is repaired only while this workstation holds its
+// lock, so the document another workstation has open keeps its pieces.
+void NVFinestra::riparaFlag()
+{
+    const QString nome = sqlLock->getDbName();
+    if (sqlLock->connetti()) {
+        if (sqlLock->getLock(nome + QLatin1String(".bolle"), QStringLiteral("0"))) {
+            sql->esegui("UPDATE articoli SET bolla=0 WHERE bollaID=0 AND bolla=1 AND stato!=2");
+            sql->esegui("UPDATE articoli SET bolla=1 WHERE bollaID!=0 AND bolla=0 AND stato=2");
+        }
+        sqlLock->disconnetti();
+    }
+    if (sqlLock->connetti()) {
+        if (sqlLock->getLock(nome + QLatin1String(".fatture"), QStringLiteral("0"))) {
+            // Extra rows removed from an invoice that was never saved, and
+            // reservations of pieces that no saved invoice holds, whatever
+            // their state.
+            sql->esegui("DELETE FROM fatture_elementi_extra WHERE da_cancellare='1'");
+            sql->esegui("UPDATE articoli SET fatturato=0 WHERE fatturaID=0 AND fatturato=1");
+            sql->esegui("UPDATE articoli SET fatturato=1 WHERE fatturaID!=0 AND fatturato=0 AND stato=1");
+        }
+        sqlLock->disconnetti();
+    }
+}
+
+// --- first run ----------------------------------------------------------------
+
+bool NVFinestra::aziendaPresente()
+{
+    NVRisultato azienda = sqlLock->query("SELECT * FROM aziende WHERE aziendaID='1'");
+    return azienda && azienda.numRighe() == 1;
+}
+
+void NVFinestra::richiediAzienda()
+{
+    NVModale::mostra(msgAvviso, tr("Prima di potere usare il programma è necessario inserire\ni dati della tua "
+                                   "azienda nel modulo sottostante."));
+    nascondiTutto();
+    bloccaMenu(true);
+    moduloAzienda->pulsanteIntestazioni->hide();
+    moduloAzienda->show();
+    moduloAzienda->setModo(0);
+    moduloAzienda->pulsante->setText(tr("Inserisci"));
+    moduloAzienda->pulsante->setIcon(QIcon(QStringLiteral("pic/aziende_add.png")));
+    moduloAzienda->gruppo->setTitle(tr("Inserisci i dati della tua azienda "));
+    moduloAzienda->pulisciCampi();
+}
+
+void NVFinestra::bloccaMenu(bool blocca)
+{
+    for (QAction* azione : {azioneNuovoFornitore, azioneNuovoCliente, azioneNuovaFattura, azioneNuovoDdt})
+        azione->setEnabled(!blocca);
+    for (QMenu* menu : {menuVisualizza, menuMagazzino, menuArticoli, menuStatistiche})
+        menu->setEnabled(!blocca);
+}
+
+// --- geometry -------------------------------------------------------------------
+
+void NVFinestra::ridimensiona(bool massimizzata)
+{
+    barraMenu->setGeometry(0, 0, 3000, 20);
+    QSize area(800, 600);
+    if (massimizzata && screen())
+        area = screen()->availableGeometry().size();
+    const int w = area.width();
+    const int h = area.height();
+    grigliaFor->ridimensiona(w, h);
+    grigliaCli->ridimensiona(w, h);
+    grigliaSer->ridimensiona(w, h);
+    grigliaSca->ridimensiona(w, h);
+    scarico->ridimensiona(w, h);
+    carico->ridimensiona(w, h);
+    moduloFattura->ridimensiona(w, h);
+    moduloBolla->ridimensiona(w, h);
+    grigliaTipoArt->ridimensiona(w, h);
+    grigliaOpt->ridimensiona(w, h);
+    grigliaFat->ridimensiona(w, h);
+    grigliaBol->ridimensiona(w, h);
+    stat->ridimensiona(w, h);
+}
+
+void NVFinestra::resizeEvent(QResizeEvent* evento)
+{
+    Q_UNUSED(evento)
+    if (avviato)
+        ridimensiona(isMaximized());
+}
+
+// --- exit -----------------------------------------------------------------------
+
+void NVFinestra::closeEvent(QCloseEvent* evento)
+{
+    if (avviato && NVModale::mostra(msgScegli, tr("Vuoi veramente uscire dal programma?")) != QMessageBox::Yes)
+        evento->ignore();
+    else
+        evento->accept();
+}
+
+// Ends the event loop without closing the window, so the question is asked
+// once.
+void NVFinestra::Esci()
+{
+    if (NVModale::mostra(msgScegli, tr("Vuoi veramente uscire dal programma?")) == QMessageBox::Yes)
+        QCoreApplication::exit(0);
+}

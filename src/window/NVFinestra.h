@@ -1,0 +1,186 @@
+#pragma once
+
+#include <QMainWindow>
+
+class NVArticolo;
+class NVAzienda;
+class NVBarra;
+class NVBolla;
+class NVCarico;
+class NVCliente;
+class NVDialogBCode;
+class NVDialogSetup;
+class NVDialogStampe;
+class NVFattura;
+class NVFornitore;
+class NVGrigliaBol;
+class NVGrigliaCli;
+class NVGrigliaFat;
+class NVGrigliaFor;
+class NVGrigliaOpt;
+class NVGrigliaSca;
+class NVGrigliaSer;
+class NVGrigliaTipoArt;
+class NVMainMenu;
+class NVOption;
+class NVOrologio;
+class NVScadenza;
+class NVScarico;
+class NVServizio;
+class NVStampante;
+class NVStat;
+class NVTipoArticolo;
+class NVsql;
+class QAction;
+class QMenu;
+class QMenuBar;
+class QMessageBox;
+class QToolBar;
+
+// The program's one main window. Its constructor runs the whole start-up
+// (database check, screens, repairs, first-run request); afterwards every
+// command that changes the screen passes through its slots, which hide the
+// current screen, give up or take the section locks and show the next one.
+class NVFinestra : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit NVFinestra(QWidget* parent = nullptr);
+    ~NVFinestra() override;
+
+    // False when the start-up check decided that the program must end: the
+    // window is then incomplete and must not be shown.
+    bool isAvviato() const { return avviato; }
+
+    void ridimensiona(bool massimizzata);
+    bool aziendaPresente();
+    void bloccaMenu(bool blocca);
+    void richiediAzienda();
+    void nascondiTutto();
+
+    // Read directly by the screens: the lock connection, the start menu and
+    // the section bar.
+    NVsql* sqlLock = nullptr;
+    NVMainMenu* mainMenu = nullptr;
+    NVBarra* barra = nullptr;
+
+public slots:
+    void menuPrincipale();
+    void Esci();
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    bool controllaDb();
+    bool chiediImpostazioni(NVsql& controllo);
+    void creaAttrezzi();
+    void creaMenu();
+    void creaAzioniMenu();
+    QAction* creaAzione(const char* nome, const QString& testo, const char* icona, const QString& scorciatoia = {});
+    QMenu* creaMenu(const char* nome, const QString& titolo);
+    void creaSchermate();
+    void creaMessaggi();
+    void creaDialoghi();
+    void riempiMenu();
+    void collega();
+    void riparaFlag();
+    QList<QWidget*> schermate() const;
+
+    bool avviato = false;
+    NVsql* sql = nullptr;
+    NVFornitore* moduloFornitore = nullptr;
+    NVCliente* moduloCliente = nullptr;
+    NVServizio* moduloServizio = nullptr;
+    NVBolla* moduloBolla = nullptr;
+    NVFattura* moduloFattura = nullptr;
+    NVScadenza* moduloScadenza = nullptr;
+    NVAzienda* moduloAzienda = nullptr;
+    NVArticolo* moduloArticolo = nullptr;
+    NVOption* moduloOpzione = nullptr;
+    NVGrigliaFor* grigliaFor = nullptr;
+    NVGrigliaCli* grigliaCli = nullptr;
+    NVGrigliaSer* grigliaSer = nullptr;
+    NVGrigliaOpt* grigliaOpt = nullptr;
+    NVGrigliaBol* grigliaBol = nullptr;
+    NVGrigliaFat* grigliaFat = nullptr;
+    NVGrigliaSca* grigliaSca = nullptr;
+    NVTipoArticolo* moduloTipoArticolo = nullptr;
+    NVGrigliaTipoArt* grigliaTipoArt = nullptr;
+    NVCarico* carico = nullptr;
+    NVScarico* scarico = nullptr;
+    NVStampante* stampante = nullptr;
+    NVDialogStampe* dialogStampe = nullptr;
+    NVDialogSetup* dialogSetup = nullptr;
+    NVDialogBCode* dialogBCode = nullptr;
+    NVOrologio* orologio = nullptr;
+    NVStat* stat = nullptr;
+    QMessageBox* msgInfo = nullptr;
+    QMessageBox* msgAvviso = nullptr;
+    QMessageBox* msgErrore = nullptr;
+    QMessageBox* msgScegli = nullptr;
+    QToolBar* barraAttrezzi = nullptr;
+    QAction* azioneApriCalcolatrice = nullptr;
+    QAction* azioneApriRubrica = nullptr;
+    QAction* azioneApriBackup = nullptr;
+    QMenuBar* barraMenu = nullptr;
+
+    QAction* azioneNuovoFornitore = nullptr;
+    QAction* azioneNuovoCliente = nullptr;
+    QAction* azioneNuovaFattura = nullptr;
+    QAction* azioneNuovoDdt = nullptr;
+    QAction* azioneNuovaScadenza = nullptr;
+    QAction* azioneEsci = nullptr;
+    QAction* azioneFornitori = nullptr;
+    QAction* azioneClienti = nullptr;
+    QAction* azioneAzienda = nullptr;
+    QAction* azioneFatture = nullptr;
+    QAction* azioneDdt = nullptr;
+    QAction* azioneScadenze = nullptr;
+    QAction* azioneCaricoMerce = nullptr;
+    QAction* azioneMagazzino = nullptr;
+    QAction* azioneResi = nullptr;
+    QAction* azioneVenduti = nullptr;
+    QAction* azioneStampaEtichette = nullptr;
+    QAction* azioneStampaMagazzino = nullptr;
+    QAction* azionePrezzoAcquisto = nullptr;
+    QAction* azioneRiepilogo = nullptr;
+    QAction* azioneAndamenti = nullptr;
+    QAction* azioneStatistiche = nullptr;
+    QAction* azioneNuovaTipologia = nullptr;
+    QAction* azioneTipologie = nullptr;
+    QAction* azioneNuovoColore = nullptr;
+    QAction* azioneColori = nullptr;
+    QAction* azioneNuovoFondo = nullptr;
+    QAction* azioneFondi = nullptr;
+    QAction* azioneNuovoTacco = nullptr;
+    QAction* azioneTacchi = nullptr;
+    QAction* azioneNuovaStagione = nullptr;
+    QAction* azioneStagioni = nullptr;
+    QAction* azioneNuovoServizio = nullptr;
+    QAction* azioneServizi = nullptr;
+    QAction* azioneImpostaProgramma = nullptr;
+    QAction* azioneImpostaStampe = nullptr;
+    QAction* azioneCalcolatrice = nullptr;
+    QAction* azioneRubrica = nullptr;
+    QAction* azioneBackup = nullptr;
+    QAction* azioneManuale = nullptr;
+    QAction* azioneInformazioni = nullptr;
+
+    QMenu* menuArchivio = nullptr;
+    QMenu* menuVisualizza = nullptr;
+    QMenu* menuMagazzino = nullptr;
+    QMenu* menuArticoli = nullptr;
+    QMenu* menuTipologia = nullptr;
+    QMenu* menuColore = nullptr;
+    QMenu* menuFondo = nullptr;
+    QMenu* menuTacco = nullptr;
+    QMenu* menuStagione = nullptr;
+    QMenu* menuStatistiche = nullptr;
+    QMenu* menuImpostazioni = nullptr;
+    QMenu* menuAttrezzi = nullptr;
+    QMenu* menuAiuto = nullptr;
+    QMenu* menuServizi = nullptr;
+};
