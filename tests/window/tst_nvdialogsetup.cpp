@@ -1,0 +1,115 @@
+#include "NVDialogSetup.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class TstNVDialogSetup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void costruzione();
+    void porta_data();
+    void porta();
+    void lunghezzaMassima_data();
+    void lunghezzaMassima();
+    void uscite_data();
+    void uscite();
+};
+
+void TstNVDialogSetup::costruzione()
+{
+    NVDialogSetup dialogo(nullptr);
+    QCOMPARE(dialogo.windowTitle(), QString("Settaggi programma"));
+    QCOMPARE(dialogo.size(), QSize(310, 230));
+    QCOMPARE(dialogo.minimumSize(), dialogo.maximumSize());
+    QVERIFY(!(dialogo.windowFlags() & Qt::WindowMinMaxButtonsHint));
+    QCOMPARE(dialogo.findChild<QLineEdit*>("editUserPwd")->echoMode(), QLineEdit::Password);
+    QCOMPARE(dialogo.findChild<QPushButton*>("pulsanteSalva")->text(), QString("Salva impostazioni"));
+    QCOMPARE(dialogo.findChild<QPushButton*>("pulsanteEsci")->text(), QString("Esci dal programma"));
+    dialogo.setUserPwd(" segreta ");
+    QCOMPARE(dialogo.getUserPwd(), QString(" segreta "));
+    dialogo.setServerAddr(" server ");
+    QCOMPARE(dialogo.getServerAddr(), QString(" server "));
+}
+
+void TstNVDialogSetup::porta_data()
+{
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("risultato");
+    QTest::newRow("number") << "3306"
+                            << "3306";
+    QTest::newRow("top") << "65536"
+                         << "65536";
+    QTest::newRow("above top") << "65537"
+                               << "6553";
+    QTest::newRow("six digits") << "100000"
+                                << "10000";
+    QTest::newRow("letters") << "33a06"
+                             << "3306";
+    QTest::newRow("minus") << "-1"
+                           << "1";
+    QTest::newRow("zero") << "0"
+                          << "0";
+}
+
+void TstNVDialogSetup::porta()
+{
+    QFETCH(QString, digitato);
+    QFETCH(QString, risultato);
+    NVDialogSetup dialogo(nullptr);
+    auto* porta = dialogo.findChild<QLineEdit*>("editServerPort");
+    QTest::keyClicks(porta, digitato);
+    QCOMPARE(dialogo.getServerPort(), risultato);
+}
+
+void TstNVDialogSetup::lunghezzaMassima_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("address") << "editServerAddr";
+    QTest::newRow("user") << "editUserLog";
+    QTest::newRow("password") << "editUserPwd";
+    QTest::newRow("database") << "editDbName";
+}
+
+void TstNVDialogSetup::lunghezzaMassima()
+{
+    QFETCH(QString, campo);
+    NVDialogSetup dialogo(nullptr);
+    auto* edit = dialogo.findChild<QLineEdit*>(campo);
+    edit->setText(QString(300, 'x'));
+    QCOMPARE(edit->text().size(), 255);
+}
+
+void TstNVDialogSetup::uscite_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<int>("risultato");
+    QTest::newRow("Salva impostazioni") << 0 << int(QDialog::Accepted);
+    QTest::newRow("Esci dal programma") << 1 << int(QDialog::Rejected);
+    QTest::newRow("Esc") << 2 << int(QDialog::Rejected);
+    QTest::newRow("close button") << 3 << int(QDialog::Rejected);
+}
+
+void TstNVDialogSetup::uscite()
+{
+    QFETCH(int, modo);
+    QFETCH(int, risultato);
+    NVDialogSetup dialogo(nullptr);
+    dialogo.setResult(-1);
+    dialogo.show();
+    if (modo == 0)
+        dialogo.findChild<QPushButton*>("pulsanteSalva")->click();
+    else if (modo == 1)
+        dialogo.findChild<QPushButton*>("pulsanteEsci")->click();
+    else if (modo == 2)
+        QTest::keyClick(&dialogo, Qt::Key_Escape);
+    else
+        dialogo.close();
+    QCOMPARE(dialogo.result(), risultato);
+    QVERIFY(!dialogo.isVisible());
+}
+
+QTEST_MAIN(TstNVDialogSetup)
+#include "tst_nvdialogsetup.moc"

@@ -1,0 +1,448 @@
+#include "FintoModale.h"
+#include "NVAzienda.h"
+#include "NVBarra.h"
+#include "NVDialogSetup.h"
+#include "NVFinestra.h"
+#include "NVMainMenu.h"
+#include "NVTestDb.h"
+#include "NVsql.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+const QString domandaUscita = "Vuoi veramente uscire dal programma?";
+const QString richiestaAzienda =
+    "Prima di potere usare il programma è necessario inserire\ni dati della tua azienda nel modulo sottostante.";
+
+// Answers the settings dialog as a user would: types the five settings and
+// presses "Salva impostazioni".
+FintoModale::Azione salva(const NVImpostazioni& imp)
+{
+    return [imp](QDialog* d) {
+        d->findChild<QLineEdit*>("editServerAddr")->setText(QString::fromLatin1(imp.serverAddr));
+        d->findChild<QLineEdit*>("editServerPort")->setText(QString::fromLatin1(imp.serverPort));
+        d->findChild<QLineEdit*>("editUserLog")->setText(QString::fromLatin1(imp.userLog));
+        d->findChild<QLineEdit*>("editUserPwd")->setText(QString::fromLatin1(imp.userPwd));
+        d->findChild<QLineEdit*>("editDbName")->setText(QString::fromLatin1(imp.dbName));
+        d->setResult(-1);
+        d->show();
+        d->findChild<QPushButton*>("pulsanteSalva")->click();
+        return d->result();
+    };
+}
+
+QStringList campiDialogo(QDialog* d)
+{
+    QStringList campi;
+    for (const char* nome : {"editServerAddr", "editServerPort", "editUserLog", "editUserPwd", "editDbName"})
+        campi << d->findChild<QLineEdit*>(nome)->text();
+    return campi;
+}
+
+QByteArray leggiConfig()
+{
+    QFile file("config.cfg");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray configAttesa(const NVImpostazioni& imp)
+{
+    return "[SERVER_ADDR]\n" + imp.serverAddr + "\n[SERVER_PORT]\n" + imp.serverPort + "\n[USER_LOG]\n" + imp.userLog +
+           "\n[USER_PWD]\n" + imp.userPwd + "\n[DB_NAME]\n" + imp.dbName + "\n";
+}
+
+// A database ready for the program: tables, mark and the company record.
+void preparaDb(NVTestDb& db)
+{
+    db.creaTabelle();
+    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+}
+
+QString lockUsato(NVTestDb& db, const char* suffisso)
+{
+    return db.valore("SELECT IS_USED_LOCK('" + db.nome().toLatin1() + suffisso + "')");
+}
+
+} // namespace
+
+class TstNVFinestra : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void primoAvvio();
+    void impostazioniRifiutate();
+    void uscitaDalleImpostazioni_data();
+    void uscitaDalleImpostazioni();
+    void versione_data();
+    void versione();
+    void finestraPronta();
+    void riparazioni_data();
+    void riparazioni();
+    void primaAccensione_data();
+    void primaAccensione();
+    void chiusura_data();
+    void chiusura();
+    void esci_data();
+    void esci();
+};
+
+void TstNVFinestra::primoAvvio()
+{
+    NVTestDb db(false);
+    db.installaFile();
+    QFile::remove("config.cfg");
+    {
+        FintoModale modale;
+        QStringList mostrati;
+        modale.rispondi([&](QDialog* d) {
+            mostrati = campiDialogo(d);
+            return salva(db.impostazioni())(d);
+        });
+        NVFinestra finestra;
+        QVERIFY(finestra.isAvviato());
+        QCOMPARE(mostrati.mid(1), QStringList({"3306", "root", "", "norvel"}));
+        QCOMPARE(modale.testi(), QStringList({"", richiestaAzienda}));
+        QCOMPARE(modale.visti().first().titolo, QString("Settaggi programma"));
+    }
+    QCOMPARE(leggiConfig(), configAttesa(db.impostazioni()));
+    QCOMPARE(db.valore("SELECT norvel FROM db"), QString("Norvel!"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM pref_varie"), QString("1"));
+
+    // Second start: the mark is found, nothing is created or asked again.
+    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
+    FintoModale modale;
+    NVFinestra finestra;
+    QVERIFY(finestra.isAvviato());
+    QVERIFY(modale.visti().isEmpty());
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM clienti"), QString("1"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM pref_varie"), QString("1"));
+    QCOMPARE(leggiConfig(), configAttesa(db.impostazioni()));
+}
+
+void TstNVFinestra::impostazioniRifiutate()
+{
+    NVTestDb db;
+    preparaDb(db);
+    NVImpostazioni sbagliate = db.impostazioni();
+    sbagliate.serverPort = "1";
+    QFile config("config.cfg");
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    sbagliate.scrivi(config);
+    config.close();
+
+    NVImpostazioni ancoraSbagliate = sbagliate;
+    ancoraSbagliate.serverAddr = "127.0.0.2 ";
+    FintoModale modale;
+    QList<QStringList> mostrati;
+    QByteArray fileRiscritto;
+    modale.rispondi([&](QDialog* d) {
+        mostrati << campiDialogo(d);
+        return salva(ancoraSbagliate)(d);
+    });
+    modale.rispondi([&](QDialog* d) {
+        mostrati << campiDialogo(d);
+        fileRiscritto = leggiConfig();
+        return salva(db.impostazioni())(d);
+    });
+    NVFinestra finestra;
+    QVERIFY(finestra.isAvviato());
+    QCOMPARE(mostrati.size(), 2);
+    QCOMPARE(mostrati[0][1], QString("1"));
+    // Filled from the rewritten file, blanks included.
+    QCOMPARE(mostrati[1][0], QString("127.0.0.2 "));
+    QCOMPARE(mostrati[1][1], QString("1"));
+    QCOMPARE(mostrati[1][4], db.nome());
+    QCOMPARE(fileRiscritto, configAttesa(ancoraSbagliate));
+    QCOMPARE(leggiConfig(), configAttesa(db.impostazioni()));
+}
+
+void TstNVFinestra::uscitaDalleImpostazioni_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::newRow("Esci dal programma") << 0;
+    QTest::newRow("Esc") << 1;
+    QTest::newRow("close button") << 2;
+}
+
+void TstNVFinestra::uscitaDalleImpostazioni()
+{
+    QFETCH(int, modo);
+    NVTestDb db;
+    NVImpostazioni sbagliate = db.impostazioni();
+    sbagliate.serverPort = "1";
+    QFile config("config.cfg");
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    sbagliate.scrivi(config);
+    config.close();
+
+    FintoModale modale;
+    int esito = -2;
+    modale.rispondi([&](QDialog* d) {
+        d->setResult(-1);
+        d->show();
+        if (modo == 0)
+            d->findChild<QPushButton*>("pulsanteEsci")->click();
+        else if (modo == 1)
+            QTest::keyClick(d, Qt::Key_Escape);
+        else
+            d->close();
+        esito = d->result();
+        return esito;
+    });
+    NVFinestra finestra;
+    QCOMPARE(esito, int(QDialog::Rejected));
+    QVERIFY(!finestra.isAvviato());
+    QCOMPARE(modale.visti().size(), 1);
+    QCOMPARE(leggiConfig(), configAttesa(sbagliate));
+    QCOMPARE(
+        db.valore("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA='" + db.nome().toLatin1() + "'"),
+        QString("0"));
+}
+
+void TstNVFinestra::versione_data()
+{
+    QTest::addColumn<QString>("versione");
+    QTest::addColumn<QString>("errore");
+    QTest::newRow("0.9") << "0.9"
+                         << "";
+    QTest::newRow("1.0") << "1.0"
+                         << "";
+    QTest::newRow("1.01")
+        << "1.01"
+        << "Versione del database errata! Necessaria 1.0 attuale 1.0.\nNon posso avviare il programma!";
+    QTest::newRow("2") << "2"
+                       << "Versione del database errata! Necessaria 1.0 attuale 2.0.\nNon posso avviare il programma!";
+}
+
+void TstNVFinestra::versione()
+{
+    QFETCH(QString, versione);
+    QFETCH(QString, errore);
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("ALTER TABLE db MODIFY ver VARCHAR(10) NOT NULL DEFAULT ''");
+    db.esegui("UPDATE db SET ver='" + versione.toLatin1() + "'");
+    FintoModale modale;
+    NVFinestra finestra;
+    QCOMPARE(finestra.isAvviato(), errore.isEmpty());
+    if (errore.isEmpty()) {
+        QVERIFY(modale.visti().isEmpty());
+        return;
+    }
+    QCOMPARE(modale.visti().size(), 1);
+    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+    QCOMPARE(modale.ultimo().icona, QMessageBox::Critical);
+    QCOMPARE(modale.ultimo().testo, errore);
+    QCOMPARE(finestra.findChild<QMenuBar*>("barraMenu"), nullptr);
+}
+
+void TstNVFinestra::finestraPronta()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    QVERIFY(finestra.isAvviato());
+    QCOMPARE(finestra.windowTitle(), QString("Norvel! 1.0.0"));
+    QVERIFY(finestra.windowState() & Qt::WindowMaximized);
+    finestra.show();
+    QVERIFY(finestra.isMaximized());
+
+    QStringList titoli;
+    for (QAction* a : finestra.findChild<QMenuBar*>("barraMenu")->actions())
+        titoli << a->text();
+    QCOMPARE(titoli, QStringList({"&Archivio", "&Visualizza", "&Magazzino", "Articoli", "Servizi", "&Statistiche",
+                                  "&Impostazioni", "&Attrezzi", "&?"}));
+    QCOMPARE(finestra.findChild<QMenuBar*>("barraMenu")->geometry(), QRect(0, 0, 3000, 20));
+    for (const char* nome : {"azioneStampaEtichette", "azioneStampaMagazzino", "azionePrezzoAcquisto"})
+        QVERIFY2(!finestra.findChild<QAction*>(nome)->isEnabled(), nome);
+    QVERIFY(!finestra.findChild<QAction*>("azionePrezzoAcquisto")->isChecked());
+    QCOMPARE(finestra.findChild<QAction*>("azioneNuovoFornitore")->shortcut(), QKeySequence("Ctrl+F"));
+    QCOMPARE(finestra.findChild<QAction*>("azioneNuovaScadenza")->shortcut(), QKeySequence("Ctrl+S"));
+    QVERIFY(finestra.findChild<QAction*>("azioneMagazzino")->shortcut() != QKeySequence("Ctrl+S"));
+
+    auto* attrezzi = finestra.findChild<QToolBar*>("barraAttrezzi");
+    QCOMPARE(attrezzi->geometry(), QRect(100, 20, 5000, 40));
+    QVERIFY(attrezzi->findChild<QLabel*>("orologio"));
+    QCOMPARE(attrezzi->actions().size(), 7);
+    QVERIFY(finestra.mainMenu->isVisible());
+    QVERIFY(finestra.barra->pulsanteEsci->isVisible());
+    QVERIFY(!finestra.barra->pulsanteMenuPrincipale->isVisible());
+    QVERIFY(!finestra.sqlLock->isConnesso());
+    QVERIFY(modale.visti().isEmpty());
+}
+
+void TstNVFinestra::riparazioni_data()
+{
+    QTest::addColumn<QByteArray>("tenuto");
+    QTest::addColumn<QStringList>("pezzi");
+    QTest::addColumn<QStringList>("extra");
+    // articoloID|bolla|fatturato after the start
+    QTest::newRow("no lock held") << QByteArray()
+                                  << QStringList({"1|0|0", "2|1|0", "3|1|0", "4|0|0", "5|0|0", "6|0|1", "7|0|0"})
+                                  << QStringList({"2"});
+    QTest::newRow(".bolle held") << QByteArray(".bolle")
+                                 << QStringList({"1|1|0", "2|0|0", "3|1|0", "4|0|0", "5|0|0", "6|0|1", "7|0|0"})
+                                 << QStringList({"2"});
+    QTest::newRow(".fatture held") << QByteArray(".fatture")
+                                   << QStringList({"1|0|0", "2|1|0", "3|1|0", "4|0|1", "5|0|1", "6|0|0", "7|0|0"})
+                                   << QStringList({"1", "2"});
+}
+
+void TstNVFinestra::riparazioni()
+{
+    QFETCH(QByteArray, tenuto);
+    QFETCH(QStringList, pezzi);
+    QFETCH(QStringList, extra);
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("INSERT INTO articoli (articoloID, stato, bolla, bollaID, fatturato, fatturaID) VALUES "
+              "(1, 0, 1, 0, 0, 0), (2, 2, 0, 5, 0, 0), (3, 2, 1, 0, 0, 0), (4, 1, 0, 0, 1, 0), "
+              "(5, 0, 0, 0, 1, 0), (6, 1, 0, 0, 0, 7), (7, 0, 0, 0, 0, 7)");
+    db.esegui("INSERT INTO fatture_elementi_extra (elementoID, fatturaID, da_cancellare) VALUES (1, 0, 1), (2, 3, 0)");
+    auto altra = db.altraPostazione();
+    if (!tenuto.isEmpty()) {
+        QVERIFY(altra->invia("SELECT GET_LOCK('" + db.nome().toLatin1() + tenuto + "',0)"));
+        QCOMPARE(altra->risultato().primoCampo(), QString("1"));
+    }
+    FintoModale modale;
+    NVFinestra finestra;
+    QVERIFY(finestra.isAvviato());
+    QVERIFY(modale.visti().isEmpty());
+    QCOMPARE(db.righe("SELECT articoloID, bolla, fatturato FROM articoli ORDER BY articoloID"), pezzi);
+    QCOMPARE(db.righe("SELECT elementoID FROM fatture_elementi_extra ORDER BY elementoID"), extra);
+    QVERIFY(!finestra.sqlLock->isConnesso());
+    altra->chiudi();
+    QTRY_COMPARE(lockUsato(db, ".bolle"), QString("<NULL>"));
+    QTRY_COMPARE(lockUsato(db, ".fatture"), QString("<NULL>"));
+}
+
+void TstNVFinestra::primaAccensione_data()
+{
+    QTest::addColumn<QByteArray>("azienda");
+    QTest::addColumn<bool>("richiesta");
+    QTest::newRow("no company") << QByteArray() << true;
+    QTest::newRow("company with another key")
+        << QByteArray("INSERT INTO aziende (aziendaID, nome) VALUES (2, 'X')") << true;
+    QTest::newRow("company") << QByteArray("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'X')") << false;
+}
+
+void TstNVFinestra::primaAccensione()
+{
+    QFETCH(QByteArray, azienda);
+    QFETCH(bool, richiesta);
+    NVTestDb db;
+    db.creaTabelle();
+    if (!azienda.isEmpty())
+        db.esegui(azienda);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    auto* modulo = finestra.findChild<NVAzienda*>("moduloAzienda");
+    QCOMPARE(modulo->isVisible(), richiesta);
+    QCOMPARE(finestra.mainMenu->isVisible(), !richiesta);
+    const QStringList bloccati = {"azioneNuovoFornitore", "azioneNuovoCliente", "azioneNuovaFattura", "azioneNuovoDdt"};
+    const QStringList menuBloccati = {"menuVisualizza", "menuMagazzino", "menuArticoli", "menuStatistiche"};
+    const QStringList liberi = {"azioneNuovaScadenza", "azioneEsci",         "azioneImpostaProgramma",
+                                "azioneCalcolatrice",  "azioneInformazioni", "azioneNuovoServizio"};
+    for (const QString& nome : bloccati)
+        QVERIFY2(finestra.findChild<QAction*>(nome)->isEnabled() != richiesta, qPrintable(nome));
+    for (const QString& nome : menuBloccati)
+        QVERIFY2(finestra.findChild<QMenu*>(nome)->isEnabled() != richiesta, qPrintable(nome));
+    for (const QString& nome : liberi)
+        QVERIFY2(finestra.findChild<QAction*>(nome)->isEnabled(), qPrintable(nome));
+    QVERIFY(finestra.findChild<QMenu*>("menuServizi")->isEnabled());
+    if (!richiesta) {
+        QVERIFY(modale.visti().isEmpty());
+        return;
+    }
+    QCOMPARE(modale.testi(), QStringList({richiestaAzienda}));
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QVERIFY(!modulo->pulsanteIntestazioni->isVisible());
+    QCOMPARE(modulo->isModo(), 0);
+    QCOMPARE(modulo->pulsante->text(), QString("Inserisci"));
+    QCOMPARE(modulo->gruppo->title(), QString("Inserisci i dati della tua azienda "));
+    QVERIFY(finestra.barra->pulsanteEsci->isVisible());
+
+    // The company form's first save lifts the block.
+    finestra.bloccaMenu(false);
+    for (const QString& nome : bloccati)
+        QVERIFY2(finestra.findChild<QAction*>(nome)->isEnabled(), qPrintable(nome));
+    for (const QString& nome : menuBloccati)
+        QVERIFY2(finestra.findChild<QMenu*>(nome)->isEnabled(), qPrintable(nome));
+}
+
+void TstNVFinestra::chiusura_data()
+{
+    QTest::addColumn<int>("risposta");
+    QTest::newRow("No") << int(QMessageBox::No);
+    QTest::newRow("Si") << int(QMessageBox::Yes);
+}
+
+void TstNVFinestra::chiusura()
+{
+    QFETCH(int, risposta);
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    modale.rispondi(risposta);
+    finestra.close();
+    QCOMPARE(finestra.isVisible(), risposta != QMessageBox::Yes);
+    QCOMPARE(modale.testi(), QStringList({domandaUscita}));
+    QCOMPARE(modale.ultimo().titolo, QString("Scegli"));
+    QCOMPARE(modale.ultimo().pulsanti, QStringList({"Si", "No"}));
+}
+
+void TstNVFinestra::esci_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<int>("risposta");
+    QTest::newRow("&Esci, No") << "azioneEsci" << int(QMessageBox::No);
+    QTest::newRow("&Esci, Si") << "azioneEsci" << int(QMessageBox::Yes);
+    QTest::newRow("section bar, No") << "pulsanteEsci" << int(QMessageBox::No);
+    QTest::newRow("section bar, Si") << "pulsanteEsci" << int(QMessageBox::Yes);
+}
+
+void TstNVFinestra::esci()
+{
+    QFETCH(QString, comando);
+    QFETCH(int, risposta);
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    modale.rispondi(risposta);
+    // The command runs inside the event loop; a loop still running after it
+    // is ended with a code of its own.
+    QTimer::singleShot(0, &finestra, [&] {
+        if (comando == "azioneEsci")
+            finestra.findChild<QAction*>("azioneEsci")->trigger();
+        else
+            finestra.barra->pulsanteEsci->click();
+        QTimer::singleShot(0, &finestra, [] { QCoreApplication::exit(7); });
+    });
+    const int esito = QCoreApplication::exec();
+    QCOMPARE(esito, risposta == QMessageBox::Yes ? 0 : 7);
+    QVERIFY(finestra.isVisible());
+    QCOMPARE(modale.testi(), QStringList({domandaUscita}));
+}
+
+QTEST_MAIN(TstNVFinestra)
+#include "tst_nvfinestra.moc"
