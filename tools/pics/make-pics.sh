@@ -169,6 +169,14 @@ draw_label() {
         -stroke none -fill black "${bars[@]}"
 }
 
+# An envelope with the address written on it: address header printing.
+draw_envelope() {
+    vector "$1" "$2" "${ROUND[@]}" \
+        -stroke "$ALU5" -strokewidth 8 -fill white -draw 'rectangle 6,22 122,106' \
+        -stroke none -fill "$RED1" -draw 'rectangle 92,32 112,54' \
+        -stroke "$ALU6" -strokewidth 8 -draw 'line 38,66 92,66' -draw 'line 38,80 100,80' -draw 'line 38,94 84,94'
+}
+
 # Two records being edited: the warehouse's edit-all-selected action.
 draw_editall() {
     local small=$(($1 * 3 / 4)) pen
@@ -311,7 +319,7 @@ picture cknone 16 =cknone
 picture ckinvert 16 =ckinvert
 picture pay 16 =coin =tick@se
 picture pay_no 16 =coin process-stop@se
-picture intestazione 16 internet-mail
+picture intestazione 16 =envelope
 picture etichetta 16 =label
 picture password 16 =lock
 picture pref 16 applications-system
