@@ -154,7 +154,7 @@ void TstNVsql::oneShotLeavesOpenConnectionAlone()
     QVERIFY(sql.eseguiConn("INSERT INTO t VALUES (2)"));
     sql.disconnetti();
     QVERIFY(!sql.isConnesso());
-    QTRY_COMPARE_WITH_TIMEOUT(db.valore(("SELECT IS_FREE_LOCK('" + nome + "'")").toLatin1()), QString("1"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(db.valore(("SELECT IS_FREE_LOCK('" + nome + "')").toLatin1()), QString("1"), 5000);
     QVERIFY(modale.visti().isEmpty());
 }
 
