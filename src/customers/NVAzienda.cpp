@@ -1,25 +1,156 @@
 #include "NVAzienda.h"
 
-#include "NVEscape.h"
+#include "NVControlli.h"
+#include "NVModale.h"
+#include "NVSqlRecord.h"
 #include "NVsql.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 
-NVAzienda::NVAzienda(QWidget* parent) : QWidget(parent)
+namespace {
+
+// The company is always the row with this key.
+const QString chiaveAzienda = QStringLiteral("1");
+
+QRect campo(int x, int y, int larghezza)
 {
-    sql = new NVsql(this);
-    gruppo = new QGroupBox(this);
+    return QRect(x, y, larghezza, 24);
+}
+
+QRect etichetta(int x, int y, int larghezza = 80)
+{
+    return QRect(x, y, larghezza, 24);
+}
+
+} // namespace
+
+NVAzienda::NVAzienda(QWidget* parent) : QWidget(parent), NVModuloIndirizzo(this, parent)
+{
+    setObjectName(QStringLiteral("azienda"));
+    gruppo = new QGroupBox(tr("Inserisci i dati della tua azienda "), this);
     gruppo->setObjectName(QStringLiteral("gruppo"));
-    pulsante = new QPushButton(this);
-    pulsante->setObjectName(QStringLiteral("pulsante"));
-    pulsanteIntestazioni = new QPushButton(this);
-    pulsanteIntestazioni->setObjectName(QStringLiteral("pulsanteIntestazioni"));
+    gruppo->setGeometry(2, 0, 650, 420);
+    campoNome = creaCampo("campoNome", tr("Nome azienda"), etichetta(10, 20), campo(85, 20, 550), 255);
+    campoIndirizzo = creaCampo("campoIndirizzo", tr("Indirizzo"), etichetta(10, 50), campo(85, 50, 550), 255);
+    creaRigaCitta(80, 85, 190, 310, 565);
+    campoNazione = creaCampo("campoNazione", tr("Nazione"), etichetta(10, 110), campo(85, 110, 550), 255);
+    campoNazione->setText(tr("Italia"));
+    campoTel = creaCampo("campoTel", tr("Telefono"), etichetta(10, 140), campo(85, 140, 150), 50);
+    campoFax = creaCampo("campoFax", tr("Fax"), etichetta(245, 140), campo(275, 140, 150), 50);
+    campoCell = creaCampo("campoCell", tr("Cellulare"), etichetta(435, 140), campo(485, 140, 150), 50);
+    campoPiva = creaCampo("campoPiva", tr("Partita IVA"), etichetta(10, 170), campo(85, 170, 550), 11);
+    creaEtichetta(tr("<b>Dati internet:</b>"), etichetta(6, 200));
+    campoEmail = creaCampo("campoEmail", tr("Email"), etichetta(10, 230, 150), campo(85, 230, 550), 255);
+    campoSitoweb = creaCampo("campoSitoweb", tr("Sito web"), etichetta(10, 260, 150), campo(85, 260, 550), 255);
+
+    pulsante = creaPulsante("pulsante", QStringLiteral("pic/floppy.png"), tr("Salva"), QRect(543, 393, 106, 24));
+    pulsanteIntestazioni = creaPulsante("pulsanteIntestazioni", QStringLiteral("pic/intestazione.png"),
+                                        tr("Stampa intest."), QRect(543, 363, 106, 24));
+    connect(pulsante, &QPushButton::clicked, this, &NVAzienda::addAzienda);
+    connect(pulsanteProvincia, &QPushButton::clicked, this, &NVAzienda::cercaProvincia);
+    connect(pulsanteCAP, &QPushButton::clicked, this, &NVAzienda::cercaCAP);
+    setGeometry(0, 61, 680, 440);
     hide();
 }
 
-bool NVAzienda::visAzienda(const QString& id)
+QList<QLineEdit*> NVAzienda::campi() const
 {
-    NVRisultato riga = sql->query(QStringLiteral("SELECT * FROM aziende WHERE aziendaID=") + sqlValore(id));
-    return riga && riga.numRighe() == 1;
+    return {campoNome, campoIndirizzo, campoCap, campoCitta, campoProvincia, campoNazione,
+            campoTel,  campoFax,       campoCell, campoPiva, campoEmail,     campoSitoweb};
+}
+
+// Column order of `aziende` after the key; the company has no codice fiscale.
+QStringList NVAzienda::valori() const
+{
+    QStringList v = testi(campi());
+    v.insert(10, QString());
+    return v;
+}
+
+bool NVAzienda::controllaDati()
+{
+    if (campoNome->text().isEmpty())
+        return avvisa(tr("Devi inserire il nome dell'azienda"));
+    const QString erroreCodici = NVControlli::errorePivaAzienda(campoPiva->text());
+    if (!erroreCodici.isEmpty())
+        return avvisa(erroreCodici);
+    if (emailErrata())
+        return avvisa(tr("Formato email errato"));
+    return false;
+}
+
+void NVAzienda::addAzienda()
+{
+    if ((!isModo(0) && !isModo(1)) || controllaDati())
+        return;
+    if (isModo(0) ? inserisci() : aggiorna()) {
+        hide();
+        mostraMenu(isModo(0));
+    }
+}
+
+// The program reads the company by key 1, so the row is written with that
+// key. When another workstation saved it first, its row stays and counts.
+bool NVAzienda::inserisci()
+{
+    const QString istruzione =
+        NVSqlRecord::inserisciSeAssente(QStringLiteral("aziende"), chiaveAzienda, valori() + NVSqlRecord::timbro());
+    if (!sql->esegui(istruzione))
+        return false;
+    if (sql->getRighe() == 0) {
+        NVModale::mostra(msgInfo, tr("I dati della tua azienda sono già stati inseriti da un'altra postazione.\n"
+                                     "Adesso è possibile usare il programma."));
+    } else {
+        NVModale::mostra(msgInfo, tr("I dati della tua azienda\nsono stati inseriti correttamente!\n"
+                                     "Adesso è possibile usare il programma."));
+    }
+    pulisciCampi();
+    return true;
+}
+
+bool NVAzienda::aggiorna()
+{
+    static const QStringList colonne{QStringLiteral("nome"),    QStringLiteral("indirizzo"), QStringLiteral("cap"),
+                                     QStringLiteral("citta"),   QStringLiteral("provincia"), QStringLiteral("nazione"),
+                                     QStringLiteral("tel"),     QStringLiteral("fax"),       QStringLiteral("cell"),
+                                     QStringLiteral("piva"),    QStringLiteral("cf"),        QStringLiteral("email"),
+                                     QStringLiteral("sitoweb")};
+    const QString tabella = QStringLiteral("aziende");
+    const QString chiave = QStringLiteral("aziendaID");
+    if (!aggiornaRiga(NVSqlRecord::aggiorna(tabella, colonne, valori(), chiave, aziendaID),
+                      NVSqlRecord::leggi(tabella, chiave, aziendaID), tr("Azienda inesistente!")))
+        return false;
+    NVModale::mostra(msgAvviso, tr("Dati tua azienda modificati e salvati!"));
+    return true;
+}
+
+bool NVAzienda::visAzienda(const QString& chiave)
+{
+    NVRisultato r = sql->query(NVSqlRecord::leggi(QStringLiteral("aziende"), QStringLiteral("aziendaID"), chiave));
+    if (!r || r.numRighe() != 1 || !r.prossima())
+        return false;
+    campoNome->setFocus();
+    riempi({campoNome, campoIndirizzo, campoCap, campoCitta, campoProvincia, campoNazione, campoTel, campoFax, campoCell,
+            campoPiva},
+           r, 1);
+    riempi({campoEmail, campoSitoweb}, r, 12);
+    return true;
+}
+
+void NVAzienda::pulisciCampi()
+{
+    svuota(campi());
+}
+
+void NVAzienda::mostraMenu(bool dopoInserimento)
+{
+    if (!finestra)
+        return;
+    if (dopoInserimento)
+        QMetaObject::invokeMethod(finestra, "bloccaMenu", Q_ARG(bool, false));
+    QMetaObject::invokeMethod(finestra, "mostraMenuPrincipale");
+    if (!dopoInserimento)
+        QMetaObject::invokeMethod(finestra, "mostraSezioneIniziale");
 }

@@ -1,32 +1,39 @@
 #pragma once
 
-#include <QString>
+#include "NVModuloIndirizzo.h"
+
 #include <QWidget>
 
-class NVsql;
-class QGroupBox;
-class QPushButton;
-
-// Stand-in for the own-company form until that screen is built.
-class NVAzienda : public QWidget
+// The shop's own company data: the single row of `aziende`, key 1. Shown in
+// insert mode on the first run, when the row is missing, and in edit mode
+// from the company menu entry.
+class NVAzienda : public QWidget, public NVModuloIndirizzo
 {
     Q_OBJECT
 
 public:
     explicit NVAzienda(QWidget* parent);
 
-    bool visAzienda(const QString& id);
-    void setModo(int valore) { modo = valore; }
-    int isModo() const { return modo; }
-    void setAziendaID(const QString& id) { aziendaID = id; }
-    void pulisciCampi() {}
+    bool visAzienda(const QString& chiave);
+    void pulisciCampi();
+    bool controllaDati();
+    void setAziendaID(const QString& chiave) { aziendaID = chiave; }
 
-    QGroupBox* gruppo;
-    QPushButton* pulsante;
     QPushButton* pulsanteIntestazioni;
 
+public slots:
+    void addAzienda();
+    void cercaProvincia() { lookupProvincia(); }
+    void cercaCAP() { lookupCAP(); }
+
 private:
-    int modo = 0;
+    QList<QLineEdit*> campi() const;
+    QStringList valori() const;
+    bool inserisci();
+    bool aggiorna();
+    void mostraMenu(bool dopoInserimento);
+
+    QLineEdit* campoPiva;
+    QLineEdit* campoSitoweb;
     QString aziendaID;
-    NVsql* sql;
 };

@@ -1,31 +1,40 @@
 #pragma once
 
-#include <QString>
+#include "NVModuloIndirizzo.h"
+
 #include <QWidget>
 
-class NVsql;
-class QGroupBox;
-class QPushButton;
+class QTextEdit;
 
-// Stand-in for the customer form until that screen is built.
-class NVCliente : public QWidget
+// Enters a new customer (mode 0) or changes the one opened from the
+// customer grid (mode 1), in the table `clienti`.
+class NVCliente : public QWidget, public NVModuloIndirizzo
 {
     Q_OBJECT
 
 public:
     explicit NVCliente(QWidget* parent);
 
-    bool visCliente(const QString& id);
-    void setModo(int valore) { modo = valore; }
-    int isModo() const { return modo; }
-    void setClienteID(const QString& id) { clienteID = id; }
-    void pulisciCampi() {}
+    bool visCliente(const QString& chiave);
+    void pulisciCampi();
+    bool controllaDati();
+    void setClienteID(const QString& chiave) { clienteID = chiave; }
 
-    QGroupBox* gruppo;
-    QPushButton* pulsante;
+public slots:
+    void addCliente();
+    void cercaProvincia() { lookupProvincia(); }
+    void cercaCAP() { lookupCAP(); }
 
 private:
-    int modo = 0;
+    QList<QLineEdit*> campi() const;
+    QStringList valori() const;
+    bool inserisci();
+    bool aggiorna();
+    void tornaAllaLista();
+
+    QLineEdit* campoPiva;
+    QLineEdit* campoCf;
+    QLineEdit* campoSitoweb;
+    QTextEdit* campoNote;
     QString clienteID;
-    NVsql* sql;
 };

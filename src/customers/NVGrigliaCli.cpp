@@ -1,20 +1,109 @@
 #include "NVGrigliaCli.h"
 
-#include <QAction>
+#include "NVEscape.h"
+#include "NVIndirizzi.h"
+#include "NVModale.h"
+#include "NVRicerca.h"
+#include "NVsql.h"
+
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
-NVGrigliaCli::NVGrigliaCli(QWidget* parent) : QWidget(parent)
+NVGrigliaCli::NVGrigliaCli(QWidget* parent) : NVGriglia(parent, tr("Ricerca cliente "), tr("il cliente selezionato"))
 {
-    tabella = new QTableWidget(this);
-    tabella->setObjectName(QStringLiteral("tabella"));
-    pulsanteVisualizza = new QPushButton(this);
-    pulsanteVisualizza->setObjectName(QStringLiteral("pulsanteVisualizza"));
-    pulsanteStampa = new QPushButton(this);
-    pulsanteStampa->setObjectName(QStringLiteral("pulsanteStampa"));
-    pulsanteIntestazioni = new QPushButton(this);
-    pulsanteIntestazioni->setObjectName(QStringLiteral("pulsanteIntestazioni"));
-    azioneVisualizza = new QAction(this);
-    azioneVisualizza->setObjectName(QStringLiteral("azioneVisualizza"));
-    hide();
+    setObjectName(QStringLiteral("grigliaCli"));
+    pulsanteIntestazioni =
+        pulsanteLaterale("pulsanteIntestazioni", QStringLiteral("pic/intestazione.png"), tr("Stampa intest."));
+    campoNome = campoRicerca("campoNome", tr("Nome"), 8, 15, 68, 240, 255);
+    campoIndirizzo = campoRicerca("campoIndirizzo", tr("Indirizzo"), 318, 15, 368, 320, 255);
+    campoCitta = campoRicerca("campoCitta", tr("Città"), 8, 45, 68, 170, 255);
+    campoProvincia = campoRicerca("campoProvincia", tr("Prov."), 248, 45, 278, 30, 2);
+    campoTel = campoRicerca("campoTel", tr("Tel."), 318, 45, 348, 150, 50);
+    campoCell = campoRicerca("campoCell", tr("Cell."), 508, 45, 538, 150, 50);
+    campoPivaCf = campoRicerca("campoPivaCf", tr("P. IVA/C.F."), 8, 75, 68, 240, 16);
+    configuraTabella({QStringLiteral("ID"), QStringLiteral("Nome"), QStringLiteral("Indirizzo"),
+                      QStringLiteral("Nazione"), QStringLiteral("Tel."), QStringLiteral("Fax"), QStringLiteral("Cell."),
+                      QStringLiteral("P. IVA/C.F."), QStringLiteral("Email"), QStringLiteral("Sito web"),
+                      QStringLiteral("Note"), QString(), QString()},
+                     {20, 100, 200, 60, 85, 85, 85, 90, 90, 90, 200, 10, 10});
+    // Street and town lines for the print engine's header sheets only.
+    tabella->setColumnHidden(11, true);
+    tabella->setColumnHidden(12, true);
+}
+
+QString NVGrigliaCli::istruzioneRicerca(const QStringList& testi)
+{
+    static const QStringList colonne{QStringLiteral("nome"),      QStringLiteral("indirizzo"), QStringLiteral("citta"),
+                                     QStringLiteral("provincia"), QStringLiteral("tel"),       QStringLiteral("cell")};
+    NVRicerca ricerca(QStringLiteral("clienti"));
+    for (int i = 0; i < colonne.size(); ++i)
+        ricerca.contiene(colonne.at(i), testi.value(i));
+    ricerca.contieneUno(QStringLiteral("piva"), QStringLiteral("cf"), testi.value(6));
+    return ricerca.istruzione(QStringLiteral("nome"));
+}
+
+QStringList NVGrigliaCli::riga(const NVRisultato& r)
+{
+    return {r.campo(0),
+            r.campo(1),
+            NVIndirizzi::rigaIndirizzo(r.campo(2), r.campo(3), r.campo(4), r.campo(5)),
+            r.campo(6),
+            r.campo(7),
+            r.campo(8),
+            r.campo(9),
+            NVIndirizzi::codiceFiscale(r.campo(10), r.campo(11)),
+            r.campo(12),
+            r.campo(13),
+            r.campo(14),
+            r.campo(2),
+            NVIndirizzi::rigaCitta(r.campo(3), r.campo(4), r.campo(5))};
+}
+
+void NVGrigliaCli::visClienti()
+{
+    const QStringList testi{campoNome->text(), campoIndirizzo->text(), campoCitta->text(), campoProvincia->text(),
+                            campoTel->text(),  campoCell->text(),      campoPivaCf->text()};
+    elenca(istruzioneRicerca(testi), &NVGrigliaCli::riga, tr("Nessun cliente trovato!"));
+}
+
+QList<NVGriglia::Riferimento> NVGrigliaCli::riferimenti(const QString& chiave) const
+{
+    return {{QStringLiteral("SELECT clienteID FROM fatture WHERE clienteID=") + sqlValore(chiave),
+             tr("Non posso cancellare il cliente poichè\nsono presenti fatture di cui il cliente è intestatario.")},
+            {QStringLiteral("SELECT clienteID FROM articoli WHERE clienteID=") + sqlValore(chiave),
+             tr("Non posso cancellare il cliente poichè\nsono presenti, in magazzino, articoli da lui acquistati.")}};
+}
+
+void NVGrigliaCli::delClienti()
+{
+    const QString chiave =
+        chiaveDaCancellare(tr("Nessun cliente selezionato."), tr("Vuoi veramente cancellare il cliente?"));
+    if (chiave.isEmpty() || cercaRiferimenti(riferimenti(chiave)) != Esito::Nessuno)
+        return;
+    if (!lockLiberi({QStringLiteral(".fatture"), QStringLiteral(".venditacassa")})) {
+        NVModale::mostra(msgAvviso, tr("Un'altro utente sta occupando questo cliente,\n"
+                                       "non posso cancellare il cliente adesso. Riprova più tardi."));
+        return;
+    }
+    eliminaCliente(chiave);
+    visClienti();
+}
+
+// The delete itself repeats the reference checks, so an invoice or a sale
+// recorded by another workstation after the checks above still keeps the
+// customer.
+void NVGrigliaCli::eliminaCliente(const QString& chiave)
+{
+    const QString k = sqlValore(chiave);
+    const QString istruzione = QStringLiteral("DELETE FROM clienti WHERE clienteID=") + k +
+                               QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM fatture WHERE clienteID=") + k +
+                               QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM articoli WHERE clienteID=") + k +
+                               QLatin1Char(')');
+    if (!sql->esegui(istruzione))
+        return;
+    if (sql->getRighe() > 0)
+        NVModale::mostra(msgInfo, tr("Cliente cancellato!"));
+    else if (cercaRiferimenti(riferimenti(chiave)) == Esito::Nessuno)
+        NVModale::mostra(msgInfo, tr("Cliente inesistente!"));
 }

@@ -1,26 +1,39 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "NVGriglia.h"
 
-class QAction;
-class QPushButton;
-class QTableWidget;
-
-// Stand-in for the customer search grid until that screen is built.
-class NVGrigliaCli : public QWidget
+// The customer list: searches `clienti`, opens and deletes customers, and
+// hands its rows to the print engine for the header sheets.
+class NVGrigliaCli : public NVGriglia
 {
     Q_OBJECT
 
 public:
     explicit NVGrigliaCli(QWidget* parent);
 
-    void visClienti() {}
-    void ridimensiona(int w, int h) { setGeometry(0, 61, w, h - 61); }
+    // The search select for the seven search texts, in field order.
+    static QString istruzioneRicerca(const QStringList& testi);
 
-    QTableWidget* tabella;
-    QPushButton* pulsanteVisualizza;
-    QPushButton* pulsanteStampa;
     QPushButton* pulsanteIntestazioni;
-    QAction* azioneVisualizza;
+
+public slots:
+    void visClienti();
+    void delClienti();
+
+protected:
+    void cerca() override { visClienti(); }
+    void cancella() override { delClienti(); }
+
+private:
+    static QStringList riga(const NVRisultato& r);
+    QList<Riferimento> riferimenti(const QString& chiave) const;
+    void eliminaCliente(const QString& chiave);
+
+    QLineEdit* campoNome;
+    QLineEdit* campoIndirizzo;
+    QLineEdit* campoCitta;
+    QLineEdit* campoProvincia;
+    QLineEdit* campoTel;
+    QLineEdit* campoCell;
+    QLineEdit* campoPivaCf;
 };

@@ -1,0 +1,58 @@
+#include "NVControlli.h"
+
+#include "NVEscape.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char* testo)
+{
+    return QCoreApplication::translate("NVControlli", testo);
+}
+
+} // namespace
+
+namespace NVControlli {
+
+QRegularExpression regEmail()
+{
+    static const QString modello =
+        QStringLiteral("^[a-z0-9][_\\.a-z0-9-]+@([a-z0-9][0-9a-z-]+\\.)+([a-z]{2,4})$");
+    return QRegularExpression(QRegularExpression::anchoredPattern(modello));
+}
+
+bool emailValida(const QRegularExpression& regola, const QString& email)
+{
+    const QString testo = escapeStringa(email);
+    return testo.isEmpty() || regola.match(testo).hasMatch();
+}
+
+int lunghezzaSql(const QString& testo)
+{
+    return static_cast<int>(escapeStringa(testo).size());
+}
+
+QString erroreCodici(const QString& piva, const QString& cf, const QString& chi)
+{
+    if (piva.isEmpty() && cf.isEmpty())
+        return tr("Devi inserire la partita iva oppure il codice fiscale del ") + chi;
+    if (!piva.isEmpty() && !cf.isEmpty())
+        return tr("Devi inserire la partita iva oppure il codice fiscale del ") + chi + tr("\nnon entrambi");
+    if (!piva.isEmpty() && lunghezzaSql(piva) != 11)
+        return tr("Lunghezza partita iva errata");
+    if (!cf.isEmpty() && lunghezzaSql(cf) != 16)
+        return tr("Lunghezza codice fiscale errata");
+    return QString();
+}
+
+QString errorePivaAzienda(const QString& piva)
+{
+    if (piva.isEmpty())
+        return tr("Devi inserire la partita iva della tua azienda");
+    if (lunghezzaSql(piva) != 11)
+        return tr("Lunghezza partita iva errata");
+    return QString();
+}
+
+} // namespace NVControlli

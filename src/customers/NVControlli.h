@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+
+// Field rules shared by the address forms. Every length is counted on the
+// escaped text, as it reaches the statement, so an apostrophe or a backslash
+// counts twice.
+namespace NVControlli {
+
+// Lower-case address, at least two characters before the at sign, domain
+// labels of two or more characters and a final part of two to four letters.
+QRegularExpression regEmail();
+// An empty e-mail passes; any other must match the pattern as a whole.
+bool emailValida(const QRegularExpression& regola, const QString& email);
+
+int lunghezzaSql(const QString& testo);
+
+// The message for a customer's or a supplier's pair of tax codes, empty when
+// exactly one is given with its length. `chi` ends the first two messages:
+// "cliente" or "fornitore".
+QString erroreCodici(const QString& piva, const QString& cf, const QString& chi);
+// The own company has a partita IVA only.
+QString errorePivaAzienda(const QString& piva);
+
+} // namespace NVControlli

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class NVRisultato;
+class NVsql;
+class QAction;
+class QGroupBox;
+class QLineEdit;
+class QMessageBox;
+class QPushButton;
+class QTableWidget;
+
+// What the search screens have in common: a result table over a search box,
+// the side buttons, the context menu, listing with the user's sort kept,
+// and the pieces of a guarded delete.
+class NVGriglia : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Lays the screen out for the main window's size.
+    virtual void ridimensiona(int w, int h);
+
+    QTableWidget* tabella;
+    QPushButton* pulsanteVisualizza;
+    QPushButton* pulsanteCancella;
+    QPushButton* pulsanteCerca;
+    QPushButton* pulsanteAzzera;
+    QPushButton* pulsanteStampa;
+    QAction* azioneVisualizza;
+    QAction* azioneCancella;
+
+public slots:
+    // Empties the search texts, then lists.
+    void resRicerca();
+
+protected:
+    // `cosa` names the record in the action texts: "il cliente selezionato".
+    NVGriglia(QWidget* parent, const QString& titoloRicerca, const QString& cosa);
+
+    // The slots of the concrete grid behind "Cerca" and "Cancella".
+    virtual void cerca() = 0;
+    virtual void cancella() = 0;
+
+    void contextMenuEvent(QContextMenuEvent* evento) override;
+
+    QLineEdit* campoRicerca(const char* nome, const QString& etichetta, int xEtichetta, int y, int xCampo,
+                            int larghezza, int massimo);
+    QPushButton* pulsanteLaterale(const char* nome, const QString& icona, const QString& testo);
+    void configuraTabella(const QStringList& titoli, const QList<int>& larghezze);
+
+    // Runs the select and shows one row per record; `nessuno` when nothing
+    // matched and the information box is not already open.
+    using Riga = std::function<QStringList(const NVRisultato&)>;
+    void elenca(const QString& istruzione, const Riga& riga, const QString& nessuno);
+
+    // The key of the current row, after the not-selected message and the
+    // question; empty when the delete must not go on. Only "Si" goes on:
+    // Esc and the close button mean "No".
+    QString chiaveDaCancellare(const QString& nessunoSelezionato, const QString& domanda);
+
+    struct Riferimento
+    {
+        QString istruzione;
+        QString messaggio;
+    };
+    enum class Esito { Nessuno, Trovato, Errore };
+    // The first check that finds a row shows its message.
+    Esito cercaRiferimenti(const QList<Riferimento>& riferimenti);
+    // Tests, without taking them, the section locks of the other workstations
+    // on the main window's lock connection, which is closed again after.
+    bool lockLiberi(const QStringList& suffissi);
+    NVsql* connessioneLock() const;
+
+    int colonne = 0;
+    QWidget* finestra;
+    NVsql* sql;
+    QMessageBox* msgInfo;
+    QMessageBox* msgAvviso;
+    QMessageBox* msgScegli;
+    QGroupBox* gruppoRicerca;
+    QList<QPushButton*> laterali;
+    QList<QAction*> menu;
+};

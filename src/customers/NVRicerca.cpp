@@ -1,0 +1,47 @@
+#include "NVRicerca.h"
+
+#include "NVEscape.h"
+
+namespace {
+
+QString simile(const QString& colonna, const QString& testoSicuro)
+{
+    return colonna + QStringLiteral(" LIKE '%") + testoSicuro + QStringLiteral("%'");
+}
+
+} // namespace
+
+NVRicerca::NVRicerca(const QString& tabella) : tabella(tabella) {}
+
+NVRicerca& NVRicerca::contiene(const QString& colonna, const QString& testo)
+{
+    if (!testo.isEmpty())
+        condizioni << simile(colonna, escapeLike(testo));
+    return *this;
+}
+
+NVRicerca& NVRicerca::contieneUno(const QString& prima, const QString& seconda, const QString& testo)
+{
+    if (!testo.isEmpty()) {
+        const QString sicuro = escapeLike(testo);
+        condizioni << QLatin1Char('(') + simile(prima, sicuro) + QStringLiteral(" OR ") + simile(seconda, sicuro) +
+                          QLatin1Char(')');
+    }
+    return *this;
+}
+
+NVRicerca& NVRicerca::condizione(const QString& testo)
+{
+    condizioni << testo;
+    return *this;
+}
+
+QString NVRicerca::istruzione(const QString& ordine) const
+{
+    QString sql = QStringLiteral("SELECT * FROM ") + tabella;
+    if (!condizioni.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condizioni.join(QStringLiteral(" AND "));
+    if (!ordine.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + ordine;
+    return sql;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Builds the select of a search screen: "SELECT * FROM table", then one
+// LIKE condition for each search text that is not empty, in the order they
+// are added, joined by AND, then the ORDER BY. The texts are escaped for a
+// LIKE pattern, so "%" and "_" keep their meaning as wildcards and match
+// anywhere in the column.
+class NVRicerca
+{
+public:
+    explicit NVRicerca(const QString& tabella);
+
+    // column LIKE '%text%'
+    NVRicerca& contiene(const QString& colonna, const QString& testo);
+    // (first LIKE '%text%' OR second LIKE '%text%')
+    NVRicerca& contieneUno(const QString& prima, const QString& seconda, const QString& testo);
+    // A condition written by the caller, already safe to splice.
+    NVRicerca& condizione(const QString& testo);
+
+    bool senzaCondizioni() const { return condizioni.isEmpty(); }
+    QString istruzione(const QString& ordine) const;
+
+private:
+    QString tabella;
+    QStringList condizioni;
+};
