@@ -57,8 +57,8 @@ NVAzienda::NVAzienda(QWidget* parent) : QWidget(parent), NVModuloIndirizzo(this,
 
 QList<QLineEdit*> NVAzienda::campi() const
 {
-    return {campoNome, campoIndirizzo, campoCap, campoCitta, campoProvincia, campoNazione,
-            campoTel,  campoFax,       campoCell, campoPiva, campoEmail,     campoSitoweb};
+    return {campoNome, campoIndirizzo, campoCap,  campoCitta, campoProvincia, campoNazione,
+            campoTel,  campoFax,       campoCell, campoPiva,  campoEmail,     campoSitoweb};
 }
 
 // Column order of `aziende` after the key; the company has no codice fiscale.
@@ -112,10 +112,10 @@ bool NVAzienda::inserisci()
 
 bool NVAzienda::aggiorna()
 {
-    static const QStringList colonne{QStringLiteral("nome"),    QStringLiteral("indirizzo"), QStringLiteral("cap"),
-                                     QStringLiteral("citta"),   QStringLiteral("provincia"), QStringLiteral("nazione"),
-                                     QStringLiteral("tel"),     QStringLiteral("fax"),       QStringLiteral("cell"),
-                                     QStringLiteral("piva"),    QStringLiteral("cf"),        QStringLiteral("email"),
+    static const QStringList colonne{QStringLiteral("nome"),   QStringLiteral("indirizzo"), QStringLiteral("cap"),
+                                     QStringLiteral("citta"),  QStringLiteral("provincia"), QStringLiteral("nazione"),
+                                     QStringLiteral("tel"),    QStringLiteral("fax"),       QStringLiteral("cell"),
+                                     QStringLiteral("piva"),   QStringLiteral("cf"),        QStringLiteral("email"),
                                      QStringLiteral("sitoweb")};
     const QString tabella = QStringLiteral("aziende");
     const QString chiave = QStringLiteral("aziendaID");
@@ -132,8 +132,8 @@ bool NVAzienda::visAzienda(const QString& chiave)
     if (!r || r.numRighe() != 1 || !r.prossima())
         return false;
     campoNome->setFocus();
-    riempi({campoNome, campoIndirizzo, campoCap, campoCitta, campoProvincia, campoNazione, campoTel, campoFax, campoCell,
-            campoPiva},
+    riempi({campoNome, campoIndirizzo, campoCap, campoCitta, campoProvincia, campoNazione, campoTel, campoFax,
+            campoCell, campoPiva},
            r, 1);
     riempi({campoEmail, campoSitoweb}, r, 12);
     return true;

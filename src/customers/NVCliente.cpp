@@ -52,8 +52,8 @@ NVCliente::NVCliente(QWidget* parent) : QWidget(parent), NVModuloIndirizzo(this,
     campoNote->setAcceptRichText(false);
     campoNote->setGeometry(10, 315, 620, 74);
 
-    pulsante = creaPulsante("pulsante", QStringLiteral("pic/clienti_add.png"), tr("Inserisci"),
-                            QRect(543, 393, 106, 24));
+    pulsante =
+        creaPulsante("pulsante", QStringLiteral("pic/clienti_add.png"), tr("Inserisci"), QRect(543, 393, 106, 24));
     connect(pulsante, &QPushButton::clicked, this, &NVCliente::addCliente);
     connect(pulsanteProvincia, &QPushButton::clicked, this, &NVCliente::cercaProvincia);
     connect(pulsanteCAP, &QPushButton::clicked, this, &NVCliente::cercaCAP);
@@ -107,11 +107,11 @@ bool NVCliente::inserisci()
 
 bool NVCliente::aggiorna()
 {
-    static const QStringList colonne{
-        QStringLiteral("nome"), QStringLiteral("indirizzo"), QStringLiteral("cap"),  QStringLiteral("citta"),
-        QStringLiteral("provincia"), QStringLiteral("nazione"), QStringLiteral("tel"), QStringLiteral("fax"),
-        QStringLiteral("cell"), QStringLiteral("piva"), QStringLiteral("cf"), QStringLiteral("email"),
-        QStringLiteral("sitoweb"), QStringLiteral("note")};
+    static const QStringList colonne{QStringLiteral("nome"),    QStringLiteral("indirizzo"), QStringLiteral("cap"),
+                                     QStringLiteral("citta"),   QStringLiteral("provincia"), QStringLiteral("nazione"),
+                                     QStringLiteral("tel"),     QStringLiteral("fax"),       QStringLiteral("cell"),
+                                     QStringLiteral("piva"),    QStringLiteral("cf"),        QStringLiteral("email"),
+                                     QStringLiteral("sitoweb"), QStringLiteral("note")};
     if (!aggiornaRiga(NVSqlRecord::aggiorna(tabella, colonne, valori(), colonnaChiave, clienteID),
                       NVSqlRecord::leggi(tabella, colonnaChiave, clienteID), tr("Cliente inesistente!")))
         return false;

@@ -17,8 +17,7 @@ namespace NVControlli {
 
 QRegularExpression regEmail()
 {
-    static const QString modello =
-        QStringLiteral("^[a-z0-9][_\\.a-z0-9-]+@([a-z0-9][0-9a-z-]+\\.)+([a-z]{2,4})$");
+    static const QString modello = QStringLiteral("^[a-z0-9][_\\.a-z0-9-]+@([a-z0-9][0-9a-z-]+\\.)+([a-z]{2,4})$");
     return QRegularExpression(QRegularExpression::anchoredPattern(modello));
 }
 

@@ -40,9 +40,9 @@ NVDialogCAP::NVDialogCAP(QWidget* parent) : QDialog(parent)
     tabella = new QTableWidget(this);
     tabella->setObjectName(QStringLiteral("tabella"));
     tabella->setGeometry(0, 0, 450, 190);
-    NVTabella::configura(tabella, {QStringLiteral("ID"), QStringLiteral("C.A.P."), QStringLiteral("Città"),
-                                   QStringLiteral("Provincia")},
-                         {20, 50, 260, 60});
+    NVTabella::configura(
+        tabella, {QStringLiteral("ID"), QStringLiteral("C.A.P."), QStringLiteral("Città"), QStringLiteral("Provincia")},
+        {20, 50, 260, 60});
 
     pulsanteNullo = creaPulsante(gruppo, "pulsanteNullo", QString(), QString(), QRect(255, 84, 96, 24));
     pulsanteNullo->setDefault(true);

@@ -63,8 +63,7 @@ protected:
     // Esc and the close button mean "No".
     QString chiaveDaCancellare(const QString& nessunoSelezionato, const QString& domanda);
 
-    struct Riferimento
-    {
+    struct Riferimento {
         QString istruzione;
         QString messaggio;
     };

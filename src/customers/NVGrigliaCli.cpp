@@ -91,16 +91,18 @@ void NVGrigliaCli::delClienti()
 }
 
 // The delete itself repeats the reference checks, so an invoice or a sale
-// recorded by another workstation after the checks above still keeps the
-// customer.
-void NVGrigliaCli::eliminaCliente(const QString& chiave)
+// recorded by another workstation after the checks still keeps the customer.
+QString NVGrigliaCli::istruzioneCancellazione(const QString& chiave)
 {
     const QString k = sqlValore(chiave);
-    const QString istruzione = QStringLiteral("DELETE FROM clienti WHERE clienteID=") + k +
-                               QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM fatture WHERE clienteID=") + k +
-                               QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM articoli WHERE clienteID=") + k +
-                               QLatin1Char(')');
-    if (!sql->esegui(istruzione))
+    return QStringLiteral("DELETE FROM clienti WHERE clienteID=") + k +
+           QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM fatture WHERE clienteID=") + k +
+           QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM articoli WHERE clienteID=") + k + QLatin1Char(')');
+}
+
+void NVGrigliaCli::eliminaCliente(const QString& chiave)
+{
+    if (!sql->esegui(istruzioneCancellazione(chiave)))
         return;
     if (sql->getRighe() > 0)
         NVModale::mostra(msgInfo, tr("Cliente cancellato!"));

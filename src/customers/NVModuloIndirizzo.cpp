@@ -72,8 +72,8 @@ void NVModuloIndirizzo::creaRigaCitta(int y, int xCap, int xCitta, int larghezza
     const int larghezzaProvincia = 42;
     campoCap = creaCampo("campoCap", tr("C.A.P."), QRect(10, y, 80, 24), QRect(xCap, y, 42, 24), 5);
     pulsanteCAP = creaPulsante("pulsanteCAP", QStringLiteral("pic/cerca.png"), QString(), QRect(xCap + 46, y, 24, 24));
-    campoCitta = creaCampo("campoCitta", tr("Città"), QRect(xCitta - 30, y, 80, 24),
-                           QRect(xCitta, y, larghezzaCitta, 24), 255);
+    campoCitta =
+        creaCampo("campoCitta", tr("Città"), QRect(xCitta - 30, y, 80, 24), QRect(xCitta, y, larghezzaCitta, 24), 255);
     campoProvincia = creaCampo("campoProvincia", tr("Provincia"), QRect(xProvincia - 55, y, 80, 24),
                                QRect(xProvincia, y, larghezzaProvincia, 24), 2);
     pulsanteProvincia = creaPulsante("pulsanteProvincia", QStringLiteral("pic/cerca.png"), QString(),

@@ -4,8 +4,7 @@
 #include <QString>
 
 // The Italian provinces offered by the province chooser, ordered by code.
-struct NVProvincia
-{
+struct NVProvincia {
     QString nome;
     QString sigla;
 };

@@ -1,0 +1,175 @@
+#include "FintoModale.h"
+#include "NVAzienda.h"
+#include "NVTestDb.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QLineEdit* campo(QWidget* w, const char* nome)
+{
+    auto* c = w->findChild<QLineEdit*>(QLatin1String(nome));
+    Q_ASSERT(c);
+    return c;
+}
+
+const QString inserita = "I dati della tua azienda\nsono stati inseriti correttamente!\nAdesso è possibile usare il "
+                         "programma.";
+
+} // namespace
+
+class TstNVAzienda : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controlli_data();
+    void controlli();
+    void firstInsertTakesKeyOne();
+    void firstInsertMeetsAnotherWorkstation();
+    void editUpdatesRowOne();
+    void editOfMissingRow();
+};
+
+void TstNVAzienda::controlli_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("piva");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("empty name first") << ""
+                                      << ""
+                                      << "X"
+                                      << "Devi inserire il nome dell'azienda";
+    QTest::newRow("name of blanks") << "  "
+                                    << "01234567890"
+                                    << "" << inserita;
+    QTest::newRow("no partita iva") << "Norvel"
+                                    << ""
+                                    << ""
+                                    << "Devi inserire la partita iva della tua azienda";
+    QTest::newRow("short partita iva") << "Norvel"
+                                       << "0123456789"
+                                       << ""
+                                       << "Lunghezza partita iva errata";
+    QTest::newRow("eleven letters") << "Norvel"
+                                    << "abcdefghijk"
+                                    << "" << inserita;
+    QTest::newRow("eleven with a backslash") << "Norvel"
+                                             << "0123456789\\"
+                                             << ""
+                                             << "Lunghezza partita iva errata";
+    QTest::newRow("e-mail with a plus") << "Norvel"
+                                        << "01234567890"
+                                        << "a+b@cd.it"
+                                        << "Formato email errato";
+    QTest::newRow("good e-mail") << "Norvel"
+                                 << "01234567890"
+                                 << "info@norvel.it" << inserita;
+}
+
+void TstNVAzienda::controlli()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, piva);
+    QFETCH(QString, email);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    db.creaTabelle();
+    FintoModale modale;
+    NVAzienda modulo(nullptr);
+    modulo.setModo(0);
+    campo(&modulo, "campoNome")->setText(nome);
+    campo(&modulo, "campoPiva")->setText(piva);
+    campo(&modulo, "campoEmail")->setText(email);
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{messaggio});
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM aziende"), messaggio == inserita ? QString("1") : QString("0"));
+}
+
+void TstNVAzienda::firstInsertTakesKeyOne()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    // rows left by an older program with other keys do not stand in for the company
+    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (7, 'vecchia')");
+    FintoModale modale;
+    NVAzienda modulo(nullptr);
+    modulo.setModo(0);
+    modulo.show();
+    campo(&modulo, "campoNome")->setText("Calzature d'Este \\ C.");
+    campo(&modulo, "campoCitta")->setText("Città");
+    campo(&modulo, "campoPiva")->setText("01234567890");
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{inserita});
+    QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+    QCOMPARE(db.righe("SELECT nome, citta, nazione, piva, cf FROM aziende WHERE aziendaID=1"),
+             QStringList{"Calzature d'Este \\ C.|Città|Italia|01234567890|"});
+    QVERIFY(modulo.isHidden());
+    QVERIFY(campo(&modulo, "campoNome")->text().isEmpty());
+    QVERIFY(modulo.visAzienda("1"));
+    QCOMPARE(campo(&modulo, "campoNome")->text(), QString("Calzature d'Este \\ C."));
+}
+
+void TstNVAzienda::firstInsertMeetsAnotherWorkstation()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    FintoModale modale;
+    NVAzienda modulo(nullptr);
+    modulo.setModo(0);
+    modulo.show();
+    campo(&modulo, "campoNome")->setText("Seconda");
+    campo(&modulo, "campoPiva")->setText("01234567890");
+    db.esegui("INSERT INTO aziende (aziendaID, nome, piva) VALUES (1, 'Prima', '11111111111')");
+    modulo.pulsante->click();
+    QCOMPARE(modale.visti().size(), 1);
+    QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+    QVERIFY(modale.ultimo().testo.contains("Adesso è possibile usare il programma."));
+    QCOMPARE(db.righe("SELECT aziendaID, nome FROM aziende"), QStringList{"1|Prima"});
+    QVERIFY(modulo.isHidden());
+}
+
+void TstNVAzienda::editUpdatesRowOne()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    db.esegui("INSERT INTO aziende VALUES ('1','Norvel','Via Po 1','10100','Torino','TO','Italia','011','','',"
+              "'01234567890','ZZZZZZZZZZZZZZZZ','','','2020-01-01','08:00:00','1577862000')");
+    FintoModale modale;
+    NVAzienda modulo(nullptr);
+    QVERIFY(modulo.visAzienda("1"));
+    QCOMPARE(campo(&modulo, "campoCitta")->text(), QString("Torino"));
+    modulo.setModo(1);
+    modulo.setAziendaID("1");
+    modulo.show();
+    campo(&modulo, "campoTel")->setText("011'2");
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Dati tua azienda modificati e salvati!"});
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QCOMPARE(db.righe("SELECT tel, cf, data, ts FROM aziende"), QStringList{"011'2||2020-01-01|1577862000"});
+    QVERIFY(modulo.isHidden());
+}
+
+void TstNVAzienda::editOfMissingRow()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    FintoModale modale;
+    NVAzienda modulo(nullptr);
+    QVERIFY(!modulo.visAzienda("1"));
+    modulo.setModo(1);
+    modulo.setAziendaID("1");
+    modulo.show();
+    campo(&modulo, "campoNome")->setText("Norvel");
+    campo(&modulo, "campoPiva")->setText("01234567890");
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Azienda inesistente!"});
+    QVERIFY(modulo.isVisible());
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM aziende"), QString("0"));
+}
+
+QTEST_MAIN(TstNVAzienda)
+#include "tst_nvazienda.moc"

@@ -1,0 +1,288 @@
+#include "FintoModale.h"
+#include "NVCliente.h"
+#include "NVTempo.h"
+#include "NVTestDb.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+const QStringList nomiCampi{"campoNome",    "campoIndirizzo", "campoCap",    "campoCitta", "campoProvincia",
+                            "campoNazione", "campoTel",       "campoFax",    "campoCell",  "campoPiva",
+                            "campoCf",      "campoEmail",     "campoSitoweb"};
+
+QLineEdit* campo(QWidget* w, const QString& nome)
+{
+    auto* c = w->findChild<QLineEdit*>(nome);
+    Q_ASSERT(c);
+    return c;
+}
+
+QTextEdit* note(QWidget* w)
+{
+    return w->findChild<QTextEdit*>("campoNote");
+}
+
+// Name, partita IVA, codice fiscale, e-mail and notes; the rest stays as the form has it.
+void compila(NVCliente& m, const QString& nome, const QString& piva, const QString& cf, const QString& email,
+             const QString& testoNote)
+{
+    campo(&m, "campoNome")->setText(nome);
+    campo(&m, "campoPiva")->setText(piva);
+    campo(&m, "campoCf")->setText(cf);
+    campo(&m, "campoEmail")->setText(email);
+    note(&m)->setPlainText(testoNote);
+}
+
+} // namespace
+
+class TstNVCliente : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        NVTempo::imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 30, 15)); });
+    }
+    void cleanup() { NVTempo::imposta({}); }
+    void controlli_data();
+    void controlli();
+    void insertRoundTripsAndClears();
+    void editRewritesTextsAndKeepsStamp();
+    void editOfDeletedCustomer();
+    void loadRefusesMissingKey();
+};
+
+void TstNVCliente::controlli_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("piva");
+    QTest::addColumn<QString>("cf");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("testoNote");
+    QTest::addColumn<QString>("messaggio");
+    const QString ok = "Nuovo cliente inserito";
+    const QString codici = "Devi inserire la partita iva oppure il codice fiscale del cliente";
+    const QString email = "Formato email errato";
+    const QString p = "12345678901";
+    QTest::newRow("everything empty") << ""
+                                      << ""
+                                      << ""
+                                      << "BAD" << QString(1001, 'x') << "Devi inserire il nome del cliente";
+    QTest::newRow("name of blanks") << "   " << p << ""
+                                    << ""
+                                    << "" << ok;
+    QTest::newRow("no tax code") << "Rossi"
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "" << codici;
+    QTest::newRow("both tax codes") << "Rossi"
+                                    << "1"
+                                    << "2"
+                                    << ""
+                                    << "" << codici + "\nnon entrambi";
+    QTest::newRow("partita iva of 10") << "Rossi"
+                                       << "1234567890"
+                                       << ""
+                                       << ""
+                                       << ""
+                                       << "Lunghezza partita iva errata";
+    QTest::newRow("partita iva of 11 letters") << "Rossi"
+                                               << "abcdefghijk"
+                                               << ""
+                                               << ""
+                                               << "" << ok;
+    QTest::newRow("partita iva of 10 with an apostrophe") << "Rossi"
+                                                          << "1234'67890"
+                                                          << ""
+                                                          << ""
+                                                          << "" << ok;
+    QTest::newRow("partita iva of 11 with an apostrophe") << "Rossi"
+                                                          << "1234'678901"
+                                                          << ""
+                                                          << ""
+                                                          << ""
+                                                          << "Lunghezza partita iva errata";
+    QTest::newRow("codice fiscale of 15") << "Rossi"
+                                          << ""
+                                          << "RSSMRA80A01F205"
+                                          << ""
+                                          << ""
+                                          << "Lunghezza codice fiscale errata";
+    QTest::newRow("codice fiscale of 16") << "Rossi"
+                                          << ""
+                                          << "RSSMRA80A01F205X"
+                                          << ""
+                                          << "" << ok;
+    QTest::newRow("good e-mail") << "Rossi" << p << ""
+                                 << "mario.rossi@negozio.it"
+                                 << "" << ok;
+    QTest::newRow("e-mail with a capital") << "Rossi" << p << ""
+                                           << "Mario@negozio.it"
+                                           << "" << email;
+    QTest::newRow("one character before the at") << "Rossi" << p << ""
+                                                 << "m@negozio.it"
+                                                 << "" << email;
+    QTest::newRow("one-character label") << "Rossi" << p << ""
+                                         << "mario@n.it"
+                                         << "" << email;
+    QTest::newRow("five-letter end") << "Rossi" << p << ""
+                                     << "mario@negozio.itali"
+                                     << "" << email;
+    QTest::newRow("blank before the e-mail") << "Rossi" << p << ""
+                                             << " mario@negozio.it"
+                                             << "" << email;
+    QTest::newRow("blank after the e-mail") << "Rossi" << p << ""
+                                            << "mario@negozio.it "
+                                            << "" << email;
+    QTest::newRow("notes of 1000") << "Rossi" << p << ""
+                                   << "" << QString(1000, 'n') << ok;
+    QTest::newRow("notes of 1001") << "Rossi" << p << ""
+                                   << "" << QString(1001, 'n') << "Campo note troppo lungo,\nmassimo 1000 caratteri.";
+    QTest::newRow("notes of 600 with 401 apostrophes")
+        << "Rossi" << p << ""
+        << "" << QString(401, '\'') + QString(199, 'n') << "Campo note troppo lungo,\nmassimo 1000 caratteri.";
+    QTest::newRow("e-mail checked before notes") << "Rossi" << p << ""
+                                                 << "X@y.it" << QString(1001, 'n') << email;
+}
+
+void TstNVCliente::controlli()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, piva);
+    QFETCH(QString, cf);
+    QFETCH(QString, email);
+    QFETCH(QString, testoNote);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    db.creaTabelle();
+    FintoModale modale;
+    NVCliente modulo(nullptr);
+    modulo.setModo(0);
+    compila(modulo, nome, piva, cf, email, testoNote);
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{messaggio});
+    const bool salvato = messaggio == "Nuovo cliente inserito";
+    QCOMPARE(modale.ultimo().titolo, salvato ? QString("Informazioni") : QString("Avviso"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM clienti"), salvato ? QString("1") : QString("0"));
+    if (salvato) {
+        QCOMPARE(db.righe("SELECT nome, piva, cf, email, note FROM clienti"),
+                 QStringList{nome + "|" + piva + "|" + cf + "|" + email + "|" + testoNote});
+    } else {
+        QCOMPARE(campo(&modulo, "campoNome")->text(), nome); // a refused save keeps what was typed
+        QCOMPARE(note(&modulo)->toPlainText(), testoNote);
+    }
+}
+
+void TstNVCliente::insertRoundTripsAndClears()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    FintoModale modale;
+    NVCliente modulo(nullptr);
+    modulo.setModo(0);
+    const QStringList valori{"D'Amico \\ Figli",
+                             "Via dell'Orsa 3\\b",
+                             "20121",
+                             "Città d'Oro",
+                             "MI",
+                             "Italia",
+                             "02'1",
+                             "02\\2",
+                             "333",
+                             "12345678901",
+                             "",
+                             "a_b@c-d.it",
+                             "www.dàmico.it"};
+    for (int i = 0; i < nomiCampi.size(); ++i)
+        campo(&modulo, nomiCampi[i])->setText(valori[i]);
+    note(&modulo)->setPlainText("riga 1\nperò l'altra \\ riga");
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Nuovo cliente inserito"});
+    const QList<QStringList> righe = db.campi("SELECT * FROM clienti");
+    QCOMPARE(righe.size(), 1);
+    QCOMPARE(righe[0].mid(1, 13), valori);
+    QCOMPARE(righe[0][14], QString("riga 1\nperò l'altra \\ riga"));
+    QCOMPARE(righe[0].mid(15), QStringList({"2026-12-14", "09:30:15", righe[0][17]}));
+    QCOMPARE(NVTempo::dataDaTimestamp(righe[0][17], true), QString("2026-12-14"));
+
+    // the form is ready for the next customer
+    QVERIFY(modulo.isModo(0));
+    for (const QString& nome : nomiCampi)
+        QCOMPARE(campo(&modulo, nome)->text(), nome == "campoNazione" ? QString("Italia") : QString());
+    QVERIFY(note(&modulo)->toPlainText().isEmpty());
+    modale.svuota();
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Devi inserire il nome del cliente"});
+
+    // loading shows it back exactly
+    QVERIFY(modulo.visCliente(righe[0][0]));
+    for (int i = 0; i < nomiCampi.size(); ++i)
+        QCOMPARE(campo(&modulo, nomiCampi[i])->text(), valori[i]);
+    QCOMPARE(note(&modulo)->toPlainText(), righe[0][14]);
+}
+
+void TstNVCliente::editRewritesTextsAndKeepsStamp()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    db.esegui("INSERT INTO clienti VALUES('0','Bianchi','','','','','Italia','','','','','RSSMRA80A01F205X','','',"
+              "'vecchie','2020-01-02','03:04:05','1577934245')");
+    db.esegui("INSERT INTO clienti VALUES('0','Verdi','','','','','Italia','','','','12345678901','','','','','2020-"
+              "01-02','03:04:05','1')");
+    FintoModale modale;
+    NVCliente modulo(nullptr);
+    QVERIFY(modulo.visCliente("1"));
+    modulo.setModo(1);
+    modulo.setClienteID("1");
+    campo(&modulo, "campoNome")->setText("Bianchi & l'Òmbra \\");
+    note(&modulo)->setPlainText("nuove");
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Cliente modificato e salvato!"});
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QCOMPARE(db.righe("SELECT nome, cf, note, data, ora, ts FROM clienti ORDER BY clienteID"),
+             QStringList({"Bianchi & l'Òmbra \\|RSSMRA80A01F205X|nuove|2020-01-02|03:04:05|1577934245",
+                          "Verdi|||2020-01-02|03:04:05|1"}));
+    // saving again with nothing changed is still a save
+    modale.svuota();
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Cliente modificato e salvato!"});
+}
+
+void TstNVCliente::editOfDeletedCustomer()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    db.esegui("INSERT INTO clienti (nome, piva) VALUES('Bianchi','12345678901')");
+    FintoModale modale;
+    NVCliente modulo(nullptr);
+    QVERIFY(modulo.visCliente("1"));
+    modulo.setModo(1);
+    modulo.setClienteID("1");
+    db.esegui("DELETE FROM clienti"); // another workstation
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Cliente inesistente!"});
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM clienti"), QString("0"));
+    QCOMPARE(campo(&modulo, "campoNome")->text(), QString("Bianchi"));
+}
+
+void TstNVCliente::loadRefusesMissingKey()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    FintoModale modale;
+    NVCliente modulo(nullptr);
+    campo(&modulo, "campoNome")->setText("scritto");
+    QVERIFY(!modulo.visCliente("5"));
+    QVERIFY(!modulo.visCliente("1' OR '1'='1"));
+    QCOMPARE(campo(&modulo, "campoNome")->text(), QString("scritto"));
+    QVERIFY(modale.visti().isEmpty());
+}
+
+QTEST_MAIN(TstNVCliente)
+#include "tst_nvcliente.moc"

@@ -1,0 +1,198 @@
+#include "NVControlli.h"
+#include "NVIndirizzi.h"
+#include "NVRicerca.h"
+#include "NVSqlRecord.h"
+#include "NVTempo.h"
+
+#include <QTest>
+
+class TstNVControlli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void email_data();
+    void email();
+    void codici_data();
+    void codici();
+    void pivaAzienda_data();
+    void pivaAzienda();
+    void righeIndirizzo_data();
+    void righeIndirizzo();
+    void ricerca_data();
+    void ricerca();
+    void scrittura();
+};
+
+void TstNVControlli::email_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<bool>("valida");
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("plain") << "mario.rossi@negozio.it" << true;
+    QTest::newRow("digits, dash, underscore") << "m_1-x@s-1.co.uk" << true;
+    QTest::newRow("four-letter end") << "ab@cd.info" << true;
+    QTest::newRow("two before the at") << "ab@cd.it" << true;
+    QTest::newRow("capital letter") << "Mario@negozio.it" << false;
+    QTest::newRow("plus sign") << "ma+rio@negozio.it" << false;
+    QTest::newRow("one before the at") << "m@negozio.it" << false;
+    QTest::newRow("one-character label") << "mario@n.it" << false;
+    QTest::newRow("one-letter end") << "mario@negozio.i" << false;
+    QTest::newRow("five-letter end") << "mario@negozio.italy" << false;
+    QTest::newRow("blank at the start") << " mario@negozio.it" << false;
+    QTest::newRow("blank at the end") << "mario@negozio.it " << false;
+    QTest::newRow("line break at the end") << "mario@negozio.it\n" << false;
+    QTest::newRow("starts with a dot") << ".mario@negozio.it" << false;
+    QTest::newRow("no at") << "mario.negozio.it" << false;
+    QTest::newRow("apostrophe") << "o'neil@negozio.it" << false;
+}
+
+void TstNVControlli::email()
+{
+    QFETCH(QString, email);
+    QFETCH(bool, valida);
+    QCOMPARE(NVControlli::emailValida(NVControlli::regEmail(), email), valida);
+}
+
+void TstNVControlli::codici_data()
+{
+    QTest::addColumn<QString>("piva");
+    QTest::addColumn<QString>("cf");
+    QTest::addColumn<QString>("errore");
+    const QString manca = "Devi inserire la partita iva oppure il codice fiscale del cliente";
+    QTest::newRow("both empty") << ""
+                                << "" << manca;
+    QTest::newRow("both given, wrong lengths") << "1"
+                                               << "2" << manca + "\nnon entrambi";
+    QTest::newRow("both given, right lengths") << "12345678901"
+                                               << "RSSMRA80A01F205X" << manca + "\nnon entrambi";
+    QTest::newRow("partita iva of 11") << "12345678901"
+                                       << ""
+                                       << "";
+    QTest::newRow("partita iva of 11 letters") << "abcdefghijk"
+                                               << ""
+                                               << "";
+    QTest::newRow("partita iva of 10") << "1234567890"
+                                       << ""
+                                       << "Lunghezza partita iva errata";
+    QTest::newRow("partita iva of 10 with an apostrophe") << "12345'7890"
+                                                          << ""
+                                                          << "";
+    QTest::newRow("partita iva of 11 with an apostrophe") << "12345'78901"
+                                                          << ""
+                                                          << "Lunghezza partita iva errata";
+    QTest::newRow("partita iva of 10 with a backslash") << "12345\\7890"
+                                                        << ""
+                                                        << "";
+    QTest::newRow("blanks count") << "           "
+                                  << ""
+                                  << "";
+    QTest::newRow("codice fiscale of 16") << ""
+                                          << "RSSMRA80A01F205X"
+                                          << "";
+    QTest::newRow("codice fiscale of 15") << ""
+                                          << "RSSMRA80A01F205"
+                                          << "Lunghezza codice fiscale errata";
+    QTest::newRow("codice fiscale of 17") << ""
+                                          << "RSSMRA80A01F205XY"
+                                          << "Lunghezza codice fiscale errata";
+}
+
+void TstNVControlli::codici()
+{
+    QFETCH(QString, piva);
+    QFETCH(QString, cf);
+    QFETCH(QString, errore);
+    QCOMPARE(NVControlli::erroreCodici(piva, cf, "cliente"), errore);
+}
+
+void TstNVControlli::pivaAzienda_data()
+{
+    QTest::addColumn<QString>("piva");
+    QTest::addColumn<QString>("errore");
+    QTest::newRow("empty") << ""
+                           << "Devi inserire la partita iva della tua azienda";
+    QTest::newRow("short") << "123"
+                           << "Lunghezza partita iva errata";
+    QTest::newRow("eleven") << "01234567890"
+                            << "";
+    QTest::newRow("eleven with a backslash") << "0123456789\\"
+                                             << "Lunghezza partita iva errata";
+}
+
+void TstNVControlli::pivaAzienda()
+{
+    QFETCH(QString, piva);
+    QFETCH(QString, errore);
+    QCOMPARE(NVControlli::errorePivaAzienda(piva), errore);
+}
+
+void TstNVControlli::righeIndirizzo_data()
+{
+    QTest::addColumn<QStringList>("campi"); // indirizzo, cap, citta, provincia
+    QTest::addColumn<QString>("indirizzo");
+    QTest::addColumn<QString>("citta");
+    QTest::newRow("full") << QStringList{"Via Roma 1", "20121", "Milano", "MI"} << "Via Roma 1   20121 Milano (MI)"
+                          << "20121 Milano (MI)";
+    QTest::newRow("no province") << QStringList{"Via Roma 1", "20121", "Milano", ""} << "Via Roma 1   20121 Milano"
+                                 << "20121 Milano";
+    QTest::newRow("nothing") << QStringList{"", "", "", ""} << "    "
+                             << " ";
+}
+
+void TstNVControlli::righeIndirizzo()
+{
+    QFETCH(QStringList, campi);
+    QFETCH(QString, indirizzo);
+    QFETCH(QString, citta);
+    QCOMPARE(NVIndirizzi::rigaIndirizzo(campi[0], campi[1], campi[2], campi[3]), indirizzo);
+    QCOMPARE(NVIndirizzi::rigaCitta(campi[1], campi[2], campi[3]), citta);
+}
+
+void TstNVControlli::ricerca_data()
+{
+    QTest::addColumn<QStringList>("testi"); // nome, citta, piva/cf
+    QTest::addColumn<QString>("istruzione");
+    QTest::newRow("nothing") << QStringList{"", "", ""} << "SELECT * FROM t ORDER BY nome";
+    QTest::newRow("one field") << QStringList{"ros", "", ""} << "SELECT * FROM t WHERE nome LIKE '%ros%' ORDER BY nome";
+    QTest::newRow("fields in their order") << QStringList{"ros", "mi", ""}
+                                           << "SELECT * FROM t WHERE nome LIKE '%ros%' AND citta LIKE '%mi%' "
+                                              "ORDER BY nome";
+    QTest::newRow("either code") << QStringList{"", "", "123"}
+                                 << "SELECT * FROM t WHERE (piva LIKE '%123%' OR cf LIKE '%123%') ORDER BY nome";
+    QTest::newRow("either code after another") << QStringList{"a", "", "1"}
+                                               << "SELECT * FROM t WHERE nome LIKE '%a%' AND (piva LIKE '%1%' OR cf "
+                                                  "LIKE '%1%') ORDER BY nome";
+    QTest::newRow("wildcards kept") << QStringList{"10%_", "", ""}
+                                    << "SELECT * FROM t WHERE nome LIKE '%10%_%' ORDER BY nome";
+    QTest::newRow("apostrophe and backslash")
+        << QStringList{"d'a\\b", "", ""} << "SELECT * FROM t WHERE nome LIKE '%d\\'a\\\\\\\\b%' ORDER BY nome";
+}
+
+void TstNVControlli::ricerca()
+{
+    QFETCH(QStringList, testi);
+    QFETCH(QString, istruzione);
+    NVRicerca r("t");
+    r.contiene("nome", testi[0]).contiene("citta", testi[1]).contieneUno("piva", "cf", testi[2]);
+    QCOMPARE(r.istruzione("nome"), istruzione);
+}
+
+void TstNVControlli::scrittura()
+{
+    QCOMPARE(NVSqlRecord::inserisci("t", "0", {"a'b", "c\\d"}), QString("INSERT INTO t VALUES('0','a\\'b','c\\\\d')"));
+    QCOMPARE(NVSqlRecord::inserisciSeAssente("t", "1", {"x"}), QString("INSERT IGNORE INTO t VALUES('1','x')"));
+    QCOMPARE(NVSqlRecord::aggiorna("t", {"nome", "note"}, {"O'Neil", ""}, "tID", "3' OR '1"),
+             QString("UPDATE t SET nome='O\\'Neil', note='' WHERE tID='3\\' OR \\'1'"));
+    QCOMPARE(NVSqlRecord::leggi("t", "tID", "7"), QString("SELECT * FROM t WHERE tID='7'"));
+    NVTempo::imposta([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
+    const QStringList timbro = NVSqlRecord::timbro();
+    NVTempo::imposta({});
+    QCOMPARE(timbro.size(), 3);
+    QCOMPARE(timbro[0], QString("2026-03-04"));
+    QCOMPARE(timbro[1], QString("05:06:07"));
+    QCOMPARE(NVTempo::dataDaTimestamp(timbro[2], true), timbro[0]);
+}
+
+QTEST_GUILESS_MAIN(TstNVControlli)
+#include "tst_nvcontrolli.moc"

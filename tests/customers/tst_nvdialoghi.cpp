@@ -1,0 +1,281 @@
+#include "FintoModale.h"
+#include "NVCliente.h"
+#include "NVDialogCAP.h"
+#include "NVDialogProv.h"
+#include "NVTestDb.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+QLineEdit* campo(QWidget* w, const char* nome)
+{
+    auto* c = w->findChild<QLineEdit*>(QLatin1String(nome));
+    Q_ASSERT(c);
+    return c;
+}
+
+void clicca(QWidget* w, const char* nome)
+{
+    auto* p = w->findChild<QPushButton*>(QLatin1String(nome));
+    Q_ASSERT(p);
+    p->click();
+}
+
+QStringList indirizzo(QWidget* modulo)
+{
+    return {campo(modulo, "campoCap")->text(), campo(modulo, "campoCitta")->text(),
+            campo(modulo, "campoProvincia")->text()};
+}
+
+QStringList colonna(QTableWidget* t, int c)
+{
+    QStringList testi;
+    for (int r = 0; r < t->rowCount(); ++r)
+        testi << t->item(r, c)->text();
+    return testi;
+}
+
+} // namespace
+
+class TstNVDialoghi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void capFirstUseRunsNoQuery();
+    void capAcceptOverwritesAddress();
+    void capCancelChangesNothing();
+    void capSearch_data();
+    void capSearch();
+    void capKeepsTextsAndEnterOnlySearches();
+    void capAzzeraRunsNoQuery();
+    void provincia_data();
+    void provincia();
+    void provinciaCancelChangesNothing();
+};
+
+// Without any table a query would fail loudly: no box means no statement.
+void TstNVDialoghi::capFirstUseRunsNoQuery()
+{
+    NVTestDb db;
+    FintoModale modale;
+    NVCliente modulo(nullptr);
+    modale.rispondi([](QDialog* d) {
+        auto* tabella = d->findChild<QTableWidget*>("tabella");
+        if (tabella->rowCount() != 0)
+            return int(QDialog::Accepted);
+        clicca(d, "pulsanteInserisci");
+        return d->result();
+    });
+    modulo.cercaCAP();
+    QCOMPARE(modale.visti().size(), 2);
+    QCOMPARE(modale.visti()[0].titolo, QString("Cerca C.A.P."));
+    QCOMPARE(modale.visti()[1].testo, QString("Nessun elemento selezionato!"));
+    QCOMPARE(modale.visti()[1].titolo, QString("Informazioni"));
+    QCOMPARE(indirizzo(&modulo), QStringList({"", "", ""}));
+}
+
+void TstNVDialoghi::capAcceptOverwritesAddress()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    FintoModale modale;
+    NVCliente modulo(nullptr);
+    campo(&modulo, "campoCap")->setText("99999");
+    campo(&modulo, "campoCitta")->setText("Altrove");
+    campo(&modulo, "campoProvincia")->setText("ZZ");
+    modale.rispondi([](QDialog* d) {
+        campo(d, "campoCap")->setText("20121");
+        clicca(d, "pulsanteCerca");
+        d->findChild<QTableWidget*>("tabella")->setCurrentCell(0, 1);
+        clicca(d, "pulsanteInserisci");
+        return d->result();
+    });
+    modulo.cercaCAP();
+    QCOMPARE(indirizzo(&modulo), QStringList({"20121", "Milano", "MI"}));
+    QCOMPARE(modale.visti().size(), 1);
+}
+
+void TstNVDialoghi::capCancelChangesNothing()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    FintoModale modale;
+    NVCliente modulo(nullptr);
+    campo(&modulo, "campoCap")->setText("99999");
+    campo(&modulo, "campoCitta")->setText("Altrove");
+    modale.rispondi([](QDialog* d) {
+        campo(d, "campoCap")->setText("20121");
+        clicca(d, "pulsanteCerca");
+        d->findChild<QTableWidget*>("tabella")->setCurrentCell(0, 1);
+        clicca(d, "pulsanteAnnulla");
+        return d->result();
+    });
+    modulo.cercaCAP();
+    QCOMPARE(indirizzo(&modulo), QStringList({"99999", "Altrove", ""}));
+}
+
+void TstNVDialoghi::capSearch_data()
+{
+    QTest::addColumn<QStringList>("testi"); // cap, citta, provincia
+    QTest::addColumn<QString>("colonna");   // what every row must show
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("town with an apostrophe") << QStringList{"", "Aci Sant'Antonio", ""} << "citta"
+                                             << "Aci Sant'Antonio";
+    QTest::newRow("code anywhere, not only at the start") << QStringList{"00120", "", ""} << "cap"
+                                                          << "00120";
+    QTest::newRow("code and province together") << QStringList{"20121", "", "MI"} << "provincia"
+                                                << "MI";
+    QTest::newRow("underscore is a wildcard") << QStringList{"0012_", "", "RM"} << "provincia"
+                                              << "RM";
+}
+
+void TstNVDialoghi::capSearch()
+{
+    QFETCH(QStringList, testi);
+    QFETCH(QString, colonna);
+    QFETCH(QString, atteso);
+    NVTestDb db;
+    db.creaTabelle();
+    FintoModale modale;
+    NVDialogCAP dialogo(nullptr);
+    campo(&dialogo, "campoCap")->setText(testi[0]);
+    campo(&dialogo, "campoCitta")->setText(testi[1]);
+    campo(&dialogo, "campoProvincia")->setText(testi[2]);
+    dialogo.visCAP();
+    auto* tabella = dialogo.findChild<QTableWidget*>("tabella");
+    QVERIFY(tabella->rowCount() > 0);
+    const int c = colonna == "cap" ? 1 : colonna == "citta" ? 2 : 3;
+    for (const QString& t : ::colonna(tabella, c))
+        QCOMPARE(t, atteso);
+    // rows come ordered by town, each holding one row of the table
+    const QStringList citta = ::colonna(tabella, 2);
+    QStringList ordinate = citta;
+    std::sort(ordinate.begin(), ordinate.end());
+    QCOMPARE(citta, ordinate);
+    for (int r = 0; r < tabella->rowCount(); ++r) {
+        const QString chiave = tabella->item(r, 0)->text();
+        QCOMPARE(db.righe(("SELECT cap, citta, provincia FROM cap WHERE capID=" + chiave).toLatin1()),
+                 QStringList{tabella->item(r, 1)->text() + "|" + tabella->item(r, 2)->text() + "|" +
+                             tabella->item(r, 3)->text()});
+    }
+    QVERIFY(modale.visti().isEmpty());
+}
+
+void TstNVDialoghi::capKeepsTextsAndEnterOnlySearches()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    FintoModale modale;
+    NVCliente modulo(nullptr);
+    auto* dialogo = modulo.findChild<NVDialogCAP*>();
+    dialogo->show();
+    campo(dialogo, "campoCitta")->setText("Zungoli");
+    QTest::keyClick(campo(dialogo, "campoCitta"), Qt::Key_Return);
+    auto* tabella = dialogo->findChild<QTableWidget*>("tabella");
+    QCOMPARE(tabella->rowCount(), 1);
+    QVERIFY(dialogo->isVisible());
+    QCOMPARE(dialogo->result(), int(QDialog::Rejected));
+    dialogo->hide();
+    // the next opening searches again with the texts left in the dialog
+    QString testo;
+    int righe = -1;
+    modale.rispondi([&](QDialog* d) {
+        auto* t = d->findChild<QTableWidget*>("tabella");
+        testo = campo(d, "campoCitta")->text();
+        righe = t->rowCount();
+        t->setCurrentCell(0, 1);
+        clicca(d, "pulsanteInserisci");
+        return d->result();
+    });
+    tabella->setRowCount(0);
+    modulo.cercaCAP();
+    QCOMPARE(testo, QString("Zungoli"));
+    QCOMPARE(righe, 1);
+    QCOMPARE(indirizzo(&modulo), QStringList({"83030", "Zungoli", "AV"}));
+}
+
+void TstNVDialoghi::capAzzeraRunsNoQuery()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    FintoModale modale;
+    NVDialogCAP dialogo(nullptr);
+    campo(&dialogo, "campoCitta")->setText("Roma");
+    dialogo.visCAP();
+    auto* tabella = dialogo.findChild<QTableWidget*>("tabella");
+    QVERIFY(tabella->rowCount() > 0);
+    db.esegui("DROP TABLE cap"); // any statement now would fail with a box
+    clicca(&dialogo, "pulsanteAzzera");
+    QCOMPARE(tabella->rowCount(), 0);
+    for (const char* nome : {"campoCap", "campoCitta", "campoProvincia"})
+        QVERIFY(campo(&dialogo, nome)->text().isEmpty());
+    QVERIFY(modale.visti().isEmpty());
+}
+
+void TstNVDialoghi::provincia_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("sigla");
+    QTest::newRow("first") << "Agrigento"
+                           << "AG";
+    QTest::newRow("Mantova") << "Mantova"
+                             << "MN";
+    QTest::newRow("Forlì-Cesena") << "Forlì-Cesena"
+                                  << "FO";
+    QTest::newRow("Pesaro e urbino") << "Pesaro e urbino"
+                                     << "PS";
+    QTest::newRow("L'Aquila") << "L'Aquila"
+                              << "AQ";
+    QTest::newRow("Crotone") << "Crotone"
+                             << "KR";
+    QTest::newRow("last") << "Vibo Valentia"
+                          << "VV";
+}
+
+void TstNVDialoghi::provincia()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, sigla);
+    NVTestDb db;
+    FintoModale modale;
+    NVCliente modulo(nullptr);
+    auto* combo = modulo.findChild<NVDialogProv*>()->findChild<QComboBox*>();
+    QCOMPARE(combo->count(), 103);
+    combo->setCurrentIndex(50); // a previous choice does not carry over
+    QString iniziale;
+    modale.rispondi([&](QDialog* d) {
+        auto* c = d->findChild<QComboBox*>();
+        iniziale = c->currentText();
+        c->setCurrentIndex(c->findText(nome));
+        clicca(d, "pulsanteInserisci");
+        return d->result();
+    });
+    modulo.cercaProvincia();
+    QCOMPARE(iniziale, QString("Agrigento"));
+    QCOMPARE(campo(&modulo, "campoProvincia")->text(), sigla);
+    QCOMPARE(modale.ultimo().titolo, QString("Cerca provincia"));
+}
+
+void TstNVDialoghi::provinciaCancelChangesNothing()
+{
+    NVTestDb db;
+    FintoModale modale;
+    NVCliente modulo(nullptr);
+    campo(&modulo, "campoProvincia")->setText("XY");
+    modale.rispondi([](QDialog* d) {
+        d->findChild<QComboBox*>()->setCurrentIndex(3);
+        clicca(d, "pulsanteAnnulla");
+        return d->result();
+    });
+    modulo.cercaProvincia();
+    QCOMPARE(campo(&modulo, "campoProvincia")->text(), QString("XY"));
+}
+
+QTEST_MAIN(TstNVDialoghi)
+#include "tst_nvdialoghi.moc"

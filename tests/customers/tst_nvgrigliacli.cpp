@@ -1,0 +1,269 @@
+#include "FintoModale.h"
+#include "NVGrigliaCli.h"
+#include "NVTestDb.h"
+#include "NVsql.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+// The main window as the grid sees it: its lock connection.
+struct Finestra {
+    QWidget widget;
+    NVsql* sqlLock;
+    Finestra() : sqlLock(new NVsql(&widget)) { sqlLock->setObjectName("sqlLock"); }
+};
+
+void inserisci(NVTestDb& db, const QString& nome, const QString& indirizzo, const QString& cap, const QString& citta,
+               const QString& prov, const QString& piva, const QString& cf)
+{
+    db.esegui(QString("INSERT INTO clienti (nome, indirizzo, cap, citta, provincia, nazione, tel, piva, cf, note) "
+                      "VALUES ('%1','%2','%3','%4','%5','Italia','02 1','%6','%7','n')")
+                  .arg(nome, indirizzo, cap, citta, prov, piva, cf)
+                  .toLatin1());
+}
+
+QStringList colonna(const QTableWidget* t, int c)
+{
+    QStringList testi;
+    for (int r = 0; r < t->rowCount(); ++r)
+        testi << t->item(r, c)->text();
+    return testi;
+}
+
+QLineEdit* campo(QWidget* w, const char* nome)
+{
+    return w->findChild<QLineEdit*>(QLatin1String(nome));
+}
+
+void popola(NVTestDb& db)
+{
+    db.creaTabelle();
+    inserisci(db, "Verdi", "Via Po 2", "10100", "Torino", "TO", "12345678901", "");
+    inserisci(db, "Bianchi", "Corso Italia 1", "20121", "Milano", "MI", "", "BNCLGU80A01F205X");
+    inserisci(db, "D\\'Amico", "Via d\\'Oro", "", "Roma", "", "98765432109", "");
+    inserisci(db, "Neri 10%", "", "", "", "", "11111111111", "");
+    inserisci(db, "Back\\\\slash", "", "", "", "", "22222222222", "");
+}
+
+} // namespace
+
+class TstNVGrigliaCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ricerca_data();
+    void ricerca();
+    void righeDellaTabella();
+    void ordineMantenuto();
+    void nessunClienteTrovato();
+    void cancella_data();
+    void cancella();
+    void cancellazioneCondizionata();
+};
+
+void TstNVGrigliaCli::ricerca_data()
+{
+    QTest::addColumn<QStringList>("testi"); // nome, indirizzo, citta, prov, tel, cell, piva/cf
+    QTest::addColumn<QStringList>("nomi");
+    QTest::newRow("nothing: everyone by name")
+        << QStringList(7, "") << QStringList{"Back\\slash", "Bianchi", "D'Amico", "Neri 10%", "Verdi"};
+    QTest::newRow("name anywhere") << QStringList{"i", "", "", "", "", "", ""}
+                                   << QStringList{"Bianchi", "D'Amico", "Neri 10%", "Verdi"};
+    QTest::newRow("fields combined") << QStringList{"i", "", "Mil", "MI", "", "", ""} << QStringList{"Bianchi"};
+    QTest::newRow("apostrophe") << QStringList{"", "d'O", "", "", "", "", ""} << QStringList{"D'Amico"};
+    QTest::newRow("backslash matches one backslash")
+        << QStringList{"k\\s", "", "", "", "", "", ""} << QStringList{"Back\\slash"};
+    QTest::newRow("percent is a wildcard") << QStringList{"i%0", "", "", "", "", "", ""} << QStringList{"Neri 10%"};
+    QTest::newRow("underscore is a wildcard") << QStringList{"V_rdi", "", "", "", "", "", ""} << QStringList{"Verdi"};
+    QTest::newRow("partita iva") << QStringList{"", "", "", "", "", "", "8765"} << QStringList{"D'Amico"};
+    QTest::newRow("codice fiscale") << QStringList{"", "", "", "", "", "", "LGU80"} << QStringList{"Bianchi"};
+    QTest::newRow("telephone") << QStringList{"", "", "", "", "02 1", "", ""}
+                               << QStringList{"Back\\slash", "Bianchi", "D'Amico", "Neri 10%", "Verdi"};
+}
+
+void TstNVGrigliaCli::ricerca()
+{
+    QFETCH(QStringList, testi);
+    QFETCH(QStringList, nomi);
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    Finestra finestra;
+    NVGrigliaCli griglia(&finestra.widget);
+    const char* campi[] = {"campoNome", "campoIndirizzo", "campoCitta", "campoProvincia",
+                           "campoTel",  "campoCell",      "campoPivaCf"};
+    for (int i = 0; i < 7; ++i)
+        campo(&griglia, campi[i])->setText(testi[i]);
+    griglia.pulsanteCerca->click();
+    QCOMPARE(colonna(griglia.tabella, 1), nomi);
+    QVERIFY(modale.visti().isEmpty());
+    // "Azzera" empties every field and lists everyone
+    griglia.pulsanteAzzera->click();
+    for (const char* nome : campi)
+        QVERIFY(campo(&griglia, nome)->text().isEmpty());
+    QCOMPARE(griglia.tabella->rowCount(), 5);
+}
+
+void TstNVGrigliaCli::righeDellaTabella()
+{
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    Finestra finestra;
+    NVGrigliaCli griglia(&finestra.widget);
+    griglia.visClienti();
+    const QTableWidget* t = griglia.tabella;
+    QCOMPARE(t->columnCount(), 13);
+    QVERIFY(t->isColumnHidden(0) && t->isColumnHidden(11) && t->isColumnHidden(12));
+    const QStringList chiavi = colonna(t, 0);
+    for (int r = 0; r < t->rowCount(); ++r) // every key belongs to the name shown beside it
+        QCOMPARE(db.valore(("SELECT nome FROM clienti WHERE clienteID=" + chiavi[r]).toLatin1()),
+                 t->item(r, 1)->text());
+    QCOMPARE(t->item(1, 2)->text(), QString("Corso Italia 1   20121 Milano (MI)"));
+    QCOMPARE(t->item(1, 7)->text(), QString("BNCLGU80A01F205X")); // no partita iva: the codice fiscale
+    QCOMPARE(t->item(1, 11)->text(), QString("Corso Italia 1"));
+    QCOMPARE(t->item(1, 12)->text(), QString("20121 Milano (MI)"));
+    QCOMPARE(t->item(2, 2)->text(), QString("Via d'Oro    Roma")); // no postal code, no province
+    QCOMPARE(t->item(2, 12)->text(), QString(" Roma"));
+    QCOMPARE(t->item(3, 2)->text(), QString("    "));
+    QCOMPARE(t->item(4, 7)->text(), QString("12345678901"));
+    QCOMPARE(t->item(4, 10)->text(), QString("n"));
+}
+
+void TstNVGrigliaCli::ordineMantenuto()
+{
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    Finestra finestra;
+    NVGrigliaCli griglia(&finestra.widget);
+    griglia.visClienti();
+    griglia.visClienti(); // listing twice keeps the statement's order
+    QCOMPARE(colonna(griglia.tabella, 1), QStringList({"Back\\slash", "Bianchi", "D'Amico", "Neri 10%", "Verdi"}));
+    griglia.tabella->horizontalHeader()->setSortIndicator(4, Qt::AscendingOrder); // the user sorts by town line
+    griglia.tabella->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+    QCOMPARE(colonna(griglia.tabella, 1), QStringList({"Verdi", "Neri 10%", "D'Amico", "Bianchi", "Back\\slash"}));
+    inserisci(db, "Carli", "", "", "", "", "33333333333", "");
+    griglia.visClienti();
+    QCOMPARE(colonna(griglia.tabella, 1),
+             QStringList({"Verdi", "Neri 10%", "D'Amico", "Carli", "Bianchi", "Back\\slash"}));
+    const QStringList chiavi = colonna(griglia.tabella, 0);
+    for (int r = 0; r < chiavi.size(); ++r)
+        QCOMPARE(db.valore(("SELECT nome FROM clienti WHERE clienteID=" + chiavi[r]).toLatin1()),
+                 griglia.tabella->item(r, 1)->text());
+}
+
+void TstNVGrigliaCli::nessunClienteTrovato()
+{
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    Finestra finestra;
+    NVGrigliaCli griglia(&finestra.widget);
+    campo(&griglia, "campoNome")->setText("nessuno");
+    QTest::keyClick(campo(&griglia, "campoNome"), Qt::Key_Return);
+    QCOMPARE(griglia.tabella->rowCount(), 0);
+    QCOMPARE(modale.testi(), QStringList{"Nessun cliente trovato!"});
+    QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+    // a listing that fails shows only the server's message
+    db.esegui("DROP TABLE clienti");
+    modale.svuota();
+    griglia.visClienti();
+    QCOMPARE(modale.visti().size(), 1);
+    QVERIFY(modale.ultimo().testo.startsWith("Query errata!\nSELECT * FROM clienti"));
+}
+
+void TstNVGrigliaCli::cancella_data()
+{
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<QString>("riferimento"); // statement run before the delete
+    QTest::addColumn<QString>("lock");        // held by another workstation
+    QTest::addColumn<QString>("messaggio");
+    const QString occupato = "Un'altro utente sta occupando questo cliente,\nnon posso cancellare il cliente adesso. "
+                             "Riprova più tardi.";
+    QTest::newRow("deleted") << int(QMessageBox::Yes) << ""
+                             << ""
+                             << "Cliente cancellato!";
+    QTest::newRow("answer no") << int(QMessageBox::No) << ""
+                               << ""
+                               << "";
+    QTest::newRow("box closed") << 0 << ""
+                                << ""
+                                << "";
+    QTest::newRow("invoice") << int(QMessageBox::Yes) << "INSERT INTO fatture (clienteID) VALUES (2)"
+                             << ""
+                             << "Non posso cancellare il cliente poichè\nsono presenti fatture di cui il cliente è "
+                                "intestatario.";
+    QTest::newRow("sold piece") << int(QMessageBox::Yes) << "INSERT INTO articoli (clienteID, stato) VALUES (2, '1')"
+                                << ""
+                                << "Non posso cancellare il cliente poichè\nsono presenti, in magazzino, articoli da "
+                                   "lui acquistati.";
+    QTest::newRow("invoice section open") << int(QMessageBox::Yes) << ""
+                                          << ".fatture" << occupato;
+    QTest::newRow("counter sale open") << int(QMessageBox::Yes) << ""
+                                       << ".venditacassa" << occupato;
+    QTest::newRow("another section open") << int(QMessageBox::Yes) << ""
+                                          << ".bolle"
+                                          << "Cliente cancellato!";
+}
+
+void TstNVGrigliaCli::cancella()
+{
+    QFETCH(int, risposta);
+    QFETCH(QString, riferimento);
+    QFETCH(QString, lock);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    popola(db);
+    if (!riferimento.isEmpty())
+        db.esegui(riferimento.toLatin1());
+    auto altra = db.altraPostazione();
+    if (!lock.isEmpty()) {
+        QVERIFY(altra->invia(("SELECT GET_LOCK('" + db.nome() + lock + "',0)").toLatin1()));
+        QCOMPARE(altra->risultato().primoCampo(), QString("1"));
+    }
+    FintoModale modale;
+    Finestra finestra;
+    NVGrigliaCli griglia(&finestra.widget);
+    griglia.visClienti();
+    griglia.tabella->selectRow(1); // Bianchi, key 2
+    QCOMPARE(griglia.tabella->item(griglia.tabella->currentRow(), 0)->text(), QString("2"));
+    modale.rispondi(risposta);
+    griglia.pulsanteCancella->click();
+    QCOMPARE(modale.visti()[0].testo, QString("Vuoi veramente cancellare il cliente?"));
+    QCOMPARE(modale.visti()[0].pulsanti, QStringList({"Si", "No"}));
+    QCOMPARE(modale.testi().mid(1), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    const bool cancellato = messaggio == "Cliente cancellato!";
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM clienti WHERE clienteID=2"), cancellato ? QString("0") : QString("1"));
+    if (cancellato) // listed again with the same search
+        QCOMPARE(colonna(griglia.tabella, 1), QStringList({"Back\\slash", "D'Amico", "Neri 10%", "Verdi"}));
+    QVERIFY(!finestra.sqlLock->isConnesso()); // the lock connection is closed again
+}
+
+// A reference recorded by another workstation after the grid's checks still
+// keeps the customer: the delete itself looks again.
+void TstNVGrigliaCli::cancellazioneCondizionata()
+{
+    NVTestDb db;
+    popola(db);
+    db.esegui("INSERT INTO fatture (clienteID) VALUES (1)");
+    db.esegui("INSERT INTO articoli (clienteID) VALUES (2)");
+    FintoModale modale;
+    NVsql sql(nullptr);
+    for (const char* chiave : {"1", "2"}) {
+        QVERIFY(sql.esegui(NVGrigliaCli::istruzioneCancellazione(chiave)));
+        QCOMPARE(sql.getRighe(), 0);
+    }
+    QVERIFY(sql.esegui(NVGrigliaCli::istruzioneCancellazione("3")));
+    QCOMPARE(sql.getRighe(), 1);
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM clienti"), QString("4"));
+}
+
+QTEST_MAIN(TstNVGrigliaCli)
+#include "tst_nvgrigliacli.moc"
