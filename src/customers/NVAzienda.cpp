@@ -1,6 +1,9 @@
 #include "NVAzienda.h"
 
+#include "NVBarra.h"
 #include "NVControlli.h"
+#include "NVFinestra.h"
+#include "NVMainMenu.h"
 #include "NVModale.h"
 #include "NVSqlRecord.h"
 #include "NVsql.h"
@@ -28,7 +31,6 @@ QRect etichetta(int x, int y, int larghezza = 80)
 
 NVAzienda::NVAzienda(QWidget* parent) : QWidget(parent), NVModuloIndirizzo(this, parent)
 {
-    setObjectName(QStringLiteral("azienda"));
     gruppo = new QGroupBox(tr("Inserisci i dati della tua azienda "), this);
     gruppo->setObjectName(QStringLiteral("gruppo"));
     gruppo->setGeometry(2, 0, 650, 420);
@@ -149,8 +151,8 @@ void NVAzienda::mostraMenu(bool dopoInserimento)
     if (!finestra)
         return;
     if (dopoInserimento)
-        QMetaObject::invokeMethod(finestra, "bloccaMenu", Q_ARG(bool, false));
-    QMetaObject::invokeMethod(finestra, "mostraMenuPrincipale");
+        finestra->bloccaMenu(false);
+    finestra->mainMenu->show();
     if (!dopoInserimento)
-        QMetaObject::invokeMethod(finestra, "mostraSezioneIniziale");
+        finestra->barra->mostraSezione(QString());
 }

@@ -1,6 +1,7 @@
 #include "NVCliente.h"
 
 #include "NVControlli.h"
+#include "NVFinestra.h"
 #include "NVModale.h"
 #include "NVSqlRecord.h"
 #include "NVsql.h"
@@ -29,7 +30,6 @@ QRect etichetta(int x, int y, int larghezza = 80)
 
 NVCliente::NVCliente(QWidget* parent) : QWidget(parent), NVModuloIndirizzo(this, parent)
 {
-    setObjectName(QStringLiteral("cliente"));
     gruppo = new QGroupBox(tr("Inserisci nuovo cliente "), this);
     gruppo->setObjectName(QStringLiteral("gruppo"));
     gruppo->setGeometry(2, 0, 650, 420);
@@ -139,5 +139,5 @@ void NVCliente::pulisciCampi()
 void NVCliente::tornaAllaLista()
 {
     if (finestra)
-        QMetaObject::invokeMethod(finestra, "visClienti");
+        finestra->visClienti();
 }

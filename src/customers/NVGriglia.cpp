@@ -1,5 +1,6 @@
 #include "NVGriglia.h"
 
+#include "NVFinestra.h"
 #include "NVModale.h"
 #include "NVTabella.h"
 #include "NVsql.h"
@@ -16,7 +17,7 @@
 #include <QTableWidget>
 
 NVGriglia::NVGriglia(QWidget* parent, const QString& titoloRicerca, const QString& cosa)
-    : QWidget(parent), finestra(parent)
+    : QWidget(parent), finestra(qobject_cast<NVFinestra*>(parent))
 {
     sql = new NVsql(this);
     sql->setObjectName(QStringLiteral("sql"));
@@ -162,5 +163,5 @@ bool NVGriglia::lockLiberi(const QStringList& suffissi)
 
 NVsql* NVGriglia::connessioneLock() const
 {
-    return finestra ? finestra->findChild<NVsql*>(QStringLiteral("sqlLock"), Qt::FindDirectChildrenOnly) : nullptr;
+    return finestra ? finestra->sqlLock : nullptr;
 }

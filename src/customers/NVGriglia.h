@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+class NVFinestra;
 class NVRisultato;
 class NVsql;
 class QAction;
@@ -76,7 +77,7 @@ protected:
     NVsql* connessioneLock() const;
 
     int colonne = 0;
-    QWidget* finestra;
+    NVFinestra* finestra;
     NVsql* sql;
     QMessageBox* msgInfo;
     QMessageBox* msgAvviso;

@@ -12,7 +12,6 @@
 
 NVGrigliaCli::NVGrigliaCli(QWidget* parent) : NVGriglia(parent, tr("Ricerca cliente "), tr("il cliente selezionato"))
 {
-    setObjectName(QStringLiteral("grigliaCli"));
     pulsanteIntestazioni =
         pulsanteLaterale("pulsanteIntestazioni", QStringLiteral("pic/intestazione.png"), tr("Stampa intest."));
     campoNome = campoRicerca("campoNome", tr("Nome"), 8, 15, 68, 240, 255);

@@ -4,6 +4,7 @@
 #include "NVDialogCAP.h"
 #include "NVDialogProv.h"
 #include "NVEscape.h"
+#include "NVFinestra.h"
 #include "NVModale.h"
 #include "NVsql.h"
 
@@ -23,8 +24,8 @@ QString tr(const char* testo)
 
 } // namespace
 
-NVModuloIndirizzo::NVModuloIndirizzo(QWidget* modulo, QWidget* finestra)
-    : modulo(modulo), finestra(finestra), regEmail(NVControlli::regEmail())
+NVModuloIndirizzo::NVModuloIndirizzo(QWidget* modulo, QWidget* parent)
+    : modulo(modulo), finestra(qobject_cast<NVFinestra*>(parent)), regEmail(NVControlli::regEmail())
 {
     sql = new NVsql(modulo);
     sql->setObjectName(QStringLiteral("sql"));

@@ -6,6 +6,7 @@
 
 class NVDialogCAP;
 class NVDialogProv;
+class NVFinestra;
 class NVRisultato;
 class NVsql;
 class QGroupBox;
@@ -34,8 +35,9 @@ public:
     static QString escapeStringa(const QString& testo, bool like);
 
 protected:
-    // `modulo` is the form itself, parent of every widget made here.
-    NVModuloIndirizzo(QWidget* modulo, QWidget* finestra);
+    // `modulo` is the form itself, parent of every widget made here;
+    // `parent` the main window, which the form calls back after a save.
+    NVModuloIndirizzo(QWidget* modulo, QWidget* parent);
     ~NVModuloIndirizzo() = default;
 
     QLineEdit* creaCampo(const char* nome, const QString& etichetta, const QRect& posEtichetta, const QRect& posCampo,
@@ -63,7 +65,7 @@ protected:
     bool aggiornaRiga(const QString& istruzione, const QString& verifica, const QString& inesistente);
 
     QWidget* modulo;
-    QWidget* finestra;
+    NVFinestra* finestra;
     NVsql* sql;
     NVDialogProv* dialogProv;
     NVDialogCAP* dialogCAP;

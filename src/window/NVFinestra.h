@@ -69,6 +69,15 @@ public slots:
     void menuPrincipale();
     void Esci();
 
+    // Company and customers.
+    void visAzienda();
+    void visClienti();
+    void addCliente();
+    void editCliente();
+    void stampaIntestAzi();
+    void stampaIntestCli();
+    void stampaClienti();
+
 protected:
     void resizeEvent(QResizeEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
@@ -86,6 +95,7 @@ private:
     void creaDialoghi();
     void riempiMenu();
     void collega();
+    void collegaAnagrafiche();
     void riparaFlag();
     QList<QWidget*> schermate() const;
 

@@ -14,4 +14,5 @@ void NVFinestra::collega()
 
     connect(barra->pulsanteMenuPrincipale, &QPushButton::clicked, this, &NVFinestra::menuPrincipale);
     connect(barra->pulsanteEsci, &QPushButton::clicked, this, &NVFinestra::Esci);
+    collegaAnagrafiche();
 }

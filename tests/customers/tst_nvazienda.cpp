@@ -1,8 +1,14 @@
 #include "FintoModale.h"
 #include "NVAzienda.h"
+#include "NVBarra.h"
+#include "NVFinestra.h"
+#include "NVMainMenu.h"
 #include "NVTestDb.h"
 
+#include <QAction>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -31,6 +37,7 @@ private slots:
     void firstInsertMeetsAnotherWorkstation();
     void editUpdatesRowOne();
     void editOfMissingRow();
+    void primoAvvio();
 };
 
 void TstNVAzienda::controlli_data()
@@ -169,6 +176,80 @@ void TstNVAzienda::editOfMissingRow()
     QCOMPARE(modale.testi(), QStringList{"Azienda inesistente!"});
     QVERIFY(modulo.isVisible());
     QCOMPARE(db.valore("SELECT COUNT(*) FROM aziende"), QString("0"));
+}
+
+// The whole first run: the request, the blocked menus, the save that lifts
+// them, then a second start that finds the company.
+void TstNVAzienda::primoAvvio()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    const QStringList azioni{"azioneNuovoFornitore", "azioneNuovoCliente", "azioneNuovaFattura", "azioneNuovoDdt"};
+    const QStringList menu{"menuVisualizza", "menuMagazzino", "menuArticoli", "menuStatistiche"};
+    auto bloccato = [&](NVFinestra& f) {
+        int spenti = 0;
+        for (const QString& a : azioni)
+            spenti += f.findChild<QAction*>(a)->isEnabled() ? 0 : 1;
+        for (const QString& m : menu)
+            spenti += f.findChild<QMenu*>(m)->isEnabled() ? 0 : 1;
+        return spenti;
+    };
+    {
+        FintoModale modale;
+        NVFinestra finestra;
+        finestra.show();
+        QCOMPARE(modale.testi(), QStringList{"Prima di potere usare il programma è necessario inserire\ni dati della "
+                                             "tua azienda nel modulo sottostante."});
+        auto* modulo = finestra.findChild<NVAzienda*>("moduloAzienda");
+        QVERIFY(modulo->isVisible());
+        QVERIFY(!modulo->pulsanteIntestazioni->isVisible());
+        QCOMPARE(bloccato(finestra), 8);
+        modale.svuota();
+        modulo->pulsante->click(); // nothing typed yet
+        QCOMPARE(modale.testi(), QStringList{"Devi inserire il nome dell'azienda"});
+        QCOMPARE(bloccato(finestra), 8);
+        campo(modulo, "campoNome")->setText("Calzature Rossi");
+        campo(modulo, "campoPiva")->setText("01234567890");
+        modale.svuota();
+        modulo->pulsante->click();
+        QCOMPARE(modale.testi(), QStringList{inserita});
+        QVERIFY(!modulo->isVisible());
+        QVERIFY(finestra.mainMenu->isVisible());
+        QCOMPARE(bloccato(finestra), 0);
+    }
+    QCOMPARE(db.righe("SELECT aziendaID, nome, piva FROM aziende"), QStringList{"1|Calzature Rossi|01234567890"});
+
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    QVERIFY(modale.visti().isEmpty());
+    QCOMPARE(bloccato(finestra), 0);
+    // the start menu's company button opens the record for editing
+    finestra.mainMenu->pulsanteAzienda->click();
+    auto* modulo = finestra.findChild<NVAzienda*>("moduloAzienda");
+    QVERIFY(modulo->isVisible());
+    QVERIFY(modulo->isModo(1));
+    QVERIFY(modulo->pulsanteIntestazioni->isVisible());
+    QCOMPARE(modulo->pulsante->text(), QString("Salva modifiche"));
+    QCOMPARE(modulo->gruppo->title(), QString("Visualizza dati tua azienda "));
+    QVERIFY(finestra.barra->pulsanteMenuPrincipale->isVisible());
+    QCOMPARE(campo(modulo, "campoNome")->text(), QString("Calzature Rossi"));
+    modulo->pulsanteIntestazioni->click(); // handed to the print engine
+    campo(modulo, "campoNome")->setText("Calzature Rossi & F.");
+    modulo->pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Dati tua azienda modificati e salvati!"});
+    QVERIFY(!modulo->isVisible());
+    QVERIFY(finestra.mainMenu->isVisible());
+    QVERIFY(finestra.barra->pulsanteEsci->isVisible());
+    QVERIFY(!finestra.barra->pulsanteMenuPrincipale->isVisible());
+    QCOMPARE(db.righe("SELECT aziendaID, nome FROM aziende"), QStringList{"1|Calzature Rossi & F."});
+
+    // without the record the company slot refuses and stays where it is
+    db.esegui("DELETE FROM aziende");
+    modale.svuota();
+    finestra.mainMenu->pulsanteAzienda->click();
+    QCOMPARE(modale.testi(), QStringList{"Azienda inesistente!"});
+    QVERIFY(finestra.mainMenu->isVisible());
 }
 
 QTEST_MAIN(TstNVAzienda)

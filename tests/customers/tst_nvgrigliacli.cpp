@@ -1,8 +1,13 @@
 #include "FintoModale.h"
+#include "NVBarra.h"
+#include "NVCliente.h"
+#include "NVFinestra.h"
 #include "NVGrigliaCli.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
+#include <QAction>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,11 +16,10 @@
 
 namespace {
 
-// The main window as the grid sees it: its lock connection.
+// The program's main window on a ready database, and its customer grid.
 struct Finestra {
-    QWidget widget;
-    NVsql* sqlLock;
-    Finestra() : sqlLock(new NVsql(&widget)) { sqlLock->setObjectName("sqlLock"); }
+    NVFinestra finestra;
+    NVGrigliaCli* griglia() { return finestra.findChild<NVGrigliaCli*>("grigliaCli"); }
 };
 
 void inserisci(NVTestDb& db, const QString& nome, const QString& indirizzo, const QString& cap, const QString& citta,
@@ -43,6 +47,7 @@ QLineEdit* campo(QWidget* w, const char* nome)
 void popola(NVTestDb& db)
 {
     db.creaTabelle();
+    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
     inserisci(db, "Verdi", "Via Po 2", "10100", "Torino", "TO", "12345678901", "");
     inserisci(db, "Bianchi", "Corso Italia 1", "20121", "Milano", "MI", "", "BNCLGU80A01F205X");
     inserisci(db, "D\\'Amico", "Via d\\'Oro", "", "Roma", "", "98765432109", "");
@@ -65,6 +70,7 @@ private slots:
     void cancella_data();
     void cancella();
     void cancellazioneCondizionata();
+    void dallaFinestra();
 };
 
 void TstNVGrigliaCli::ricerca_data()
@@ -95,7 +101,7 @@ void TstNVGrigliaCli::ricerca()
     popola(db);
     FintoModale modale;
     Finestra finestra;
-    NVGrigliaCli griglia(&finestra.widget);
+    NVGrigliaCli& griglia = *finestra.griglia();
     const char* campi[] = {"campoNome", "campoIndirizzo", "campoCitta", "campoProvincia",
                            "campoTel",  "campoCell",      "campoPivaCf"};
     for (int i = 0; i < 7; ++i)
@@ -116,7 +122,7 @@ void TstNVGrigliaCli::righeDellaTabella()
     popola(db);
     FintoModale modale;
     Finestra finestra;
-    NVGrigliaCli griglia(&finestra.widget);
+    NVGrigliaCli& griglia = *finestra.griglia();
     griglia.visClienti();
     const QTableWidget* t = griglia.tabella;
     QCOMPARE(t->columnCount(), 13);
@@ -142,7 +148,7 @@ void TstNVGrigliaCli::ordineMantenuto()
     popola(db);
     FintoModale modale;
     Finestra finestra;
-    NVGrigliaCli griglia(&finestra.widget);
+    NVGrigliaCli& griglia = *finestra.griglia();
     griglia.visClienti();
     griglia.visClienti(); // listing twice keeps the statement's order
     QCOMPARE(colonna(griglia.tabella, 1), QStringList({"Back\\slash", "Bianchi", "D'Amico", "Neri 10%", "Verdi"}));
@@ -165,7 +171,7 @@ void TstNVGrigliaCli::nessunClienteTrovato()
     popola(db);
     FintoModale modale;
     Finestra finestra;
-    NVGrigliaCli griglia(&finestra.widget);
+    NVGrigliaCli& griglia = *finestra.griglia();
     campo(&griglia, "campoNome")->setText("nessuno");
     QTest::keyClick(campo(&griglia, "campoNome"), Qt::Key_Return);
     QCOMPARE(griglia.tabella->rowCount(), 0);
@@ -230,7 +236,7 @@ void TstNVGrigliaCli::cancella()
     }
     FintoModale modale;
     Finestra finestra;
-    NVGrigliaCli griglia(&finestra.widget);
+    NVGrigliaCli& griglia = *finestra.griglia();
     griglia.visClienti();
     griglia.tabella->selectRow(1); // Bianchi, key 2
     QCOMPARE(griglia.tabella->item(griglia.tabella->currentRow(), 0)->text(), QString("2"));
@@ -243,7 +249,7 @@ void TstNVGrigliaCli::cancella()
     QCOMPARE(db.valore("SELECT COUNT(*) FROM clienti WHERE clienteID=2"), cancellato ? QString("0") : QString("1"));
     if (cancellato) // listed again with the same search
         QCOMPARE(colonna(griglia.tabella, 1), QStringList({"Back\\slash", "D'Amico", "Neri 10%", "Verdi"}));
-    QVERIFY(!finestra.sqlLock->isConnesso()); // the lock connection is closed again
+    QVERIFY(!finestra.finestra.sqlLock->isConnesso()); // the lock connection is closed again
 }
 
 // A reference recorded by another workstation after the grid's checks still
@@ -263,6 +269,66 @@ void TstNVGrigliaCli::cancellazioneCondizionata()
     QVERIFY(sql.esegui(NVGrigliaCli::istruzioneCancellazione("3")));
     QCOMPARE(sql.getRighe(), 1);
     QCOMPARE(db.valore("SELECT COUNT(*) FROM clienti"), QString("4"));
+}
+
+// New, list, open and save through the main window's commands.
+void TstNVGrigliaCli::dallaFinestra()
+{
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    Finestra f;
+    NVFinestra& finestra = f.finestra;
+    finestra.show();
+    auto* modulo = finestra.findChild<NVCliente*>("moduloCliente");
+    NVGrigliaCli* griglia = f.griglia();
+
+    finestra.findChild<QAction*>("azioneNuovoCliente")->trigger();
+    QVERIFY(modulo->isVisible());
+    QVERIFY(modulo->isModo(0));
+    QCOMPARE(modulo->pulsante->text(), QString("Inserisci"));
+    QCOMPARE(modulo->gruppo->title(), QString("Inserisci nuovo cliente "));
+    QVERIFY(finestra.barra->pulsanteNuovoCliente->isVisible());
+    campo(modulo, "campoNome")->setText("Azzurri");
+    campo(modulo, "campoPiva")->setText("44444444444");
+    modulo->pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Nuovo cliente inserito"});
+    QVERIFY(modulo->isVisible());
+
+    campo(griglia, "campoNome")->setText("qq");
+    finestra.barra->pulsanteVisualizzaClienti->click();
+    QVERIFY(griglia->isVisible() && !modulo->isVisible());
+    QCOMPARE(modale.testi().last(), QString("Nessun cliente trovato!")); // the kept search text
+    griglia->pulsanteAzzera->click();
+    QCOMPARE(colonna(griglia->tabella, 1).first(), QString("Azzurri"));
+
+    modale.svuota();
+    griglia->pulsanteVisualizza->click();
+    QCOMPARE(modale.testi(), QStringList{"Nessun cliente selezionato."});
+    griglia->tabella->selectRow(0);
+    db.esegui("DELETE FROM clienti WHERE nome='Azzurri'"); // another workstation
+    modale.svuota();
+    griglia->azioneVisualizza->trigger();
+    QCOMPARE(modale.testi(), QStringList{"Cliente inesistente!"});
+    QVERIFY(griglia->isVisible());
+
+    griglia->visClienti();
+    griglia->tabella->selectRow(1); // Bianchi
+    griglia->pulsanteVisualizza->click();
+    QVERIFY(modulo->isVisible() && !griglia->isVisible());
+    QVERIFY(modulo->isModo(1));
+    QCOMPARE(modulo->pulsante->text(), QString("Salva modifiche"));
+    QCOMPARE(modulo->gruppo->title(), QString("Visualizza cliente "));
+    QCOMPARE(campo(modulo, "campoCf")->text(), QString("BNCLGU80A01F205X"));
+    campo(modulo, "campoNome")->setText("Bianchi Luigi");
+    modale.svuota();
+    modulo->pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Cliente modificato e salvato!"});
+    QVERIFY(griglia->isVisible() && !modulo->isVisible());
+    QVERIFY(colonna(griglia->tabella, 1).contains("Bianchi Luigi"));
+    QCOMPARE(db.valore("SELECT nome FROM clienti WHERE clienteID=2"), QString("Bianchi Luigi"));
+    griglia->pulsanteIntestazioni->click(); // handed to the print engine
+    griglia->pulsanteStampa->click();
 }
 
 QTEST_MAIN(TstNVGrigliaCli)

@@ -373,7 +373,7 @@ void TstNVFinestra::primaAccensione()
     QCOMPARE(modale.testi(), QStringList({richiestaAzienda}));
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
     QVERIFY(!modulo->pulsanteIntestazioni->isVisible());
-    QCOMPARE(modulo->isModo(), 0);
+    QVERIFY(modulo->isModo(0));
     QCOMPARE(modulo->pulsante->text(), QString("Inserisci"));
     QCOMPARE(modulo->gruppo->title(), QString("Inserisci i dati della tua azienda "));
     QVERIFY(finestra.barra->pulsanteEsci->isVisible());
