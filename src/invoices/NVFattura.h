@@ -19,6 +19,7 @@ public:
     explicit NVFattura(QWidget* parent);
 
     bool caricaClienti(const QString& id);
+    void setTabellaMagazzino(QTableWidget* tabella) { Q_UNUSED(tabella) }
     void pulisciCampi() {}
     void preparaInserimento() {}
     void setModo(int valore) { modo = valore; }

@@ -7,8 +7,10 @@
 #include "NVCarico.h"
 #include "NVCliente.h"
 #include "NVDialogBCode.h"
+#include "NVDialogScadenza.h"
 #include "NVDialogSetup.h"
 #include "NVDialogStampe.h"
+#include "NVEscape.h"
 #include "NVFattura.h"
 #include "NVFornitore.h"
 #include "NVGrigliaBol.h"
@@ -75,6 +77,7 @@ NVFinestra::NVFinestra(QWidget* parent) : QMainWindow(parent)
     riparaFlag();
     if (!aziendaPresente())
         richiediAzienda();
+    controllaScadenze();
 }
 
 NVFinestra::~NVFinestra() = default;
@@ -162,6 +165,7 @@ void NVFinestra::creaMessaggi()
 
 void NVFinestra::creaDialoghi()
 {
+    dialogScadenza = nomina(new NVDialogScadenza(this), "dialogScadenza");
     dialogStampe = nomina(new NVDialogStampe(this), "dialogStampe");
     stampante = nomina(new NVStampante(this), "stampante");
     dialogBCode = nomina(new NVDialogBCode(this), "dialogBCode");
@@ -232,6 +236,52 @@ void NVFinestra::bloccaMenu(bool blocca)
         azione->setEnabled(!blocca);
     for (QMenu* menu : {menuVisualizza, menuMagazzino, menuArticoli, menuStatistiche})
         menu->setEnabled(!blocca);
+}
+
+// --- deadline reminders -------------------------------------------------------
+
+// One pass over the unpaid deadlines due within 15 days or overdue, earliest
+// first. The rows are all read before the first reminder opens.
+void NVFinestra::controllaScadenze()
+{
+    NVRisultato scadenze = sqlLock->query("SELECT * FROM scadenze WHERE stato=0 AND "
+                                          "data_scadenza<=DATE_SUB(CURDATE(),INTERVAL -15 DAY) ORDER BY data_scadenza");
+    while (scadenze.prossima()) {
+        dialogScadenza->setScadenzaID(scadenze.campo(0));
+        dialogScadenza->setDescrizione(scadenze.campo(2));
+        dialogScadenza->setSomma(scadenze.campo(5));
+        dialogScadenza->setNote(scadenze.campo(3));
+        dialogScadenza->setData(scadenze.campo(6));
+        dialogScadenza->setWindowTitle(tr("In scadenza:"));
+        NVModale::esegui(dialogScadenza);
+        if (dialogScadenza->isIgnoraTutti())
+            return;
+        if (dialogScadenza->isPagato())
+            segnaPagata(scadenze.campo(0));
+    }
+}
+
+// Only a deadline that still exists unpaid is marked: one deleted or paid by
+// another workstation since the list was read is reported as such.
+void NVFinestra::segnaPagata(const QString& id)
+{
+    if (!sqlLock->esegui(QStringLiteral("UPDATE scadenze SET stato='1' WHERE scadenzaID=") + sqlValore(id) +
+                         QStringLiteral(" AND stato=0"))) {
+        NVModale::mostra(msgErrore,
+                         tr("Attenzione! La scadenza NON è stata segnata come pagata\na causa di un errore."));
+        return;
+    }
+    if (sqlLock->getRighe() > 0) {
+        NVModale::mostra(msgAvviso, tr("La scadenza è stata segnata come PAGATA!"));
+        return;
+    }
+    NVRisultato riga = sqlLock->query(QStringLiteral("SELECT stato FROM scadenze WHERE scadenzaID=") + sqlValore(id));
+    if (!riga)
+        return;
+    NVModale::mostra(msgAvviso, riga.numRighe() == 0
+                                    ? tr("La scadenza non esiste più: è stata cancellata da un altro utente.\n"
+                                         "Non è stata segnata come pagata.")
+                                    : tr("La scadenza era già stata segnata come pagata da un altro utente."));
 }
 
 // --- geometry -------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <initializer_list>
 
 class NVArticolo;
 class NVAzienda;
@@ -9,6 +10,7 @@ class NVBolla;
 class NVCarico;
 class NVCliente;
 class NVDialogBCode;
+class NVDialogScadenza;
 class NVDialogSetup;
 class NVDialogStampe;
 class NVFattura;
@@ -32,9 +34,11 @@ class NVStat;
 class NVTipoArticolo;
 class NVsql;
 class QAction;
+class QGroupBox;
 class QMenu;
 class QMenuBar;
 class QMessageBox;
+class QTableWidget;
 class QToolBar;
 
 // The program's one main window. Its constructor runs the whole start-up
@@ -58,6 +62,7 @@ public:
     void bloccaMenu(bool blocca);
     void richiediAzienda();
     void nascondiTutto();
+    NVFornitore* getNVFornitoreP() const { return moduloFornitore; }
 
     // Read directly by the screens: the lock connection, the start menu and
     // the section bar.
@@ -67,6 +72,47 @@ public:
 
 public slots:
     void menuPrincipale();
+    void controllaScadenze();
+    void addMerce();
+    void scaricoMerce();
+    void scaricoMerceFor();
+    void resoMerce();
+    void addBolla();
+    void editBolla();
+    void visBolle();
+    void addFattura();
+    void editFattura();
+    void visFatture();
+    void vendutaMerce();
+    void addFornitore();
+    void editFornitore();
+    void visFornitori();
+    void addScadenza();
+    void editScadenza();
+    void visScadenze();
+    void addTipoArt();
+    void editTipoArt();
+    void visTipoArt();
+    void editArticolo();
+    void editOpzione();
+    void addColore();
+    void editColore();
+    void visColori();
+    void addFondo();
+    void editFondo();
+    void visFondi();
+    void addTacco();
+    void editTacco();
+    void visTacchi();
+    void addStagione();
+    void editStagione();
+    void visStagioni();
+    void addServizio();
+    void editServizio();
+    void visServizi();
+    void visStatistiche(int pagina = 0);
+    void visStatAndamenti();
+    void visStatStatistiche();
     void Esci();
 
     // Company and customers.
@@ -97,6 +143,15 @@ private:
     void collega();
     void collegaAnagrafiche();
     void riparaFlag();
+    void segnaPagata(const QString& id);
+    bool prendiSezione(std::initializer_list<const char*> suffissi, const QString& rifiuto);
+    bool chiaveScelta(QTableWidget* tabella, const QString& nessuna, QString& chiave);
+    void mostraElenco(const QString& sezione, QWidget* griglia);
+    void mostraMagazzino(int stato);
+    void abilitaFattura(bool abilita);
+    void visOpzioni(const QString& tabella, const QString& campoID);
+    void addOpzione(const QString& tabella, const char* icona, const QString& titolo);
+    void editOpzioneDi(const QString& nessuna, const QString& inesistente, const QString& titolo);
     QList<QWidget*> schermate() const;
 
     bool avviato = false;
@@ -122,6 +177,7 @@ private:
     NVCarico* carico = nullptr;
     NVScarico* scarico = nullptr;
     NVStampante* stampante = nullptr;
+    NVDialogScadenza* dialogScadenza = nullptr;
     NVDialogStampe* dialogStampe = nullptr;
     NVDialogSetup* dialogSetup = nullptr;
     NVDialogBCode* dialogBCode = nullptr;
