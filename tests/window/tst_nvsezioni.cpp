@@ -1,0 +1,654 @@
+#include "FintoModale.h"
+#include "NVBarra.h"
+#include "NVFattura.h"
+#include "NVFinestra.h"
+#include "NVGrigliaBol.h"
+#include "NVGrigliaCli.h"
+#include "NVGrigliaFat.h"
+#include "NVGrigliaFor.h"
+#include "NVGrigliaOpt.h"
+#include "NVGrigliaSca.h"
+#include "NVGrigliaSer.h"
+#include "NVGrigliaTipoArt.h"
+#include "NVMainMenu.h"
+#include "NVScarico.h"
+#include "NVTestDb.h"
+#include "NVsql.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+const QStringList suffissi = {".bolle", ".fatture", ".scadenze", ".carico", ".articoli"};
+
+void preparaDb(NVTestDb& db)
+{
+    db.creaTabelle();
+    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+}
+
+QString lockUsato(const NVTestDb& db, const QString& suffisso)
+{
+    return db.valore("SELECT IS_USED_LOCK('" + db.nome().toLatin1() + suffisso.toLatin1() + "')");
+}
+
+// The holders of the five locks: "" for a free one.
+QStringList titolari(const NVTestDb& db)
+{
+    QStringList elenco;
+    for (const QString& s : suffissi) {
+        const QString chi = lockUsato(db, s);
+        elenco << (chi == "<NULL>" ? QString() : chi);
+    }
+    return elenco;
+}
+
+// Puts one row with the key in column 0 of a grid's table and makes it current.
+void scegliRiga(QTableWidget* tabella, const QString& chiave)
+{
+    tabella->setColumnCount(1);
+    tabella->setRowCount(1);
+    tabella->setItem(0, 0, new QTableWidgetItem(chiave));
+    tabella->setCurrentCell(0, 0);
+}
+
+QString idConnessione(NVConnessione& conn)
+{
+    conn.invia("SELECT CONNECTION_ID()");
+    return conn.risultato().primoCampo();
+}
+
+bool visibile(NVFinestra& finestra, const char* schermata)
+{
+    auto* w = finestra.findChild<QWidget*>(schermata);
+    return w && w->isVisible();
+}
+
+} // namespace
+
+class TstNVSezioni : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sezioneOccupata_data();
+    void sezioneOccupata();
+    void tipologiaDuranteCarico();
+    void senzaPrerequisiti_data();
+    void senzaPrerequisiti();
+    void fatturaPiuRecente();
+    void nessunaSelezione_data();
+    void nessunaSelezione();
+    void inesistente_data();
+    void inesistente();
+    void modifica_data();
+    void modifica();
+    void elenchi_data();
+    void elenchi();
+    void nuovoRecord_data();
+    void nuovoRecord();
+    void magazzino();
+};
+
+void TstNVSezioni::sezioneOccupata_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QString>("tenuto");
+    QTest::addColumn<QStringList>("presi");
+    QTest::addColumn<QString>("rifiuto");
+    QTest::addColumn<QByteArrayList>("preparazione");
+    QTest::addColumn<QString>("griglia");
+    QTest::addColumn<QString>("schermata");
+    const QString fatture = "La sezione fatture è occupata da un'altro utente.\nRiprova più tardi.";
+    const QString bolle = "La sezione documenti di trasporto è occupata da un'altro utente.\nRiprova più tardi.";
+    const QString magazzino = "Il magazzino è occupato da un'altro utente.\nRiprova più tardi.";
+    const QByteArrayList carico = {"INSERT INTO fornitori (nome) VALUES ('Verdi')",
+                                   "INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')"};
+    QTest::newRow("addFattura") << QByteArray("addFattura") << ".fatture" << QStringList{".fatture"} << fatture
+                                << QByteArrayList{"INSERT INTO clienti (nome) VALUES ('Bianchi')"} << ""
+                                << "moduloFattura";
+    QTest::newRow("editFattura") << QByteArray("editFattura") << ".fatture" << QStringList{".fatture"} << fatture
+                                 << QByteArrayList{"INSERT INTO fatture (fatturaID) VALUES (1)"} << "grigliaFat"
+                                 << "moduloFattura";
+    QTest::newRow("addBolla") << QByteArray("addBolla") << ".bolle" << QStringList{".bolle"} << bolle
+                              << QByteArrayList{"INSERT INTO fornitori (nome) VALUES ('Verdi')"} << ""
+                              << "moduloBolla";
+    QTest::newRow("editBolla") << QByteArray("editBolla") << ".bolle" << QStringList{".bolle"} << bolle
+                               << QByteArrayList{"INSERT INTO bolle (bollaID) VALUES (1)"} << "grigliaBol"
+                               << "moduloBolla";
+    QTest::newRow("addScadenza") << QByteArray("addScadenza") << ".scadenze" << QStringList{".scadenze"}
+                                 << "La sezione scadenze è occupata da un'altro utente.\nRiprova più tardi."
+                                 << QByteArrayList{} << ""
+                                 << "moduloScadenza";
+    QTest::newRow("addMerce, .carico held")
+        << QByteArray("addMerce") << ".carico" << QStringList{".carico", ".articoli"} << magazzino << carico << ""
+        << "carico";
+    QTest::newRow("addMerce, .articoli held")
+        << QByteArray("addMerce") << ".articoli" << QStringList{".carico", ".articoli"} << magazzino << carico << ""
+        << "carico";
+}
+
+void TstNVSezioni::sezioneOccupata()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(QString, tenuto);
+    QFETCH(QStringList, presi);
+    QFETCH(QString, rifiuto);
+    QFETCH(QByteArrayList, preparazione);
+    QFETCH(QString, griglia);
+    QFETCH(QString, schermata);
+    NVTestDb db;
+    preparaDb(db);
+    for (const QByteArray& istruzione : preparazione)
+        db.esegui(istruzione);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    finestra.visClienti();
+    if (!griglia.isEmpty())
+        scegliRiga(finestra.findChild<QWidget*>(griglia)->findChild<QTableWidget*>("tabella"), "1");
+
+    auto altra = db.altraPostazione();
+    const QString altro = idConnessione(*altra);
+    QVERIFY(altra->invia("SELECT GET_LOCK('" + db.nome().toLatin1() + tenuto.toLatin1() + "',0)"));
+    QCOMPARE(altra->risultato().primoCampo(), QString("1"));
+
+    QVERIFY(QMetaObject::invokeMethod(&finestra, slot.constData()));
+    QCOMPARE(modale.testi(), QStringList({rifiuto}));
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QVERIFY(finestra.mainMenu->isVisible());
+    QVERIFY(!visibile(finestra, qPrintable(schermata)));
+    QVERIFY(finestra.barra->pulsanteEsci->isVisible());
+    QVERIFY(!finestra.sqlLock->isConnesso());
+    QStringList attesi(suffissi.size());
+    attesi[suffissi.indexOf(tenuto)] = altro;
+    QTRY_COMPARE(titolari(db), attesi);
+
+    // The other workstation goes away: the section is free again.
+    db.esegui("KILL " + altro.toLatin1());
+    QTRY_COMPARE(titolari(db), QStringList(suffissi.size()));
+    modale.svuota();
+    QVERIFY(QMetaObject::invokeMethod(&finestra, slot.constData()));
+    QVERIFY(modale.visti().isEmpty());
+    QVERIFY(visibile(finestra, qPrintable(schermata)));
+    QVERIFY(!finestra.mainMenu->isVisible());
+    QVERIFY(finestra.sqlLock->isConnesso());
+    QCOMPARE(finestra.barra->pulsanteMenuPrincipale->x(), 400);
+    for (const QString& s : presi)
+        QVERIFY2(lockUsato(db, s) != "<NULL>", qPrintable(s));
+
+    // Any switch gives every section back.
+    finestra.visScadenze();
+    QVERIFY(!finestra.sqlLock->isConnesso());
+    QTRY_COMPARE(titolari(db), QStringList(suffissi.size()));
+    QVERIFY(modale.visti().isEmpty());
+}
+
+void TstNVSezioni::tipologiaDuranteCarico()
+{
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione) VALUES (1, 'Scarpe')");
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    finestra.visTipoArt();
+    auto* griglia = finestra.findChild<NVGrigliaTipoArt*>("grigliaTipoArt");
+    scegliRiga(griglia->tabella, "1");
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("SELECT GET_LOCK('" + db.nome().toLatin1() + ".carico',0)"));
+    altra->scartaRisultato();
+    finestra.editTipoArt();
+    QCOMPARE(modale.testi(), QStringList({"Un'altro utente sta occupando la sezione tipologia articoli,\nnon posso "
+                                          "modificare la tipologia adesso. Riprova più tardi."}));
+    QVERIFY(finestra.mainMenu->isVisible());
+    QVERIFY(!finestra.sqlLock->isConnesso());
+
+    altra->chiudi();
+    QTRY_COMPARE(lockUsato(db, ".carico"), QString("<NULL>"));
+    modale.svuota();
+    finestra.visTipoArt();
+    finestra.editTipoArt();
+    QVERIFY(modale.visti().isEmpty());
+    QVERIFY(visibile(finestra, "moduloTipoArticolo"));
+    auto* modulo = finestra.findChild<QWidget*>("moduloTipoArticolo");
+    QCOMPARE(modulo->findChild<QPushButton*>("pulsante")->text(), QString("Salva modifiche"));
+    QCOMPARE(modulo->findChild<QGroupBox*>("gruppo")->title(), QString("Visualizza tipologia articoli "));
+    // Only tested, never held.
+    QCOMPARE(titolari(db), QStringList(suffissi.size()));
+    QVERIFY(!finestra.sqlLock->isConnesso());
+}
+
+void TstNVSezioni::senzaPrerequisiti_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QByteArrayList>("preparazione");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("invoice without customers")
+        << QByteArray("addFattura") << QByteArrayList{}
+        << "Nessun cliente trovato!\nPer creare una fattura\nè necessario inserire almeno un cliente!";
+    QTest::newRow("D.D.T. without suppliers") << QByteArray("addBolla") << QByteArrayList{}
+                                              << "Nessun fornitore trovato!\nPer creare un documento di trasporto\nè "
+                                                 "necessario inserire almeno un fornitore!";
+    QTest::newRow("loading without suppliers")
+        << QByteArray("addMerce") << QByteArrayList{"INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')"}
+        << "Nessun fornitore trovato!\nPer caricare la merce è necessario inserire\nalmeno un fornitore!";
+    QTest::newRow("loading without article types")
+        << QByteArray("addMerce") << QByteArrayList{"INSERT INTO fornitori (nome) VALUES ('Verdi')"}
+        << "Nessuna tipologia di articoli trovata!\nPer caricare la merce è necessario creare prima\nun tipo di "
+           "articolo!";
+}
+
+void TstNVSezioni::senzaPrerequisiti()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(QByteArrayList, preparazione);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    preparaDb(db);
+    for (const QByteArray& istruzione : preparazione)
+        db.esegui(istruzione);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    // The message waits with no section held.
+    QStringList duranteIlMessaggio;
+    modale.rispondi([&](QDialog*) {
+        duranteIlMessaggio = titolari(db);
+        return int(QMessageBox::Ok);
+    });
+    QVERIFY(QMetaObject::invokeMethod(&finestra, slot.constData()));
+    QCOMPARE(modale.testi(), QStringList({messaggio}));
+    QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+    QCOMPARE(duranteIlMessaggio, QStringList(suffissi.size()));
+    QVERIFY(finestra.mainMenu->isVisible());
+    QVERIFY(!finestra.sqlLock->isConnesso());
+}
+
+void TstNVSezioni::fatturaPiuRecente()
+{
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
+    db.esegui("INSERT INTO fatture (fatturaID) VALUES (1), (2)");
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    auto* modulo = finestra.findChild<NVFattura*>("moduloFattura");
+    const QList<QWidget*> modifiche = {
+        modulo->pulsanteTotali,  modulo->pulsanteAggiungi, modulo->pulsante,   modulo->pulsanteInserisciStampa,
+        modulo->pulsanteEscludi, modulo->pulsanteOggi,     modulo->editNumero, modulo->gruppo,
+        modulo->editTipologia,   modulo->editScontrino,    modulo->editNote,   modulo->tabellaRighe};
+    auto stato = [&](bool abilitato) {
+        for (QWidget* w : modifiche) {
+            if (w->isEnabled() != abilitato)
+                return w->objectName();
+        }
+        if (modulo->azioneRigheExtra->isEnabled() != abilitato || modulo->azioneServizi->isEnabled() != abilitato)
+            return QString("context actions");
+        if (modulo->pulsanteStampa->isVisibleTo(modulo) == abilitato)
+            return QString("pulsanteStampa");
+        return QString();
+    };
+    auto* griglia = finestra.findChild<NVGrigliaFat*>("grigliaFat");
+
+    finestra.visFatture();
+    scegliRiga(griglia->tabella, "1");
+    finestra.editFattura();
+    QVERIFY(modulo->isVisible());
+    QCOMPARE(modulo->isModo(), 1);
+    QCOMPARE(modulo->getFatturaID(), QString("1"));
+    QCOMPARE(stato(false), QString());
+
+    finestra.visFatture();
+    scegliRiga(griglia->tabella, "2");
+    finestra.editFattura();
+    QCOMPARE(stato(true), QString());
+
+    finestra.visFatture();
+    scegliRiga(griglia->tabella, "1");
+    finestra.editFattura();
+    QCOMPARE(stato(false), QString());
+    finestra.addFattura();
+    QCOMPARE(modulo->isModo(), 0);
+    QCOMPARE(stato(true), QString());
+    QVERIFY(modale.visti().isEmpty());
+}
+
+void TstNVSezioni::nessunaSelezione_data()
+{
+    QTest::addColumn<QByteArray>("elenco");
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QString>("griglia");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("customers") << QByteArray("visClienti") << QByteArray("editCliente") << "grigliaCli"
+                               << "Nessun cliente selezionato.";
+    QTest::newRow("suppliers") << QByteArray("visFornitori") << QByteArray("editFornitore") << "grigliaFor"
+                               << "Nessun fornitore selezionato.";
+    QTest::newRow("supplier's stock") << QByteArray("visFornitori") << QByteArray("scaricoMerceFor") << "grigliaFor"
+                                      << "Nessun fornitore selezionato.";
+    QTest::newRow("services") << QByteArray("visServizi") << QByteArray("editServizio") << "grigliaSer"
+                              << "Nessun servizio selezionato.";
+    QTest::newRow("colours") << QByteArray("visColori") << QByteArray("editOpzione") << "grigliaOpt"
+                             << "Nessun colore selezionato.";
+    QTest::newRow("soles") << QByteArray("visFondi") << QByteArray("editOpzione") << "grigliaOpt"
+                           << "Nessun fondo selezionato.";
+    QTest::newRow("heels") << QByteArray("visTacchi") << QByteArray("editOpzione") << "grigliaOpt"
+                           << "Nessun tacco selezionato.";
+    QTest::newRow("seasons") << QByteArray("visStagioni") << QByteArray("editOpzione") << "grigliaOpt"
+                             << "Nessuna stagione selezionata.";
+    QTest::newRow("article types") << QByteArray("visTipoArt") << QByteArray("editTipoArt") << "grigliaTipoArt"
+                                   << "Nessuna tipologia di articoli selezionata.";
+    QTest::newRow("deadlines") << QByteArray("visScadenze") << QByteArray("editScadenza") << "grigliaSca"
+                               << "Nessuna scadenza selezionata.";
+    QTest::newRow("invoices") << QByteArray("visFatture") << QByteArray("editFattura") << "grigliaFat"
+                              << "Nessuna fattura selezionata.";
+    QTest::newRow("D.D.T.s") << QByteArray("visBolle") << QByteArray("editBolla") << "grigliaBol"
+                             << "Nessun documento di trasporto selezionato.";
+    QTest::newRow("warehouse") << QByteArray("scaricoMerce") << QByteArray("editArticolo") << "scarico"
+                               << "Nessun articolo selezionato.";
+}
+
+void TstNVSezioni::nessunaSelezione()
+{
+    QFETCH(QByteArray, elenco);
+    QFETCH(QByteArray, slot);
+    QFETCH(QString, griglia);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
+    QVERIFY(QMetaObject::invokeMethod(&finestra, slot.constData()));
+    QCOMPARE(modale.testi(), QStringList({messaggio}));
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QVERIFY(visibile(finestra, qPrintable(griglia)));
+    QVERIFY(!finestra.sqlLock->isConnesso());
+}
+
+void TstNVSezioni::inesistente_data()
+{
+    QTest::addColumn<QByteArray>("elenco");
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QString>("griglia");
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<bool>("restaElenco");
+    QTest::newRow("customer") << QByteArray("visClienti") << QByteArray("editCliente") << "grigliaCli"
+                              << "Cliente inesistente!" << true;
+    QTest::newRow("supplier") << QByteArray("visFornitori") << QByteArray("editFornitore") << "grigliaFor"
+                              << "Fornitore inesistente!" << true;
+    QTest::newRow("service") << QByteArray("visServizi") << QByteArray("editServizio") << "grigliaSer"
+                             << "Servizio inesistente!" << true;
+    QTest::newRow("colour") << QByteArray("visColori") << QByteArray("editOpzione") << "grigliaOpt"
+                            << "Colore inesistente!" << true;
+    QTest::newRow("season") << QByteArray("visStagioni") << QByteArray("editOpzione") << "grigliaOpt"
+                            << "Stagione inesistente!" << true;
+    QTest::newRow("piece") << QByteArray("scaricoMerce") << QByteArray("editArticolo") << "scarico"
+                           << "Articolo inesistente!" << true;
+    QTest::newRow("article type") << QByteArray("visTipoArt") << QByteArray("editTipoArt") << "grigliaTipoArt"
+                                  << "Tipologia di articolo inesistente!" << false;
+    QTest::newRow("deadline") << QByteArray("visScadenze") << QByteArray("editScadenza") << "grigliaSca"
+                              << "Scadenza inesistente!" << false;
+    QTest::newRow("invoice") << QByteArray("visFatture") << QByteArray("editFattura") << "grigliaFat"
+                             << "Fattura inesistente!" << false;
+    QTest::newRow("D.D.T.") << QByteArray("visBolle") << QByteArray("editBolla") << "grigliaBol"
+                            << "Documento di trasporto inesistente!" << false;
+}
+
+void TstNVSezioni::inesistente()
+{
+    QFETCH(QByteArray, elenco);
+    QFETCH(QByteArray, slot);
+    QFETCH(QString, griglia);
+    QFETCH(QString, messaggio);
+    QFETCH(bool, restaElenco);
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
+    auto* tabella = finestra.findChild<QWidget*>(griglia)->findChild<QTableWidget*>("tabella");
+    scegliRiga(tabella, "42");
+    tabella->selectRow(0);
+    // No record waits behind a message with its section held.
+    QStringList duranteIlMessaggio;
+    modale.rispondi([&](QDialog*) {
+        duranteIlMessaggio = titolari(db);
+        return int(QMessageBox::Ok);
+    });
+    QVERIFY(QMetaObject::invokeMethod(&finestra, slot.constData()));
+    QCOMPARE(modale.testi(), QStringList({messaggio}));
+    QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+    QCOMPARE(duranteIlMessaggio, QStringList(suffissi.size()));
+    QCOMPARE(visibile(finestra, qPrintable(griglia)), restaElenco);
+    QVERIFY(!finestra.mainMenu->isVisible());
+    QVERIFY(!finestra.sqlLock->isConnesso());
+    // The section bar keeps the list's buttons.
+    QVERIFY(finestra.barra->pulsanteMenuPrincipale->isVisible());
+}
+
+void TstNVSezioni::modifica_data()
+{
+    QTest::addColumn<QByteArray>("elenco");
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QString>("griglia");
+    QTest::addColumn<QByteArray>("riga");
+    QTest::addColumn<QString>("modulo");
+    QTest::addColumn<QString>("titolo");
+    QTest::addColumn<bool>("modificabile");
+    QTest::newRow("customer") << QByteArray("visClienti") << QByteArray("editCliente") << "grigliaCli"
+                              << QByteArray("INSERT INTO clienti (clienteID, nome) VALUES (7, 'Bianchi')")
+                              << "moduloCliente"
+                              << "Visualizza cliente " << true;
+    QTest::newRow("service") << QByteArray("visServizi") << QByteArray("editServizio") << "grigliaSer"
+                             << QByteArray("INSERT INTO servizi (servizioID, articolo) VALUES (7, 'Risuolatura')")
+                             << "moduloServizio"
+                             << "Visualizza servizio " << true;
+    QTest::newRow("colour") << QByteArray("visColori") << QByteArray("editOpzione") << "grigliaOpt"
+                            << QByteArray("INSERT INTO colori (coloreID, descrizione) VALUES (7, 'Rosso')")
+                            << "moduloOpzione"
+                            << "Visualizza colore " << true;
+    QTest::newRow("heel") << QByteArray("visTacchi") << QByteArray("editOpzione") << "grigliaOpt"
+                          << QByteArray("INSERT INTO tacchi (taccoID, descrizione) VALUES (7, 'Basso')")
+                          << "moduloOpzione"
+                          << "Visualizza tacco " << true;
+    QTest::newRow("piece in stock") << QByteArray("scaricoMerce") << QByteArray("editArticolo") << "scarico"
+                                    << QByteArray("INSERT INTO articoli (articoloID) VALUES (7)") << "moduloArticolo"
+                                    << "Visualizza articolo " << true;
+    QTest::newRow("sold piece") << QByteArray("vendutaMerce") << QByteArray("editArticolo") << "scarico"
+                                << QByteArray("INSERT INTO articoli (articoloID, stato) VALUES (7, 1)")
+                                << "moduloArticolo"
+                                << "Visualizza articolo " << false;
+}
+
+void TstNVSezioni::modifica()
+{
+    QFETCH(QByteArray, elenco);
+    QFETCH(QByteArray, slot);
+    QFETCH(QString, griglia);
+    QFETCH(QByteArray, riga);
+    QFETCH(QString, modulo);
+    QFETCH(QString, titolo);
+    QFETCH(bool, modificabile);
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui(riga);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
+    const QRect barra = finestra.barra->geometry();
+    auto* tabella = finestra.findChild<QWidget*>(griglia)->findChild<QTableWidget*>("tabella");
+    scegliRiga(tabella, "7");
+    tabella->selectRow(0);
+    QVERIFY(QMetaObject::invokeMethod(&finestra, slot.constData()));
+    QVERIFY(modale.visti().isEmpty());
+    auto* form = finestra.findChild<QWidget*>(modulo);
+    QVERIFY(form->isVisible());
+    QVERIFY(!visibile(finestra, qPrintable(griglia)));
+    QCOMPARE(form->isEnabled(), modificabile);
+    QCOMPARE(form->findChild<QPushButton*>("pulsante")->text(), QString("Salva modifiche"));
+    QCOMPARE(form->findChild<QGroupBox*>("gruppo")->title(), titolo);
+    QCOMPARE(finestra.barra->geometry(), barra);
+}
+
+void TstNVSezioni::elenchi_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QString>("griglia");
+    QTest::addColumn<QString>("pulsanteNuovo");
+    QTest::newRow("customers") << QByteArray("visClienti") << "grigliaCli"
+                               << "pulsanteNuovoCliente";
+    QTest::newRow("suppliers") << QByteArray("visFornitori") << "grigliaFor"
+                               << "pulsanteNuovoFornitore";
+    QTest::newRow("services") << QByteArray("visServizi") << "grigliaSer"
+                              << "pulsanteNuovoServizio";
+    QTest::newRow("article types") << QByteArray("visTipoArt") << "grigliaTipoArt"
+                                   << "pulsanteNuovaTipologia";
+    QTest::newRow("colours") << QByteArray("visColori") << "grigliaOpt"
+                             << "pulsanteNuovoColore";
+    QTest::newRow("soles") << QByteArray("visFondi") << "grigliaOpt"
+                           << "pulsanteNuovoFondo";
+    QTest::newRow("heels") << QByteArray("visTacchi") << "grigliaOpt"
+                           << "pulsanteNuovoTacco";
+    QTest::newRow("seasons") << QByteArray("visStagioni") << "grigliaOpt"
+                             << "pulsanteNuovaStagione";
+    QTest::newRow("invoices") << QByteArray("visFatture") << "grigliaFat"
+                              << "pulsanteNuovaFattura";
+    QTest::newRow("D.D.T.s") << QByteArray("visBolle") << "grigliaBol"
+                             << "pulsanteNuovoDdt";
+    QTest::newRow("deadlines") << QByteArray("visScadenze") << "grigliaSca"
+                               << "pulsanteNuovaScadenza";
+    QTest::newRow("statistics") << QByteArray("visStatAndamenti") << "stat"
+                                << "";
+}
+
+void TstNVSezioni::elenchi()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(QString, griglia);
+    QFETCH(QString, pulsanteNuovo);
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    // From a screen that holds a section.
+    finestra.addFattura();
+    QVERIFY(finestra.sqlLock->isConnesso());
+    QVERIFY(QMetaObject::invokeMethod(&finestra, slot.constData()));
+    QVERIFY(visibile(finestra, qPrintable(griglia)));
+    QVERIFY(!visibile(finestra, "moduloFattura"));
+    if (!pulsanteNuovo.isEmpty())
+        QVERIFY(finestra.barra->findChild<QPushButton*>(pulsanteNuovo)->isVisible());
+    QVERIFY(!finestra.sqlLock->isConnesso());
+    QTRY_COMPARE(titolari(db), QStringList(suffissi.size()));
+    for (const char* nome : {"azioneStampaEtichette", "azioneStampaMagazzino", "azionePrezzoAcquisto"})
+        QVERIFY2(!finestra.findChild<QAction*>(nome)->isEnabled(), nome);
+    QVERIFY(modale.visti().isEmpty());
+}
+
+void TstNVSezioni::nuovoRecord_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QString>("modulo");
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<QString>("titolo");
+    QTest::newRow("customer") << QByteArray("addCliente") << "moduloCliente"
+                              << "Inserisci"
+                              << "Inserisci nuovo cliente ";
+    QTest::newRow("service") << QByteArray("addServizio") << "moduloServizio"
+                             << "Inserisci"
+                             << "Inserisci nuovo servizio ";
+    QTest::newRow("article type") << QByteArray("addTipoArt") << "moduloTipoArticolo"
+                                  << "Crea"
+                                  << "Crea nuova tipologia articoli ";
+    QTest::newRow("colour") << QByteArray("addColore") << "moduloOpzione"
+                            << "Inserisci"
+                            << "Inserisci nuovo colore ";
+    QTest::newRow("sole") << QByteArray("addFondo") << "moduloOpzione"
+                          << "Inserisci"
+                          << "Inserisci nuovo fondo ";
+    QTest::newRow("heel") << QByteArray("addTacco") << "moduloOpzione"
+                          << "Inserisci"
+                          << "Inserisci nuovo tacco ";
+    QTest::newRow("season") << QByteArray("addStagione") << "moduloOpzione"
+                            << "Inserisci"
+                            << "Inserisci nuova stagione ";
+}
+
+void TstNVSezioni::nuovoRecord()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(QString, modulo);
+    QFETCH(QString, pulsante);
+    QFETCH(QString, titolo);
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    QVERIFY(QMetaObject::invokeMethod(&finestra, slot.constData()));
+    auto* form = finestra.findChild<QWidget*>(modulo);
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->findChild<QPushButton*>("pulsante")->text(), pulsante);
+    QCOMPARE(form->findChild<QGroupBox*>("gruppo")->title(), titolo);
+    QVERIFY(finestra.barra->pulsanteMenuPrincipale->isVisible());
+    QVERIFY(modale.visti().isEmpty());
+}
+
+void TstNVSezioni::magazzino()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    auto* scarico = finestra.findChild<NVScarico*>("scarico");
+    auto azioniAttive = [&] {
+        return finestra.findChild<QAction*>("azioneStampaEtichette")->isEnabled() &&
+               finestra.findChild<QAction*>("azioneStampaMagazzino")->isEnabled() &&
+               finestra.findChild<QAction*>("azionePrezzoAcquisto")->isEnabled();
+    };
+    const QList<QPair<QByteArray, int>> casi = {{"vendutaMerce", 1}, {"resoMerce", 2}, {"scaricoMerce", 0}};
+    for (const auto& [slot, stato] : casi) {
+        QVERIFY(QMetaObject::invokeMethod(&finestra, slot.constData()));
+        QVERIFY(scarico->isVisible());
+        QCOMPARE(scarico->comboStato->currentIndex(), stato);
+        QVERIFY(azioniAttive());
+        QVERIFY(finestra.barra->findChild<QPushButton*>("pulsanteCaricoMerce")->isVisible());
+    }
+    // Two selected rows: the single-article form refuses.
+    scarico->tabella->setColumnCount(1);
+    scarico->tabella->setRowCount(2);
+    scarico->tabella->setItem(0, 0, new QTableWidgetItem("1"));
+    scarico->tabella->setItem(1, 0, new QTableWidgetItem("2"));
+    scarico->tabella->selectAll();
+    finestra.editArticolo();
+    QCOMPARE(modale.testi(), QStringList({"Devi selezionare solo un articolo."}));
+    QVERIFY(scarico->isVisible());
+
+    // The supplier's stock keeps the supplier section's buttons.
+    finestra.visFornitori();
+    QVERIFY(!azioniAttive());
+    scegliRiga(finestra.findChild<NVGrigliaFor*>("grigliaFor")->tabella, "3");
+    finestra.scaricoMerceFor();
+    QVERIFY(scarico->isVisible());
+    QVERIFY(azioniAttive());
+    QVERIFY(finestra.barra->findChild<QPushButton*>("pulsanteNuovoFornitore")->isVisible());
+    finestra.menuPrincipale();
+    QVERIFY(!azioniAttive());
+}
+
+QTEST_MAIN(TstNVSezioni)
+#include "tst_nvsezioni.moc"
