@@ -52,7 +52,7 @@ QStringList titolari(const NVTestDb& db)
 // Puts one row with the key in column 0 of a grid's table and makes it current.
 void scegliRiga(QTableWidget* tabella, const QString& chiave)
 {
-    tabella->setColumnCount(1);
+    tabella->setColumnCount(qMax(1, tabella->columnCount()));
     tabella->setRowCount(1);
     tabella->setItem(0, 0, new QTableWidgetItem(chiave));
     tabella->setCurrentCell(0, 0);
@@ -150,7 +150,7 @@ void TstNVSezioni::sezioneOccupata()
     FintoModale modale;
     NVFinestra finestra;
     finestra.show();
-    finestra.visClienti();
+    finestra.menuPrincipale();
     if (!griglia.isEmpty())
         scegliRiga(finestra.findChild<QWidget*>(griglia)->findChild<QTableWidget*>("tabella"), "1");
 
@@ -367,6 +367,7 @@ void TstNVSezioni::nessunaSelezione()
     NVFinestra finestra;
     finestra.show();
     QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
+    modale.svuota(); // a list may report an empty search
     QVERIFY(QMetaObject::invokeMethod(&finestra, slot.constData()));
     QCOMPARE(modale.testi(), QStringList({messaggio}));
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
@@ -416,6 +417,7 @@ void TstNVSezioni::inesistente()
     NVFinestra finestra;
     finestra.show();
     QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
+    modale.svuota(); // a list may report an empty search
     auto* tabella = finestra.findChild<QWidget*>(griglia)->findChild<QTableWidget*>("tabella");
     scegliRiga(tabella, "42");
     tabella->selectRow(0);
@@ -486,6 +488,7 @@ void TstNVSezioni::modifica()
     NVFinestra finestra;
     finestra.show();
     QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
+    modale.svuota();
     const QRect barra = finestra.barra->geometry();
     auto* tabella = finestra.findChild<QWidget*>(griglia)->findChild<QTableWidget*>("tabella");
     scegliRiga(tabella, "7");
