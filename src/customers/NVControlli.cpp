@@ -54,4 +54,22 @@ QString errorePivaAzienda(const QString& piva)
     return QString();
 }
 
+bool prezzoValido(const QString& testo)
+{
+    static const QRegularExpression forma(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?([0-9]+(\\.[0-9]{0,2})?|\\.[0-9]{1,2})")));
+    if (testo.isEmpty())
+        return true;
+    if (!forma.match(testo).hasMatch())
+        return false;
+    const double valore = testo.toDouble();
+    return valore >= -50000000.0 && valore <= 50000000.0;
+}
+
+bool ivaValida(const QString& testo)
+{
+    static const QRegularExpression forma(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,3}")));
+    return testo.isEmpty() || (forma.match(testo).hasMatch() && testo.toInt() <= 100);
+}
+
 } // namespace NVControlli

@@ -23,4 +23,10 @@ QString erroreCodici(const QString& piva, const QString& cf, const QString& chi)
 // The own company has a partita IVA only.
 QString errorePivaAzienda(const QString& piva);
 
+// A price as the price edits take it: empty, or a number with the point as
+// decimal separator, at most two decimals, from -50000000 to 50000000.
+bool prezzoValido(const QString& testo);
+// A VAT rate: empty, or a whole number from 0 to 100.
+bool ivaValida(const QString& testo);
+
 } // namespace NVControlli

@@ -11,7 +11,7 @@ QString simile(const QString& colonna, const QString& testoSicuro)
 
 } // namespace
 
-NVRicerca::NVRicerca(const QString& tabella) : tabella(tabella) {}
+NVRicerca::NVRicerca(const QString& tabella, const QString& campi) : tabella(tabella), campi(campi) {}
 
 NVRicerca& NVRicerca::contiene(const QString& colonna, const QString& testo)
 {
@@ -30,15 +30,16 @@ NVRicerca& NVRicerca::contieneUno(const QString& prima, const QString& seconda, 
     return *this;
 }
 
-NVRicerca& NVRicerca::condizione(const QString& testo)
+NVRicerca& NVRicerca::uguale(const QString& colonna, const QString& testo)
 {
-    condizioni << testo;
+    if (!testo.isEmpty())
+        condizioni << colonna + QLatin1Char('=') + sqlValore(testo);
     return *this;
 }
 
 QString NVRicerca::istruzione(const QString& ordine) const
 {
-    QString sql = QStringLiteral("SELECT * FROM ") + tabella;
+    QString sql = QStringLiteral("SELECT ") + campi + QStringLiteral(" FROM ") + tabella;
     if (!condizioni.isEmpty())
         sql += QStringLiteral(" WHERE ") + condizioni.join(QStringLiteral(" AND "));
     if (!ordine.isEmpty())

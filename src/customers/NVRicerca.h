@@ -11,19 +11,21 @@
 class NVRicerca
 {
 public:
-    explicit NVRicerca(const QString& tabella);
+    // `campi` is what the select reads: every column, plus any computed ones.
+    explicit NVRicerca(const QString& tabella, const QString& campi = QStringLiteral("*"));
 
     // column LIKE '%text%'
     NVRicerca& contiene(const QString& colonna, const QString& testo);
     // (first LIKE '%text%' OR second LIKE '%text%')
     NVRicerca& contieneUno(const QString& prima, const QString& seconda, const QString& testo);
-    // A condition written by the caller, already safe to splice.
-    NVRicerca& condizione(const QString& testo);
+    // column='text'
+    NVRicerca& uguale(const QString& colonna, const QString& testo);
 
     bool senzaCondizioni() const { return condizioni.isEmpty(); }
     QString istruzione(const QString& ordine) const;
 
 private:
     QString tabella;
+    QString campi;
     QStringList condizioni;
 };

@@ -1,34 +1,65 @@
 #pragma once
 
-#include <QString>
+#include "NVModuloIndirizzo.h"
+
 #include <QWidget>
 
-class NVsql;
-class QGroupBox;
-class QPushButton;
+class NVDialogIndirReso;
+class QTableWidget;
 
-// Stand-in for the supplier form until that screen is built.
-class NVFornitore : public QWidget
+// Enters a new supplier (mode 0) or changes the one opened from the supplier
+// grid (mode 1), in `fornitori`. In mode 1 it also lists, adds, opens and
+// deletes the supplier's return addresses.
+class NVFornitore : public QWidget, public NVModuloIndirizzo
 {
     Q_OBJECT
 
 public:
     explicit NVFornitore(QWidget* parent);
 
-    bool visFornitore(const QString& id);
-    void setModo(int valore) { modo = valore; }
-    int isModo() const { return modo; }
-    void setFornitoreID(const QString& id) { fornitoreID = id; }
-    void visIndirizziReso() {}
-    void preparaInserimento() {}
-    void preparaModifica() {}
-    void pulisciCampi() {}
+    bool visFornitore(const QString& chiave);
+    void pulisciCampi();
+    bool controllaDati();
+    void setFornitoreID(const QString& chiave) { fornitoreID = chiave; }
+    void preparaInserimento();
+    void preparaModifica();
+    void visIndirizziReso();
 
-    QGroupBox* gruppo;
-    QPushButton* pulsante;
+    // Deletes the return address only while no D.D.T. uses it.
+    static QString istruzioneCancellazioneReso(const QString& chiave);
+
+public slots:
+    void delIndirReso();
+    void addFornitore();
+    void addIndirReso();
+    void editIndirReso();
+    void cercaProvincia() { lookupProvincia(); }
+    void cercaCAP() { lookupCAP(); }
 
 private:
-    int modo = 0;
+    void creaCampi();
+    void creaSezioneIndirizzi();
+    QList<QLineEdit*> campi() const;
+    bool inserisci();
+    bool aggiorna();
+    bool indirizzoUsato(const QString& chiave);
+    void mostraSezioneIndirizzi(bool mostra);
+
+    QPushButton* pulsanteAggiungiIndirizzo;
+    QPushButton* pulsanteVisualizzaIndirizzo;
+    QPushButton* pulsanteCancellaIndirizzo;
+    QLineEdit* campoEtichetta;
+    QLineEdit* campoPiva;
+    QLineEdit* campoCf;
+    QLineEdit* campoBanca;
+    QLineEdit* campoAbi;
+    QLineEdit* campoCab;
+    QLineEdit* campoCin;
+    QLineEdit* campoCc;
+    QLineEdit* campoSitoweb;
+    QTableWidget* tabellaIndirizzi;
+    NVDialogIndirReso* dialogIndirReso;
+    QMessageBox* msgScegli;
     QString fornitoreID;
-    NVsql* sql;
+    QLabel* etichettaIndirizzi;
 };

@@ -1,27 +1,45 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "NVGriglia.h"
 
-class QAction;
-class QPushButton;
-class QTableWidget;
-
-// Stand-in for the supplier search grid until that screen is built.
-class NVGrigliaFor : public QWidget
+// The supplier list: searches `fornitori`, opens suppliers, shows their
+// warehouse, prints the list and the header sheets, and deletes a supplier
+// together with its return addresses.
+class NVGrigliaFor : public NVGriglia
 {
     Q_OBJECT
 
 public:
     explicit NVGrigliaFor(QWidget* parent);
 
-    void visFornitori() {}
-    void ridimensiona(int w, int h) { setGeometry(0, 61, w, h - 61); }
+    static QString istruzioneRicerca(const QStringList& testi);
+    // Deletes the supplier only while no D.D.T., deadline or piece names it.
+    static QString istruzioneCancellazione(const QString& chiave);
 
-    QTableWidget* tabella;
-    QPushButton* pulsanteVisualizza;
-    QPushButton* pulsanteStampa;
     QPushButton* pulsanteIntestazioni;
     QAction* azioneMagazzino;
-    QAction* azioneVisualizza;
+
+public slots:
+    void visFornitori();
+    void delFornitori();
+
+protected:
+    void cerca() override { visFornitori(); }
+    void cancella() override { delFornitori(); }
+
+private:
+    enum class Cancellazione { Fatta, Nessuna, Errore };
+    static QStringList riga(const NVRisultato& r);
+    QList<Riferimento> riferimenti(const QString& chiave) const;
+    void eliminaFornitore(const QString& chiave);
+    Cancellazione cancellaInsieme(NVsql* connessione, const QString& chiave, QString* errata);
+
+    QLineEdit* campoNome;
+    QLineEdit* campoIndirizzo;
+    QLineEdit* campoCitta;
+    QLineEdit* campoProvincia;
+    QLineEdit* campoTel;
+    QLineEdit* campoCell;
+    QLineEdit* campoPivaCf;
+    QMessageBox* msgErrore;
 };

@@ -1,18 +1,71 @@
 #include "NVGrigliaSer.h"
 
-#include <QAction>
+#include "NVEscape.h"
+#include "NVModale.h"
+#include "NVRicerca.h"
+#include "NVsql.h"
+
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
-NVGrigliaSer::NVGrigliaSer(QWidget* parent) : QWidget(parent)
+NVGrigliaSer::NVGrigliaSer(QWidget* parent) : NVGriglia(parent, tr("Ricerca servizio "), tr("il servizio selezionato"))
 {
-    tabella = new QTableWidget(this);
-    tabella->setObjectName(QStringLiteral("tabella"));
-    pulsanteVisualizza = new QPushButton(this);
-    pulsanteVisualizza->setObjectName(QStringLiteral("pulsanteVisualizza"));
-    pulsanteStampa = new QPushButton(this);
-    pulsanteStampa->setObjectName(QStringLiteral("pulsanteStampa"));
-    azioneVisualizza = new QAction(this);
-    azioneVisualizza->setObjectName(QStringLiteral("azioneVisualizza"));
-    hide();
+    campoCodice = campoRicerca("campoCodice", tr("Codice"), 8, 15, 48, 240, 255);
+    campoDescrizione = campoRicerca("campoDescrizione", tr("Descrizione"), 298, 15, 358, 334, 255);
+    campoPrezzo = campoRicerca("campoPrezzo", tr("Prezzo"), 8, 45, 48, 130, 35);
+    campoIva = campoRicerca("campoIva", tr("IVA(%)"), 188, 45, 228, 60, 3);
+    campoNote = campoRicerca("campoNote", tr("Note"), 298, 45, 358, 334, 255);
+    configuraTabella({QStringLiteral("ID"), QStringLiteral("Codice"), QStringLiteral("Descrizione"),
+                      QStringLiteral("Prezzo unitario"), QStringLiteral("IVA(%)"), QStringLiteral("Prezzo ivato"),
+                      QStringLiteral("Note")},
+                     {20, 150, 300, 100, 50, 100, 380});
+}
+
+void NVGrigliaSer::ridimensiona(int w, int h)
+{
+    NVGriglia::ridimensiona(w, h);
+    pulsanteStampa->setGeometry(704, h - 163, 96, 48);
+}
+
+QString NVGrigliaSer::istruzioneRicerca(const QStringList& testi)
+{
+    NVRicerca ricerca(QStringLiteral("servizi"), QStringLiteral("*,TRUNCATE(prezzo+prezzo*iva/100,2) AS ivato"));
+    ricerca.contiene(QStringLiteral("articolo"), testi.value(0))
+        .contiene(QStringLiteral("descrizione"), testi.value(1))
+        .contiene(QStringLiteral("prezzo"), testi.value(2))
+        .uguale(QStringLiteral("iva"), testi.value(3))
+        .contiene(QStringLiteral("note"), testi.value(4));
+    return ricerca.istruzione(QStringLiteral("descrizione"));
+}
+
+void NVGrigliaSer::visServizi()
+{
+    const QStringList testi{campoCodice->text(), campoDescrizione->text(), campoPrezzo->text(), campoIva->text(),
+                            campoNote->text()};
+    elenca(
+        istruzioneRicerca(testi),
+        [](const NVRisultato& r) {
+            return QStringList{r.campo(0), r.campo(1), r.campo(2), r.campo(3), r.campo(4), r.campo(9), r.campo(5)};
+        },
+        tr("Nessun servizio trovato!"));
+    for (int riga = 0; riga < tabella->rowCount(); ++riga) {
+        for (int colonna : {3, 4, 5})
+            tabella->item(riga, colonna)->setTextAlignment(Qt::AlignRight);
+    }
+}
+
+void NVGrigliaSer::delServizi()
+{
+    const QString chiave =
+        chiaveDaCancellare(tr("Nessun servizio selezionato."), tr("Vuoi veramente cancellare il servizio?"));
+    if (chiave.isEmpty())
+        return;
+    if (sql->esegui(QStringLiteral("DELETE FROM servizi WHERE servizioID=") + sqlValore(chiave))) {
+        if (sql->getRighe() > 0)
+            NVModale::mostra(msgInfo, tr("Servizio cancellato!"));
+        else
+            NVModale::mostra(msgInfo, tr("Servizio inesistente!"));
+    }
+    visServizi();
 }

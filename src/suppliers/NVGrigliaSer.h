@@ -1,25 +1,32 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "NVGriglia.h"
 
-class QAction;
-class QPushButton;
-class QTableWidget;
-
-// Stand-in for the services grid until that screen is built.
-class NVGrigliaSer : public QWidget
+// The services list: searches `servizi` with the VAT-inclusive price,
+// opens and deletes services, and hands its rows to the print engine.
+class NVGrigliaSer : public NVGriglia
 {
     Q_OBJECT
 
 public:
     explicit NVGrigliaSer(QWidget* parent);
 
-    void visServizi() {}
-    void ridimensiona(int w, int h) { setGeometry(0, 61, w, h - 61); }
+    // Texts in the order code, description, price, VAT, notes.
+    static QString istruzioneRicerca(const QStringList& testi);
+    void ridimensiona(int w, int h) override;
 
-    QTableWidget* tabella;
-    QPushButton* pulsanteVisualizza;
-    QPushButton* pulsanteStampa;
-    QAction* azioneVisualizza;
+public slots:
+    void visServizi();
+    void delServizi();
+
+protected:
+    void cerca() override { visServizi(); }
+    void cancella() override { delServizi(); }
+
+private:
+    QLineEdit* campoCodice;
+    QLineEdit* campoDescrizione;
+    QLineEdit* campoPrezzo;
+    QLineEdit* campoIva;
+    QLineEdit* campoNote;
 };

@@ -1,23 +1,173 @@
 #include "NVServizio.h"
 
-#include "NVEscape.h"
+#include "NVControlli.h"
+#include "NVFinestra.h"
+#include "NVModale.h"
+#include "NVSqlRecord.h"
 #include "NVsql.h"
 
+#include <QDoubleValidator>
 #include <QGroupBox>
+#include <QIcon>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 
-NVServizio::NVServizio(QWidget* parent) : QWidget(parent)
+namespace {
+
+const QString tabella = QStringLiteral("servizi");
+const QString colonnaChiave = QStringLiteral("servizioID");
+
+// Prices are typed with the point as decimal separator whatever the system
+// locale, and without group separators.
+QLocale localeNumeri()
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    return c;
+}
+
+// An empty price or VAT is stored as 0.
+QString numero(const QString& testo)
+{
+    return testo.isEmpty() ? QStringLiteral("0") : testo;
+}
+
+} // namespace
+
+NVServizio::NVServizio(QWidget* parent) : QWidget(parent), finestra(qobject_cast<NVFinestra*>(parent))
 {
     sql = new NVsql(this);
-    gruppo = new QGroupBox(this);
+    sql->setObjectName(QStringLiteral("sql"));
+    msgInfo = NVModale::creaInfo(this);
+    msgAvviso = NVModale::creaAvviso(this);
+    gruppo = new QGroupBox(tr("Inserisci nuovo servizio "), this);
     gruppo->setObjectName(QStringLiteral("gruppo"));
-    pulsante = new QPushButton(this);
+    gruppo->setGeometry(2, 0, 650, 420);
+    campoArticolo = creaCampo("campoArticolo", tr("Codice servizio"), 20, 530);
+    campoArticolo->setMaxLength(255);
+    campoDescrizione = creaCampo("campoDescrizione", tr("Descrizione"), 50, 530);
+    campoDescrizione->setMaxLength(255);
+    campoPrezzo = creaCampo("campoPrezzo", tr("Prezzo unitario"), 80, 120);
+    auto* validaPrezzo = new QDoubleValidator(-50000000.0, 50000000.0, 2, campoPrezzo);
+    validaPrezzo->setNotation(QDoubleValidator::StandardNotation);
+    validaPrezzo->setLocale(localeNumeri());
+    campoPrezzo->setValidator(validaPrezzo);
+    campoIva = creaCampo("campoIva", tr("IVA (%)"), 110, 120);
+    auto* validaIva = new QIntValidator(0, 100, campoIva);
+    validaIva->setLocale(localeNumeri());
+    campoIva->setValidator(validaIva);
+    campoIva->setText(QStringLiteral("20"));
+    auto* etichettaNote = new QLabel(tr("<b>Note:</b>"), this);
+    etichettaNote->setGeometry(6, 140, 80, 24);
+    campoNote = new QTextEdit(this);
+    campoNote->setObjectName(QStringLiteral("campoNote"));
+    campoNote->setAcceptRichText(false);
+    campoNote->setGeometry(10, 165, 620, 220);
+    pulsante = new QPushButton(QIcon(QStringLiteral("pic/servizi_add.png")), tr("Inserisci"), this);
     pulsante->setObjectName(QStringLiteral("pulsante"));
+    pulsante->setGeometry(543, 393, 106, 24);
+    connect(pulsante, &QPushButton::clicked, this, &NVServizio::addServizio);
+    setGeometry(0, 61, 680, 440);
     hide();
 }
 
-bool NVServizio::visServizio(const QString& id)
+QLineEdit* NVServizio::creaCampo(const char* nome, const QString& etichetta, int y, int larghezza)
 {
-    NVRisultato riga = sql->query(QStringLiteral("SELECT * FROM servizi WHERE servizioID=") + sqlValore(id));
-    return riga && riga.numRighe() == 1;
+    auto* label = new QLabel(etichetta, this);
+    label->setGeometry(10, y, 80, 24);
+    auto* campo = new QLineEdit(this);
+    campo->setObjectName(QLatin1String(nome));
+    campo->setGeometry(100, y, larghezza, 24);
+    return campo;
+}
+
+bool NVServizio::avvisa(const QString& testo)
+{
+    NVModale::mostra(msgAvviso, testo);
+    return true;
+}
+
+bool NVServizio::controllaDati()
+{
+    if (campoDescrizione->text().isEmpty())
+        return avvisa(tr("Devi inserire la descrizione del servizio"));
+    if (!NVControlli::prezzoValido(campoPrezzo->text()))
+        return avvisa(tr("Prezzo errato, devi inserire un valore\ncompreso tra 50000000.00 e -50000000.00"));
+    if (!NVControlli::ivaValida(campoIva->text()))
+        return avvisa(tr("IVA errata, devi inserire un valore\ncompreso tra 0 e 100"));
+    if (NVControlli::lunghezzaSql(campoNote->toPlainText()) > 1000)
+        return avvisa(tr("Campo note troppo lungo,\nmassimo 1000 caratteri."));
+    return false;
+}
+
+QStringList NVServizio::valori() const
+{
+    return {campoArticolo->text(), campoDescrizione->text(), numero(campoPrezzo->text()), numero(campoIva->text()),
+            campoNote->toPlainText()};
+}
+
+void NVServizio::addServizio()
+{
+    if ((!isModo(0) && !isModo(1)) || controllaDati())
+        return;
+    if (isModo(0))
+        inserisci();
+    else if (aggiorna() && finestra)
+        finestra->visServizi();
+}
+
+bool NVServizio::inserisci()
+{
+    if (!sql->esegui(NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori() + NVSqlRecord::timbro())))
+        return false;
+    NVModale::mostra(msgInfo, tr("Nuovo servizio inserito"));
+    pulisciCampi();
+    return true;
+}
+
+bool NVServizio::aggiorna()
+{
+    static const QStringList colonne{QStringLiteral("articolo"), QStringLiteral("descrizione"),
+                                     QStringLiteral("prezzo"), QStringLiteral("iva"), QStringLiteral("note")};
+    const QString istruzione = NVSqlRecord::aggiorna(tabella, colonne, valori(), colonnaChiave, servizioID);
+    if (!sql->esegui(istruzione))
+        return false;
+    if (sql->getRighe() == 0) {
+        NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, servizioID));
+        if (!r)
+            return false;
+        if (r.numRighe() != 1) {
+            NVModale::mostra(msgInfo, tr("Servizio inesistente!"));
+            return false;
+        }
+    }
+    NVModale::mostra(msgAvviso, tr("Servizio modificato e salvato!"));
+    return true;
+}
+
+bool NVServizio::visServizio(const QString& chiave)
+{
+    NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));
+    if (!r || r.numRighe() != 1 || !r.prossima())
+        return false;
+    campoArticolo->setFocus();
+    campoArticolo->setText(r.campo(1));
+    campoDescrizione->setText(r.campo(2));
+    campoPrezzo->setText(r.campo(3));
+    campoIva->setText(r.campo(4));
+    campoNote->setPlainText(r.campo(5));
+    return true;
+}
+
+void NVServizio::pulisciCampi()
+{
+    campoArticolo->setFocus();
+    campoArticolo->clear();
+    campoDescrizione->clear();
+    campoPrezzo->clear();
+    campoIva->setText(QStringLiteral("20"));
+    campoNote->clear();
 }

@@ -1,13 +1,17 @@
 #pragma once
 
-#include <QString>
 #include <QWidget>
 
+class NVFinestra;
 class NVsql;
 class QGroupBox;
+class QLineEdit;
+class QMessageBox;
 class QPushButton;
+class QTextEdit;
 
-// Stand-in for the service form until that screen is built.
+// Enters a new billable service (mode 0) or changes the one opened from the
+// services grid (mode 1), in `servizi`.
 class NVServizio : public QWidget
 {
     Q_OBJECT
@@ -15,17 +19,35 @@ class NVServizio : public QWidget
 public:
     explicit NVServizio(QWidget* parent);
 
-    bool visServizio(const QString& id);
+    bool visServizio(const QString& chiave);
+    void pulisciCampi();
+    bool controllaDati();
     void setModo(int valore) { modo = valore; }
-    int isModo() const { return modo; }
-    void setServizioID(const QString& id) { servizioID = id; }
-    void pulisciCampi() {}
+    bool isModo(int valore) const { return modo == valore; }
+    void setServizioID(const QString& chiave) { servizioID = chiave; }
 
     QGroupBox* gruppo;
     QPushButton* pulsante;
 
+public slots:
+    void addServizio();
+
 private:
-    int modo = 0;
-    QString servizioID;
+    QLineEdit* creaCampo(const char* nome, const QString& etichetta, int y, int larghezza);
+    QStringList valori() const;
+    bool inserisci();
+    bool aggiorna();
+    bool avvisa(const QString& testo);
+
+    QLineEdit* campoArticolo;
+    QLineEdit* campoDescrizione;
+    QLineEdit* campoPrezzo;
+    QLineEdit* campoIva;
+    QTextEdit* campoNote;
+    NVFinestra* finestra;
     NVsql* sql;
+    QMessageBox* msgInfo;
+    QMessageBox* msgAvviso;
+    QString servizioID;
+    int modo = 0;
 };

@@ -124,6 +124,18 @@ public slots:
     void stampaIntestCli();
     void stampaClienti();
 
+    // Suppliers and services.
+    void addFornitore();
+    void editFornitore();
+    void visFornitori();
+    void scaricoMerceFor();
+    void stampaIntestFor();
+    void stampaFornitori();
+    void addServizio();
+    void editServizio();
+    void visServizi();
+    void stampaServizi();
+
 protected:
     void resizeEvent(QResizeEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;

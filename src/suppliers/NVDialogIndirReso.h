@@ -1,0 +1,38 @@
+#pragma once
+
+#include "NVModuloIndirizzo.h"
+
+#include <QDialog>
+
+// Enters (mode 0) or changes (mode 1) one address to which goods go back to
+// a supplier, in `indirizzi_reso`. The supplier form opens it and sets its
+// mode and keys each time.
+class NVDialogIndirReso : public QDialog, public NVModuloIndirizzo
+{
+    Q_OBJECT
+
+public:
+    explicit NVDialogIndirReso(QWidget* parent);
+
+    void setFornitoreID(const QString& chiave) { fornitoreID = chiave; }
+    void setIndirResoID(const QString& chiave) { indirResoID = chiave; }
+    void pulisciCampi();
+    bool visIndirReso(const QString& chiave);
+    bool controllaDati();
+
+    QPushButton* pulsanteAnnulla;
+
+public slots:
+    void addIndirReso();
+    void cercaProvincia() { lookupProvincia(); }
+    void cercaCAP() { lookupCAP(); }
+
+private:
+    QList<QLineEdit*> campi() const;
+    bool inserisci();
+    bool aggiorna();
+    void aggiornaElenco();
+
+    QString fornitoreID;
+    QString indirResoID;
+};
