@@ -125,15 +125,8 @@ public slots:
     void stampaClienti();
 
     // Suppliers and services.
-    void addFornitore();
-    void editFornitore();
-    void visFornitori();
-    void scaricoMerceFor();
     void stampaIntestFor();
     void stampaFornitori();
-    void addServizio();
-    void editServizio();
-    void visServizi();
     void stampaServizi();
 
 protected:

@@ -3,26 +3,22 @@
 #include "NVAzienda.h"
 #include "NVBarra.h"
 #include "NVCliente.h"
-#include "NVFornitore.h"
 #include "NVGrigliaCli.h"
 #include "NVGrigliaFor.h"
 #include "NVGrigliaSer.h"
 #include "NVMainMenu.h"
 #include "NVModale.h"
-#include "NVScarico.h"
-#include "NVServizio.h"
 #include "NVStampante.h"
 #include "NVTabella.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QIcon>
 #include <QPushButton>
 #include <QTableWidget>
 
-// The commands that open the company, customer, supplier and service screens
-// or print from them.
+// The commands that open the company and customer screens, and the print
+// buttons of the company, customer, supplier and service screens.
 void NVFinestra::collegaAnagrafiche()
 {
     connect(azioneAzienda, &QAction::triggered, this, &NVFinestra::visAzienda);
@@ -38,23 +34,8 @@ void NVFinestra::collegaAnagrafiche()
     connect(grigliaCli->pulsanteIntestazioni, &QPushButton::clicked, this, &NVFinestra::stampaIntestCli);
     connect(grigliaCli->pulsanteStampa, &QPushButton::clicked, this, &NVFinestra::stampaClienti);
 
-    connect(azioneFornitori, &QAction::triggered, this, &NVFinestra::visFornitori);
-    connect(azioneNuovoFornitore, &QAction::triggered, this, &NVFinestra::addFornitore);
-    connect(mainMenu->pulsanteFornitori, &QPushButton::clicked, this, &NVFinestra::visFornitori);
-    connect(barra->pulsanteNuovoFornitore, &QPushButton::clicked, this, &NVFinestra::addFornitore);
-    connect(barra->pulsanteVisualizzaFornitori, &QPushButton::clicked, this, &NVFinestra::visFornitori);
-    connect(grigliaFor->pulsanteVisualizza, &QPushButton::clicked, this, &NVFinestra::editFornitore);
-    connect(grigliaFor->azioneVisualizza, &QAction::triggered, this, &NVFinestra::editFornitore);
-    connect(grigliaFor->azioneMagazzino, &QAction::triggered, this, &NVFinestra::scaricoMerceFor);
     connect(grigliaFor->pulsanteIntestazioni, &QPushButton::clicked, this, &NVFinestra::stampaIntestFor);
     connect(grigliaFor->pulsanteStampa, &QPushButton::clicked, this, &NVFinestra::stampaFornitori);
-
-    connect(azioneServizi, &QAction::triggered, this, &NVFinestra::visServizi);
-    connect(azioneNuovoServizio, &QAction::triggered, this, &NVFinestra::addServizio);
-    connect(barra->pulsanteNuovoServizio, &QPushButton::clicked, this, &NVFinestra::addServizio);
-    connect(barra->pulsanteVisualizzaServizi, &QPushButton::clicked, this, &NVFinestra::visServizi);
-    connect(grigliaSer->pulsanteVisualizza, &QPushButton::clicked, this, &NVFinestra::editServizio);
-    connect(grigliaSer->azioneVisualizza, &QAction::triggered, this, &NVFinestra::editServizio);
     connect(grigliaSer->pulsanteStampa, &QPushButton::clicked, this, &NVFinestra::stampaServizi);
 }
 
@@ -133,62 +114,6 @@ void NVFinestra::stampaClienti()
     stampante->stampaClienti();
 }
 
-void NVFinestra::addFornitore()
-{
-    nascondiTutto();
-    barra->mostraSezione(QStringLiteral("fornitori"));
-    moduloFornitore->show();
-    moduloFornitore->setModo(0);
-    moduloFornitore->preparaInserimento();
-    moduloFornitore->pulisciCampi();
-}
-
-void NVFinestra::editFornitore()
-{
-    if (grigliaFor->tabella->currentRow() < 0) {
-        NVModale::mostra(msgAvviso, tr("Nessun fornitore selezionato."));
-        return;
-    }
-    const QString chiave = NVTabella::testoCorrente(grigliaFor->tabella, 0);
-    if (!moduloFornitore->visFornitore(chiave)) {
-        NVModale::mostra(msgInfo, tr("Fornitore inesistente!"));
-        return;
-    }
-    nascondiTutto();
-    moduloFornitore->setModo(1);
-    moduloFornitore->setFornitoreID(chiave);
-    moduloFornitore->visIndirizziReso();
-    moduloFornitore->preparaModifica();
-    moduloFornitore->show();
-}
-
-void NVFinestra::visFornitori()
-{
-    nascondiTutto();
-    barra->mostraSezione(QStringLiteral("fornitori"));
-    grigliaFor->show();
-    grigliaFor->visFornitori();
-}
-
-// The warehouse view of the supplier chosen in the grid, pieces in stock;
-// the section bar keeps the supplier section.
-void NVFinestra::scaricoMerceFor()
-{
-    if (grigliaFor->tabella->currentRow() < 0) {
-        NVModale::mostra(msgAvviso, tr("Nessun fornitore selezionato."));
-        return;
-    }
-    const QString chiave = NVTabella::testoCorrente(grigliaFor->tabella, 0);
-    nascondiTutto();
-    scarico->show();
-    azioneStampaEtichette->setEnabled(true);
-    azioneStampaMagazzino->setEnabled(true);
-    azionePrezzoAcquisto->setEnabled(true);
-    scarico->caricaFornitori(chiave);
-    scarico->comboStato->setCurrentIndex(0);
-    scarico->visMagazzino();
-}
-
 void NVFinestra::stampaIntestFor()
 {
     stampante->stampaIntestFor(grigliaFor->tabella);
@@ -197,46 +122,6 @@ void NVFinestra::stampaIntestFor()
 void NVFinestra::stampaFornitori()
 {
     stampante->stampaFornitori(grigliaFor->tabella);
-}
-
-void NVFinestra::addServizio()
-{
-    nascondiTutto();
-    barra->mostraSezione(QStringLiteral("servizi"));
-    moduloServizio->show();
-    moduloServizio->setModo(0);
-    moduloServizio->pulsante->setText(tr("Inserisci"));
-    moduloServizio->pulsante->setIcon(QIcon(QStringLiteral("pic/servizi_add.png")));
-    moduloServizio->gruppo->setTitle(tr("Inserisci nuovo servizio "));
-    moduloServizio->pulisciCampi();
-}
-
-void NVFinestra::editServizio()
-{
-    if (grigliaSer->tabella->currentRow() < 0) {
-        NVModale::mostra(msgAvviso, tr("Nessun servizio selezionato."));
-        return;
-    }
-    const QString chiave = NVTabella::testoCorrente(grigliaSer->tabella, 0);
-    if (!moduloServizio->visServizio(chiave)) {
-        NVModale::mostra(msgInfo, tr("Servizio inesistente!"));
-        return;
-    }
-    nascondiTutto();
-    moduloServizio->setModo(1);
-    moduloServizio->show();
-    moduloServizio->pulsante->setText(tr("Salva modifiche"));
-    moduloServizio->pulsante->setIcon(QIcon(QStringLiteral("pic/floppy.png")));
-    moduloServizio->gruppo->setTitle(tr("Visualizza servizio "));
-    moduloServizio->setServizioID(chiave);
-}
-
-void NVFinestra::visServizi()
-{
-    nascondiTutto();
-    barra->mostraSezione(QStringLiteral("servizi"));
-    grigliaSer->show();
-    grigliaSer->visServizi();
 }
 
 void NVFinestra::stampaServizi()

@@ -543,6 +543,8 @@ void TstNVSezioni::elenchi()
     NVTestDb db;
     preparaDb(db);
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
+    db.esegui("INSERT INTO fornitori (nome) VALUES ('Rossi')");
+    db.esegui("INSERT INTO servizi (descrizione) VALUES ('Riparazione')");
     FintoModale modale;
     NVFinestra finestra;
     finestra.show();
