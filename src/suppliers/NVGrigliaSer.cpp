@@ -49,9 +49,12 @@ void NVGrigliaSer::visServizi()
             return QStringList{r.campo(0), r.campo(1), r.campo(2), r.campo(3), r.campo(4), r.campo(9), r.campo(5)};
         },
         tr("Nessun servizio trovato!"));
+    // Amounts and rates to the right, texts to the left.
     for (int riga = 0; riga < tabella->rowCount(); ++riga) {
-        for (int colonna : {3, 4, 5})
-            tabella->item(riga, colonna)->setTextAlignment(Qt::AlignRight);
+        for (int colonna = 0; colonna < colonne; ++colonna) {
+            const bool numero = colonna >= 3 && colonna <= 5;
+            tabella->item(riga, colonna)->setTextAlignment(numero ? Qt::AlignRight : Qt::AlignLeft);
+        }
     }
 }
 

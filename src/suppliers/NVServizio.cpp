@@ -9,10 +9,10 @@
 #include <QDoubleValidator>
 #include <QGroupBox>
 #include <QIcon>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTextEdit>
 
 namespace {
@@ -56,9 +56,9 @@ NVServizio::NVServizio(QWidget* parent) : QWidget(parent), finestra(qobject_cast
     validaPrezzo->setLocale(localeNumeri());
     campoPrezzo->setValidator(validaPrezzo);
     campoIva = creaCampo("campoIva", tr("IVA (%)"), 110, 120);
-    auto* validaIva = new QIntValidator(0, 100, campoIva);
-    validaIva->setLocale(localeNumeri());
-    campoIva->setValidator(validaIva);
+    // Nothing above 100 can even be typed.
+    campoIva->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("100|[0-9]{1,2}")), campoIva));
     campoIva->setText(QStringLiteral("20"));
     auto* etichettaNote = new QLabel(tr("<b>Note:</b>"), this);
     etichettaNote->setGeometry(6, 140, 80, 24);

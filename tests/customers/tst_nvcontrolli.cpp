@@ -22,6 +22,13 @@ private slots:
     void ricerca_data();
     void ricerca();
     void scrittura();
+    void prezzo_data();
+    void prezzo();
+    void iva_data();
+    void iva();
+    void rigaReso_data();
+    void rigaReso();
+    void ricercaServizi();
 };
 
 void TstNVControlli::email_data()
@@ -192,6 +199,83 @@ void TstNVControlli::scrittura()
     QCOMPARE(timbro[0], QString("2026-03-04"));
     QCOMPARE(timbro[1], QString("05:06:07"));
     QCOMPARE(NVTempo::dataDaTimestamp(timbro[2], true), timbro[0]);
+}
+
+void TstNVControlli::prezzo_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("valido");
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("whole") << "12" << true;
+    QTest::newRow("two decimals") << "12.50" << true;
+    QTest::newRow("upper bound") << "50000000" << true;
+    QTest::newRow("upper bound with decimals") << "50000000.00" << true;
+    QTest::newRow("lower bound") << "-50000000" << true;
+    QTest::newRow("above") << "50000000.01" << false;
+    QTest::newRow("below") << "-50000001" << false;
+    QTest::newRow("comma") << "12,50" << false;
+    QTest::newRow("three decimals") << "1.234" << false;
+    QTest::newRow("group separator") << "1,000" << false;
+    QTest::newRow("letters") << "abc" << false;
+    QTest::newRow("exponent") << "1e5" << false;
+    QTest::newRow("sign alone") << "-" << false;
+}
+
+void TstNVControlli::prezzo()
+{
+    QFETCH(QString, testo);
+    QFETCH(bool, valido);
+    QCOMPARE(NVControlli::prezzoValido(testo), valido);
+}
+
+void TstNVControlli::iva_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("valido");
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("zero") << "0" << true;
+    QTest::newRow("twenty") << "20" << true;
+    QTest::newRow("hundred") << "100" << true;
+    QTest::newRow("above") << "101" << false;
+    QTest::newRow("negative") << "-1" << false;
+    QTest::newRow("decimal") << "20.5" << false;
+}
+
+void TstNVControlli::iva()
+{
+    QFETCH(QString, testo);
+    QFETCH(bool, valido);
+    QCOMPARE(NVControlli::ivaValida(testo), valido);
+}
+
+void TstNVControlli::rigaReso_data()
+{
+    QTest::addColumn<QStringList>("campi"); // nome, indirizzo, cap, citta, provincia
+    QTest::addColumn<QString>("riga");
+    QTest::newRow("everything") << QStringList{"Deposito", "Via Po 1", "10100", "Torino", "TO"}
+                                << "Deposito Via Po 1 10100 Torino (TO)";
+    QTest::newRow("no name") << QStringList{"", "Via Po 1", "10100", "Torino", "TO"} << "Via Po 1 10100 Torino (TO)";
+    QTest::newRow("no province") << QStringList{"", "Via Po 1", "10100", "Torino", ""} << "Via Po 1 10100 Torino";
+    QTest::newRow("street only") << QStringList{"", "Via Po 1", "", "", ""} << "Via Po 1  ";
+}
+
+void TstNVControlli::rigaReso()
+{
+    QFETCH(QStringList, campi);
+    QFETCH(QString, riga);
+    QCOMPARE(NVIndirizzi::rigaReso(campi[0], campi[1], campi[2], campi[3], campi[4]), riga);
+}
+
+void TstNVControlli::ricercaServizi()
+{
+    NVRicerca r("servizi", "*,TRUNCATE(prezzo+prezzo*iva/100,2) AS ivato");
+    r.contiene("articolo", "A1").uguale("iva", "").contiene("note", "x");
+    QCOMPARE(r.istruzione("descrizione"), QString("SELECT *,TRUNCATE(prezzo+prezzo*iva/100,2) AS ivato FROM servizi "
+                                                  "WHERE articolo LIKE '%A1%' AND note LIKE '%x%' ORDER BY "
+                                                  "descrizione"));
+    NVRicerca u("servizi");
+    u.uguale("iva", "2'0");
+    QCOMPARE(u.istruzione("descrizione"), QString("SELECT * FROM servizi WHERE iva='2\\'0' ORDER BY descrizione"));
 }
 
 QTEST_GUILESS_MAIN(TstNVControlli)

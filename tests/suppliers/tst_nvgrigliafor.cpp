@@ -1,0 +1,214 @@
+#include "FintoModale.h"
+#include "NVFinestra.h"
+#include "NVGrigliaFor.h"
+#include "NVTestDb.h"
+#include "NVsql.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+QStringList colonna(const QTableWidget* t, int c)
+{
+    QStringList testi;
+    for (int r = 0; r < t->rowCount(); ++r)
+        testi << t->item(r, c)->text();
+    return testi;
+}
+
+void preparaDb(NVTestDb& db)
+{
+    db.creaTabelle();
+    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    db.esegui("INSERT INTO fornitori (nome, etichetta, indirizzo, cap, citta, provincia, nazione, tel, fax, cell, "
+              "piva, cf, banca, abi, cab, cin, cc, email, sitoweb) VALUES "
+              "('Rossi', 'ROS', 'Via Po 1', '10100', 'Torino', 'TO', 'Italia', '011', '012', '333', '12345678901', '', "
+              "'Banca', '03069', '01000', 'X', '123', 'a@rossi.it', 'rossi.it'), "
+              "('Bassi d\\'Oro', '', '', '', 'Milano', '', '', '', '', '', '', 'BSSMRA80A01F205X', '', '', '', '', '', "
+              "'', ''), "
+              "('Alfa 10%', '', '', '', '', '', '', '', '', '', '11111111111', '', '', '', '', '', '', '', '')");
+}
+
+struct Aperta {
+    NVFinestra finestra;
+    NVGrigliaFor* griglia = nullptr;
+    Aperta()
+    {
+        finestra.show();
+        finestra.visFornitori();
+        griglia = finestra.findChild<NVGrigliaFor*>("grigliaFor");
+    }
+};
+
+} // namespace
+
+class TstNVGrigliaFor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ricerca_data();
+    void ricerca();
+    void righeDellaTabella();
+    void cancella_data();
+    void cancella();
+    void cancellazioneCondizionata();
+};
+
+void TstNVGrigliaFor::ricerca_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QStringList>("nomi");
+    QTest::newRow("nothing: everyone by name") << "campoNome"
+                                               << "" << QStringList{"Alfa 10%", "Bassi d'Oro", "Rossi"};
+    QTest::newRow("apostrophe") << "campoNome"
+                                << "d'O" << QStringList{"Bassi d'Oro"};
+    QTest::newRow("percent is a wildcard") << "campoNome"
+                                           << "a%0" << QStringList{"Alfa 10%"};
+    QTest::newRow("town") << "campoCitta"
+                          << "mil" << QStringList{"Bassi d'Oro"};
+    QTest::newRow("partita iva") << "campoPivaCf"
+                                 << "3456" << QStringList{"Rossi"};
+    QTest::newRow("codice fiscale") << "campoPivaCf"
+                                    << "MRA80" << QStringList{"Bassi d'Oro"};
+}
+
+void TstNVGrigliaFor::ricerca()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, testo);
+    QFETCH(QStringList, nomi);
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    Aperta a;
+    a.griglia->findChild<QLineEdit*>(campo)->setText(testo);
+    a.griglia->pulsanteCerca->click();
+    QCOMPARE(colonna(a.griglia->tabella, 1), nomi);
+    QVERIFY(modale.visti().isEmpty());
+    a.griglia->findChild<QLineEdit*>("campoNome")->setText("nessuno");
+    a.griglia->visFornitori();
+    QCOMPARE(modale.testi(), QStringList{"Nessun fornitore trovato!"});
+}
+
+void TstNVGrigliaFor::righeDellaTabella()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    Aperta a;
+    const QTableWidget* t = a.griglia->tabella;
+    QCOMPARE(t->columnCount(), 17);
+    QVERIFY(t->isColumnHidden(0) && t->isColumnHidden(15) && t->isColumnHidden(16));
+    QStringList rossi;
+    for (int c = 0; c < 17; ++c)
+        rossi << t->item(2, c)->text();
+    QCOMPARE(rossi, QStringList({"1", "Rossi", "Via Po 1   10100 Torino (TO)", "Italia", "011", "012", "333",
+                                 "12345678901", "a@rossi.it", "rossi.it", "Banca", "03069", "01000", "X", "123",
+                                 "Via Po 1", "10100 Torino (TO)"}));
+    QCOMPARE(t->item(1, 2)->text(), QString("    Milano"));
+    QCOMPARE(t->item(1, 7)->text(), QString("BSSMRA80A01F205X"));
+    QCOMPARE(t->item(1, 16)->text(), QString(" Milano"));
+}
+
+void TstNVGrigliaFor::cancella_data()
+{
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<QString>("riferimento");
+    QTest::addColumn<QString>("lock");
+    QTest::addColumn<QString>("messaggio");
+    const QString occupato = "Un'altro utente sta occupando la sezione fornitori,\nnon posso cancellare il fornitore "
+                             "adesso. Riprova più tardi.";
+    QTest::newRow("deleted") << int(QMessageBox::Yes) << ""
+                             << ""
+                             << "Fornitore cancellato!";
+    QTest::newRow("answer no") << int(QMessageBox::No) << ""
+                               << ""
+                               << "";
+    QTest::newRow("box closed") << 0 << ""
+                                << ""
+                                << "";
+    QTest::newRow("D.D.T.") << int(QMessageBox::Yes) << "INSERT INTO bolle (fornitoreID) VALUES (1)"
+                            << ""
+                            << "Non posso cancellare il fornitore poichè\nsono presenti documenti di trasporto a suo "
+                               "nome.";
+    QTest::newRow("deadline") << int(QMessageBox::Yes) << "INSERT INTO scadenze (fornitoreID, stato) VALUES (1, 1)"
+                              << ""
+                              << "Non posso cancellare il fornitore poichè\nsono presenti scadenze a suo nome.";
+    QTest::newRow("sold piece") << int(QMessageBox::Yes) << "INSERT INTO articoli (fornitoreID, stato) VALUES (1, 1)"
+                                << ""
+                                << "Non posso cancellare il fornitore poichè\nsono presenti, in magazzino, articoli da "
+                                   "esso forniti.";
+    QTest::newRow("goods being loaded") << int(QMessageBox::Yes) << ""
+                                        << ".carico" << occupato;
+    QTest::newRow("deadline being entered") << int(QMessageBox::Yes) << ""
+                                            << ".scadenze" << occupato;
+    QTest::newRow("pieces held") << int(QMessageBox::Yes) << ""
+                                 << ".articoli" << occupato;
+    QTest::newRow("another section open") << int(QMessageBox::Yes) << ""
+                                          << ".fatture"
+                                          << "Fornitore cancellato!";
+}
+
+void TstNVGrigliaFor::cancella()
+{
+    QFETCH(int, risposta);
+    QFETCH(QString, riferimento);
+    QFETCH(QString, lock);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("INSERT INTO indirizzi_reso (fornitoreID, indirizzo) VALUES (1, 'a'), (1, 'b'), (2, 'c')");
+    if (!riferimento.isEmpty())
+        db.esegui(riferimento.toLatin1());
+    auto altra = db.altraPostazione();
+    if (!lock.isEmpty()) {
+        QVERIFY(altra->invia(("SELECT GET_LOCK('" + db.nome() + lock + "',0)").toLatin1()));
+        QCOMPARE(altra->risultato().primoCampo(), QString("1"));
+    }
+    FintoModale modale;
+    Aperta a;
+    QCOMPARE(a.griglia->tabella->item(2, 0)->text(), QString("1"));
+    a.griglia->tabella->selectRow(2); // Rossi, key 1
+    modale.rispondi(risposta);
+    a.griglia->azioneCancella->trigger();
+    QCOMPARE(modale.visti()[0].testo, QString("Vuoi veramente cancellare il fornitore?"));
+    QCOMPARE(modale.testi().mid(1), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    const bool cancellato = messaggio == "Fornitore cancellato!";
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM fornitori WHERE fornitoreID=1"), cancellato ? QString("0") : QString("1"));
+    QCOMPARE(db.righe("SELECT indirizzo FROM indirizzi_reso ORDER BY indir_resoID"),
+             cancellato ? QStringList{"c"} : QStringList({"a", "b", "c"}));
+    if (cancellato)
+        QCOMPARE(colonna(a.griglia->tabella, 1), QStringList({"Alfa 10%", "Bassi d'Oro"}));
+    QVERIFY(!a.finestra.sqlLock->isConnesso());
+    // ".articoli" was given back with the lock connection
+    QTRY_COMPARE(db.valore(("SELECT IS_USED_LOCK('" + db.nome() + ".articoli')").toLatin1()) == "<NULL>",
+                 lock != ".articoli");
+}
+
+// A reference recorded by another workstation after the checks keeps the supplier.
+void TstNVGrigliaFor::cancellazioneCondizionata()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    db.esegui("INSERT INTO fornitori (nome) VALUES ('a'), ('b'), ('c'), ('d')");
+    db.esegui("INSERT INTO bolle (fornitoreID) VALUES (1)");
+    db.esegui("INSERT INTO scadenze (fornitoreID) VALUES (2)");
+    db.esegui("INSERT INTO articoli (fornitoreID) VALUES (3)");
+    FintoModale modale;
+    NVsql sql(nullptr);
+    for (const char* chiave : {"1", "2", "3"}) {
+        QVERIFY(sql.esegui(NVGrigliaFor::istruzioneCancellazione(chiave)));
+        QCOMPARE(sql.getRighe(), 0);
+    }
+    QVERIFY(sql.esegui(NVGrigliaFor::istruzioneCancellazione("4")));
+    QCOMPARE(sql.getRighe(), 1);
+}
+
+QTEST_MAIN(TstNVGrigliaFor)
+#include "tst_nvgrigliafor.moc"

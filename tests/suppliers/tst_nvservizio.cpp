@@ -1,0 +1,346 @@
+#include "FintoModale.h"
+#include "NVFinestra.h"
+#include "NVGrigliaSer.h"
+#include "NVServizio.h"
+#include "NVTestDb.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+QLineEdit* campo(QWidget* w, const char* nome)
+{
+    auto* c = w->findChild<QLineEdit*>(QLatin1String(nome));
+    Q_ASSERT(c);
+    return c;
+}
+
+QStringList colonna(const QTableWidget* t, int c)
+{
+    QStringList testi;
+    for (int r = 0; r < t->rowCount(); ++r)
+        testi << t->item(r, c)->text();
+    return testi;
+}
+
+void preparaDb(NVTestDb& db)
+{
+    db.creaTabelle();
+    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    db.esegui("INSERT INTO servizi (articolo, descrizione, prezzo, iva, note) VALUES "
+              "('R1', 'Risuolatura', '0.99', '20', 'cuoio'), ('T1', 'Tacchi', '10.00', '2', ''), "
+              "('L1', 'Lucidatura d\\'oro', '110.50', '20', 'a\\\\b'), ('S1', 'Stiratura', '5.10', '0', '')");
+}
+
+} // namespace
+
+class TstNVServizio : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controlli_data();
+    void controlli();
+    void digitazione_data();
+    void digitazione();
+    void emptyNumbersAreZeroAndFormClears();
+    void editFromTheGrid();
+    void editOfDeletedService();
+    void griglia_data();
+    void griglia();
+    void prezzoIvato();
+    void cancella_data();
+    void cancella();
+};
+
+void TstNVServizio::controlli_data()
+{
+    QTest::addColumn<QString>("descrizione");
+    QTest::addColumn<QString>("prezzo");
+    QTest::addColumn<QString>("iva");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("messaggio");
+    const QString ok = "Nuovo servizio inserito";
+    const QString prezzo = "Prezzo errato, devi inserire un valore\ncompreso tra 50000000.00 e -50000000.00";
+    const QString iva = "IVA errata, devi inserire un valore\ncompreso tra 0 e 100";
+    const QString note = "Campo note troppo lungo,\nmassimo 1000 caratteri.";
+    QTest::newRow("no description first") << ""
+                                          << "99999999"
+                                          << "200" << QString(1001, 'n') << "Devi inserire la descrizione del servizio";
+    QTest::newRow("description of blanks") << "  "
+                                           << ""
+                                           << ""
+                                           << "" << ok;
+    QTest::newRow("upper bound") << "Riparazione"
+                                 << "50000000"
+                                 << "20"
+                                 << "" << ok;
+    QTest::newRow("lower bound") << "Riparazione"
+                                 << "-50000000.00"
+                                 << "20"
+                                 << "" << ok;
+    QTest::newRow("above the bound") << "Riparazione"
+                                     << "50000000.01"
+                                     << "20"
+                                     << "" << prezzo;
+    QTest::newRow("below the bound") << "Riparazione"
+                                     << "-50000001"
+                                     << "20"
+                                     << "" << prezzo;
+    QTest::newRow("comma as separator") << "Riparazione"
+                                        << "12,50"
+                                        << "20"
+                                        << "" << prezzo;
+    QTest::newRow("VAT 0") << "Riparazione"
+                           << "1"
+                           << "0"
+                           << "" << ok;
+    QTest::newRow("VAT 100") << "Riparazione"
+                             << "1"
+                             << "100"
+                             << "" << ok;
+    QTest::newRow("VAT 101") << "Riparazione"
+                             << "1"
+                             << "101"
+                             << "" << iva;
+    QTest::newRow("VAT with decimals") << "Riparazione"
+                                       << "1"
+                                       << "4.5"
+                                       << "" << iva;
+    QTest::newRow("notes of 1000") << "Riparazione"
+                                   << ""
+                                   << "" << QString(1000, 'n') << ok;
+    QTest::newRow("notes of 1001") << "Riparazione"
+                                   << ""
+                                   << "" << QString(1001, 'n') << note;
+    QTest::newRow("995 with six apostrophes") << "Riparazione"
+                                              << ""
+                                              << "" << QString(6, '\'') + QString(989, 'n') << note;
+}
+
+// Texts set directly pass no validator: the check still refuses them.
+void TstNVServizio::controlli()
+{
+    QFETCH(QString, descrizione);
+    QFETCH(QString, prezzo);
+    QFETCH(QString, iva);
+    QFETCH(QString, note);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    db.creaTabelle();
+    FintoModale modale;
+    NVServizio modulo(nullptr);
+    modulo.setModo(0);
+    campo(&modulo, "campoDescrizione")->setText(descrizione);
+    campo(&modulo, "campoPrezzo")->setText(prezzo);
+    campo(&modulo, "campoIva")->setText(iva);
+    modulo.findChild<QTextEdit*>("campoNote")->setPlainText(note);
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{messaggio});
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM servizi"), messaggio == "Nuovo servizio inserito" ? "1" : "0");
+}
+
+void TstNVServizio::digitazione_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("tasti");
+    QTest::addColumn<QString>("testo");
+    QTest::newRow("price with a point") << "campoPrezzo"
+                                        << "12.50"
+                                        << "12.50";
+    QTest::newRow("price: comma refused") << "campoPrezzo"
+                                          << "12,5"
+                                          << "125";
+    QTest::newRow("price: third decimal refused") << "campoPrezzo"
+                                                  << "1.234"
+                                                  << "1.23";
+    QTest::newRow("price: letters refused") << "campoPrezzo"
+                                            << "1a2"
+                                            << "12";
+    QTest::newRow("negative price") << "campoPrezzo"
+                                    << "-3.5"
+                                    << "-3.5";
+    QTest::newRow("VAT") << "campoIva"
+                         << "22"
+                         << "22";
+    QTest::newRow("VAT above 100 refused") << "campoIva"
+                                           << "150"
+                                           << "15";
+    QTest::newRow("VAT: point refused") << "campoIva"
+                                        << "4.5"
+                                        << "45";
+}
+
+void TstNVServizio::digitazione()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, tasti);
+    QFETCH(QString, testo);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); // decimal comma on the workstation
+    NVServizio modulo(nullptr);
+    QLineEdit* c = campo(&modulo, qPrintable(nome));
+    c->clear();
+    QTest::keyClicks(c, tasti);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(c->text(), testo);
+}
+
+void TstNVServizio::emptyNumbersAreZeroAndFormClears()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    FintoModale modale;
+    NVServizio modulo(nullptr);
+    QCOMPARE(campo(&modulo, "campoIva")->text(), QString("20"));
+    modulo.setModo(0);
+    campo(&modulo, "campoArticolo")->setText("R'1\\");
+    campo(&modulo, "campoDescrizione")->setText("Risuolatura d'estate");
+    campo(&modulo, "campoIva")->clear();
+    modulo.findChild<QTextEdit*>("campoNote")->setPlainText("riga 1\nl'altra \\ riga");
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Nuovo servizio inserito"});
+    QCOMPARE(db.righe("SELECT articolo, descrizione, prezzo, iva, note FROM servizi"),
+             QStringList{"R'1\\|Risuolatura d'estate|0.00|0|riga 1\nl'altra \\ riga"});
+    QVERIFY(campo(&modulo, "campoDescrizione")->text().isEmpty());
+    QCOMPARE(campo(&modulo, "campoIva")->text(), QString("20"));
+    QVERIFY(modulo.isModo(0));
+}
+
+void TstNVServizio::editFromTheGrid()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    finestra.visServizi();
+    auto* griglia = finestra.findChild<NVGrigliaSer*>("grigliaSer");
+    auto* modulo = finestra.findChild<NVServizio*>("moduloServizio");
+    griglia->tabella->selectRow(0); // Lucidatura d'oro
+    griglia->pulsanteVisualizza->click();
+    QVERIFY(modulo->isVisible());
+    QCOMPARE(campo(modulo, "campoDescrizione")->text(), QString("Lucidatura d'oro"));
+    QCOMPARE(modulo->findChild<QTextEdit*>("campoNote")->toPlainText(), QString("a\\b"));
+    campo(modulo, "campoPrezzo")->setText("111");
+    modulo->pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Servizio modificato e salvato!"});
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QVERIFY(griglia->isVisible() && !modulo->isVisible());
+    QCOMPARE(griglia->tabella->item(0, 3)->text(), QString("111.00"));
+    QCOMPARE(griglia->tabella->item(0, 5)->text(), QString("133.20"));
+}
+
+void TstNVServizio::editOfDeletedService()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVServizio modulo(nullptr);
+    QVERIFY(modulo.visServizio("1"));
+    modulo.setModo(1);
+    modulo.setServizioID("1");
+    modulo.pulsante->click(); // nothing changed is still a save
+    QCOMPARE(modale.testi(), QStringList{"Servizio modificato e salvato!"});
+    db.esegui("DELETE FROM servizi WHERE servizioID=1");
+    modale.svuota();
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Servizio inesistente!"});
+}
+
+void TstNVServizio::griglia_data()
+{
+    QTest::addColumn<QStringList>("testi"); // codice, descrizione, prezzo, iva, note
+    QTest::addColumn<QStringList>("descrizioni");
+    QTest::newRow("nothing: by description")
+        << QStringList(5, "") << QStringList{"Lucidatura d'oro", "Risuolatura", "Stiratura", "Tacchi"};
+    QTest::newRow("VAT is compared whole") << QStringList{"", "", "", "2", ""} << QStringList{"Tacchi"};
+    QTest::newRow("VAT 20") << QStringList{"", "", "", "20", ""} << QStringList{"Lucidatura d'oro", "Risuolatura"};
+    QTest::newRow("price as the server writes it")
+        << QStringList{"", "", "10", "", ""} << QStringList{"Lucidatura d'oro", "Stiratura", "Tacchi"};
+    QTest::newRow("code and notes") << QStringList{"1", "", "", "", "uo"} << QStringList{"Risuolatura"};
+    QTest::newRow("apostrophe") << QStringList{"", "d'o", "", "", ""} << QStringList{"Lucidatura d'oro"};
+    QTest::newRow("backslash") << QStringList{"", "", "", "", "a\\b"} << QStringList{"Lucidatura d'oro"};
+    QTest::newRow("underscore wildcard") << QStringList{"", "T_cc", "", "", ""} << QStringList{"Tacchi"};
+}
+
+void TstNVServizio::griglia()
+{
+    QFETCH(QStringList, testi);
+    QFETCH(QStringList, descrizioni);
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    auto* griglia = finestra.findChild<NVGrigliaSer*>("grigliaSer");
+    const char* nomi[] = {"campoCodice", "campoDescrizione", "campoPrezzo", "campoIva", "campoNote"};
+    for (int i = 0; i < 5; ++i)
+        campo(griglia, nomi[i])->setText(testi[i]);
+    griglia->pulsanteCerca->click();
+    QCOMPARE(colonna(griglia->tabella, 2), descrizioni);
+    QVERIFY(modale.visti().isEmpty());
+    griglia->pulsanteAzzera->click();
+    QCOMPARE(griglia->tabella->rowCount(), 4);
+}
+
+void TstNVServizio::prezzoIvato()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    auto* griglia = finestra.findChild<NVGrigliaSer*>("grigliaSer");
+    campo(griglia, "campoCodice")->setText("R1");
+    griglia->visServizi();
+    QStringList riga;
+    for (int c = 0; c < 7; ++c)
+        riga << griglia->tabella->item(0, c)->text();
+    QCOMPARE(riga, QStringList({"1", "R1", "Risuolatura", "0.99", "20", "1.18", "cuoio"}));
+    QCOMPARE(griglia->tabella->item(0, 5)->textAlignment(), int(Qt::AlignRight));
+    QCOMPARE(griglia->tabella->item(0, 1)->textAlignment(), int(Qt::AlignLeft));
+    QVERIFY(griglia->tabella->isColumnHidden(0));
+}
+
+void TstNVServizio::cancella_data()
+{
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<bool>("giaCancellato");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("deleted") << int(QMessageBox::Yes) << false << "Servizio cancellato!";
+    QTest::newRow("answer no") << int(QMessageBox::No) << false << "";
+    QTest::newRow("box closed") << 0 << false << "";
+    QTest::newRow("deleted elsewhere") << int(QMessageBox::Yes) << true << "Servizio inesistente!";
+}
+
+void TstNVServizio::cancella()
+{
+    QFETCH(int, risposta);
+    QFETCH(bool, giaCancellato);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    auto* griglia = finestra.findChild<NVGrigliaSer*>("grigliaSer");
+    griglia->visServizi();
+    griglia->pulsanteCancella->click();
+    QCOMPARE(modale.testi(), QStringList{"Nessun servizio selezionato."});
+    griglia->tabella->selectRow(1); // Risuolatura, key 1
+    if (giaCancellato)
+        db.esegui("DELETE FROM servizi WHERE servizioID=1");
+    modale.svuota();
+    modale.rispondi(risposta);
+    griglia->pulsanteCancella->click();
+    QCOMPARE(modale.visti()[0].testo, QString("Vuoi veramente cancellare il servizio?"));
+    QCOMPARE(modale.testi().mid(1), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    const bool via = !messaggio.isEmpty();
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM servizi WHERE servizioID=1"), via ? QString("0") : QString("1"));
+    QCOMPARE(griglia->tabella->rowCount(), via ? 3 : 4);
+}
+
+QTEST_MAIN(TstNVServizio)
+#include "tst_nvservizio.moc"
