@@ -94,6 +94,7 @@ private slots:
     void nuovoRecord_data();
     void nuovoRecord();
     void magazzino();
+    void comandi();
 };
 
 void TstNVSezioni::sezioneOccupata_data()
@@ -653,6 +654,130 @@ void TstNVSezioni::magazzino()
     QVERIFY(finestra.barra->findChild<QPushButton*>("pulsanteNuovoFornitore")->isVisible());
     finestra.menuPrincipale();
     QVERIFY(!azioniAttive());
+}
+
+// Every wired command reaches its slot: a screen for the switching commands,
+// the no-selection message for a list's view commands with nothing chosen.
+void TstNVSezioni::comandi()
+{
+    NVTestDb db;
+    preparaDb(db);
+    for (const char* tabella : {"tipi_articolo", "colori", "fondi", "tacchi", "stagioni"})
+        db.esegui(QByteArray("INSERT INTO ") + tabella + " (descrizione) VALUES ('x')");
+    db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
+    db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
+    db.esegui("INSERT INTO servizi (articolo) VALUES ('x')");
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    struct Comando {
+        const char* contenitore; // "" for the window's own actions
+        const char* nome;
+        const char* esito; // a screen, or the text of a message
+    };
+    const QList<Comando> comandi = {
+        {"", "azioneNuovoFornitore", "moduloFornitore"},
+        {"", "azioneNuovoCliente", "moduloCliente"},
+        {"", "azioneNuovaFattura", "moduloFattura"},
+        {"", "azioneNuovoDdt", "moduloBolla"},
+        {"", "azioneNuovaScadenza", "moduloScadenza"},
+        {"", "azioneFornitori", "grigliaFor"},
+        {"", "azioneClienti", "grigliaCli"},
+        {"", "azioneFatture", "grigliaFat"},
+        {"", "azioneDdt", "grigliaBol"},
+        {"", "azioneScadenze", "grigliaSca"},
+        {"", "azioneCaricoMerce", "carico"},
+        {"", "azioneMagazzino", "scarico"},
+        {"", "azioneResi", "scarico"},
+        {"", "azioneVenduti", "scarico"},
+        {"", "azioneRiepilogo", "stat"},
+        {"", "azioneAndamenti", "stat"},
+        {"", "azioneStatistiche", "stat"},
+        {"", "azioneNuovaTipologia", "moduloTipoArticolo"},
+        {"", "azioneTipologie", "grigliaTipoArt"},
+        {"", "azioneNuovoColore", "moduloOpzione"},
+        {"", "azioneColori", "grigliaOpt"},
+        {"", "azioneNuovoFondo", "moduloOpzione"},
+        {"", "azioneFondi", "grigliaOpt"},
+        {"", "azioneNuovoTacco", "moduloOpzione"},
+        {"", "azioneTacchi", "grigliaOpt"},
+        {"", "azioneNuovaStagione", "moduloOpzione"},
+        {"", "azioneStagioni", "grigliaOpt"},
+        {"", "azioneNuovoServizio", "moduloServizio"},
+        {"", "azioneServizi", "grigliaSer"},
+        {"mainMenu", "pulsanteFornitori", "grigliaFor"},
+        {"mainMenu", "pulsanteClienti", "grigliaCli"},
+        {"mainMenu", "pulsanteMagazzino", "scarico"},
+        {"mainMenu", "pulsanteCarico", "carico"},
+        {"mainMenu", "pulsanteFatture", "grigliaFat"},
+        {"mainMenu", "pulsanteDocumentiTrasporto", "grigliaBol"},
+        {"mainMenu", "pulsanteScadenze", "grigliaSca"},
+        {"mainMenu", "pulsanteStatistiche", "stat"},
+        {"barra", "pulsanteNuovoFornitore", "moduloFornitore"},
+        {"barra", "pulsanteVisualizzaFornitori", "grigliaFor"},
+        {"barra", "pulsanteNuovoCliente", "moduloCliente"},
+        {"barra", "pulsanteVisualizzaClienti", "grigliaCli"},
+        {"barra", "pulsanteCaricoMerce", "carico"},
+        {"barra", "pulsanteVisualizzaMagazzino", "scarico"},
+        {"barra", "pulsanteNuovoDdt", "moduloBolla"},
+        {"barra", "pulsanteVisualizzaDdt", "grigliaBol"},
+        {"barra", "pulsanteNuovaTipologia", "moduloTipoArticolo"},
+        {"barra", "pulsanteVisualizzaTipologie", "grigliaTipoArt"},
+        {"barra", "pulsanteNuovoColore", "moduloOpzione"},
+        {"barra", "pulsanteVisualizzaColori", "grigliaOpt"},
+        {"barra", "pulsanteNuovoFondo", "moduloOpzione"},
+        {"barra", "pulsanteVisualizzaFondi", "grigliaOpt"},
+        {"barra", "pulsanteNuovoTacco", "moduloOpzione"},
+        {"barra", "pulsanteVisualizzaTacchi", "grigliaOpt"},
+        {"barra", "pulsanteNuovaStagione", "moduloOpzione"},
+        {"barra", "pulsanteVisualizzaStagioni", "grigliaOpt"},
+        {"barra", "pulsanteNuovaFattura", "moduloFattura"},
+        {"barra", "pulsanteVisualizzaFatture", "grigliaFat"},
+        {"barra", "pulsanteNuovaScadenza", "moduloScadenza"},
+        {"barra", "pulsanteVisualizzaScadenze", "grigliaSca"},
+        {"barra", "pulsanteNuovoServizio", "moduloServizio"},
+        {"barra", "pulsanteVisualizzaServizi", "grigliaSer"},
+        {"barra", "pulsanteMenuPrincipale", "mainMenu"},
+        {"grigliaFor", "pulsanteVisualizza", "Nessun fornitore selezionato."},
+        {"grigliaFor", "azioneVisualizza", "Nessun fornitore selezionato."},
+        {"grigliaFor", "azioneMagazzino", "Nessun fornitore selezionato."},
+        {"grigliaCli", "pulsanteVisualizza", "Nessun cliente selezionato."},
+        {"grigliaCli", "azioneVisualizza", "Nessun cliente selezionato."},
+        {"grigliaSer", "pulsanteVisualizza", "Nessun servizio selezionato."},
+        {"grigliaSer", "azioneVisualizza", "Nessun servizio selezionato."},
+        {"grigliaTipoArt", "pulsanteVisualizza", "Nessuna tipologia di articoli selezionata."},
+        {"scarico", "pulsanteVisualizza", "Nessun articolo selezionato."},
+        {"scarico", "azioneVisualizza", "Nessun articolo selezionato."},
+        {"grigliaFat", "pulsanteVisualizza", "Nessuna fattura selezionata."},
+        {"grigliaFat", "azioneVisualizza", "Nessuna fattura selezionata."},
+        {"grigliaBol", "pulsanteVisualizza", "Nessun documento di trasporto selezionato."},
+        {"grigliaBol", "azioneVisualizza", "Nessun documento di trasporto selezionato."},
+        {"grigliaSca", "pulsanteVisualizza", "Nessuna scadenza selezionata."},
+        {"grigliaSca", "azioneVisualizza", "Nessuna scadenza selezionata."},
+    };
+    for (const Comando& c : comandi) {
+        const QString nome = QString::fromLatin1(c.contenitore) + "/" + QString::fromLatin1(c.nome);
+        QObject* contenitore = *c.contenitore ? finestra.findChild<QObject*>(c.contenitore) : &finestra;
+        QVERIFY2(contenitore, qPrintable(nome));
+        // The grids' commands run with nothing chosen in them.
+        if (auto* tabella = contenitore->findChild<QTableWidget*>("tabella"))
+            tabella->setCurrentCell(-1, -1);
+        finestra.menuPrincipale();
+        modale.svuota();
+        if (auto* azione = contenitore->findChild<QAction*>(c.nome))
+            azione->trigger();
+        else if (auto* pulsante = contenitore->findChild<QPushButton*>(c.nome))
+            pulsante->click();
+        else
+            QFAIL(qPrintable(nome + " not found"));
+        const QString esito = QString::fromLatin1(c.esito);
+        if (esito.endsWith('.')) {
+            QVERIFY2(!modale.visti().isEmpty(), qPrintable(nome));
+            QCOMPARE(modale.ultimo().testo, esito);
+        } else {
+            QVERIFY2(visibile(finestra, c.esito), qPrintable(nome));
+        }
+    }
 }
 
 QTEST_MAIN(TstNVSezioni)
