@@ -37,7 +37,8 @@ QRect campo(int x, int y, int larghezza)
 
 NVFornitore::NVFornitore(QWidget* parent) : QWidget(parent), NVModuloIndirizzo(this, parent)
 {
-    dialogIndirReso = new NVDialogIndirReso(parent);
+    // The dialog belongs to the main window; a form made without one keeps it itself.
+    dialogIndirReso = new NVDialogIndirReso(parent ? parent : this);
     msgScegli = NVModale::creaScegli(this);
     gruppo = new QGroupBox(tr("Inserisci nuovo fornitore "), this);
     gruppo->setObjectName(QStringLiteral("gruppo"));
