@@ -34,4 +34,6 @@ public:
     QAction* azioneVisualizza;
     QAction* azioneEtichette;
     QAction* azioneStampa;
+    // True while the purchase-price columns are hidden.
+    bool prezziNascosti = true;
 };

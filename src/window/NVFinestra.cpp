@@ -7,6 +7,9 @@
 #include "NVCarico.h"
 #include "NVCliente.h"
 #include "NVDialogBCode.h"
+#include "NVDialogBackup.h"
+#include "NVDialogInfo.h"
+#include "NVDialogPref.h"
 #include "NVDialogScadenza.h"
 #include "NVDialogSetup.h"
 #include "NVDialogStampe.h"
@@ -167,8 +170,11 @@ void NVFinestra::creaDialoghi()
 {
     dialogScadenza = nomina(new NVDialogScadenza(this), "dialogScadenza");
     dialogStampe = nomina(new NVDialogStampe(this), "dialogStampe");
+    dialogPref = nomina(new NVDialogPref(this), "dialogPref");
     stampante = nomina(new NVStampante(this), "stampante");
+    dialogBackup = nomina(new NVDialogBackup(this), "dialogBackup");
     dialogBCode = nomina(new NVDialogBCode(this), "dialogBCode");
+    dialogInfo = nomina(new NVDialogInfo(this), "dialogInfo");
 }
 
 QList<QWidget*> NVFinestra::schermate() const

@@ -10,6 +10,9 @@ class NVBolla;
 class NVCarico;
 class NVCliente;
 class NVDialogBCode;
+class NVDialogBackup;
+class NVDialogInfo;
+class NVDialogPref;
 class NVDialogScadenza;
 class NVDialogSetup;
 class NVDialogStampe;
@@ -129,6 +132,27 @@ public slots:
     void stampaFornitori();
     void stampaServizi();
 
+    // Print, tool and quick-sale commands: none of them switches screens.
+    void cassaRapida();
+    void prefStampe();
+    void prefMisc();
+    void stampaEtichette();
+    void stampaMagazzino();
+    void hidePrezzo(bool mostra);
+    void backupDb();
+    void mostraManuale();
+    void mostraAbout();
+    void mostraCalcolatrice();
+    void mostraRubrica();
+    void addPrintFattura();
+    void printFattura();
+    void printFatturaSalvata();
+    void addPrintBolla();
+    void printBolla();
+    // Called back by the print engine.
+    bool passwordChecked() const;
+    NVScarico* getNVScaricoP() const { return scarico; }
+
 protected:
     void resizeEvent(QResizeEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
@@ -184,8 +208,11 @@ private:
     NVStampante* stampante = nullptr;
     NVDialogScadenza* dialogScadenza = nullptr;
     NVDialogStampe* dialogStampe = nullptr;
+    NVDialogPref* dialogPref = nullptr;
     NVDialogSetup* dialogSetup = nullptr;
+    NVDialogBackup* dialogBackup = nullptr;
     NVDialogBCode* dialogBCode = nullptr;
+    NVDialogInfo* dialogInfo = nullptr;
     NVOrologio* orologio = nullptr;
     NVStat* stat = nullptr;
     QMessageBox* msgInfo = nullptr;

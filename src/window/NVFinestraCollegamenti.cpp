@@ -1,6 +1,8 @@
 #include "NVFinestra.h"
 
 #include "NVBarra.h"
+#include "NVBolla.h"
+#include "NVFattura.h"
 #include "NVGrigliaBol.h"
 #include "NVGrigliaFat.h"
 #include "NVGrigliaFor.h"
@@ -37,6 +39,11 @@ void collegaPulsante(QPushButton* pulsante, NVFinestra* finestra, Slot slot)
 void NVFinestra::collega()
 {
     const QList<QPair<QAction*, Slot>> azioni = {
+        // toolbar
+        {azioneApriCalcolatrice, &NVFinestra::mostraCalcolatrice},
+        {azioneApriRubrica, &NVFinestra::mostraRubrica},
+        {azioneApriBackup, &NVFinestra::backupDb},
+        // menus
         {azioneNuovoFornitore, &NVFinestra::addFornitore},
         {azioneNuovaFattura, &NVFinestra::addFattura},
         {azioneNuovoDdt, &NVFinestra::addBolla},
@@ -50,6 +57,8 @@ void NVFinestra::collega()
         {azioneMagazzino, &NVFinestra::scaricoMerce},
         {azioneResi, &NVFinestra::resoMerce},
         {azioneVenduti, &NVFinestra::vendutaMerce},
+        {azioneStampaEtichette, &NVFinestra::stampaEtichette},
+        {azioneStampaMagazzino, &NVFinestra::stampaMagazzino},
         {azioneNuovaTipologia, &NVFinestra::addTipoArt},
         {azioneTipologie, &NVFinestra::visTipoArt},
         {azioneNuovoColore, &NVFinestra::addColore},
@@ -64,11 +73,20 @@ void NVFinestra::collega()
         {azioneServizi, &NVFinestra::visServizi},
         {azioneAndamenti, &NVFinestra::visStatAndamenti},
         {azioneStatistiche, &NVFinestra::visStatStatistiche},
+        {azioneImpostaProgramma, &NVFinestra::prefMisc},
+        {azioneImpostaStampe, &NVFinestra::prefStampe},
+        {azioneCalcolatrice, &NVFinestra::mostraCalcolatrice},
+        {azioneRubrica, &NVFinestra::mostraRubrica},
+        {azioneBackup, &NVFinestra::backupDb},
+        {azioneManuale, &NVFinestra::mostraManuale},
+        {azioneInformazioni, &NVFinestra::mostraAbout},
         // screens' context actions
         {grigliaFor->azioneMagazzino, &NVFinestra::scaricoMerceFor},
         {grigliaFor->azioneVisualizza, &NVFinestra::editFornitore},
         {grigliaSer->azioneVisualizza, &NVFinestra::editServizio},
         {scarico->azioneVisualizza, &NVFinestra::editArticolo},
+        {scarico->azioneEtichette, &NVFinestra::stampaEtichette},
+        {scarico->azioneStampa, &NVFinestra::stampaMagazzino},
         {grigliaFat->azioneVisualizza, &NVFinestra::editFattura},
         {grigliaBol->azioneVisualizza, &NVFinestra::editBolla},
         {grigliaSca->azioneVisualizza, &NVFinestra::editScadenza},
@@ -76,11 +94,13 @@ void NVFinestra::collega()
     for (const auto& [azione, slot] : azioni)
         collegaAzione(azione, this, slot);
     connect(azioneRiepilogo, &QAction::triggered, this, [this] { visStatistiche(); });
+    connect(azionePrezzoAcquisto, &QAction::toggled, this, &NVFinestra::hidePrezzo);
 
     const QList<QPair<QPushButton*, Slot>> pulsanti = {
         {mainMenu->pulsanteFornitori, &NVFinestra::visFornitori},
         {mainMenu->pulsanteMagazzino, &NVFinestra::scaricoMerce},
         {mainMenu->pulsanteCarico, &NVFinestra::addMerce},
+        {mainMenu->pulsanteCassaRapida, &NVFinestra::cassaRapida},
         {mainMenu->pulsanteDocumentiTrasporto, &NVFinestra::visBolle},
         {mainMenu->pulsanteFatture, &NVFinestra::visFatture},
         {mainMenu->pulsanteScadenze, &NVFinestra::visScadenze},
@@ -114,7 +134,12 @@ void NVFinestra::collega()
         {grigliaTipoArt->pulsanteVisualizza, &NVFinestra::editTipoArt},
         {scarico->pulsanteVisualizza, &NVFinestra::editArticolo},
         {grigliaOpt->pulsanteVisualizza, &NVFinestra::editOpzione},
+        {moduloFattura->pulsanteInserisciStampa, &NVFinestra::addPrintFattura},
+        {grigliaFat->pulsanteStampa, &NVFinestra::printFattura},
+        {moduloFattura->pulsanteStampa, &NVFinestra::printFatturaSalvata},
         {grigliaFat->pulsanteVisualizza, &NVFinestra::editFattura},
+        {moduloBolla->pulsanteInserisciStampa, &NVFinestra::addPrintBolla},
+        {grigliaBol->pulsanteStampa, &NVFinestra::printBolla},
         {grigliaBol->pulsanteVisualizza, &NVFinestra::editBolla},
         {grigliaSca->pulsanteVisualizza, &NVFinestra::editScadenza},
     };

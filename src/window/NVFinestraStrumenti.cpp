@@ -1,0 +1,162 @@
+#include "NVFinestra.h"
+
+#include "NVBolla.h"
+#include "NVDialogBCode.h"
+#include "NVDialogBackup.h"
+#include "NVDialogInfo.h"
+#include "NVDialogPref.h"
+#include "NVDialogStampe.h"
+#include "NVFattura.h"
+#include "NVGrigliaBol.h"
+#include "NVGrigliaFat.h"
+#include "NVModale.h"
+#include "NVProgrammiEsterni.h"
+#include "NVScarico.h"
+#include "NVStampante.h"
+#include "NVTabella.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTableWidget>
+
+namespace {
+
+// Starts a desktop program on its own; the user hears about it when there is
+// none to start.
+void avvia(QMessageBox* box, const QString& programma, const QString& mancante)
+{
+    if (programma.isEmpty()) {
+        NVModale::mostra(box, mancante);
+        return;
+    }
+    if (!QProcess::startDetached(programma, {}))
+        NVModale::mostra(box, QCoreApplication::translate("NVFinestra", "Impossibile avviare %1!").arg(programma));
+}
+
+} // namespace
+
+// --- quick sale and settings -------------------------------------------------
+
+void NVFinestra::cassaRapida()
+{
+    // The sale must work on the typed code, not on a row left selected in the
+    // warehouse view.
+    scarico->tabella->setCurrentCell(-1, 0);
+    scarico->tabella->clearSelection();
+    dialogBCode->preparaInput();
+    if (NVModale::esegui(dialogBCode) != QDialog::Accepted)
+        return;
+    scarico->scaricaMerce(dialogBCode->getCodice(), true);
+}
+
+void NVFinestra::prefStampe()
+{
+    dialogStampe->loadPrefStampa();
+    NVModale::esegui(dialogStampe);
+}
+
+void NVFinestra::prefMisc()
+{
+    dialogPref->loadPref();
+    NVModale::esegui(dialogPref);
+}
+
+void NVFinestra::backupDb()
+{
+    NVModale::esegui(dialogBackup);
+}
+
+void NVFinestra::mostraAbout()
+{
+    NVModale::esegui(dialogInfo);
+}
+
+// --- purchase prices -----------------------------------------------------------
+
+void NVFinestra::hidePrezzo(bool mostra)
+{
+    scarico->hidePrezzo(mostra);
+    // A refused password unchecks the action again, which runs this slot once
+    // more with false and changes nothing further.
+    azionePrezzoAcquisto->setChecked(!scarico->prezziNascosti);
+}
+
+bool NVFinestra::passwordChecked() const
+{
+    return azionePrezzoAcquisto->isChecked();
+}
+
+// --- printing ------------------------------------------------------------------
+
+void NVFinestra::stampaEtichette()
+{
+    stampante->stampaEtichette(scarico->tabella);
+}
+
+void NVFinestra::stampaMagazzino()
+{
+    stampante->stampaMagazzino(scarico->tabella);
+}
+
+void NVFinestra::addPrintFattura()
+{
+    if (moduloFattura->addFattura())
+        stampante->stampaFattura(moduloFattura->getUltimaFatturaID());
+}
+
+void NVFinestra::printFattura()
+{
+    if (grigliaFat->tabella->currentRow() < 0) {
+        NVModale::mostra(msgInfo, tr("Nessuna fattura selezionata!\nSelezionare una fattura!"));
+        return;
+    }
+    stampante->stampaFattura(NVTabella::testoCorrente(grigliaFat->tabella, 0));
+}
+
+void NVFinestra::printFatturaSalvata()
+{
+    stampante->stampaFattura(moduloFattura->getFatturaID());
+}
+
+void NVFinestra::addPrintBolla()
+{
+    if (moduloBolla->addBolla())
+        stampante->stampaBolla(moduloBolla->getUltimaBollaID());
+}
+
+void NVFinestra::printBolla()
+{
+    if (grigliaBol->tabella->currentRow() < 0) {
+        NVModale::mostra(msgInfo, tr("Nessuna documento di trasporto selezionato!\n"
+                                     "Selezionare un documento di trasporto!"));
+        return;
+    }
+    stampante->stampaBolla(NVTabella::testoCorrente(grigliaBol->tabella, 0));
+}
+
+// --- desktop programs ------------------------------------------------------------
+
+void NVFinestra::mostraCalcolatrice()
+{
+    avvia(msgAvviso, NVProgrammiEsterni::calcolatrice(), tr("Nessuna calcolatrice installata!"));
+}
+
+void NVFinestra::mostraRubrica()
+{
+    avvia(msgAvviso, NVProgrammiEsterni::rubrica(), tr("Nessun programma per la rubrica installato!"));
+}
+
+void NVFinestra::mostraManuale()
+{
+    const QString manuale = NVProgrammiEsterni::fileManuale(QDir::currentPath());
+    if (!QFileInfo::exists(manuale)) {
+        NVModale::mostra(msgAvviso, tr("Manuale non trovato!\n") + manuale);
+        return;
+    }
+    if (!QDesktopServices::openUrl(NVProgrammiEsterni::manuale(QDir::currentPath())))
+        NVModale::mostra(msgAvviso, tr("Nessun browser disponibile per aprire il manuale!"));
+}
