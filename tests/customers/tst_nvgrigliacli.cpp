@@ -48,7 +48,7 @@ void popola(NVTestDb& db)
 {
     db.creaTabelle();
     db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
-    inserisci(db, "Verdi", "Via Po 2", "10100", "Torino", "TO", "12345678901", "");
+    inserisci(db, "Verdi", "Via Po 2", "47121", "Forlì", "FC", "12345678901", "");
     inserisci(db, "Bianchi", "Corso Italia 1", "20121", "Milano", "MI", "", "BNCLGU80A01F205X");
     inserisci(db, "D\\'Amico", "Via d\\'Oro", "", "Roma", "", "98765432109", "");
     inserisci(db, "Neri 10%", "", "", "", "", "11111111111", "");
@@ -89,6 +89,7 @@ void TstNVGrigliaCli::ricerca_data()
     QTest::newRow("underscore is a wildcard") << QStringList{"V_rdi", "", "", "", "", "", ""} << QStringList{"Verdi"};
     QTest::newRow("partita iva") << QStringList{"", "", "", "", "", "", "8765"} << QStringList{"D'Amico"};
     QTest::newRow("codice fiscale") << QStringList{"", "", "", "", "", "", "LGU80"} << QStringList{"Bianchi"};
+    QTest::newRow("accented letter") << QStringList{"", "", "rlì", "", "", "", ""} << QStringList{"Verdi"};
     QTest::newRow("telephone") << QStringList{"", "", "", "", "02 1", "", ""}
                                << QStringList{"Back\\slash", "Bianchi", "D'Amico", "Neri 10%", "Verdi"};
 }

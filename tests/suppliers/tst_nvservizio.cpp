@@ -285,6 +285,10 @@ void TstNVServizio::griglia()
     QVERIFY(modale.visti().isEmpty());
     griglia->pulsanteAzzera->click();
     QCOMPARE(griglia->tabella->rowCount(), 4);
+    campo(griglia, "campoDescrizione")->setText("nessuno");
+    QTest::keyClick(campo(griglia, "campoDescrizione"), Qt::Key_Return);
+    QCOMPARE(griglia->tabella->rowCount(), 0);
+    QCOMPARE(modale.testi(), QStringList{"Nessun servizio trovato!"});
 }
 
 void TstNVServizio::prezzoIvato()
