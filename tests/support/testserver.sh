@@ -31,7 +31,11 @@ port_free() {
 start_server() {
     stop_server
     local home port user
-    home=$(mktemp -d /tmp/norvel-testdb.XXXXXX)
+    # A memory-backed folder where there is one: the data are thrown away
+    # anyway, and creating a database per test is then much faster.
+    local base=/tmp
+    [ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
+    home=$(mktemp -d "$base/norvel-testdb.XXXXXX")
     echo "$home" > "$state/home"
     user=$(id -un)
     mariadb-install-db --no-defaults --datadir="$home/data" --user="$user" \
