@@ -459,10 +459,11 @@ void NVFinestra::editTipoArt()
         return;
     }
     const bool libera = sqlLock->isFreeLock(sqlLock->getDbName() + QLatin1String(".carico"));
-    const bool errore = !sqlLock->isErrore(0);
+    // A failed test has already been reported; only a real answer is "busy".
+    const bool risposta = sqlLock->isErrore(0);
     sqlLock->disconnetti();
     if (!libera) {
-        if (!errore)
+        if (risposta)
             NVModale::mostra(msgAvviso, tr("Un'altro utente sta occupando la sezione tipologia articoli,\nnon posso "
                                            "modificare la tipologia adesso. Riprova più tardi."));
         menuPrincipale();

@@ -80,6 +80,8 @@ private slots:
     void sezioneOccupata_data();
     void sezioneOccupata();
     void tipologiaDuranteCarico();
+    void connessioneMancante_data();
+    void connessioneMancante();
     void senzaPrerequisiti_data();
     void senzaPrerequisiti();
     void fatturaPiuRecente();
@@ -223,6 +225,38 @@ void TstNVSezioni::tipologiaDuranteCarico()
     QCOMPARE(modulo->findChild<QGroupBox*>("gruppo")->title(), QString("Visualizza tipologia articoli "));
     // Only tested, never held.
     QCOMPARE(titolari(db), QStringList(suffissi.size()));
+    QVERIFY(!finestra.sqlLock->isConnesso());
+}
+
+void TstNVSezioni::connessioneMancante_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QString>("griglia");
+    QTest::newRow("addFattura") << QByteArray("addFattura") << "";
+    QTest::newRow("editFattura") << QByteArray("editFattura") << "grigliaFat";
+    QTest::newRow("addBolla") << QByteArray("addBolla") << "";
+    QTest::newRow("addScadenza") << QByteArray("addScadenza") << "";
+    QTest::newRow("addMerce") << QByteArray("addMerce") << "";
+    QTest::newRow("editTipoArt") << QByteArray("editTipoArt") << "grigliaTipoArt";
+}
+
+// A lock connection that cannot be opened is reported once, as a connection
+// error, and not a second time as a busy section.
+void TstNVSezioni::connessioneMancante()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(QString, griglia);
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    if (!griglia.isEmpty())
+        scegliRiga(finestra.findChild<QWidget*>(griglia)->findChild<QTableWidget*>("tabella"), "1");
+    db.esegui("DROP DATABASE `" + db.nome().toLatin1() + "`");
+    QVERIFY(QMetaObject::invokeMethod(&finestra, slot.constData()));
+    QCOMPARE(modale.testi(), QStringList({"Errore di connessione al database!"}));
+    QVERIFY(finestra.mainMenu->isVisible());
     QVERIFY(!finestra.sqlLock->isConnesso());
 }
 
