@@ -1,0 +1,281 @@
+#include "FintoModale.h"
+#include "NVFinestra.h"
+#include "NVTempo.h"
+#include "NVTestDb.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QUrl>
+
+namespace {
+
+void preparaDb(NVTestDb& db)
+{
+    db.installaFile();
+    db.creaTabelle();
+    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+}
+
+QAction* azione(NVFinestra& finestra, const char* nome)
+{
+    return finestra.findChild<QAction*>(nome);
+}
+
+// A program on the PATH that leaves a mark when it starts.
+void programmaFinto(const QString& bin, const QString& nome)
+{
+    QFile file(bin + "/" + nome);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // only shell built-ins: the PATH holds nothing else
+    file.write("#!/bin/sh\n: > \"${0%/*}/" + nome.toLatin1() + ".avviato\"\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+class Browser : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> aperti;
+
+public slots:
+    void apri(const QUrl& url) { aperti << url; }
+};
+
+// Replaces PATH for the life of the object.
+class Percorso
+{
+public:
+    explicit Percorso(const QString& cartella) : prima(qgetenv("PATH"))
+    {
+        qputenv("PATH", QFile::encodeName(cartella));
+    }
+    ~Percorso() { qputenv("PATH", prima); }
+
+private:
+    QByteArray prima;
+};
+
+} // namespace
+
+class TstNVStrumenti : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void preferencesFromMenu();
+    void backupFromToolbar();
+    void aboutBoxFromMenu();
+    void desktopPrograms_data();
+    void desktopPrograms();
+    void manual();
+    void quickSaleIgnoresSelectedRow();
+    void purchasePriceStaysHiddenWithoutWarehouse();
+    void printWithoutSelection_data();
+    void printWithoutSelection();
+};
+
+void TstNVStrumenti::preferencesFromMenu()
+{
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("UPDATE pref_varie SET back_path='/copie/negozio'");
+    FintoModale modale;
+    NVFinestra finestra;
+    QString mostrata;
+    modale.rispondi([&](QDialog* d) {
+        mostrata = d->findChild<QLineEdit*>("editBackPath")->text();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    azione(finestra, "azioneImpostaProgramma")->trigger();
+    QCOMPARE(modale.ultimo().classe, QString("NVDialogPref"));
+    QCOMPARE(modale.ultimo().titolo, QString("Impostazioni programma"));
+    // loaded afresh at every opening
+    QCOMPARE(mostrata, QString("/copie/negozio"));
+    db.esegui("UPDATE pref_varie SET back_path='/altrove'");
+    modale.rispondi([&](QDialog* d) {
+        mostrata = d->findChild<QLineEdit*>("editBackPath")->text();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    azione(finestra, "azioneImpostaProgramma")->trigger();
+    QCOMPARE(mostrata, QString("/altrove"));
+}
+
+void TstNVStrumenti::backupFromToolbar()
+{
+    NVTestDb db;
+    preparaDb(db);
+    NVTempo::imposta([] { return QDateTime(QDate(2026, 4, 1), QTime(9, 0)); });
+    const QString backup = db.cartella() + "/copie";
+    db.esegui("UPDATE pref_varie SET back_path='" + backup.toLatin1() + "'");
+    FintoModale modale;
+    NVFinestra finestra;
+    modale.rispondi([](QDialog* d) {
+        d->findChild<QPushButton*>("pulsanteCopia")->click();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    azione(finestra, "azioneApriBackup")->trigger();
+    NVTempo::imposta({});
+    QCOMPARE(modale.visti().first().classe, QString("NVDialogBackup"));
+    QCOMPARE(modale.testi().last(), QString("Copia di sicurezza dei dati completata!"));
+    QVERIFY(QFile(backup + "/bak_2026-04-01.sql").size() > 0);
+}
+
+void TstNVStrumenti::aboutBoxFromMenu()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    QString licenza;
+    modale.rispondi([&](QDialog* d) {
+        licenza = d->findChild<QTextEdit*>("vistaTesto")->toPlainText();
+        d->findChild<QPushButton*>("pulsanteStoria")->click();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    azione(finestra, "azioneInformazioni")->trigger();
+    QVERIFY(licenza.startsWith("Norvel! 1.0.0 - Licenza d'uso\n"));
+    // the text last shown is shown again, nothing is reloaded
+    QString mostrato;
+    modale.rispondi([&](QDialog* d) {
+        mostrato = d->findChild<QTextEdit*>("vistaTesto")->toPlainText();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    azione(finestra, "azioneInformazioni")->trigger();
+    QVERIFY(mostrato.startsWith("Storia delle versioni di Norvel!\n"));
+}
+
+void TstNVStrumenti::desktopPrograms_data()
+{
+    QTest::addColumn<QByteArray>("comando");
+    QTest::addColumn<QString>("installato");
+    QTest::addColumn<QString>("mancante");
+    QTest::newRow("toolbar calculator") << QByteArray("azioneApriCalcolatrice") << "galculator"
+                                        << "Nessuna calcolatrice installata!";
+    QTest::newRow("menu calculator") << QByteArray("azioneCalcolatrice") << "xcalc"
+                                     << "Nessuna calcolatrice installata!";
+    QTest::newRow("toolbar contacts") << QByteArray("azioneApriRubrica") << "gnome-contacts"
+                                      << "Nessun programma per la rubrica installato!";
+    QTest::newRow("menu contacts") << QByteArray("azioneRubrica") << "kaddressbook"
+                                   << "Nessun programma per la rubrica installato!";
+}
+
+void TstNVStrumenti::desktopPrograms()
+{
+    QFETCH(QByteArray, comando);
+    QFETCH(QString, installato);
+    QFETCH(QString, mancante);
+    NVTestDb db;
+    preparaDb(db);
+    QTemporaryDir bin;
+    Percorso percorso(bin.path());
+    FintoModale modale;
+    NVFinestra finestra;
+    azione(finestra, comando.constData())->trigger();
+    QCOMPARE(modale.testi(), QStringList{mancante});
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+
+    modale.svuota();
+    programmaFinto(bin.path(), installato);
+    azione(finestra, comando.constData())->trigger();
+    QVERIFY(modale.visti().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(bin.path() + "/" + installato + ".avviato"), 10000);
+}
+
+void TstNVStrumenti::manual()
+{
+    NVTestDb db;
+    preparaDb(db);
+    Browser browser;
+    QDesktopServices::setUrlHandler("file", &browser, "apri");
+    {
+        FintoModale modale;
+        NVFinestra finestra;
+        azione(finestra, "azioneManuale")->trigger();
+        QCOMPARE(browser.aperti, QList<QUrl>{QUrl::fromLocalFile(QDir::currentPath() + "/docs/it/index.html")});
+        QVERIFY(modale.visti().isEmpty());
+
+        QVERIFY(QFile::remove("docs/it/index.html"));
+        azione(finestra, "azioneManuale")->trigger();
+        QCOMPARE(modale.testi(), QStringList{"Manuale non trovato!\n" + QDir::currentPath() + "/docs/it/index.html"});
+        QCOMPARE(browser.aperti.size(), 1);
+    }
+    QDesktopServices::unsetUrlHandler("file");
+}
+
+void TstNVStrumenti::quickSaleIgnoresSelectedRow()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    auto* tabella = finestra.findChild<QWidget*>("scarico")->findChild<QTableWidget*>("tabella");
+    tabella->setColumnCount(1);
+    tabella->setRowCount(2);
+    tabella->setItem(0, 0, new QTableWidgetItem("0000000001"));
+    tabella->setItem(1, 0, new QTableWidgetItem("0000000002"));
+    tabella->selectRow(1);
+    QCOMPARE(tabella->selectedItems().size(), 1);
+    int selezionati = -1;
+    int corrente = 0;
+    modale.rispondi([&](QDialog*) {
+        selezionati = static_cast<int>(tabella->selectedItems().size());
+        corrente = tabella->currentRow();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    finestra.findChild<QWidget*>("mainMenu")->findChild<QPushButton*>("pulsanteCassaRapida")->click();
+    QCOMPARE(modale.ultimo().classe, QString("NVDialogBCode"));
+    QCOMPARE(selezionati, 0);
+    QCOMPARE(corrente, -1);
+    // the start menu stays up
+    QVERIFY(finestra.findChild<QWidget*>("mainMenu")->isVisibleTo(&finestra));
+}
+
+void TstNVStrumenti::purchasePriceStaysHiddenWithoutWarehouse()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    QAction* prezzo = azione(finestra, "azionePrezzoAcquisto");
+    prezzo->setChecked(true);
+    // the warehouse screen keeps its prices hidden, so the action is unchecked again
+    QVERIFY(!prezzo->isChecked());
+    QVERIFY(!finestra.passwordChecked());
+}
+
+void TstNVStrumenti::printWithoutSelection_data()
+{
+    QTest::addColumn<QString>("griglia");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("invoices") << "grigliaFat"
+                              << "Nessuna fattura selezionata!\nSelezionare una fattura!";
+    QTest::newRow("transport documents")
+        << "grigliaBol"
+        << "Nessuna documento di trasporto selezionato!\nSelezionare un documento di trasporto!";
+}
+
+void TstNVStrumenti::printWithoutSelection()
+{
+    QFETCH(QString, griglia);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    auto* schermata = finestra.findChild<QWidget*>(griglia);
+    schermata->findChild<QTableWidget*>("tabella")->setCurrentCell(-1, -1);
+    schermata->findChild<QPushButton*>("pulsanteStampa")->click();
+    QCOMPARE(modale.testi(), QStringList{messaggio});
+    QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+}
+
+QTEST_MAIN(TstNVStrumenti)
+#include "tst_nvstrumenti.moc"
