@@ -80,6 +80,7 @@ private slots:
     void sezioneOccupata_data();
     void sezioneOccupata();
     void tipologiaDuranteCarico();
+    void chiusuraConSezione();
     void connessioneMancante_data();
     void connessioneMancante();
     void senzaPrerequisiti_data();
@@ -226,6 +227,26 @@ void TstNVSezioni::tipologiaDuranteCarico()
     // Only tested, never held.
     QCOMPARE(titolari(db), QStringList(suffissi.size()));
     QVERIFY(!finestra.sqlLock->isConnesso());
+}
+
+// The section locks end with the lock connection when the program ends.
+void TstNVSezioni::chiusuraConSezione()
+{
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
+    db.esegui("INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')");
+    FintoModale modale;
+    {
+        NVFinestra finestra;
+        finestra.show();
+        finestra.addMerce();
+        QVERIFY(visibile(finestra, "carico"));
+        QVERIFY(lockUsato(db, ".carico") != "<NULL>");
+        QVERIFY(lockUsato(db, ".articoli") != "<NULL>");
+    }
+    QTRY_COMPARE(titolari(db), QStringList(suffissi.size()));
+    QVERIFY(modale.visti().isEmpty());
 }
 
 void TstNVSezioni::connessioneMancante_data()
