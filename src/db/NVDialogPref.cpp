@@ -91,6 +91,7 @@ void NVDialogPref::creaPaginaBackup()
                                "alle cartelle.\nIn ogni caso verrà creato un dump dei dati in formato sql."),
                             paginaBackup);
     nota->setGeometry(10, 160, 400, 48);
+    nota->setWordWrap(true);
 }
 
 QLineEdit* NVDialogPref::rigaPassword(int y, const QString& didascalia, const char* nome)
