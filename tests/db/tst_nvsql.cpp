@@ -1,4 +1,5 @@
 #include "FintoModale.h"
+#include "NVEscape.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -200,10 +201,12 @@ void TstNVsql::lockNameIsEscaped()
     NVTestDb db;
     FintoModale modale;
     NVsql sql(nullptr);
+    // lock names are server-wide: each test run keeps to its own database's prefix
+    const QString nome = sql.getDbName() + "x'),SLEEP(5),('";
     QVERIFY(sql.connetti());
-    QVERIFY(sql.getLock("x'),SLEEP(5),('", "0"));
-    QVERIFY(sql.getLock("y", "0); DROP DATABASE x; --"));
-    QCOMPARE(db.valore("SELECT IS_USED_LOCK('x\\'),SLEEP(5),(\\'') IS NOT NULL"), QString("1"));
+    QVERIFY(sql.getLock(nome, "0"));
+    QVERIFY(sql.getLock(sql.getDbName() + ".y", "0); DROP DATABASE x; --"));
+    QCOMPARE(db.valore(("SELECT IS_USED_LOCK(" + sqlValore(nome) + ") IS NOT NULL").toLatin1()), QString("1"));
     sql.disconnetti();
 }
 
