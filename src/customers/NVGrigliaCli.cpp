@@ -31,17 +31,6 @@ NVGrigliaCli::NVGrigliaCli(QWidget* parent) : NVGriglia(parent, tr("Ricerca clie
     tabella->setColumnHidden(12, true);
 }
 
-QString NVGrigliaCli::istruzioneRicerca(const QStringList& testi)
-{
-    static const QStringList colonne{QStringLiteral("nome"),      QStringLiteral("indirizzo"), QStringLiteral("citta"),
-                                     QStringLiteral("provincia"), QStringLiteral("tel"),       QStringLiteral("cell")};
-    NVRicerca ricerca(QStringLiteral("clienti"));
-    for (int i = 0; i < colonne.size(); ++i)
-        ricerca.contiene(colonne.at(i), testi.value(i));
-    ricerca.contieneUno(QStringLiteral("piva"), QStringLiteral("cf"), testi.value(6));
-    return ricerca.istruzione(QStringLiteral("nome"));
-}
-
 QStringList NVGrigliaCli::riga(const NVRisultato& r)
 {
     return {r.campo(0),
@@ -63,7 +52,7 @@ void NVGrigliaCli::visClienti()
 {
     const QStringList testi{campoNome->text(), campoIndirizzo->text(), campoCitta->text(), campoProvincia->text(),
                             campoTel->text(),  campoCell->text(),      campoPivaCf->text()};
-    elenca(istruzioneRicerca(testi), &NVGrigliaCli::riga, tr("Nessun cliente trovato!"));
+    elenca(NVRicerca::anagrafica(QStringLiteral("clienti"), testi), &NVGrigliaCli::riga, tr("Nessun cliente trovato!"));
 }
 
 QList<NVGriglia::Riferimento> NVGrigliaCli::riferimenti(const QString& chiave) const

@@ -11,8 +11,6 @@ class NVGrigliaCli : public NVGriglia
 public:
     explicit NVGrigliaCli(QWidget* parent);
 
-    // The search select for the seven search texts, in field order.
-    static QString istruzioneRicerca(const QStringList& testi);
     // Deletes the customer only while no invoice and no piece names it.
     static QString istruzioneCancellazione(const QString& chiave);
 

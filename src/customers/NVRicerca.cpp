@@ -46,3 +46,14 @@ QString NVRicerca::istruzione(const QString& ordine) const
         sql += QStringLiteral(" ORDER BY ") + ordine;
     return sql;
 }
+
+QString NVRicerca::anagrafica(const QString& tabella, const QStringList& testi)
+{
+    static const QStringList colonne{QStringLiteral("nome"),      QStringLiteral("indirizzo"), QStringLiteral("citta"),
+                                     QStringLiteral("provincia"), QStringLiteral("tel"),       QStringLiteral("cell")};
+    NVRicerca ricerca(tabella);
+    for (int i = 0; i < colonne.size(); ++i)
+        ricerca.contiene(colonne.at(i), testi.value(i));
+    ricerca.contieneUno(QStringLiteral("piva"), QStringLiteral("cf"), testi.value(6));
+    return ricerca.istruzione(QStringLiteral("nome"));
+}

@@ -21,6 +21,11 @@ public:
     // column='text'
     NVRicerca& uguale(const QString& colonna, const QString& testo);
 
+    // The search of the customer and supplier grids: name, street, town,
+    // province, phone and mobile contain their texts, partita IVA or codice
+    // fiscale the seventh; sorted by name.
+    static QString anagrafica(const QString& tabella, const QStringList& testi);
+
     bool senzaCondizioni() const { return condizioni.isEmpty(); }
     QString istruzione(const QString& ordine) const;
 

@@ -41,17 +41,6 @@ NVGrigliaFor::NVGrigliaFor(QWidget* parent)
     tabella->setColumnHidden(16, true);
 }
 
-QString NVGrigliaFor::istruzioneRicerca(const QStringList& testi)
-{
-    static const QStringList colonne{QStringLiteral("nome"),      QStringLiteral("indirizzo"), QStringLiteral("citta"),
-                                     QStringLiteral("provincia"), QStringLiteral("tel"),       QStringLiteral("cell")};
-    NVRicerca ricerca(QStringLiteral("fornitori"));
-    for (int i = 0; i < colonne.size(); ++i)
-        ricerca.contiene(colonne.at(i), testi.value(i));
-    ricerca.contieneUno(QStringLiteral("piva"), QStringLiteral("cf"), testi.value(6));
-    return ricerca.istruzione(QStringLiteral("nome"));
-}
-
 QStringList NVGrigliaFor::riga(const NVRisultato& r)
 {
     QStringList celle{r.campo(0), r.campo(1),
@@ -69,7 +58,8 @@ void NVGrigliaFor::visFornitori()
 {
     const QStringList testi{campoNome->text(), campoIndirizzo->text(), campoCitta->text(), campoProvincia->text(),
                             campoTel->text(),  campoCell->text(),      campoPivaCf->text()};
-    elenca(istruzioneRicerca(testi), &NVGrigliaFor::riga, tr("Nessun fornitore trovato!"));
+    elenca(NVRicerca::anagrafica(QStringLiteral("fornitori"), testi), &NVGrigliaFor::riga,
+           tr("Nessun fornitore trovato!"));
 }
 
 QList<NVGriglia::Riferimento> NVGrigliaFor::riferimenti(const QString& chiave) const

@@ -12,7 +12,6 @@ class NVGrigliaFor : public NVGriglia
 public:
     explicit NVGrigliaFor(QWidget* parent);
 
-    static QString istruzioneRicerca(const QStringList& testi);
     // Deletes the supplier only while no D.D.T., deadline or piece names it.
     static QString istruzioneCancellazione(const QString& chiave);
 

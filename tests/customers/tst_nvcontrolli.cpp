@@ -21,6 +21,7 @@ private slots:
     void righeIndirizzo();
     void ricerca_data();
     void ricerca();
+    void ricercaAnagrafica();
     void scrittura();
     void prezzo_data();
     void prezzo();
@@ -183,6 +184,14 @@ void TstNVControlli::ricerca()
     NVRicerca r("t");
     r.contiene("nome", testi[0]).contiene("citta", testi[1]).contieneUno("piva", "cf", testi[2]);
     QCOMPARE(r.istruzione("nome"), istruzione);
+}
+
+void TstNVControlli::ricercaAnagrafica()
+{
+    QCOMPARE(NVRicerca::anagrafica("clienti", {}), QString("SELECT * FROM clienti ORDER BY nome"));
+    QCOMPARE(NVRicerca::anagrafica("fornitori", {"", "via", "", "FC", "", "", "IT0"}),
+             QString("SELECT * FROM fornitori WHERE indirizzo LIKE '%via%' AND provincia LIKE '%FC%' AND "
+                     "(piva LIKE '%IT0%' OR cf LIKE '%IT0%') ORDER BY nome"));
 }
 
 void TstNVControlli::scrittura()
