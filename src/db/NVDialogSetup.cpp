@@ -4,6 +4,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -11,11 +12,17 @@ namespace {
 constexpr int lunghezzaMassima = 255;
 
 // Ports 0 to 65536. Unlike QIntValidator it refuses, while typing, a number
-// with as many digits as the top but above it.
+// with as many digits as the top but above it, and digits only: no locale's
+// thousands separator, which the settings file could not read back.
 class ValidatorePorta : public QIntValidator
 {
 public:
-    explicit ValidatorePorta(QObject* parent) : QIntValidator(0, 65536, parent) {}
+    explicit ValidatorePorta(QObject* parent) : QIntValidator(0, 65536, parent)
+    {
+        QLocale cifre = QLocale::c();
+        cifre.setNumberOptions(QLocale::RejectGroupSeparator);
+        setLocale(cifre);
+    }
 
     State validate(QString& testo, int& pos) const override
     {

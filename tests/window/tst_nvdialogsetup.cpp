@@ -1,7 +1,9 @@
 #include "NVDialogSetup.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 class TstNVDialogSetup : public QObject
@@ -52,16 +54,27 @@ void TstNVDialogSetup::porta_data()
                            << "1";
     QTest::newRow("zero") << "0"
                           << "0";
+    QTest::newRow("comma") << "3,306"
+                           << "3306";
+    QTest::newRow("point") << "3.306"
+                           << "3306";
 }
 
 void TstNVDialogSetup::porta()
 {
     QFETCH(QString, digitato);
     QFETCH(QString, risultato);
-    NVDialogSetup dialogo(nullptr);
-    auto* porta = dialogo.findChild<QLineEdit*>("editServerPort");
-    QTest::keyClicks(porta, digitato);
-    QCOMPARE(dialogo.getServerPort(), risultato);
+    // A port is a plain number whatever the workstation's language: no
+    // thousands separator of any locale gets into the settings file.
+    const QLocale prima;
+    auto ripristina = qScopeGuard([&] { QLocale::setDefault(prima); });
+    for (QLocale::Language lingua : {QLocale::English, QLocale::Italian}) {
+        QLocale::setDefault(QLocale(lingua));
+        NVDialogSetup dialogo(nullptr);
+        auto* porta = dialogo.findChild<QLineEdit*>("editServerPort");
+        QTest::keyClicks(porta, digitato);
+        QCOMPARE(dialogo.getServerPort(), risultato);
+    }
 }
 
 void TstNVDialogSetup::lunghezzaMassima_data()
