@@ -415,6 +415,8 @@ void TstNVFinestra::esci_data()
     QTest::addColumn<int>("risposta");
     QTest::newRow("&Esci, No") << "azioneEsci" << int(QMessageBox::No);
     QTest::newRow("&Esci, Si") << "azioneEsci" << int(QMessageBox::Yes);
+    QTest::newRow("Ctrl+E, No") << "Ctrl+E" << int(QMessageBox::No);
+    QTest::newRow("Ctrl+E, Si") << "Ctrl+E" << int(QMessageBox::Yes);
     QTest::newRow("section bar, No") << "pulsanteEsci" << int(QMessageBox::No);
     QTest::newRow("section bar, Si") << "pulsanteEsci" << int(QMessageBox::Yes);
 }
@@ -428,12 +430,16 @@ void TstNVFinestra::esci()
     FintoModale modale;
     NVFinestra finestra;
     finestra.show();
+    finestra.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&finestra));
     modale.rispondi(risposta);
     // The command runs inside the event loop; a loop still running after it
     // is ended with a code of its own.
     QTimer::singleShot(0, &finestra, [&] {
         if (comando == "azioneEsci")
             finestra.findChild<QAction*>("azioneEsci")->trigger();
+        else if (comando == "Ctrl+E")
+            QTest::keyClick(&finestra, Qt::Key_E, Qt::ControlModifier);
         else
             finestra.barra->pulsanteEsci->click();
         QTimer::singleShot(0, &finestra, [] { QCoreApplication::exit(7); });
