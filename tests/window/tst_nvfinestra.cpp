@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -89,6 +90,7 @@ private slots:
     void versione_data();
     void versione();
     void finestraPronta();
+    void disposizione();
     void riparazioni_data();
     void riparazioni();
     void primaAccensione_data();
@@ -284,6 +286,39 @@ void TstNVFinestra::finestraPronta()
     QVERIFY(!finestra.barra->pulsanteMenuPrincipale->isVisible());
     QVERIFY(!finestra.sqlLock->isConnesso());
     QVERIFY(modale.visti().isEmpty());
+}
+
+// The screens that lay themselves out follow the desktop while the window is
+// maximised and the 800x600 design size otherwise, whatever the window's own
+// size; the start menu, the section bar and the toolbar never move.
+void TstNVFinestra::disposizione()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    auto posti = [&] {
+        QList<QRect> elenco;
+        for (const char* nome : {"grigliaOpt", "scarico", "carico", "moduloFattura", "stat"})
+            elenco << finestra.findChild<QWidget*>(nome)->geometry();
+        return elenco;
+    };
+    const QSize desktop = finestra.screen()->availableGeometry().size();
+    QVERIFY(desktop != QSize(800, 600));
+    QCOMPARE(posti(), QList<QRect>(5, QRect(0, 61, desktop.width(), desktop.height() - 61)));
+    QCOMPARE(finestra.findChild<QWidget*>("grigliaFor")->width(), desktop.width());
+
+    finestra.showNormal();
+    finestra.resize(1000, 700);
+    QTRY_VERIFY(!finestra.isMaximized() && finestra.size() == QSize(1000, 700));
+    QCOMPARE(posti(), QList<QRect>(5, QRect(0, 61, 800, 539)));
+    QCOMPARE(finestra.findChild<QWidget*>("grigliaFor")->width(), 800);
+    QCOMPARE(finestra.mainMenu->geometry(), QRect(0, 61, 680, 440));
+    QCOMPARE(finestra.barra->geometry(), QRect(0, 20, 100, 60));
+    QCOMPARE(finestra.findChild<QToolBar*>("barraAttrezzi")->geometry(), QRect(100, 20, 5000, 40));
+    QCOMPARE(finestra.findChild<QMenuBar*>("barraMenu")->geometry(), QRect(0, 0, 3000, 20));
 }
 
 void TstNVFinestra::riparazioni_data()
