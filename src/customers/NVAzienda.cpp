@@ -36,7 +36,7 @@ NVAzienda::NVAzienda(QWidget* parent) : QWidget(parent), NVModuloIndirizzo(this,
     gruppo->setGeometry(2, 0, 650, 420);
     campoNome = creaCampo("campoNome", tr("Nome azienda"), etichetta(10, 20), campo(85, 20, 550), 255);
     campoIndirizzo = creaCampo("campoIndirizzo", tr("Indirizzo"), etichetta(10, 50), campo(85, 50, 550), 255);
-    creaRigaCitta(80, 85, 190, 310, 565);
+    creaRigaCitta(80, 85, 190, 310, 565, 40, 611);
     campoNazione = creaCampo("campoNazione", tr("Nazione"), etichetta(10, 110), campo(85, 110, 550), 255);
     campoNazione->setText(tr("Italia"));
     campoTel = creaCampo("campoTel", tr("Telefono"), etichetta(10, 140), campo(85, 140, 150), 50);

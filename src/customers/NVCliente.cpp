@@ -35,7 +35,7 @@ NVCliente::NVCliente(QWidget* parent) : QWidget(parent), NVModuloIndirizzo(this,
     gruppo->setGeometry(2, 0, 650, 420);
     campoNome = creaCampo("campoNome", tr("Nome"), etichetta(10, 20), campo(80, 20, 550), 255);
     campoIndirizzo = creaCampo("campoIndirizzo", tr("Indirizzo"), etichetta(10, 50), campo(80, 50, 550), 255);
-    creaRigaCitta(80, 80, 185, 310, 560);
+    creaRigaCitta(80, 80, 185, 310, 560, 42, 606);
     campoNazione = creaCampo("campoNazione", tr("Nazione"), etichetta(10, 110), campo(80, 110, 550), 255);
     campoNazione->setText(tr("Italia"));
     campoTel = creaCampo("campoTel", tr("Telefono"), etichetta(10, 140), campo(80, 140, 150), 50);

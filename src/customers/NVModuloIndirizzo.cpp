@@ -68,9 +68,9 @@ QPushButton* NVModuloIndirizzo::creaPulsante(const char* nome, const QString& ic
     return p;
 }
 
-void NVModuloIndirizzo::creaRigaCitta(int y, int xCap, int xCitta, int larghezzaCitta, int xProvincia)
+void NVModuloIndirizzo::creaRigaCitta(int y, int xCap, int xCitta, int larghezzaCitta, int xProvincia,
+                                      int larghezzaProvincia, int xPulsanteProvincia)
 {
-    const int larghezzaProvincia = 42;
     campoCap = creaCampo("campoCap", tr("C.A.P."), QRect(10, y, 80, 24), QRect(xCap, y, 42, 24), 5);
     pulsanteCAP = creaPulsante("pulsanteCAP", QStringLiteral("pic/cerca.png"), QString(), QRect(xCap + 46, y, 24, 24));
     campoCitta =
@@ -78,7 +78,7 @@ void NVModuloIndirizzo::creaRigaCitta(int y, int xCap, int xCitta, int larghezza
     campoProvincia = creaCampo("campoProvincia", tr("Provincia"), QRect(xProvincia - 55, y, 80, 24),
                                QRect(xProvincia, y, larghezzaProvincia, 24), 2);
     pulsanteProvincia = creaPulsante("pulsanteProvincia", QStringLiteral("pic/cerca.png"), QString(),
-                                     QRect(xProvincia + larghezzaProvincia + 4, y, 24, 24));
+                                     QRect(xPulsanteProvincia, y, 24, 24));
 }
 
 void NVModuloIndirizzo::lookupCAP()

@@ -45,7 +45,8 @@ protected:
     QLabel* creaEtichetta(const QString& testo, const QRect& posto);
     // Postal code, its look-up button, town, province and its look-up button,
     // on one row.
-    void creaRigaCitta(int y, int xCap, int xCitta, int larghezzaCitta, int xProvincia);
+    void creaRigaCitta(int y, int xCap, int xCitta, int larghezzaCitta, int xProvincia, int larghezzaProvincia,
+                       int xPulsanteProvincia);
     QPushButton* creaPulsante(const char* nome, const QString& icona, const QString& testo, const QRect& posto);
 
     void lookupCAP();

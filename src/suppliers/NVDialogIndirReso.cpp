@@ -31,7 +31,7 @@ NVDialogIndirReso::NVDialogIndirReso(QWidget* parent) : QDialog(parent), NVModul
     setObjectName(QStringLiteral("dialogIndirReso"));
     campoNome = creaCampo("campoNome", tr("Nome"), etichetta(10, 10), campo(80, 10, 460), 255);
     campoIndirizzo = creaCampo("campoIndirizzo", tr("Indirizzo"), etichetta(10, 40), campo(80, 40, 460), 255);
-    creaRigaCitta(70, 80, 185, 222, 470);
+    creaRigaCitta(70, 80, 185, 222, 470, 42, 517);
     campoNazione = creaCampo("campoNazione", tr("Nazione"), etichetta(10, 100), campo(80, 100, 460), 255);
     campoNazione->setText(tr("Italia"));
     campoTel = creaCampo("campoTel", tr("Telefono"), etichetta(10, 130), campo(80, 130, 120), 50);

@@ -61,7 +61,7 @@ void NVFornitore::creaCampi()
     campoEtichetta =
         creaCampo("campoEtichetta", tr("Nome su etichetta"), etichetta(380, 20, 120), campo(475, 20, 155), 255);
     campoIndirizzo = creaCampo("campoIndirizzo", tr("Indirizzo"), etichetta(10, 50), campo(80, 50, 550), 255);
-    creaRigaCitta(80, 80, 185, 310, 560);
+    creaRigaCitta(80, 80, 185, 310, 560, 42, 606);
     campoNazione = creaCampo("campoNazione", tr("Nazione"), etichetta(10, 110), campo(80, 110, 550), 255);
     campoNazione->setText(tr("Italia"));
     campoTel = creaCampo("campoTel", tr("Telefono"), etichetta(10, 140), campo(80, 140, 150), 50);

@@ -1,7 +1,10 @@
 #include "FintoModale.h"
+#include "NVAzienda.h"
 #include "NVCliente.h"
 #include "NVDialogCAP.h"
+#include "NVDialogIndirReso.h"
 #include "NVDialogProv.h"
+#include "NVFornitore.h"
 #include "NVTestDb.h"
 
 #include <QComboBox>
@@ -9,6 +12,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -40,6 +45,17 @@ QStringList colonna(QTableWidget* t, int c)
     return testi;
 }
 
+std::unique_ptr<QWidget> moduloIndirizzo(const QString& nome)
+{
+    if (nome == "NVAzienda")
+        return std::make_unique<NVAzienda>(nullptr);
+    if (nome == "NVCliente")
+        return std::make_unique<NVCliente>(nullptr);
+    if (nome == "NVFornitore")
+        return std::make_unique<NVFornitore>(nullptr);
+    return std::make_unique<NVDialogIndirReso>(nullptr);
+}
+
 } // namespace
 
 class TstNVDialoghi : public QObject
@@ -57,6 +73,8 @@ private slots:
     void provincia_data();
     void provincia();
     void provinciaCancelChangesNothing();
+    void rigaCitta_data();
+    void rigaCitta();
 };
 
 // Without any table a query would fail loudly: no box means no statement.
@@ -275,6 +293,38 @@ void TstNVDialoghi::provinciaCancelChangesNothing()
     });
     modulo.cercaProvincia();
     QCOMPARE(campo(&modulo, "campoProvincia")->text(), QString("XY"));
+}
+
+// Each address form's postal-code, town and province edits with the two
+// look-up buttons beside them.
+void TstNVDialoghi::rigaCitta_data()
+{
+    QTest::addColumn<QString>("modulo");
+    QTest::addColumn<QList<QRect>>("posti"); // cap, its button, town, province, its button
+    QTest::newRow("company")
+        << "NVAzienda"
+        << QList<QRect>{{85, 80, 42, 24}, {131, 80, 24, 24}, {190, 80, 310, 24}, {565, 80, 40, 24}, {611, 80, 24, 24}};
+    QTest::newRow("customer")
+        << "NVCliente"
+        << QList<QRect>{{80, 80, 42, 24}, {126, 80, 24, 24}, {185, 80, 310, 24}, {560, 80, 42, 24}, {606, 80, 24, 24}};
+    QTest::newRow("supplier")
+        << "NVFornitore"
+        << QList<QRect>{{80, 80, 42, 24}, {126, 80, 24, 24}, {185, 80, 310, 24}, {560, 80, 42, 24}, {606, 80, 24, 24}};
+    QTest::newRow("return address")
+        << "NVDialogIndirReso"
+        << QList<QRect>{{80, 70, 42, 24}, {126, 70, 24, 24}, {185, 70, 222, 24}, {470, 70, 42, 24}, {517, 70, 24, 24}};
+}
+
+void TstNVDialoghi::rigaCitta()
+{
+    QFETCH(QString, modulo);
+    QFETCH(QList<QRect>, posti);
+    NVTestDb db;
+    const std::unique_ptr<QWidget> form = moduloIndirizzo(modulo);
+    QList<QRect> visti;
+    for (const char* nome : {"campoCap", "pulsanteCAP", "campoCitta", "campoProvincia", "pulsanteProvincia"})
+        visti << form->findChild<QWidget*>(QLatin1String(nome))->geometry();
+    QCOMPARE(visti, posti);
 }
 
 QTEST_MAIN(TstNVDialoghi)
