@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <cstdio>
 
 namespace {
@@ -23,14 +24,19 @@ QString testoUscita(QProcess& processo)
     return QStringLiteral("%1 è terminato con il codice %2.").arg(processo.program()).arg(processo.exitCode());
 }
 
-// Creates the file empty and owner-only before the tool opens it, so the
-// dump is never readable by others, not even while it is being written.
-bool creaRiservato(const QString& percorso)
+// Creates a file of this run's own beside the final dump, empty and
+// owner-only, before the tool opens it: the dump is never readable by others,
+// and two workstations backing up into one shared folder on the same day
+// never write into each other's file.
+QString creaRiservato(const QString& fileFinale)
 {
-    QFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.setPermissions(soloProprietario);
+    QTemporaryFile file(fileFinale + QStringLiteral(".XXXXXX.part"));
+    file.setAutoRemove(false);
+    if (!file.open() || !file.setPermissions(soloProprietario)) {
+        file.remove();
+        return QString();
+    }
+    return file.fileName();
 }
 
 bool sostituisci(const QString& da, const QString& a)
@@ -90,17 +96,12 @@ bool NVBackup::preparaCartelle(const QString& cartella, const QString& nomeBacku
     return QFileInfo(dir.path()).isWritable() && dated.isDir();
 }
 
-QString NVBackup::fileTemporaneo(const QString& fileFinale)
-{
-    return fileFinale + QStringLiteral(".part");
-}
-
 NVBackup::Esito NVBackup::dump(const QString& programma, const NVImpostazioni& imp, const QString& fileFinale,
                                const QProcessEnvironment& base)
 {
-    const QString temporaneo = fileTemporaneo(fileFinale);
-    if (!creaRiservato(temporaneo))
-        return {false, QStringLiteral("Impossibile scrivere il file %1.").arg(temporaneo)};
+    const QString temporaneo = creaRiservato(fileFinale);
+    if (temporaneo.isEmpty())
+        return {false, QStringLiteral("Impossibile scrivere il file %1.").arg(fileFinale)};
     QProcess processo;
     processo.setProgram(programma);
     processo.setArguments(argomenti(imp, temporaneo));

@@ -40,9 +40,10 @@ public:
     static bool preparaCartelle(const QString& cartella, const QString& nomeBackup, const QString& nomeDb);
 
     // Runs the tool and waits for it without a time limit. The dump is
-    // written beside the final file first and replaces it only when the tool
-    // succeeded and wrote something, so a failed run leaves an earlier dump
-    // of the day as it was. The dump is readable by its owner only.
+    // written into a file of this run's own beside the final file and
+    // replaces it only when the tool succeeded and wrote something, so a
+    // failed run leaves an earlier dump of the day as it was. The dump is
+    // readable by its owner only.
     static Esito dump(const QString& programma, const NVImpostazioni& imp, const QString& fileFinale,
                       const QProcessEnvironment& base = QProcessEnvironment::systemEnvironment());
 
@@ -52,6 +53,4 @@ public:
     // entries reports no progress.
     static void copiaCartella(const QString& sorgente, const QString& destinazione, int fine,
                               const std::function<void(int)>& avanzamento);
-
-    static QString fileTemporaneo(const QString& fileFinale);
 };

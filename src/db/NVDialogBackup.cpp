@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <utility>
+
 NVDialogBackup::NVDialogBackup(QWidget* parent) : QDialog(parent)
 {
     sql = new NVsql(this);
@@ -43,15 +45,18 @@ NVDialogBackup::NVDialogBackup(QWidget* parent) : QDialog(parent)
     setGeometry(200, 200, 450, 260);
 }
 
-NVDialogBackup::Cartelle NVDialogBackup::leggiCartelle()
+// Stops at the first read that fails: NVsql has said why, and the empty
+// settings that would follow must not be taken for folders never chosen.
+bool NVDialogBackup::leggiCartelle(Cartelle& cartelle)
 {
     const QString tabella = QStringLiteral("pref_varie");
-    Cartelle cartelle;
-    cartelle.mysql = sql->getCampo(3, tabella);
-    cartelle.dati = sql->getCampo(4, tabella);
-    cartelle.db = sql->getCampo(5, tabella);
-    cartelle.backup = sql->getCampo(6, tabella);
-    return cartelle;
+    for (const auto& [colonna, campo] : {std::pair{3, &cartelle.mysql}, std::pair{4, &cartelle.dati},
+                                         std::pair{5, &cartelle.db}, std::pair{6, &cartelle.backup}}) {
+        *campo = sql->getCampo(colonna, tabella);
+        if (!sql->isErrore(0))
+            return false;
+    }
+    return true;
 }
 
 bool NVDialogBackup::controlla(const Cartelle& cartelle, const QString& nomeBackup, QString& strumento)
@@ -83,7 +88,11 @@ void NVDialogBackup::faiBackup()
     barraAvanzamento->setValue(0);
     repaint();
 
-    const Cartelle cartelle = leggiCartelle();
+    Cartelle cartelle;
+    if (!leggiCartelle(cartelle)) {
+        nascondiAvanzamento();
+        return;
+    }
     // The date is taken once: a backup that runs past midnight keeps its name.
     const QString nomeBackup = NVBackup::nome(NVTempo::oggi());
     QString strumento;
@@ -112,6 +121,11 @@ void NVDialogBackup::copiaFile(const Cartelle& cartelle, const QString& nomeBack
 void NVDialogBackup::termina(const QString& messaggio, QMessageBox* box)
 {
     NVModale::mostra(box, messaggio);
+    nascondiAvanzamento();
+}
+
+void NVDialogBackup::nascondiAvanzamento()
+{
     barraAvanzamento->hide();
     etichettaInCorso->hide();
 }

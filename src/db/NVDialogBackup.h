@@ -29,11 +29,12 @@ private:
         QString backup;
     };
 
-    Cartelle leggiCartelle();
+    bool leggiCartelle(Cartelle& cartelle);
     // Refuses, with its message, a backup that has nowhere to go or no tool.
     bool controlla(const Cartelle& cartelle, const QString& nomeBackup, QString& strumento);
     void copiaFile(const Cartelle& cartelle, const QString& nomeBackup);
     void termina(const QString& messaggio, QMessageBox* box);
+    void nascondiAvanzamento();
 
     QPushButton* pulsanteCopia;
     QPushButton* pulsanteChiudi;

@@ -65,6 +65,20 @@ void faiBackup(NVDialogBackup& d)
     d.findChild<QPushButton*>("pulsanteCopia")->click();
 }
 
+// The files a dump is written into before it takes its final name.
+QStringList parziali(const QString& cartella)
+{
+    return QDir(cartella).entryList({"*.part"}, QDir::Files);
+}
+
+QString fileRisultato(const QString& cartellaMysql)
+{
+    for (const QString& a : QString::fromLatin1(leggi(cartellaMysql + "/bin/argomenti")).split('\n'))
+        if (a.startsWith("--result-file="))
+            return a.mid(int(qstrlen("--result-file=")));
+    return QString();
+}
+
 } // namespace
 
 class TstNVBackup : public QObject
@@ -77,6 +91,7 @@ private slots:
     void dumpArgumentsAndPassword();
     void dumpFailureReported_data();
     void dumpFailureReported();
+    void eachRunWritesItsOwnFile();
     void refusedBeforeAnythingRuns_data();
     void refusedBeforeAnythingRuns();
     void topLevelFilesCopiedWithoutOverwrite();
@@ -114,9 +129,9 @@ void TstNVBackup::dumpArgumentsAndPassword()
 
     const NVImpostazioni imp = db.impostazioni();
     const QStringList argomenti = QString::fromLatin1(leggi(mysql + "/bin/argomenti")).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(argomenti,
-             (QStringList{"--host=127.0.0.1", "--port=" + QString::fromLatin1(imp.serverPort), "--user=norvel",
-                          "--result-file=" + backup + "/" + oggi + ".sql.part", db.nome()}));
+    QCOMPARE(argomenti, (QStringList{"--host=127.0.0.1", "--port=" + QString::fromLatin1(imp.serverPort),
+                                     "--user=norvel", "--result-file=" + fileRisultato(mysql), db.nome()}));
+    QVERIFY(fileRisultato(mysql).startsWith(backup + "/" + oggi + ".sql."));
     for (const QString& a : argomenti)
         QVERIFY(!a.contains(QString::fromLatin1(imp.userPwd)));
     QVERIFY(leggi(mysql + "/bin/ambiente").split('\n').contains("MYSQL_PWD=" + imp.userPwd));
@@ -125,7 +140,7 @@ void TstNVBackup::dumpArgumentsAndPassword()
     const QFile::Permissions altri =
         QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     QCOMPARE(QFile::permissions(backup + "/" + oggi + ".sql") & altri, QFile::Permissions());
-    QVERIFY(!QFile::exists(backup + "/" + oggi + ".sql.part"));
+    QCOMPARE(parziali(backup), QStringList());
     QVERIFY(QFileInfo(backup + "/" + oggi + "/" + db.nome()).isDir());
     QVERIFY(d.findChild<QProgressBar*>("barraAvanzamento")->isHidden());
     QVERIFY(d.findChild<QLabel*>("etichettaInCorso")->isHidden());
@@ -164,36 +179,78 @@ void TstNVBackup::dumpFailureReported()
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
     // the morning's dump of the same day is still there
     QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump del mattino"));
-    QVERIFY(!QFile::exists(backup + "/" + oggi + ".sql.part"));
+    QCOMPARE(parziali(backup), QStringList());
+}
+
+// Two workstations backing up into one shared folder on the same day must
+// not write into one file: the dump that wins would hold both runs' output.
+void TstNVBackup::eachRunWritesItsOwnFile()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    const QString mysql = db.cartella() + "/mysql";
+    const QString backup = db.cartella() + "/copie";
+    strumentoFinto(mysql, 0, "", "-- dump");
+    impostaCartelle(db, mysql, "", "", backup);
+    QVERIFY(QDir().mkpath(backup));
+    const QString altrui = backup + "/" + oggi + ".sql.part";
+    scrivi(altrui, "-- dump dell'altra postazione, in corso");
+    FintoModale modale;
+    NVDialogBackup d(nullptr);
+    faiBackup(d);
+    const QString primo = fileRisultato(mysql);
+    faiBackup(d);
+    const QString secondo = fileRisultato(mysql);
+    QCOMPARE(modale.testi(), QStringList(2, "Copia di sicurezza dei dati completata!"));
+    QVERIFY(primo != secondo);
+    QVERIFY(primo != altrui && secondo != altrui);
+    QCOMPARE(leggi(altrui), QByteArray("-- dump dell'altra postazione, in corso"));
+    QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump"));
+    QCOMPARE(parziali(backup), QStringList{oggi + ".sql.part"});
 }
 
 void TstNVBackup::refusedBeforeAnythingRuns_data()
 {
     QTest::addColumn<QString>("backup");
     QTest::addColumn<bool>("strumento");
+    QTest::addColumn<QByteArray>("prima");
     QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("titolo");
     QTest::newRow("empty backup folder")
-        << "" << true << "Devi specificare la cartella per le copie di sicurezza\nin Impostazioni, Imposta programma!";
-    QTest::newRow("parent missing") << "%1/manca/copie" << true
-                                    << "Impossibile usare la cartella per le copie di sicurezza:\n%1/manca/copie";
-    QTest::newRow("a file, not a folder")
-        << "%1/config.cfg" << true << "Impossibile usare la cartella per le copie di sicurezza:\n%1/config.cfg";
-    QTest::newRow("no dump tool") << "%1/copie" << false
+        << "" << true << QByteArray()
+        << "Devi specificare la cartella per le copie di sicurezza\nin Impostazioni, Imposta programma!"
+        << "Avviso";
+    QTest::newRow("parent missing") << "%1/manca/copie" << true << QByteArray()
+                                    << "Impossibile usare la cartella per le copie di sicurezza:\n%1/manca/copie"
+                                    << "Avviso";
+    QTest::newRow("a file, not a folder") << "%1/config.cfg" << true << QByteArray()
+                                          << "Impossibile usare la cartella per le copie di sicurezza:\n%1/config.cfg"
+                                          << "Avviso";
+    QTest::newRow("no dump tool") << "%1/copie" << false << QByteArray()
                                   << "Programma mysqldump non trovato!\nControlla la cartella mysql in Impostazioni, "
-                                     "Imposta programma.";
+                                     "Imposta programma."
+                                  << "Avviso";
+    // only the server's own error, not a folder "never chosen"
+    QTest::newRow("settings unreadable") << "%1/copie" << true << QByteArray("RENAME TABLE pref_varie TO altrove")
+                                         << "Query errata!\nSELECT * FROM `pref_varie`"
+                                         << "Errore";
 }
 
 void TstNVBackup::refusedBeforeAnythingRuns()
 {
     QFETCH(QString, backup);
     QFETCH(bool, strumento);
+    QFETCH(QByteArray, prima);
     QFETCH(QString, messaggio);
+    QFETCH(QString, titolo);
     NVTestDb db;
     db.creaTabelle();
     const QString mysql = db.cartella() + "/mysql";
     if (strumento)
         strumentoFinto(mysql, 0, "", "-- dump");
     impostaCartelle(db, mysql, "", "", backup.arg(db.cartella()));
+    if (!prima.isEmpty())
+        db.esegui(prima);
     const QByteArray path = qgetenv("PATH");
     if (!strumento)
         qputenv("PATH", QFile::encodeName(db.cartella()));
@@ -202,7 +259,7 @@ void TstNVBackup::refusedBeforeAnythingRuns()
     faiBackup(d);
     qputenv("PATH", path);
     QCOMPARE(modale.testi(), QStringList{messaggio.arg(db.cartella())});
-    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QCOMPARE(modale.ultimo().titolo, titolo);
     QVERIFY(!QFile::exists(mysql + "/bin/argomenti"));
     QVERIFY(!QFile::exists(db.cartella() + "/copie"));
     QVERIFY(d.findChild<QProgressBar*>("barraAvanzamento")->isHidden());
@@ -316,7 +373,7 @@ void TstNVBackup::realDumpToolWrongPassword()
     QVERIFY2(esito.errore.contains("Access denied"), qPrintable(esito.errore));
     QVERIFY(!esito.errore.contains("sbagliata"));
     QVERIFY(!QFile::exists(file));
-    QVERIFY(!QFile::exists(NVBackup::fileTemporaneo(file)));
+    QCOMPARE(parziali(db.cartella()), QStringList());
 }
 
 QTEST_MAIN(TstNVBackup)
