@@ -5,12 +5,17 @@
 
 namespace {
 
-QString valori(const QString& chiave, const QStringList& campi)
+QString elenco(const QString& chiave, const QStringList& campi)
 {
     QStringList quotati{sqlValore(chiave)};
     for (const QString& v : campi)
         quotati << sqlValore(v);
-    return QStringLiteral(" VALUES(") + quotati.join(QLatin1Char(',')) + QLatin1Char(')');
+    return quotati.join(QLatin1Char(','));
+}
+
+QString valori(const QString& chiave, const QStringList& campi)
+{
+    return QStringLiteral(" VALUES(") + elenco(chiave, campi) + QLatin1Char(')');
 }
 
 } // namespace
@@ -25,6 +30,12 @@ QString inserisci(const QString& tabella, const QString& chiave, const QStringLi
 QString inserisciSeAssente(const QString& tabella, const QString& chiave, const QStringList& campi)
 {
     return QStringLiteral("INSERT IGNORE INTO ") + tabella + valori(chiave, campi);
+}
+
+QString inserisciSe(const QString& tabella, const QString& chiave, const QStringList& campi, const QString& esiste)
+{
+    return QStringLiteral("INSERT INTO ") + tabella + QStringLiteral(" SELECT ") + elenco(chiave, campi) +
+           QStringLiteral(" FROM DUAL WHERE EXISTS (") + esiste + QLatin1Char(')');
 }
 
 QString aggiorna(const QString& tabella, const QStringList& colonne, const QStringList& campi,

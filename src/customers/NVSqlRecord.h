@@ -12,6 +12,9 @@ namespace NVSqlRecord {
 QString inserisci(const QString& tabella, const QString& chiave, const QStringList& valori);
 // The same, but a row that already holds the key is left alone.
 QString inserisciSeAssente(const QString& tabella, const QString& chiave, const QStringList& valori);
+// The same, but only while the select `esiste` finds a row: the row it
+// belongs to may have gone meanwhile.
+QString inserisciSe(const QString& tabella, const QString& chiave, const QStringList& valori, const QString& esiste);
 // UPDATE table SET c1='v1', ..., cn='vn' WHERE keyColumn='key'
 QString aggiorna(const QString& tabella, const QStringList& colonne, const QStringList& valori,
                  const QString& colonnaChiave, const QString& chiave);

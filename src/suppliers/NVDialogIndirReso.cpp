@@ -1,5 +1,6 @@
 #include "NVDialogIndirReso.h"
 
+#include "NVEscape.h"
 #include "NVFinestra.h"
 #include "NVFornitore.h"
 #include "NVModale.h"
@@ -89,11 +90,18 @@ void NVDialogIndirReso::addIndirReso()
         reject();
 }
 
+// The address is stored only while its supplier is: another workstation may
+// have deleted the supplier, with its addresses, since the form opened it.
 bool NVDialogIndirReso::inserisci()
 {
     const QStringList valori = QStringList{fornitoreID} + testi(campi()) + NVSqlRecord::timbro();
-    if (!sql->esegui(NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori)))
+    const QString fornitore = QStringLiteral("SELECT 1 FROM fornitori WHERE fornitoreID=") + sqlValore(fornitoreID);
+    if (!sql->esegui(NVSqlRecord::inserisciSe(tabella, QStringLiteral("0"), valori, fornitore)))
         return false;
+    if (sql->getRighe() == 0) {
+        NVModale::mostra(msgInfo, tr("Fornitore inesistente!"));
+        return false;
+    }
     aggiornaElenco();
     NVModale::mostra(msgInfo, tr("Indirizzo per il reso inserito"));
     pulisciCampi();

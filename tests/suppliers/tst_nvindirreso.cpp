@@ -84,6 +84,7 @@ class TstNVIndirReso : public QObject
 
 private slots:
     void addAndEdit();
+    void addToSupplierDeletedElsewhere();
     void controlli_data();
     void controlli();
     void rigaElenco_data();
@@ -150,6 +151,23 @@ void TstNVIndirReso::addAndEdit()
     modale.svuota();
     clicca(a.modulo, "pulsanteVisualizzaIndirizzo");
     QCOMPARE(modale.testi(), QStringList{"Nessun indirizzo per il reso selezionato."});
+}
+
+// Another workstation deleted the open supplier with its addresses: a new
+// address for it is refused, not left behind without its supplier.
+void TstNVIndirReso::addToSupplierDeletedElsewhere()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    Aperto a;
+    db.esegui("DELETE FROM fornitori");
+    modale.rispondi(compila({"", "Via Po 1"}));
+    clicca(a.modulo, "pulsanteAggiungiIndirizzo");
+    QCOMPARE(modale.testi().mid(1), QStringList{"Fornitore inesistente!"});
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM indirizzi_reso"), QString("0"));
+    auto* dialogo = a.finestra.findChild<NVDialogIndirReso*>("dialogIndirReso");
+    QCOMPARE(campo(dialogo, "campoIndirizzo")->text(), QString("Via Po 1")); // left open as typed
 }
 
 void TstNVIndirReso::controlli_data()
