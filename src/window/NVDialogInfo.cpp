@@ -27,7 +27,10 @@ NVDialogInfo::NVDialogInfo(QWidget* parent) : QDialog(parent)
     etichettaTitolo = new QLabel(tr(titolo.toUtf8().constData()), this);
     etichettaTitolo->setObjectName(QStringLiteral("etichettaTitolo"));
     etichettaTitolo->setTextFormat(Qt::RichText);
-    etichettaTitolo->setGeometry(6, 10, 500, 24);
+    // The developer's name makes the line longer than the dialog is wide:
+    // it wraps onto a second line above the tools caption.
+    etichettaTitolo->setWordWrap(true);
+    etichettaTitolo->setGeometry(6, 3, 438, 30);
     etichettaStrumenti = new QLabel(tr("<b>Norvel<font color=#ff0000><i>!</i></font></b>&nbsp;è stato creato usando "
                                        "i seguenti strumenti di sviluppo GNU:"),
                                     this);
