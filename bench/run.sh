@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVEL_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-bench -j"$(nproc)" --target bench_resetdb
+cmake --build build-bench -j"$(nproc)" --target bench_resetdb bench_avvio
 state=$(mktemp -d)
 trap 'bash "$top/tests/support/testserver.sh" stop "$state"; rm -rf "$state"' EXIT
 bash tests/support/testserver.sh start "$state"
@@ -16,8 +16,15 @@ printf '[SERVER_ADDR]\n127.0.0.1\n[SERVER_PORT]\n%s\n[USER_LOG]\nnorvel\n[USER_P
     "$(cat "$state/port")" > "$work/config.cfg"
 cd "$work"
 export QT_QPA_PLATFORM=offscreen
-if command -v farm-bench >/dev/null; then
-    farm-bench -n 5 -- "$top/build-bench/bench/bench_resetdb"
-else
-    time "$top/build-bench/bench/bench_resetdb"
-fi
+measure() {
+    if command -v farm-bench >/dev/null; then
+        farm-bench -n 5 -- "$@"
+    else
+        time "$@"
+    fi
+}
+echo "== filling a new database"
+measure "$top/build-bench/bench/bench_resetdb"
+echo "== one start with a million pieces"
+"$top/build-bench/bench/bench_avvio" prepara
+measure "$top/build-bench/bench/bench_avvio"

@@ -1,0 +1,74 @@
+// Times one start of the program on a shop with years of stock: the
+// start-up check, the construction of every screen, the repairs of the
+// pieces' document flags and the deadline reminders. Run with "prepara"
+// once to fill the database named in config.cfg with a million pieces;
+// without arguments it builds the main window once and ends.
+#include "NVConnessione.h"
+#include "NVFinestra.h"
+#include "NVModale.h"
+#include "NVsql.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <cstdio>
+
+namespace {
+
+constexpr int pezzi = 1000000;
+
+bool esegui(NVConnessione& conn, const QByteArray& istruzione)
+{
+    if (conn.invia(istruzione)) {
+        conn.scartaRisultato();
+        return true;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(conn.erroreServer()));
+    return false;
+}
+
+// A million pieces of 50 suppliers: a tenth sold, one in a hundred
+// returned on a D.D.T., a few invoiced, and a handful of stale flags for
+// the repairs to mend.
+int prepara()
+{
+    NVsql sql(nullptr);
+    NVConnessione conn;
+    if (!conn.apri(sql.getImpostazioni()))
+        return 1;
+    const QByteArray pezzo =
+        "INSERT INTO articoli (fornitoreID, clienteID, tipo_articoloID, bollaID, fatturaID, codice, descrizione, "
+        "prezzo, prezzo_pub, iva, misura, stato, bolla, fatturato, data, ora, ts) "
+        "SELECT seq % 50 + 1, IF(seq % 10 = 0, seq % 700 + 1, 0), seq % 30 + 1, IF(seq % 100 = 1, seq % 400 + 1, 0), "
+        "IF(seq % 40 = 0, seq % 900 + 1, 0), CONCAT('C', seq % 5000), 'Scarpa', 40.00, 89.90, 22, '42', "
+        "IF(seq % 100 = 1, 2, IF(seq % 10 = 0, 1, 0)), IF(seq % 100 = 1 OR seq % 997 = 0, 1, 0), "
+        "IF(seq % 40 = 0 OR seq % 991 = 0, 1, 0), DATE_SUB('2026-12-01', INTERVAL seq % 3000 DAY), '10:00:00', 0 "
+        "FROM seq_1_to_" +
+        QByteArray::number(pezzi);
+    return esegui(conn, "DELETE FROM articoli") && esegui(conn, pezzo) &&
+                   esegui(conn, "INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature') "
+                                "ON DUPLICATE KEY UPDATE nome=nome")
+               ? 0
+               : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "prepara")
+        return prepara();
+    int errori = 0;
+    NVModale::impostaGestore([&errori](QDialog* d) {
+        if (auto* box = qobject_cast<QMessageBox*>(d); box && box->icon() == QMessageBox::Critical)
+            ++errori;
+        return QDialog::Rejected;
+    });
+    NVFinestra finestra;
+    if (!finestra.isAvviato() || errori > 0) {
+        std::fprintf(stderr, "the start did not complete (%d error boxes)\n", errori);
+        return 1;
+    }
+    return 0;
+}
