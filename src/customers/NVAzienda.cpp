@@ -17,16 +17,6 @@ namespace {
 // The company is always the row with this key.
 const QString chiaveAzienda = QStringLiteral("1");
 
-QRect campo(int x, int y, int larghezza)
-{
-    return QRect(x, y, larghezza, 24);
-}
-
-QRect etichetta(int x, int y, int larghezza = 80)
-{
-    return QRect(x, y, larghezza, 24);
-}
-
 } // namespace
 
 NVAzienda::NVAzienda(QWidget* parent) : QWidget(parent), NVModuloIndirizzo(this, parent)

@@ -16,16 +16,6 @@ namespace {
 const QString tabella = QStringLiteral("clienti");
 const QString colonnaChiave = QStringLiteral("clienteID");
 
-QRect campo(int x, int y, int larghezza)
-{
-    return QRect(x, y, larghezza, 24);
-}
-
-QRect etichetta(int x, int y, int larghezza = 80)
-{
-    return QRect(x, y, larghezza, 24);
-}
-
 } // namespace
 
 NVCliente::NVCliente(QWidget* parent) : QWidget(parent), NVModuloIndirizzo(this, parent)

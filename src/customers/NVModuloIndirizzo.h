@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,11 @@ protected:
     // `parent` the main window, which the form calls back after a save.
     NVModuloIndirizzo(QWidget* modulo, QWidget* parent);
     ~NVModuloIndirizzo() = default;
+
+    // Every row of the address forms is 24 pixels high; captions are 80
+    // pixels wide unless stated.
+    static QRect campo(int x, int y, int larghezza) { return QRect(x, y, larghezza, 24); }
+    static QRect etichetta(int x, int y, int larghezza = 80) { return QRect(x, y, larghezza, 24); }
 
     QLineEdit* creaCampo(const char* nome, const QString& etichetta, const QRect& posEtichetta, const QRect& posCampo,
                          int massimo);

@@ -15,16 +15,6 @@ namespace {
 const QString tabella = QStringLiteral("indirizzi_reso");
 const QString colonnaChiave = QStringLiteral("indir_resoID");
 
-QRect etichetta(int x, int y)
-{
-    return QRect(x, y, 80, 24);
-}
-
-QRect campo(int x, int y, int larghezza)
-{
-    return QRect(x, y, larghezza, 24);
-}
-
 } // namespace
 
 NVDialogIndirReso::NVDialogIndirReso(QWidget* parent) : QDialog(parent), NVModuloIndirizzo(this, parent)

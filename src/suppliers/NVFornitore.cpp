@@ -23,16 +23,6 @@ namespace {
 const QString tabella = QStringLiteral("fornitori");
 const QString colonnaChiave = QStringLiteral("fornitoreID");
 
-QRect etichetta(int x, int y, int larghezza = 80)
-{
-    return QRect(x, y, larghezza, 24);
-}
-
-QRect campo(int x, int y, int larghezza)
-{
-    return QRect(x, y, larghezza, 24);
-}
-
 } // namespace
 
 NVFornitore::NVFornitore(QWidget* parent) : QWidget(parent), NVModuloIndirizzo(this, parent)
