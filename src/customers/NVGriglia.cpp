@@ -50,6 +50,25 @@ NVGriglia::NVGriglia(QWidget* parent, const QString& titoloRicerca, const QStrin
     hide();
 }
 
+QList<QLineEdit*> NVGriglia::creaRicercaAnagrafica()
+{
+    return {campoRicerca("campoNome", tr("Nome"), 8, 15, 68, 240, 255),
+            campoRicerca("campoIndirizzo", tr("Indirizzo"), 318, 15, 368, 320, 255),
+            campoRicerca("campoCitta", tr("Città"), 8, 45, 68, 170, 255),
+            campoRicerca("campoProvincia", tr("Prov."), 248, 45, 278, 30, 2),
+            campoRicerca("campoTel", tr("Tel."), 318, 45, 348, 150, 50),
+            campoRicerca("campoCell", tr("Cell."), 508, 45, 538, 150, 50),
+            campoRicerca("campoPivaCf", tr("P. IVA/C.F."), 8, 75, 68, 240, 16)};
+}
+
+QStringList NVGriglia::testiRicerca(const QList<QLineEdit*>& campi)
+{
+    QStringList testi;
+    for (const QLineEdit* campo : campi)
+        testi << campo->text();
+    return testi;
+}
+
 QPushButton* NVGriglia::pulsanteLaterale(const char* nome, const QString& icona, const QString& testo)
 {
     auto* pulsante = new QPushButton(QIcon(icona), testo, this);

@@ -51,6 +51,10 @@ protected:
 
     QLineEdit* campoRicerca(const char* nome, const QString& etichetta, int xEtichetta, int y, int xCampo,
                             int larghezza, int massimo);
+    // The seven search fields of the customer and supplier lists, placed
+    // alike and read in the order NVRicerca::anagrafica expects.
+    QList<QLineEdit*> creaRicercaAnagrafica();
+    static QStringList testiRicerca(const QList<QLineEdit*>& campi);
     QPushButton* pulsanteLaterale(const char* nome, const QString& icona, const QString& testo);
     void configuraTabella(const QStringList& titoli, const QList<int>& larghezze);
 

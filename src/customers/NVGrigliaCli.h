@@ -29,11 +29,5 @@ private:
     QList<Riferimento> riferimenti(const QString& chiave) const;
     void eliminaCliente(const QString& chiave);
 
-    QLineEdit* campoNome;
-    QLineEdit* campoIndirizzo;
-    QLineEdit* campoCitta;
-    QLineEdit* campoProvincia;
-    QLineEdit* campoTel;
-    QLineEdit* campoCell;
-    QLineEdit* campoPivaCf;
+    QList<QLineEdit*> campiRicerca;
 };

@@ -23,13 +23,7 @@ NVGrigliaFor::NVGrigliaFor(QWidget* parent)
     azioneMagazzino->setObjectName(QStringLiteral("azioneMagazzino"));
     menu.prepend(nullptr);
     menu.prepend(azioneMagazzino);
-    campoNome = campoRicerca("campoNome", tr("Nome"), 8, 15, 68, 240, 255);
-    campoIndirizzo = campoRicerca("campoIndirizzo", tr("Indirizzo"), 318, 15, 368, 320, 255);
-    campoCitta = campoRicerca("campoCitta", tr("Città"), 8, 45, 68, 170, 255);
-    campoProvincia = campoRicerca("campoProvincia", tr("Prov."), 248, 45, 278, 30, 2);
-    campoTel = campoRicerca("campoTel", tr("Tel."), 318, 45, 348, 150, 50);
-    campoCell = campoRicerca("campoCell", tr("Cell."), 508, 45, 538, 150, 50);
-    campoPivaCf = campoRicerca("campoPivaCf", tr("P. IVA/C.F."), 8, 75, 68, 240, 16);
+    campiRicerca = creaRicercaAnagrafica();
     configuraTabella({QStringLiteral("ID"), QStringLiteral("Nome"), QStringLiteral("Indirizzo"),
                       QStringLiteral("Nazione"), QStringLiteral("Tel."), QStringLiteral("Fax"), QStringLiteral("Cell."),
                       QStringLiteral("P. IVA/C.F."), QStringLiteral("Email"), QStringLiteral("Sito web"),
@@ -56,9 +50,7 @@ QStringList NVGrigliaFor::riga(const NVRisultato& r)
 
 void NVGrigliaFor::visFornitori()
 {
-    const QStringList testi{campoNome->text(), campoIndirizzo->text(), campoCitta->text(), campoProvincia->text(),
-                            campoTel->text(),  campoCell->text(),      campoPivaCf->text()};
-    elenca(NVRicerca::anagrafica(QStringLiteral("fornitori"), testi), &NVGrigliaFor::riga,
+    elenca(NVRicerca::anagrafica(QStringLiteral("fornitori"), testiRicerca(campiRicerca)), &NVGrigliaFor::riga,
            tr("Nessun fornitore trovato!"));
 }
 

@@ -33,12 +33,6 @@ private:
     void eliminaFornitore(const QString& chiave);
     Cancellazione cancellaInsieme(NVsql* connessione, const QString& chiave, QString* errata);
 
-    QLineEdit* campoNome;
-    QLineEdit* campoIndirizzo;
-    QLineEdit* campoCitta;
-    QLineEdit* campoProvincia;
-    QLineEdit* campoTel;
-    QLineEdit* campoCell;
-    QLineEdit* campoPivaCf;
+    QList<QLineEdit*> campiRicerca;
     QMessageBox* msgErrore;
 };
