@@ -171,12 +171,12 @@ NVRisultato NVsql::riporta(NVRisultato risultato, const QByteArray& istruzione)
     return risultato;
 }
 
-bool NVsql::riportaEsito(const QByteArray& istruzione)
+bool NVsql::riportaEsito(const QByteArray& dettaglio)
 {
     if (errore == 1)
         mostraErrore(tr("Errore di connessione al database!"));
     else if (errore == 2)
-        mostraErrore(tr("Query errata!\n") + QString::fromLatin1(istruzione));
+        mostraErrore(tr("Query errata!\n") + QString::fromLatin1(dettaglio));
     return errore == 0;
 }
 
@@ -247,11 +247,7 @@ bool NVsql::eseguiConn(const QString& istruzione, bool id)
 bool NVsql::eseguiRiservato(const QString& istruzione)
 {
     rawEsegui(istruzione.toLatin1().toStdString(), false);
-    if (errore == 1)
-        mostraErrore(tr("Errore di connessione al database!"));
-    else if (errore == 2)
-        mostraErrore(tr("Query errata!\n") + erroreServer);
-    return errore == 0;
+    return riportaEsito(erroreServer.toLatin1());
 }
 
 // --- locks and single values ------------------------------------------------

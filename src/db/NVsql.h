@@ -98,7 +98,9 @@ private:
     void esecuzione(const QByteArray& istruzione, bool id, bool suConnessione);
     void eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id);
     NVRisultato riporta(NVRisultato risultato, const QByteArray& istruzione);
-    bool riportaEsito(const QByteArray& istruzione);
+    // Shows a failure of the last operation: "Query errata!\n" followed by
+    // `dettaglio` (the statement, or the server's text when it carries a secret).
+    bool riportaEsito(const QByteArray& dettaglio);
     void mostraErrore(const QString& testo);
     bool lock(const QString& istruzione);
 
