@@ -120,6 +120,14 @@ void NVFinestra::menuPrincipale()
     mainMenu->show();
 }
 
+bool NVFinestra::nonDisponibile(const QObject* schermata)
+{
+    if (!schermata->property("segnaposto").toBool())
+        return false;
+    NVModale::mostra(msgInfo, tr("Funzione non ancora disponibile."));
+    return true;
+}
+
 bool NVFinestra::chiaveScelta(QTableWidget* tabella, const QString& nessuna, QString& chiave)
 {
     if (tabella->currentRow() < 0) {
@@ -152,6 +160,8 @@ void NVFinestra::abilitaFattura(bool abilita)
 
 void NVFinestra::addFattura()
 {
+    if (nonDisponibile(moduloFattura))
+        return;
     if (!prendiSezione({".fatture"}, tr("La sezione fatture è occupata da un'altro utente.\nRiprova più tardi.")))
         return;
     if (!moduloFattura->caricaClienti(QString())) {
@@ -171,6 +181,8 @@ void NVFinestra::addFattura()
 
 void NVFinestra::editFattura()
 {
+    if (nonDisponibile(moduloFattura))
+        return;
     QString id;
     if (!chiaveScelta(grigliaFat->tabella, tr("Nessuna fattura selezionata."), id))
         return;
@@ -193,6 +205,8 @@ void NVFinestra::editFattura()
 
 void NVFinestra::addBolla()
 {
+    if (nonDisponibile(moduloBolla))
+        return;
     if (!prendiSezione({".bolle"}, tr("La sezione documenti di trasporto è occupata da un'altro utente.\nRiprova più "
                                       "tardi.")))
         return;
@@ -212,6 +226,8 @@ void NVFinestra::addBolla()
 
 void NVFinestra::editBolla()
 {
+    if (nonDisponibile(moduloBolla))
+        return;
     QString id;
     if (!chiaveScelta(grigliaBol->tabella, tr("Nessun documento di trasporto selezionato."), id))
         return;
@@ -232,12 +248,16 @@ void NVFinestra::editBolla()
 
 void NVFinestra::visFatture()
 {
+    if (nonDisponibile(grigliaFat))
+        return;
     mostraElenco(QStringLiteral("fatture"), grigliaFat);
     grigliaFat->visFatture();
 }
 
 void NVFinestra::visBolle()
 {
+    if (nonDisponibile(grigliaBol))
+        return;
     mostraElenco(QStringLiteral("bolle"), grigliaBol);
     grigliaBol->visBolle();
 }
@@ -246,6 +266,8 @@ void NVFinestra::visBolle()
 
 void NVFinestra::addScadenza()
 {
+    if (nonDisponibile(moduloScadenza))
+        return;
     if (!prendiSezione({".scadenze"}, tr("La sezione scadenze è occupata da un'altro utente.\nRiprova più tardi.")))
         return;
     barra->mostraSezione(QStringLiteral("scadenze"));
@@ -256,6 +278,8 @@ void NVFinestra::addScadenza()
 
 void NVFinestra::editScadenza()
 {
+    if (nonDisponibile(moduloScadenza))
+        return;
     QString id;
     if (!chiaveScelta(grigliaSca->tabella, tr("Nessuna scadenza selezionata."), id))
         return;
@@ -272,6 +296,8 @@ void NVFinestra::editScadenza()
 
 void NVFinestra::visScadenze()
 {
+    if (nonDisponibile(grigliaSca))
+        return;
     mostraElenco(QStringLiteral("scadenze"), grigliaSca);
     grigliaSca->visScadenze();
 }
@@ -280,6 +306,8 @@ void NVFinestra::visScadenze()
 
 void NVFinestra::addMerce()
 {
+    if (nonDisponibile(carico))
+        return;
     if (!prendiSezione({".carico", ".articoli"}, tr("Il magazzino è occupato da un'altro utente.\nRiprova più tardi.")))
         return;
     if (!carico->caricaFornitori()) {
@@ -315,6 +343,8 @@ void NVFinestra::mostraMagazzino(int stato)
 
 void NVFinestra::scaricoMerce()
 {
+    if (nonDisponibile(scarico))
+        return;
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("magazzino"));
     mostraMagazzino(0);
@@ -322,6 +352,8 @@ void NVFinestra::scaricoMerce()
 
 void NVFinestra::vendutaMerce()
 {
+    if (nonDisponibile(scarico))
+        return;
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("magazzino"));
     mostraMagazzino(1);
@@ -329,6 +361,8 @@ void NVFinestra::vendutaMerce()
 
 void NVFinestra::resoMerce()
 {
+    if (nonDisponibile(scarico))
+        return;
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("magazzino"));
     mostraMagazzino(2);
@@ -336,6 +370,8 @@ void NVFinestra::resoMerce()
 
 void NVFinestra::scaricoMerceFor()
 {
+    if (nonDisponibile(scarico))
+        return;
     QString id;
     if (!chiaveScelta(grigliaFor->tabella, tr("Nessun fornitore selezionato."), id))
         return;
@@ -346,6 +382,8 @@ void NVFinestra::scaricoMerceFor()
 
 void NVFinestra::editArticolo()
 {
+    if (nonDisponibile(moduloArticolo))
+        return;
     const int selezionati = scarico->contaSelezionati(0);
     if (selezionati != 1) {
         NVModale::mostra(msgAvviso, selezionati == 0 ? tr("Nessun articolo selezionato.")
@@ -435,12 +473,16 @@ void NVFinestra::editServizio()
 
 void NVFinestra::visTipoArt()
 {
+    if (nonDisponibile(grigliaTipoArt))
+        return;
     mostraElenco(QStringLiteral("tipologie"), grigliaTipoArt);
     grigliaTipoArt->visTipoArt();
 }
 
 void NVFinestra::addTipoArt()
 {
+    if (nonDisponibile(moduloTipoArticolo))
+        return;
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("tipologie"));
     apriInserimento(moduloTipoArticolo, tr("Crea"), "tipi_add", tr("Crea nuova tipologia articoli "));
@@ -450,6 +492,8 @@ void NVFinestra::addTipoArt()
 // lock is only tested here, and the form tests it again before saving.
 void NVFinestra::editTipoArt()
 {
+    if (nonDisponibile(moduloTipoArticolo))
+        return;
     QString id;
     if (!chiaveScelta(grigliaTipoArt->tabella, tr("Nessuna tipologia di articoli selezionata."), id))
         return;
@@ -481,6 +525,8 @@ void NVFinestra::editTipoArt()
 
 void NVFinestra::visOpzioni(const QString& tabella, const QString& campoID)
 {
+    if (nonDisponibile(grigliaOpt))
+        return;
     mostraElenco(tabella, grigliaOpt);
     grigliaOpt->setTabella(tabella);
     grigliaOpt->setCampoID(campoID);
@@ -492,6 +538,8 @@ void NVFinestra::visOpzioni(const QString& tabella, const QString& campoID)
 // An insert needs only the table; the key column stays as the last list set it.
 void NVFinestra::addOpzione(const QString& tabella, const char* icona, const QString& titolo)
 {
+    if (nonDisponibile(moduloOpzione))
+        return;
     nascondiTutto();
     barra->mostraSezione(tabella);
     moduloOpzione->setTabella(tabella);
@@ -502,6 +550,8 @@ void NVFinestra::addOpzione(const QString& tabella, const char* icona, const QSt
 // list the selected row comes from.
 void NVFinestra::editOpzioneDi(const QString& nessuna, const QString& inesistente, const QString& titolo)
 {
+    if (nonDisponibile(moduloOpzione))
+        return;
     QString id;
     if (!chiaveScelta(grigliaOpt->tabella, nessuna, id))
         return;
@@ -591,6 +641,8 @@ void NVFinestra::editStagione()
 
 void NVFinestra::visStatistiche(int pagina)
 {
+    if (nonDisponibile(stat))
+        return;
     stat->mostraTab(pagina);
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("statistiche"));
