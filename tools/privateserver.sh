@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Functions of the private MariaDB server that tools/run.sh sets up under
 # run/mysql; sourced, not run. The server listens on 127.0.0.1 only.
 
