@@ -44,7 +44,9 @@ QString strumentoFinto(const QString& cartellaMysql, int codice, const QByteArra
                "cd \"$(dirname \"$0\")\"\n"
                "printf '%s\\n' \"$@\" > argomenti\n"
                "env > ambiente\n"
-               "for a in \"$@\"; do case \"$a\" in --result-file=*) out=\"${a#--result-file=}\";; esac; done\n"
+               "for a in \"$@\"; do case \"$a\" in --result-file=*) out=\"${a#--result-file=}\";;\n"
+               "  --defaults-extra-file=*) f=\"${a#--defaults-extra-file=}\"; cp \"$f\" opzioni;"
+               " stat -c %a \"$f\" > permessi;; esac; done\n"
                "printf '%s' '" +
                contenuto + "' > \"$out\"\n" + (errore.isEmpty() ? QByteArray() : "echo '" + errore + "' >&2\n") +
                "exit " + QByteArray::number(codice) + "\n");
@@ -129,12 +131,20 @@ void TstNVBackup::dumpArgumentsAndPassword()
 
     const NVImpostazioni imp = db.impostazioni();
     const QStringList argomenti = QString::fromLatin1(leggi(mysql + "/bin/argomenti")).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(argomenti, (QStringList{"--host=127.0.0.1", "--port=" + QString::fromLatin1(imp.serverPort),
-                                     "--user=norvel", "--result-file=" + fileRisultato(mysql), db.nome()}));
+    QVERIFY(!argomenti.isEmpty());
+    const QString opzioni = argomenti.first().mid(QString("--defaults-extra-file=").size());
+    QCOMPARE(argomenti, (QStringList{"--defaults-extra-file=" + opzioni, "--host=127.0.0.1",
+                                     "--port=" + QString::fromLatin1(imp.serverPort), "--user=norvel",
+                                     "--result-file=" + fileRisultato(mysql), db.nome()}));
     QVERIFY(fileRisultato(mysql).startsWith(backup + "/" + oggi + ".sql."));
     for (const QString& a : argomenti)
         QVERIFY(!a.contains(QString::fromLatin1(imp.userPwd)));
-    QVERIFY(leggi(mysql + "/bin/ambiente").split('\n').contains("MYSQL_PWD=" + imp.userPwd));
+    // The password travels in an owner-only option file, removed afterwards,
+    // never in the environment.
+    QCOMPARE(leggi(mysql + "/bin/opzioni"), "[client]\npassword=\"" + imp.userPwd + "\"\n");
+    QCOMPARE(leggi(mysql + "/bin/permessi"), QByteArray("600\n"));
+    QVERIFY(!QFile::exists(opzioni));
+    QVERIFY(!leggi(mysql + "/bin/ambiente").contains("MYSQL_PWD"));
 
     QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump"));
     const QFile::Permissions altri =
