@@ -1,14 +1,19 @@
 #include "FintoModale.h"
 #include "NVBackup.h"
+#include "NVConnessione.h"
 #include "NVDialogBackup.h"
+#include "NVEscape.h"
 #include "NVTempo.h"
 #include "NVTestDb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTest>
 
 namespace {
@@ -88,6 +93,8 @@ class TstNVBackup : public QObject
     Q_OBJECT
 
 private slots:
+    void opzioniLetteDalloStrumento_data();
+    void opzioniLetteDalloStrumento();
     void init();
     void cleanup();
     void dumpArgumentsAndPassword();
@@ -384,6 +391,47 @@ void TstNVBackup::realDumpToolWrongPassword()
     QVERIFY(!esito.errore.contains("sbagliata"));
     QVERIFY(!QFile::exists(file));
     QCOMPARE(parziali(db.cartella()), QStringList());
+}
+
+void TstNVBackup::opzioniLetteDalloStrumento_data()
+{
+    QTest::addColumn<QByteArray>("password");
+    QTest::newRow("plain") << QByteArray("semplice");
+    QTest::newRow("quotes, backslash, comment signs") << QByteArray("a\\b\"c'd #e;f \\");
+    QTest::newRow("leading and trailing blanks") << QByteArray(" x y ");
+}
+
+// The real dump tool reads back exactly the password the option file gives.
+void TstNVBackup::opzioniLetteDalloStrumento()
+{
+    QFETCH(QByteArray, password);
+    const QString strumento = QStandardPaths::findExecutable("mariadb-dump");
+    if (strumento.isEmpty())
+        QSKIP("mariadb-dump is not installed");
+    NVTestDb db;
+    db.esegui("CREATE TABLE t (x INT)");
+    const QByteArray utente = "dump_" + QByteArray::number(QCoreApplication::applicationPid());
+    NVConnessione server;
+    QVERIFY(server.apri(NVTestDb::server(), false));
+    QVERIFY(server.invia("DROP USER IF EXISTS '" + utente + "'@'127.0.0.1'"));
+    QVERIFY(server.invia("CREATE USER '" + utente + "'@'127.0.0.1' IDENTIFIED BY " +
+                         sqlValore(QString::fromLatin1(password)).toLatin1()));
+    QVERIFY(server.invia("GRANT ALL ON *.* TO '" + utente + "'@'127.0.0.1'"));
+    QTemporaryFile opzioni;
+    QVERIFY(opzioni.open());
+    opzioni.write(NVBackup::opzioni(password));
+    opzioni.flush();
+    NVImpostazioni imp = db.impostazioni();
+    imp.userLog = utente;
+    QStringList argomenti = NVBackup::argomenti(imp, opzioni.fileName(), db.cartella() + "/dump.sql");
+    argomenti.insert(1, "--no-data");
+    QProcess processo;
+    processo.start(strumento, argomenti);
+    QVERIFY(processo.waitForFinished(-1));
+    const QByteArray errore = processo.readAllStandardError();
+    QVERIFY(server.invia("DROP USER '" + utente + "'@'127.0.0.1'"));
+    QVERIFY2(processo.exitCode() == 0, errore.constData());
+    QVERIFY(leggi(db.cartella() + "/dump.sql").contains("CREATE TABLE `t`"));
 }
 
 QTEST_MAIN(TstNVBackup)
