@@ -21,6 +21,7 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    tail -n 20 "$dir/install.log" "$dir/error.log" >&2 2>/dev/null || true
     exit 1
 }
 
