@@ -69,7 +69,10 @@ template <typename Modulo> void apriModifica(Modulo* modulo, const QString& tito
 // --- switching and section locks ------------------------------------------------
 
 // The preamble of every switch: every screen hidden, the warehouse-only
-// actions off, and the section locks given up with the lock connection.
+// actions off, and the section locks given up with the lock connection. A
+// lock connection lost meanwhile (the server gone or the connection ended
+// by another hand) has lost its locks with it: that is said once, after the
+// connection is closed.
 void NVFinestra::nascondiTutto()
 {
     for (QWidget* schermata : schermate())
@@ -80,12 +83,21 @@ void NVFinestra::nascondiTutto()
     if (!sqlLock->isConnesso())
         return;
     const QString nome = sqlLock->getDbName();
+    bool persa = false;
     for (const char* suffisso : sezioniBloccate) {
+        // Gives back only a lock of this connection's own.
         const QString lock = nome + QLatin1String(suffisso);
-        if (!sqlLock->isFreeLock(lock))
-            sqlLock->eseguiConn(QStringLiteral("SELECT RELEASE_LOCK(") + sqlValore(lock) + QLatin1Char(')'));
+        sqlLock->rawEseguiConn(
+            (QStringLiteral("SELECT RELEASE_LOCK(") + sqlValore(lock) + QLatin1Char(')')).toLatin1().toStdString(),
+            false);
+        if (!sqlLock->isErrore(0)) {
+            persa = true;
+            break;
+        }
     }
     sqlLock->disconnetti();
+    if (persa)
+        NVModale::mostra(msgErrore, tr("Errore di connessione al database!"));
 }
 
 // Takes the named locks of a section, in order, on the lock connection and

@@ -101,6 +101,7 @@ private slots:
     void toolFound();
     void realDumpTool();
     void realDumpToolWrongPassword();
+    void hungToolStoppedAndReported();
 };
 
 void TstNVBackup::init()
@@ -116,7 +117,7 @@ void TstNVBackup::cleanup()
 void TstNVBackup::dumpArgumentsAndPassword()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QString mysql = db.cartella() + "/cartella mysql";
     const QString backup = db.cartella() + "/copie di sicurezza"; // missing, its parent exists
     strumentoFinto(mysql, 0, "", "-- dump");
@@ -165,7 +166,7 @@ void TstNVBackup::dumpFailureReported()
     QFETCH(QByteArray, contenuto);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QString mysql = db.cartella() + "/mysql";
     const QString backup = db.cartella() + "/copie";
     const QString programma = strumentoFinto(mysql, codice, errore, contenuto);
@@ -187,7 +188,7 @@ void TstNVBackup::dumpFailureReported()
 void TstNVBackup::eachRunWritesItsOwnFile()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QString mysql = db.cartella() + "/mysql";
     const QString backup = db.cartella() + "/copie";
     strumentoFinto(mysql, 0, "", "-- dump");
@@ -244,7 +245,7 @@ void TstNVBackup::refusedBeforeAnythingRuns()
     QFETCH(QString, messaggio);
     QFETCH(QString, titolo);
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QString mysql = db.cartella() + "/mysql";
     if (strumento)
         strumentoFinto(mysql, 0, "", "-- dump");
@@ -255,6 +256,8 @@ void TstNVBackup::refusedBeforeAnythingRuns()
     if (!strumento)
         qputenv("PATH", QFile::encodeName(db.cartella()));
     FintoModale modale;
+    if (titolo == "Errore")
+        modale.attendiErrore();
     NVDialogBackup d(nullptr);
     faiBackup(d);
     qputenv("PATH", path);
@@ -268,7 +271,7 @@ void TstNVBackup::refusedBeforeAnythingRuns()
 void TstNVBackup::topLevelFilesCopiedWithoutOverwrite()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QString mysql = db.cartella() + "/mysql";
     const QString dati = db.cartella() + "/dati";
     const QString cartellaDb = db.cartella() + "/dati/negozio"; // its name is not the database's
@@ -350,7 +353,7 @@ void TstNVBackup::toolFound()
 void TstNVBackup::realDumpTool()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QString backup = db.cartella() + "/copie";
     impostaCartelle(db, "", "", "", backup);
     FintoModale modale;
@@ -373,6 +376,22 @@ void TstNVBackup::realDumpToolWrongPassword()
     QVERIFY2(esito.errore.contains("Access denied"), qPrintable(esito.errore));
     QVERIFY(!esito.errore.contains("sbagliata"));
     QVERIFY(!QFile::exists(file));
+    QCOMPARE(parziali(db.cartella()), QStringList());
+}
+
+void TstNVBackup::hungToolStoppedAndReported()
+{
+    NVTestDb db(false);
+    const QString programma = db.cartella() + "/mysqldump";
+    scrivi(programma, "#!/bin/sh\nexec sleep 600\n");
+    QVERIFY(QFile::setPermissions(programma, QFile::ReadOwner | QFile::ExeOwner));
+    const QString file = db.cartella() + "/" + oggi + ".sql";
+    scrivi(file, "-- dump della mattina");
+    const NVBackup::Esito esito =
+        NVBackup::dump(programma, db.impostazioni(), file, QProcessEnvironment::systemEnvironment(), 200);
+    QVERIFY(!esito.riuscito);
+    QCOMPARE(esito.errore, programma + " non ha finito in tempo ed è stato fermato.");
+    QCOMPARE(leggi(file), QByteArray("-- dump della mattina"));
     QCOMPARE(parziali(db.cartella()), QStringList());
 }
 

@@ -121,6 +121,7 @@ void TstNVsqlSetup::dbVuotoReportsConnectionError()
 {
     NVTestDb db;
     FintoModale modale;
+    modale.attendiErrore();
     NVsql sql(nullptr);
     sql.scriviConfig(sql.getServerAddr(), sql.getServerPort(), sql.getUserLog(), "sbagliata", sql.getDbName());
     QVERIFY(!sql.dbVuoto()); // not "empty": the script must not run on a database we cannot read
@@ -131,6 +132,7 @@ void TstNVsqlSetup::resetDbRunsEveryStatement()
 {
     NVTestDb db;
     FintoModale modale;
+    modale.attendiErrore();
     scriviScript("\nCREATE TABLE a (\n x INT);\n\nINSERT INTO a VALUES (1);\nINSERT INTO nessuna VALUES (1);\n"
                  "INSERT INTO a VALUES\n (2);\r\nINSERT INTO a VALUES (3)");
     NVsql sql(nullptr);
@@ -183,6 +185,7 @@ void TstNVsqlSetup::versioneWithoutTable()
 {
     NVTestDb db;
     FintoModale modale;
+    modale.attendiErrore();
     NVsql sql(nullptr);
     QCOMPARE(sql.getVersioneDb(), 0.0);
     QCOMPARE(modale.testi(), QStringList{"Query errata!\nSELECT ver FROM db"});

@@ -27,12 +27,6 @@ namespace {
 
 const QStringList suffissi = {".bolle", ".fatture", ".scadenze", ".carico", ".articoli"};
 
-void preparaDb(NVTestDb& db)
-{
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
-}
-
 QString lockUsato(const NVTestDb& db, const QString& suffisso)
 {
     return db.valore("SELECT IS_USED_LOCK('" + db.nome().toLatin1() + suffisso.toLatin1() + "')");
@@ -98,6 +92,7 @@ private slots:
     void nuovoRecord();
     void magazzino();
     void comandi();
+    void connessioneLockPersa();
 };
 
 void TstNVSezioni::sezioneOccupata_data()
@@ -148,7 +143,7 @@ void TstNVSezioni::sezioneOccupata()
     QFETCH(QString, griglia);
     QFETCH(QString, schermata);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     for (const QByteArray& istruzione : preparazione)
         db.esegui(istruzione);
     FintoModale modale;
@@ -197,7 +192,7 @@ void TstNVSezioni::sezioneOccupata()
 void TstNVSezioni::tipologiaDuranteCarico()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione) VALUES (1, 'Scarpe')");
     FintoModale modale;
     NVFinestra finestra;
@@ -233,7 +228,7 @@ void TstNVSezioni::tipologiaDuranteCarico()
 void TstNVSezioni::chiusuraConSezione()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
     db.esegui("INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')");
     FintoModale modale;
@@ -268,8 +263,9 @@ void TstNVSezioni::connessioneMancante()
     QFETCH(QByteArray, slot);
     QFETCH(QString, griglia);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     FintoModale modale;
+    modale.attendiErrore();
     NVFinestra finestra;
     finestra.show();
     if (!griglia.isEmpty())
@@ -307,7 +303,7 @@ void TstNVSezioni::senzaPrerequisiti()
     QFETCH(QByteArrayList, preparazione);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     for (const QByteArray& istruzione : preparazione)
         db.esegui(istruzione);
     FintoModale modale;
@@ -330,7 +326,7 @@ void TstNVSezioni::senzaPrerequisiti()
 void TstNVSezioni::fatturaPiuRecente()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     db.esegui("INSERT INTO fatture (fatturaID) VALUES (1), (2)");
     FintoModale modale;
@@ -418,7 +414,7 @@ void TstNVSezioni::nessunaSelezione()
     QFETCH(QString, griglia);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     FintoModale modale;
     NVFinestra finestra;
     finestra.show();
@@ -468,7 +464,7 @@ void TstNVSezioni::inesistente()
     QFETCH(QString, messaggio);
     QFETCH(bool, restaElenco);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     FintoModale modale;
     NVFinestra finestra;
     finestra.show();
@@ -538,7 +534,7 @@ void TstNVSezioni::modifica()
     QFETCH(QString, titolo);
     QFETCH(bool, modificabile);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     db.esegui(riga);
     FintoModale modale;
     NVFinestra finestra;
@@ -597,7 +593,7 @@ void TstNVSezioni::elenchi()
     QFETCH(QString, griglia);
     QFETCH(QString, pulsanteNuovo);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Rossi')");
     db.esegui("INSERT INTO servizi (descrizione) VALUES ('Riparazione')");
@@ -655,7 +651,7 @@ void TstNVSezioni::nuovoRecord()
     QFETCH(QString, pulsante);
     QFETCH(QString, titolo);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     FintoModale modale;
     NVFinestra finestra;
     finestra.show();
@@ -671,7 +667,7 @@ void TstNVSezioni::nuovoRecord()
 void TstNVSezioni::magazzino()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     FintoModale modale;
     NVFinestra finestra;
     finestra.show();
@@ -716,7 +712,7 @@ void TstNVSezioni::magazzino()
 void TstNVSezioni::comandi()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     for (const char* tabella : {"tipi_articolo", "colori", "fondi", "tacchi", "stagioni"})
         db.esegui(QByteArray("INSERT INTO ") + tabella + " (descrizione) VALUES ('x')");
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
@@ -833,6 +829,35 @@ void TstNVSezioni::comandi()
             QVERIFY2(visibile(finestra, c.esito), qPrintable(nome));
         }
     }
+}
+
+// Another hand ends this workstation's lock connection while a section is
+// open: the next switch says so and holds nothing, and the section can be
+// taken again.
+void TstNVSezioni::connessioneLockPersa()
+{
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    QVERIFY(db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')"));
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    finestra.addFattura();
+    QVERIFY(visibile(finestra, "moduloFattura"));
+    const QString mio = lockUsato(db, ".fatture");
+    QVERIFY(mio != "<NULL>");
+    QVERIFY(db.esegui("KILL " + mio.toLatin1()));
+    QTRY_COMPARE(lockUsato(db, ".fatture"), QString("<NULL>"));
+    modale.attendiErrore();
+    finestra.visScadenze();
+    QCOMPARE(modale.testi(), QStringList{"Errore di connessione al database!"});
+    QVERIFY(!finestra.sqlLock->isConnesso());
+    QCOMPARE(titolari(db), QStringList(suffissi.size()));
+    modale.svuota();
+    finestra.addFattura();
+    QVERIFY(modale.visti().isEmpty());
+    QVERIFY(visibile(finestra, "moduloFattura"));
+    QVERIFY(lockUsato(db, ".fatture") != "<NULL>");
 }
 
 QTEST_MAIN(TstNVSezioni)

@@ -15,11 +15,10 @@
 
 namespace {
 
-void preparaDb(NVTestDb& db)
+bool preparaDb(NVTestDb& db)
 {
     db.installaFile();
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    return db.pronto();
 }
 
 QAction* azione(NVFinestra& finestra, const char* nome)
@@ -85,7 +84,7 @@ private slots:
 void TstNVStrumenti::preferencesFromMenu()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     db.esegui("UPDATE pref_varie SET back_path='/copie/negozio'");
     FintoModale modale;
     NVFinestra finestra;
@@ -111,7 +110,7 @@ void TstNVStrumenti::preferencesFromMenu()
 void TstNVStrumenti::backupFromToolbar()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     NVTempo::imposta([] { return QDateTime(QDate(2026, 4, 1), QTime(9, 0)); });
     const QString backup = db.cartella() + "/copie";
     db.esegui("UPDATE pref_varie SET back_path='" + backup.toLatin1() + "'");
@@ -131,7 +130,7 @@ void TstNVStrumenti::backupFromToolbar()
 void TstNVStrumenti::aboutBoxFromMenu()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     QString licenza;
@@ -173,7 +172,7 @@ void TstNVStrumenti::desktopPrograms()
     QFETCH(QString, installato);
     QFETCH(QString, mancante);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     QTemporaryDir bin;
     Percorso percorso(bin.path());
     FintoModale modale;
@@ -192,7 +191,7 @@ void TstNVStrumenti::desktopPrograms()
 void TstNVStrumenti::manual()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     Browser browser;
     QDesktopServices::setUrlHandler("file", &browser, "apri");
     {
@@ -213,7 +212,7 @@ void TstNVStrumenti::manual()
 void TstNVStrumenti::quickSaleIgnoresSelectedRow()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     auto* tabella = finestra.findChild<QWidget*>("scarico")->findChild<QTableWidget*>("tabella");
@@ -241,7 +240,7 @@ void TstNVStrumenti::quickSaleIgnoresSelectedRow()
 void TstNVStrumenti::purchasePriceStaysHiddenWithoutWarehouse()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     QAction* prezzo = azione(finestra, "azionePrezzoAcquisto");
@@ -267,7 +266,7 @@ void TstNVStrumenti::printWithoutSelection()
     QFETCH(QString, griglia);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     auto* schermata = finestra.findChild<QWidget*>(griglia);
