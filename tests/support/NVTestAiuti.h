@@ -17,7 +17,8 @@ namespace NVTest {
 
 void segnalaMancante(const char* classe, const QString& nome);
 
-// The child of `genitore` of type T named `nome`.
+// The child of `genitore` of type T named `nome`. For a type without a
+// default constructor a missing child gives null: QVERIFY such a pointer.
 template <class T> T* figlio(QObject* genitore, const QString& nome)
 {
     if (T* trovato = genitore->findChild<T*>(nome))
