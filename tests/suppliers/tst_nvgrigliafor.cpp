@@ -18,16 +18,17 @@ using NVTest::colonna;
 
 bool preparaDb(NVTestDb& db)
 {
-    if (!db.pronto())
-        return false;
-    return db.esegui(
-        "INSERT INTO fornitori (nome, etichetta, indirizzo, cap, citta, provincia, nazione, tel, fax, cell, "
-        "piva, cf, banca, abi, cab, cin, cc, email, sitoweb) VALUES "
-        "('Rossi', 'ROS', 'Via Po 1', '10100', 'Torino', 'TO', 'Italia', '011', '012', '333', '12345678901', '', "
-        "'Banca', '03069', '01000', 'X', '123', 'a@rossi.it', 'rossi.it'), "
-        "('Bassi d\\'Oro', '', '', '', 'Milano', '', '', '', '', '', '', 'BSSMRA80A01F205X', '', '', '', '', '', "
-        "'', ''), "
-        "('Alfa 10%', '', '', '', '', '', '', '', '', '', '11111111111', '', '', '', '', '', '', '', '')");
+    return db.pronto() &&
+           db.esegui(
+               "INSERT INTO fornitori (nome, etichetta, indirizzo, cap, citta, provincia, nazione, tel, fax, cell, "
+               "piva, cf, banca, abi, cab, cin, cc, email, sitoweb) VALUES "
+               "('Rossi', 'ROS', 'Via Po 1', '10100', 'Torino', 'TO', 'Italia', '011', '012', '333', '12345678901', "
+               "'', "
+               "'Banca', '03069', '01000', 'X', '123', 'a@rossi.it', 'rossi.it'), "
+               "('Bassi d\\'Oro', '', '', '', 'Milano', '', '', '', '', '', '', 'BSSMRA80A01F205X', '', '', '', '', "
+               "'', "
+               "'', ''), "
+               "('Alfa 10%', '', '', '', '', '', '', '', '', '', '11111111111', '', '', '', '', '', '', '', '')");
 }
 
 struct Aperta {

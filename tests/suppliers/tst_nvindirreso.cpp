@@ -54,9 +54,7 @@ struct Aperto {
 
 bool preparaDb(NVTestDb& db)
 {
-    if (!db.pronto())
-        return false;
-    return db.esegui("INSERT INTO fornitori (nome, piva) VALUES ('Bassi', '12345678901')");
+    return db.pronto() && db.esegui("INSERT INTO fornitori (nome, piva) VALUES ('Bassi', '12345678901')");
 }
 
 } // namespace

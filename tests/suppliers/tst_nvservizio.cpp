@@ -19,9 +19,8 @@ using NVTest::colonna;
 
 bool preparaDb(NVTestDb& db)
 {
-    if (!db.pronto())
-        return false;
-    return db.esegui("INSERT INTO servizi (articolo, descrizione, prezzo, iva, note) VALUES "
+    return db.pronto() &&
+           db.esegui("INSERT INTO servizi (articolo, descrizione, prezzo, iva, note) VALUES "
                      "('R1', 'Risuolatura', '0.99', '20', 'cuoio'), ('T1', 'Tacchi', '10.00', '2', ''), "
                      "('L1', 'Lucidatura d\\'oro', '110.50', '20', 'a\\\\b'), ('S1', 'Stiratura', '5.10', '0', '')");
 }
