@@ -69,10 +69,7 @@ template <typename Modulo> void apriModifica(Modulo* modulo, const QString& tito
 // --- switching and section locks ------------------------------------------------
 
 // The preamble of every switch: every screen hidden, the warehouse-only
-// actions off, and the section locks given up with the lock connection. A
-// lock connection lost meanwhile (the server gone or the connection ended
-// by another hand) has lost its locks with it: that is said once, after the
-// connection is closed.
+// actions off, and the section locks given up with the lock connection.
 void NVFinestra::nascondiTutto()
 {
     for (QWidget* schermata : schermate())
@@ -82,22 +79,18 @@ void NVFinestra::nascondiTutto()
     azionePrezzoAcquisto->setEnabled(false);
     if (!sqlLock->isConnesso())
         return;
+    // Silent: on a connection the server dropped the locks are gone already.
     const QString nome = sqlLock->getDbName();
-    bool persa = false;
     for (const char* suffisso : sezioniBloccate) {
-        // Gives back only a lock of this connection's own.
         const QString lock = nome + QLatin1String(suffisso);
-        sqlLock->rawEseguiConn(
-            (QStringLiteral("SELECT RELEASE_LOCK(") + sqlValore(lock) + QLatin1Char(')')).toLatin1().toStdString(),
-            false);
-        if (!sqlLock->isErrore(0)) {
-            persa = true;
-            break;
-        }
+        NVRisultato libero = sqlLock->rawQueryConn(
+            (QStringLiteral("SELECT IS_FREE_LOCK(") + sqlValore(lock) + QLatin1Char(')')).toUtf8().toStdString());
+        if (libero && libero.primoCampo() == QLatin1String("0"))
+            sqlLock->rawEseguiConn(
+                (QStringLiteral("SELECT RELEASE_LOCK(") + sqlValore(lock) + QLatin1Char(')')).toUtf8().toStdString(),
+                false);
     }
     sqlLock->disconnetti();
-    if (persa)
-        NVModale::mostra(msgErrore, tr("Errore di connessione al database!"));
 }
 
 // Takes the named locks of a section, in order, on the lock connection and

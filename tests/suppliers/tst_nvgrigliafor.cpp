@@ -2,6 +2,7 @@
 #include "NVFinestra.h"
 #include "NVFornitore.h"
 #include "NVGrigliaFor.h"
+#include "NVGrigliaSer.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
@@ -49,6 +50,8 @@ class TstNVGrigliaFor : public QObject
     Q_OBJECT
 
 private slots:
+    void ordineTab_data();
+    void ordineTab();
     void ricerca_data();
     void ricerca();
     void righeDellaTabella();
@@ -264,6 +267,44 @@ void TstNVGrigliaFor::cancellatoAltrove()
     QCOMPARE(db.valore("SELECT COUNT(*) FROM fornitori"), QString("2"));
     QVERIFY(!a.finestra.findChild<NVFornitore*>("moduloFornitore")->isVisible());
     QVERIFY(!a.finestra.sqlLock->isConnesso());
+}
+
+void TstNVGrigliaFor::ordineTab_data()
+{
+    QTest::addColumn<bool>("servizi");
+    QTest::addColumn<QStringList>("ordine");
+    QTest::newRow("suppliers")
+        << false << QStringList{"campoNome",        "campoIndirizzo", "campoCitta",           "campoProvincia",
+                                "campoTel",         "campoCell",      "campoPivaCf",          "pulsanteVisualizza",
+                                "pulsanteCancella", "pulsanteStampa", "pulsanteIntestazioni", "pulsanteAzzera",
+                                "pulsanteCerca",    "tabella"};
+    QTest::newRow("services") << true
+                              << QStringList{
+                                     "campoCodice",      "campoDescrizione", "campoPrezzo",   "campoIva",
+                                     "campoNote",        "pulsanteAzzera",   "pulsanteCerca", "pulsanteVisualizza",
+                                     "pulsanteCancella", "pulsanteStampa",   "tabella"};
+}
+
+// Tab follows the order in which the screen is built: the search fields
+// first, the table last.
+void TstNVGrigliaFor::ordineTab()
+{
+    QFETCH(bool, servizi);
+    QFETCH(QStringList, ordine);
+    NVTestDb db;
+    FintoModale modale;
+    std::unique_ptr<QWidget> griglia(servizi ? static_cast<QWidget*>(new NVGrigliaSer(nullptr))
+                                             : static_cast<QWidget*>(new NVGrigliaFor(nullptr)));
+    QStringList visti;
+    QWidget* w = griglia->findChild<QWidget*>(ordine.first());
+    QVERIFY(w);
+    for (int i = 0; i < ordine.size(); ++i) {
+        visti << w->objectName();
+        do
+            w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty() || !ordine.contains(w->objectName()));
+    }
+    QCOMPARE(visti, ordine);
 }
 
 QTEST_MAIN(TstNVGrigliaFor)

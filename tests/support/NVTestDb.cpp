@@ -78,7 +78,7 @@ NVTestDb::NVTestDb(bool creaDatabase) : precedente(QDir::currentPath())
     QDir::setCurrent(dir.path());
     esegui("DROP DATABASE IF EXISTS `" + nomeDb + "`");
     if (creaDatabase)
-        esegui("CREATE DATABASE `" + nomeDb + "` CHARACTER SET latin1");
+        esegui("CREATE DATABASE `" + nomeDb + "` CHARACTER SET utf8mb4");
 }
 
 NVTestDb::~NVTestDb()
@@ -107,8 +107,9 @@ bool NVTestDb::creaTabelle()
     NV_VERIFICA_O_FALSO(script.open(QIODevice::ReadOnly), script.fileName());
     NVConnessione conn;
     NV_VERIFICA_O_FALSO(conn.apri(impostazioni()), conn.erroreServer());
+    // The script is Latin-1 text, the connection speaks UTF-8.
     for (const QByteArray& istruzione : NVScriptSql::istruzioni(script))
-        NV_VERIFICA_O_FALSO(conn.invia(istruzione), conn.erroreServer());
+        NV_VERIFICA_O_FALSO(conn.invia(QString::fromLatin1(istruzione).toUtf8()), conn.erroreServer());
     return true;
 }
 

@@ -848,9 +848,8 @@ void TstNVSezioni::connessioneLockPersa()
     QVERIFY(mio != "<NULL>");
     QVERIFY(db.esegui("KILL " + mio.toLatin1()));
     QTRY_COMPARE(lockUsato(db, ".fatture"), QString("<NULL>"));
-    modale.attendiErrore();
     finestra.visScadenze();
-    QCOMPARE(modale.testi(), QStringList{"Errore di connessione al database!"});
+    QCOMPARE(modale.testi(), QStringList());
     QVERIFY(!finestra.sqlLock->isConnesso());
     QCOMPARE(titolari(db), QStringList(suffissi.size()));
     modale.svuota();
