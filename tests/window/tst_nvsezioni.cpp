@@ -31,6 +31,9 @@ void preparaDb(NVTestDb& db)
 {
     db.creaTabelle();
     db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    // A paid deadline of this month: the deadline list is never empty, and
+    // no reminder shows at start-up.
+    db.esegui("INSERT INTO scadenze (descrizione, stato, data_scadenza) VALUES ('Affitto', 1, CURDATE())");
 }
 
 QString lockUsato(const NVTestDb& db, const QString& suffisso)
@@ -526,6 +529,11 @@ void TstNVSezioni::modifica_data()
                                 << QByteArray("INSERT INTO articoli (articoloID, stato) VALUES (7, 1)")
                                 << "moduloArticolo"
                                 << "Visualizza articolo " << false;
+    QTest::newRow("deadline") << QByteArray("visScadenze") << QByteArray("editScadenza") << "grigliaSca"
+                              << QByteArray(
+                                     "INSERT INTO scadenze (scadenzaID, descrizione, stato) VALUES (7, 'Luce', 1)")
+                              << "moduloScadenza"
+                              << "Visualizza scadenza " << true;
 }
 
 void TstNVSezioni::modifica()
@@ -646,6 +654,9 @@ void TstNVSezioni::nuovoRecord_data()
     QTest::newRow("season") << QByteArray("addStagione") << "moduloOpzione"
                             << "Inserisci"
                             << "Inserisci nuova stagione ";
+    QTest::newRow("deadline") << QByteArray("addScadenza") << "moduloScadenza"
+                              << "Inserisci"
+                              << "Inserisci nuova scadenza ";
 }
 
 void TstNVSezioni::nuovoRecord()
