@@ -77,6 +77,10 @@ NVGrigliaSca::NVGrigliaSca(QWidget* parent) : NVGriglia(parent, tr("Ricerca Scad
                       QStringLiteral("Somma"), QStringLiteral("Scade il"), QStringLiteral("Note")},
                      {20, 220, 220, 100, 150, 250});
 
+    // The search box row by row, its buttons, the buttons beside the table, the table.
+    ordinaTab({comboFornitore, campoDescrizione, campoSomma, campoNote, comboStato, editMese, checkMesi, pulsanteAzzera,
+               pulsanteCerca, pulsanteVisualizza, pulsanteCancella, tabella});
+
     connect(comboFornitore, &QComboBox::activated, this, &NVGrigliaSca::visScadenze);
     connect(comboStato, &QComboBox::activated, this, &NVGrigliaSca::visScadenze);
     connect(editMese, &QDateEdit::dateChanged, this, &NVGrigliaSca::visScadenze);

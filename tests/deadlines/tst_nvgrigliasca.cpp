@@ -123,6 +123,7 @@ private slots:
     void azioneFallita();
     void azzera();
     void aspetto();
+    void ordineTab();
 };
 
 void TstNVGrigliaSca::ricerca_data()
@@ -545,6 +546,26 @@ void TstNVGrigliaSca::aspetto()
     QVERIFY2(testoMese->fontMetrics().horizontalAdvance(g.mese()->text()) + 4 <= testoMese->width(),
              qPrintable(QString::number(testoMese->fontMetrics().horizontalAdvance(g.mese()->text())) + " " +
                         QString::number(testoMese->width())));
+}
+
+// Tab follows the screen: the search box row by row, the table last.
+void TstNVGrigliaSca::ordineTab()
+{
+    NVTestDb db;
+    FintoModale modale;
+    NVGrigliaSca griglia(nullptr);
+    const QStringList ordine{"comboFornitore", "campoDescrizione",   "campoSomma",       "campoNote",
+                             "comboStato",     "editMese",           "checkMesi",        "pulsanteAzzera",
+                             "pulsanteCerca",  "pulsanteVisualizza", "pulsanteCancella", "tabella"};
+    QStringList visti;
+    QWidget* w = griglia.findChild<QWidget*>(ordine.first());
+    for (int i = 0; i < ordine.size(); ++i) {
+        visti << w->objectName();
+        do
+            w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus || !ordine.contains(w->objectName()));
+    }
+    QCOMPARE(visti, ordine);
 }
 
 QTEST_MAIN(TstNVGrigliaSca)
