@@ -89,12 +89,6 @@ NVGrigliaSca::NVGrigliaSca(QWidget* parent) : NVGriglia(parent, tr("Ricerca Scad
     connect(azioneNonPaga, &QAction::triggered, this, &NVGrigliaSca::nonPagaScadenze);
 }
 
-void NVGrigliaSca::ridimensiona(int w, int h)
-{
-    NVGriglia::ridimensiona(w, h);
-    pulsanteStampa->setGeometry(704, h - 163, 96, 48);
-}
-
 bool NVGrigliaSca::caricaFornitori(const QString& chiave)
 {
     comboFornitore->clear();

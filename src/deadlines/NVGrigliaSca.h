@@ -20,7 +20,6 @@ class NVGrigliaSca : public NVGriglia
 public:
     explicit NVGrigliaSca(QWidget* parent);
 
-    void ridimensiona(int w, int h) override;
     // Lists the suppliers after "all" and selects `chiave`, or "all" when it
     // is not listed; true when at least one supplier was listed.
     bool caricaFornitori(const QString& chiave);
