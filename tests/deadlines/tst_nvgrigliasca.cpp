@@ -8,14 +8,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -124,6 +127,7 @@ private slots:
     void azzera();
     void aspetto();
     void ordineTab();
+    void menuContestuale();
 };
 
 void TstNVGrigliaSca::ricerca_data()
@@ -566,6 +570,26 @@ void TstNVGrigliaSca::ordineTab()
         while (w->focusPolicy() == Qt::NoFocus || !ordine.contains(w->objectName()));
     }
     QCOMPARE(visti, ordine);
+}
+
+void TstNVGrigliaSca::menuContestuale()
+{
+    NVTestDb db;
+    FintoModale modale;
+    NVGrigliaSca griglia(nullptr);
+    griglia.show();
+    QStringList voci;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction* a : menu->actions())
+            voci << (a->isSeparator() ? QString("-") : a->text());
+        menu->close();
+    });
+    QContextMenuEvent evento(QContextMenuEvent::Mouse, QPoint(10, 10), griglia.mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(&griglia, &evento);
+    QCOMPARE(voci, QStringList({"Segna la scadenza come pagata", "Segna la scadenza come non pagata", "-",
+                                "Visualizza la scadenza selezionata", "Cancella la scadenza selezionata"}));
 }
 
 QTEST_MAIN(TstNVGrigliaSca)
