@@ -157,6 +157,11 @@ void NVsql::rawEseguiConn(const std::string& istruzione, bool id)
     esecuzione(latin1(istruzione), id, true);
 }
 
+void NVsql::rawEseguiConn(const QString& istruzione, bool id)
+{
+    rawEseguiConn(istruzione.toLatin1().toStdString(), id);
+}
+
 // --- reporting forms --------------------------------------------------------
 
 void NVsql::mostraErrore(const QString& testo)

@@ -41,6 +41,7 @@ public:
     void rawEsegui(const std::string& istruzione, bool id);
     void rawEseguiConn(const char* istruzione, bool id);
     void rawEseguiConn(const std::string& istruzione, bool id);
+    void rawEseguiConn(const QString& istruzione, bool id);
 
     NVRisultato query(const char* istruzione);
     NVRisultato query(const std::string& istruzione);
