@@ -28,9 +28,10 @@ QString titoloRicerca(const QString& tabella)
 
 NVGrigliaOpt::NVGrigliaOpt(QWidget* parent) : NVGriglia(parent, tr("Ricerca colore "), tr("l'opzione selezionata"))
 {
-    campoCodice = campoRicerca("campoCodice", tr("Codice"), 8, 15, 68, 200, 255);
-    campoDescrizione = campoRicerca("campoDescrizione", tr("Descrizione"), 8, 45, 68, 400, 255);
-    campoEtichetta = campoRicerca("campoEtichetta", tr("Etichetta"), 8, 75, 68, 200, 255);
+    // The fields start clear of the longest caption.
+    campoCodice = campoRicerca("campoCodice", tr("Codice"), 8, 15, 78, 200, 255);
+    campoDescrizione = campoRicerca("campoDescrizione", tr("Descrizione"), 8, 45, 78, 400, 255);
+    campoEtichetta = campoRicerca("campoEtichetta", tr("Etichetta"), 8, 75, 78, 200, 255);
     configuraTabella({QStringLiteral("ID"), QStringLiteral("Codice"), QStringLiteral("Descrizione"),
                       QStringLiteral("Etichetta"), QStringLiteral("Default")},
                      {20, 150, 320, 160, 80});

@@ -6,6 +6,7 @@
 #include "NVsql.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -29,6 +30,21 @@ void preparaDb(NVTestDb& db)
               "(2, 'B1', 'Blu d\\'a\\\\b', 'BL'), (3, 'N_1', 'Nero 10%', 'NR')");
     db.esegui("INSERT INTO fondi (fondoID, codice, descrizione, etichetta) VALUES (1, 'G1', 'Gomma', 'GM'), "
               "(2, 'C1', 'Cuoio', 'CU')");
+}
+
+// Every caption shows whole: no edit field starts inside its text.
+void didascalieIntere(const QWidget* w)
+{
+    for (const QLabel* l : w->findChildren<QLabel*>()) {
+        if (l->text().isEmpty() || !l->isVisibleTo(w->window()))
+            continue;
+        const QRect testo(l->mapTo(w, QPoint(0, 0)), QSize(l->sizeHint().width(), l->height()));
+        QVERIFY2(testo.right() < w->width(), qPrintable(l->text()));
+        for (const QLineEdit* e : w->findChildren<QLineEdit*>()) {
+            const QRect campo(e->mapTo(w, QPoint(0, 0)), e->size());
+            QVERIFY2(!campo.intersects(testo), qPrintable(l->text() + " / " + e->objectName()));
+        }
+    }
 }
 
 struct Aperta {
@@ -81,6 +97,7 @@ void TstNVGrigliaOpt::righe()
     QCOMPARE(colonna(t, 3), QStringList({"BL", "NR", "RS"}));
     QCOMPARE(colonna(t, 4), QStringList({"0", "0", "0"}));
     QCOMPARE(a.griglia->findChild<QGroupBox*>("gruppoRicerca")->title(), QString("Ricerca colore "));
+    didascalieIntere(a.griglia);
     QVERIFY(modale.visti().isEmpty());
 }
 

@@ -6,6 +6,7 @@
 #include "NVsql.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -31,6 +32,21 @@ void preparaDb(NVTestDb& db)
               "(2, 'Borse d\\'a\\\\b 10%', 1, 4, 0), (3, 'Cinture', 1, 20, 5.5)");
     db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione, _1, _XXXL, _QTA, fondo, tacco, iva) VALUES "
               "(4, 'Ciabatte', 1, 1, 0, 1, 1, 22)");
+}
+
+// Every caption shows whole: no edit field starts inside its text.
+void didascalieIntere(const QWidget* w)
+{
+    for (const QLabel* l : w->findChildren<QLabel*>()) {
+        if (l->text().isEmpty() || !l->isVisibleTo(w->window()))
+            continue;
+        const QRect testo(l->mapTo(w, QPoint(0, 0)), QSize(l->sizeHint().width(), l->height()));
+        QVERIFY2(testo.right() < w->width(), qPrintable(l->text()));
+        for (const QLineEdit* e : w->findChildren<QLineEdit*>()) {
+            const QRect campo(e->mapTo(w, QPoint(0, 0)), e->size());
+            QVERIFY2(!campo.intersects(testo), qPrintable(l->text() + " / " + e->objectName()));
+        }
+    }
 }
 
 struct Aperta {
@@ -85,6 +101,7 @@ void TstNVGrigliaTipoArt::righe()
     QCOMPARE(colonna(t, 5), QStringList({"Nessun campo", "Fondo, Tacco", "Nessun campo", "Colore, Stagione"}));
     QCOMPARE(t->rowHeight(0), 18);
     QVERIFY(!a.griglia->pulsanteStampa->isVisible());
+    didascalieIntere(a.griglia);
     QVERIFY(modale.visti().isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "NVsql.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -21,6 +22,21 @@ void preparaDb(NVTestDb& db)
 {
     db.creaTabelle();
     db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+}
+
+// Every caption shows whole: no edit field starts inside its text.
+void didascalieIntere(const QWidget* w)
+{
+    for (const QLabel* l : w->findChildren<QLabel*>()) {
+        if (l->text().isEmpty() || !l->isVisibleTo(w->window()))
+            continue;
+        const QRect testo(l->mapTo(w, QPoint(0, 0)), QSize(l->sizeHint().width(), l->height()));
+        QVERIFY2(testo.right() < w->width(), qPrintable(l->text()));
+        for (const QLineEdit* e : w->findChildren<QLineEdit*>()) {
+            const QRect campo(e->mapTo(w, QPoint(0, 0)), e->size());
+            QVERIFY2(!campo.intersects(testo), qPrintable(l->text() + " / " + e->objectName()));
+        }
+    }
 }
 
 struct Aperta {
@@ -88,15 +104,11 @@ void TstNVOption::nuova_data()
 {
     QTest::addColumn<QByteArray>("slot");
     QTest::addColumn<QString>("tabella");
-    QTest::addColumn<QString>("icona");
-    QTest::newRow("colour") << QByteArray("addColore") << "colori"
-                            << "pic/colori_add.png";
-    QTest::newRow("sole") << QByteArray("addFondo") << "fondi"
-                          << "pic/fondi_add.png";
-    QTest::newRow("heel") << QByteArray("addTacco") << "tacchi"
-                          << "pic/tacchi_add.png";
-    QTest::newRow("season") << QByteArray("addStagione") << "stagioni"
-                            << "pic/stagioni_add.png";
+    QTest::addColumn<QByteArray>("elenco");
+    QTest::newRow("colour") << QByteArray("addColore") << "colori" << QByteArray("visColori");
+    QTest::newRow("sole") << QByteArray("addFondo") << "fondi" << QByteArray("visFondi");
+    QTest::newRow("heel") << QByteArray("addTacco") << "tacchi" << QByteArray("visTacchi");
+    QTest::newRow("season") << QByteArray("addStagione") << "stagioni" << QByteArray("visStagioni");
 }
 
 // A new option goes into the table of the slot, texts as typed, flag '0',
@@ -105,7 +117,7 @@ void TstNVOption::nuova()
 {
     QFETCH(QByteArray, slot);
     QFETCH(QString, tabella);
-    QFETCH(QString, icona);
+    QFETCH(QByteArray, elenco);
     NVTestDb db;
     preparaDb(db);
     NVTempo::imposta([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
@@ -118,6 +130,7 @@ void TstNVOption::nuova()
     QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
     QCOMPARE(a.campo("campoDescrizione")->text(), QString());
     QCOMPARE(a.modulo->focusWidget(), a.campo("campoCodice"));
+    didascalieIntere(a.modulo);
     QVERIFY(a.modulo->isModo(0));
     a.compila("", "Secondo", "E");
     a.modulo->pulsante->click();
@@ -130,6 +143,15 @@ void TstNVOption::nuova()
     NVRisultato r = sql.query(QString("SELECT descrizione FROM ") + tabella + " ORDER BY 1");
     QVERIFY(r && r.prossima());
     QCOMPARE(r.campo(0), QString("Blu d'a\\b ½ là"));
+    // Found again by the list's search, and loaded back as typed.
+    QVERIFY(QMetaObject::invokeMethod(&a.finestra, elenco.constData()));
+    a.griglia->findChild<QLineEdit*>("campoDescrizione")->setText("'a\\b ½ l");
+    a.griglia->pulsanteCerca->click();
+    QCOMPARE(a.griglia->tabella->rowCount(), 1);
+    a.griglia->tabella->selectRow(0);
+    a.finestra.editOpzione();
+    QCOMPARE(a.campo("campoDescrizione")->text(), QString("Blu d'a\\b ½ là"));
+    QCOMPARE(a.campo("campoCodice")->text(), QString("C'1"));
 }
 
 void TstNVOption::descrizioneObbligatoria()

@@ -45,6 +45,21 @@ QStringList accese(const NVTestDb& db, const QByteArray& chiave)
     return uno;
 }
 
+// Every caption shows whole: no edit field starts inside its text.
+void didascalieIntere(const QWidget* w)
+{
+    for (const QLabel* l : w->findChildren<QLabel*>()) {
+        if (l->text().isEmpty() || !l->isVisibleTo(w->window()))
+            continue;
+        const QRect testo(l->mapTo(w, QPoint(0, 0)), QSize(l->sizeHint().width(), l->height()));
+        QVERIFY2(testo.right() < w->width(), qPrintable(l->text()));
+        for (const QLineEdit* e : w->findChildren<QLineEdit*>()) {
+            const QRect campo(e->mapTo(w, QPoint(0, 0)), e->size());
+            QVERIFY2(!campo.intersects(testo), qPrintable(l->text() + " / " + e->objectName()));
+        }
+    }
+}
+
 struct Aperta {
     NVFinestra finestra;
     NVTipoArticolo* modulo = nullptr;
@@ -115,6 +130,7 @@ void TstNVTipoArticolo::forma()
         QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->text()));
         QVERIFY2(l->geometry().right() < a.modulo->width(), qPrintable(l->text()));
     }
+    didascalieIntere(a.modulo);
     for (const QAbstractButton* b : a.modulo->findChildren<QAbstractButton*>())
         QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()), qPrintable(b->text()));
 }
