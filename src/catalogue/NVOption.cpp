@@ -147,13 +147,16 @@ NVOption::Esito NVOption::salvaBloccato(NVsql* lock)
     const NVMisure::Opzione& opzione = NVMisure::campiOpzione().at(NVMisure::indiceTabella(nomeTabella));
     static const QStringList colonne{QStringLiteral("codice"), QStringLiteral("descrizione"),
                                      QStringLiteral("etichetta"), QStringLiteral("deflt")};
-    auto esegui = [&](const QString& istruzione) {
-        lock->rawEseguiConn(istruzione, false);
+    auto riuscita = [&](const QString& istruzione) {
         if (lock->isErrore(0))
             return true;
         erroreConnessione = lock->isErrore(1);
         errata = istruzione;
         return false;
+    };
+    auto esegui = [&](const QString& istruzione) {
+        lock->rawEseguiConn(istruzione, false);
+        return riuscita(istruzione);
     };
     auto annulla = [&](Esito esito) {
         lock->rawEseguiConn("ROLLBACK", false);
@@ -166,9 +169,9 @@ NVOption::Esito NVOption::salvaBloccato(NVsql* lock)
         return annulla(Esito::Fallito);
     // Nothing changed: the values were already stored, or the option has gone.
     if (lock->getRighe() == 0) {
-        NVRisultato r =
-            lock->rawQueryConn(NVSqlRecord::leggi(nomeTabella, campoID, opzioneID).toLatin1().toStdString());
-        if (!r)
+        const QString lettura = NVSqlRecord::leggi(nomeTabella, campoID, opzioneID);
+        NVRisultato r = lock->rawQueryConn(lettura);
+        if (!riuscita(lettura))
             return annulla(Esito::Fallito);
         if (r.numRighe() == 0)
             return annulla(Esito::Inesistente);

@@ -137,6 +137,11 @@ NVRisultato NVsql::rawQueryConn(const std::string& istruzione)
     return selezione(latin1(istruzione), true);
 }
 
+NVRisultato NVsql::rawQueryConn(const QString& istruzione)
+{
+    return rawQueryConn(istruzione.toLatin1().toStdString());
+}
+
 void NVsql::rawEsegui(const char* istruzione, bool id)
 {
     esecuzione(istruzione, id, false);

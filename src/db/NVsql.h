@@ -37,6 +37,7 @@ public:
     NVRisultato rawQuery(const std::string& istruzione);
     NVRisultato rawQueryConn(const char* istruzione);
     NVRisultato rawQueryConn(const std::string& istruzione);
+    NVRisultato rawQueryConn(const QString& istruzione);
     void rawEsegui(const char* istruzione, bool id);
     void rawEsegui(const std::string& istruzione, bool id);
     void rawEseguiConn(const char* istruzione, bool id);
