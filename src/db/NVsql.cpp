@@ -148,7 +148,7 @@ NVRisultato NVsql::rawQueryConn(const std::string& istruzione)
 
 NVRisultato NVsql::rawQueryConn(const QString& istruzione)
 {
-    return rawQueryConn(istruzione.toLatin1().toStdString());
+    return rawQueryConn(istruzione.toUtf8().toStdString());
 }
 
 void NVsql::rawEsegui(const char* istruzione, bool id)
@@ -173,7 +173,7 @@ void NVsql::rawEseguiConn(const std::string& istruzione, bool id)
 
 void NVsql::rawEseguiConn(const QString& istruzione, bool id)
 {
-    rawEseguiConn(istruzione.toLatin1().toStdString(), id);
+    rawEseguiConn(istruzione.toUtf8().toStdString(), id);
 }
 
 // --- reporting forms --------------------------------------------------------
