@@ -14,6 +14,7 @@
 #include "NVScarico.h"
 #include "NVStampante.h"
 #include "NVTabella.h"
+#include "NVTabellaMagazzino.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -45,8 +46,7 @@ void NVFinestra::cassaRapida()
 {
     // The sale must work on the typed code, not on a row left selected in the
     // warehouse view.
-    scarico->tabella->setCurrentCell(-1, 0);
-    scarico->tabella->clearSelection();
+    scarico->tabella->nessunaSelezione();
     dialogBCode->preparaInput();
     if (NVModale::esegui(dialogBCode) != QDialog::Accepted)
         return;
@@ -94,7 +94,7 @@ bool NVFinestra::passwordChecked() const
 
 void NVFinestra::stampaEtichette()
 {
-    stampante->stampaEtichette(scarico->tabella);
+    stampante->stampaEtichette(scarico->tabella->chiaviSelezionate());
 }
 
 void NVFinestra::stampaMagazzino()
