@@ -55,6 +55,8 @@ void NVFinestra::cassaRapida()
 
 void NVFinestra::prefStampe()
 {
+    if (nonDisponibile(dialogStampe))
+        return;
     dialogStampe->loadPrefStampa();
     NVModale::esegui(dialogStampe);
 }
@@ -94,22 +96,30 @@ bool NVFinestra::passwordChecked() const
 
 void NVFinestra::stampaEtichette()
 {
+    if (nonDisponibile(stampante))
+        return;
     stampante->stampaEtichette(scarico->tabella->chiaviSelezionate());
 }
 
 void NVFinestra::stampaMagazzino()
 {
+    if (nonDisponibile(stampante))
+        return;
     stampante->stampaMagazzino(scarico->tabella);
 }
 
 void NVFinestra::addPrintFattura()
 {
+    if (nonDisponibile(stampante))
+        return;
     if (moduloFattura->addFattura())
         stampante->stampaFattura(moduloFattura->getUltimaFatturaID());
 }
 
 void NVFinestra::printFattura()
 {
+    if (nonDisponibile(stampante))
+        return;
     if (grigliaFat->tabella->currentRow() < 0) {
         NVModale::mostra(msgInfo, tr("Nessuna fattura selezionata!\nSelezionare una fattura!"));
         return;
@@ -119,17 +129,23 @@ void NVFinestra::printFattura()
 
 void NVFinestra::printFatturaSalvata()
 {
+    if (nonDisponibile(stampante))
+        return;
     stampante->stampaFattura(moduloFattura->getFatturaID());
 }
 
 void NVFinestra::addPrintBolla()
 {
+    if (nonDisponibile(stampante))
+        return;
     if (moduloBolla->addBolla())
         stampante->stampaBolla(moduloBolla->getUltimaBollaID());
 }
 
 void NVFinestra::printBolla()
 {
+    if (nonDisponibile(stampante))
+        return;
     if (grigliaBol->tabella->currentRow() < 0) {
         NVModale::mostra(msgInfo, tr("Nessuna documento di trasporto selezionato!\n"
                                      "Selezionare un documento di trasporto!"));

@@ -1,6 +1,7 @@
 #include "FintoModale.h"
 #include "NVFinestra.h"
 #include "NVScarico.h"
+#include "NVSegnaposti.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
 #include "NVTestDb.h"
@@ -91,6 +92,7 @@ void TstNVStrumenti::preferencesFromMenu()
     db.esegui("UPDATE pref_varie SET back_path='/copie/negozio'");
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     QString mostrata;
     modale.rispondi([&](QDialog* d) {
         mostrata = d->findChild<QLineEdit*>("editBackPath")->text();
@@ -119,6 +121,7 @@ void TstNVStrumenti::backupFromToolbar()
     db.esegui("UPDATE pref_varie SET back_path='" + backup.toLatin1() + "'");
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     modale.rispondi([](QDialog* d) {
         d->findChild<QPushButton*>("pulsanteCopia")->click();
         return static_cast<int>(QDialog::Rejected);
@@ -136,6 +139,7 @@ void TstNVStrumenti::aboutBoxFromMenu()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     QString licenza;
     modale.rispondi([&](QDialog* d) {
         licenza = d->findChild<QTextEdit*>("vistaTesto")->toPlainText();
@@ -180,6 +184,7 @@ void TstNVStrumenti::desktopPrograms()
     Percorso percorso(bin.path());
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     azione(finestra, comando.constData())->trigger();
     QCOMPARE(modale.testi(), QStringList{mancante});
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
@@ -200,6 +205,7 @@ void TstNVStrumenti::manual()
     {
         FintoModale modale;
         NVFinestra finestra;
+        togliSegnaposti(&finestra);
         azione(finestra, "azioneManuale")->trigger();
         QCOMPARE(browser.aperti, QList<QUrl>{QUrl::fromLocalFile(QDir::currentPath() + "/docs/it/index.html")});
         QVERIFY(modale.visti().isEmpty());
@@ -218,6 +224,7 @@ void TstNVStrumenti::quickSaleIgnoresSelectedRow()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Pelletterie')");
     db.esegui("INSERT INTO articoli (articoloID, fornitoreID, data) VALUES (1, 1, CURDATE()), (2, 1, CURDATE())");
     auto* scarico = finestra.findChild<NVScarico*>("scarico");
@@ -246,6 +253,7 @@ void TstNVStrumenti::purchasePriceStaysHiddenWithoutWarehouse()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     QAction* prezzo = azione(finestra, "azionePrezzoAcquisto");
     modale.rispondi(QDialog::Rejected);
     prezzo->setChecked(true);
@@ -274,6 +282,7 @@ void TstNVStrumenti::printWithoutSelection()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     auto* schermata = finestra.findChild<QWidget*>(griglia);
     schermata->findChild<QTableWidget*>("tabella")->setCurrentCell(-1, -1);
     schermata->findChild<QPushButton*>("pulsanteStampa")->click();
