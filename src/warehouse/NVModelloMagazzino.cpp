@@ -210,7 +210,7 @@ bool NVModelloMagazzino::prima(int a, int b, int colonna) const
 
 void NVModelloMagazzino::sort(int colonna, Qt::SortOrder verso)
 {
-    if (colonna < 0 || colonna >= numColonne)
+    if (colonna >= numColonne)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList vecchi = persistentIndexList();
@@ -234,10 +234,13 @@ void NVModelloMagazzino::sort(int colonna, Qt::SortOrder verso)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+// Column -1 is the order of the select.
 void NVModelloMagazzino::ordina()
 {
-    if (colonnaOrdine < 0)
+    if (colonnaOrdine < 0) {
+        std::sort(ordine.begin(), ordine.end());
         return;
+    }
     const int c = colonnaOrdine;
     if (versoOrdine == Qt::AscendingOrder)
         std::stable_sort(ordine.begin(), ordine.end(), [this, c](int a, int b) { return prima(a, b, c); });
