@@ -8,6 +8,7 @@ class QAction;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class NVTabellaMagazzino;
 class QTableWidget;
 
 // Stand-in for the invoice form until that screen is built.
@@ -19,7 +20,7 @@ public:
     explicit NVFattura(QWidget* parent);
 
     bool caricaClienti(const QString& id);
-    void setTabellaMagazzino(QTableWidget* tabella) { Q_UNUSED(tabella) }
+    void setTabellaMagazzino(NVTabellaMagazzino* tabella) { Q_UNUSED(tabella) }
     void pulisciCampi() {}
     void preparaInserimento() {}
     void setModo(int valore) { modo = valore; }
