@@ -44,7 +44,11 @@ void TstNVScaricoResi::customerReturn()
     modale.rispondi(QMessageBox::Yes);
     scarico.resoMerce();
     // the piece leaves the sold listing
-    QCOMPARE(modale.testi(), QStringList({QString(), "Articolo rimesso in magazzino!", "Nessun articolo trovato!"}));
+    QCOMPARE(
+        modale.testi(),
+        QStringList({"Vuoi riprendere l'articolo dal cliente e rimetterlo in magazzino?\n(Nel caso l'articolo fosse "
+                     "presente in una fattura, verrà rimosso anche da essa)",
+                     "Articolo rimesso in magazzino!", "Nessun articolo trovato!"}));
     QCOMPARE(db.valore("SELECT CONCAT_WS(',', stato, prezzo_pub, sconto, clienteID, fatturaID, ts_sr) FROM articoli "
                        "WHERE articoloID=1"),
              QString("0,10.00,10.00,0,0,0"));
