@@ -36,6 +36,39 @@ QString NVRiepilogo::denaro(const QString& testo)
     return QString::asprintf("%.2lf", testo.trimmed().toDouble());
 }
 
+void NVRiepilogo::magazzino(Cifre& c, const QList<Gruppo>& gruppi)
+{
+    struct Somme {
+        qint64 pezzi = 0;
+        double acquisto = 0, ivaAcquisto = 0, vendita = 0, ivaVendita = 0;
+    };
+    Somme stati[3];
+    for (const Gruppo& g : gruppi) {
+        if (g.stato < 0 || g.stato > 2)
+            continue;
+        Somme& s = stati[g.stato];
+        s.pezzi += g.pezzi;
+        s.acquisto += g.acquisto;
+        s.ivaAcquisto += g.acquisto * g.iva / 100;
+        s.vendita += g.vendita;
+        s.ivaVendita += g.vendita * g.iva / 100;
+    }
+    const auto soldi = [](double valore) { return QString::asprintf("%.2lf", valore); };
+    c.giacenti = QString::number(stati[0].pezzi);
+    c.giacenza = soldi(stati[0].acquisto);
+    c.ivaGiacenza = soldi(stati[0].ivaAcquisto);
+    c.giacenzaIvata = soldi(stati[0].acquisto + stati[0].ivaAcquisto);
+    c.venduti = QString::number(stati[1].pezzi);
+    c.ricavo = soldi(stati[1].vendita);
+    c.ivaRicavo = soldi(stati[1].ivaVendita);
+    c.ricavoIvato = soldi(stati[1].vendita + stati[1].ivaVendita);
+    c.guadagno = soldi(stati[1].vendita - stati[1].acquisto);
+    c.resi = QString::number(stati[2].pezzi);
+    c.reso = soldi(stati[2].acquisto);
+    c.ivaReso = soldi(stati[2].ivaAcquisto);
+    c.resoIvato = soldi(stati[2].acquisto + stati[2].ivaAcquisto);
+}
+
 QString NVRiepilogo::html(const Cifre& c, const QDateTime& momento, bool prezzi)
 {
     static const QLocale italiano(QLocale::Italian, QLocale::Italy);

@@ -35,34 +35,6 @@ template <typename W> W* nomina(W* widget, const char* nome)
     return widget;
 }
 
-// The figures of one state of the pieces: count, then purchase sum, its VAT
-// and its sum with VAT.
-struct Stato {
-    QString pezzi = QStringLiteral("0");
-    QString acquisto, ivaAcquisto, acquistoIvato;
-    QString vendita, ivaVendita, venditaIvata, guadagno;
-};
-
-Stato leggiStato(const NVRisultato& r)
-{
-    Stato s;
-    s.pezzi = r.campo(1);
-    s.acquisto = NVRiepilogo::denaro(r.campo(2));
-    s.ivaAcquisto = NVRiepilogo::denaro(r.campo(3));
-    s.acquistoIvato = NVRiepilogo::denaro(r.campo(4));
-    s.vendita = NVRiepilogo::denaro(r.campo(5));
-    s.ivaVendita = NVRiepilogo::denaro(r.campo(6));
-    s.venditaIvata = NVRiepilogo::denaro(r.campo(7));
-    s.guadagno = NVRiepilogo::denaro(r.campo(8));
-    return s;
-}
-
-Stato statoVuoto()
-{
-    const QString zero = NVRiepilogo::denaro(QString());
-    return {QStringLiteral("0"), zero, zero, zero, zero, zero, zero, zero};
-}
-
 } // namespace
 
 NVStat::NVStat(QWidget* parent) : QWidget(parent), finestra(parent)
@@ -251,25 +223,11 @@ NVRiepilogo::Cifre NVStat::caricaRiepilogo()
         c.fatturatoAnnoIvato = NVRiepilogo::denaro(r.campo(1));
     }
     if (NVRisultato r = sql->queryConn(NVStatIstruzioni::magazzino())) {
-        Stato stati[3] = {statoVuoto(), statoVuoto(), statoVuoto()};
-        while (r.prossima()) {
-            const int stato = r.campo(0).toInt();
-            if (stato >= 0 && stato <= 2)
-                stati[stato] = leggiStato(r);
-        }
-        c.giacenti = stati[0].pezzi;
-        c.giacenza = stati[0].acquisto;
-        c.ivaGiacenza = stati[0].ivaAcquisto;
-        c.giacenzaIvata = stati[0].acquistoIvato;
-        c.venduti = stati[1].pezzi;
-        c.ricavo = stati[1].vendita;
-        c.ivaRicavo = stati[1].ivaVendita;
-        c.ricavoIvato = stati[1].venditaIvata;
-        c.guadagno = stati[1].guadagno;
-        c.resi = stati[2].pezzi;
-        c.reso = stati[2].acquisto;
-        c.ivaReso = stati[2].ivaAcquisto;
-        c.resoIvato = stati[2].acquistoIvato;
+        QList<NVRiepilogo::Gruppo> gruppi;
+        while (r.prossima())
+            gruppi.append({r.campo(0).toInt(), r.campo(1).toInt(), r.campo(2).toLongLong(), r.campo(3).toDouble(),
+                           r.campo(4).toDouble()});
+        NVRiepilogo::magazzino(c, gruppi);
     }
     sql->disconnetti();
     return c;

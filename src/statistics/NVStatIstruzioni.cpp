@@ -24,9 +24,7 @@ QString NVStatIstruzioni::fatturatoAnno(int anno)
 
 const char* NVStatIstruzioni::magazzino()
 {
-    return "SELECT stato,COUNT(*),SUM(prezzo),SUM(prezzo*iva/100),SUM(prezzo+prezzo*iva/100),"
-           "SUM(prezzo_pub),SUM(prezzo_pub*iva/100),SUM(prezzo_pub+prezzo_pub*iva/100),SUM(prezzo_pub-prezzo) "
-           "FROM articoli GROUP BY stato";
+    return "SELECT stato,iva,COUNT(*),SUM(prezzo),SUM(prezzo_pub) FROM articoli GROUP BY stato,iva";
 }
 
 const char* NVStatIstruzioni::guadagnoGiorni()

@@ -21,8 +21,8 @@ public:
     // the given year of invoicing.
     static const char* fatturato();
     static QString fatturatoAnno(int anno);
-    // One row per state: state, pieces, purchase sum, its VAT, its sum with
-    // VAT, sale sum, its VAT, its sum with VAT, profit.
+    // One row per state and VAT rate: state, rate, pieces, purchase sum, sale
+    // sum. The VAT of a group is its rate applied to its sums.
     static const char* magazzino();
     // One row per sale day: day, profit.
     static const char* guadagnoGiorni();
