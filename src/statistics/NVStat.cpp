@@ -120,7 +120,7 @@ void NVStat::creaStatistiche()
     comboStatistiche->addItem(tr("Vendite per clienti (euro)"), QStringLiteral("0"));
     comboStatistiche->addItem(tr("Vendite per fornitori (euro)"), QStringLiteral("1"));
     comboStatistiche->addItem(tr("Vendite per tipologia merce (euro)"), QStringLiteral("2"));
-    comboStatistiche->setGeometry(60, 20, 240, 24);
+    comboStatistiche->setGeometry(60, 20, 260, 24);
     graficoStatistiche = nomina(new NVGrafico(180, 30, nullptr), "graficoStatistiche");
     areaStatistiche = creaArea(paginaStatistiche, graficoStatistiche, "areaStatistiche");
     connect(comboStatistiche, &QComboBox::activated, this, &NVStat::mostraStatistiche);

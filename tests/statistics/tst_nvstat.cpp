@@ -143,6 +143,8 @@ private slots:
     void breakdown();
     void oneReadPerVisit();
     void wideChartScrolls();
+    void failedStatementLeavesItsFiguresEmpty();
+    void printButtonsAskForThePrinter();
 };
 
 void TstNVStat::emptyShopShowsZeros()
@@ -407,6 +409,40 @@ void TstNVStat::wideChartScrolls()
     QVERIFY(grafico->width() > n.stat->areaAndamenti->width());
     QVERIFY(grafico->height() > 0 && grafico->height() < n.stat->areaAndamenti->height());
     QCOMPARE(grafico->sinistraBarra(364) + 25 <= grafico->width(), true);
+    QCOMPARE(n.errori(), QStringList());
+}
+
+// Each failed statement shows its error once; the other figures still show.
+void TstNVStat::failedStatementLeavesItsFiguresEmpty()
+{
+    Negozio n;
+    n.db.esegui("INSERT INTO clienti (clienteID, nome) VALUES (1, 'Rossi')");
+    n.apri();
+    n.db.esegui("DROP TABLE articoli");
+    n.finestra->visStatistiche();
+    QCOMPARE(n.errori().size(), 3);
+    for (const QString& testo : n.errori())
+        QVERIFY2(testo.startsWith("Query errata!\nSELECT ") && testo.contains("FROM articoli"), qPrintable(testo));
+    QCOMPARE(n.cifra("Totale numero clienti:"), QStringLiteral("1"));
+    QVERIFY(n.riepilogo().contains("Totale ricavo (Euro): Totale iva ricavo (Euro):"));
+    QVERIFY(n.riepilogo().contains("Totale fatture (Euro): (ivato: )"));
+    // The screen stays usable: a tab change reads nothing again in this visit.
+    n.stat->tab->setCurrentIndex(1);
+    n.stat->tab->setCurrentIndex(0);
+    QCOMPARE(n.errori().size(), 3);
+}
+
+void TstNVStat::printButtonsAskForThePrinter()
+{
+    Negozio n;
+    n.apri();
+    n.finestra->visStatistiche();
+    for (QPushButton* stampa : {n.stat->pulsanteRiepilogo, n.stat->pulsanteAndamenti, n.stat->pulsanteStatistiche}) {
+        QCOMPARE(stampa->text(), QStringLiteral("Stampa"));
+        n.modale.rispondi(QDialog::Rejected);
+        stampa->click();
+        QCOMPARE(n.modale.ultimo().classe, QStringLiteral("QPrintDialog"));
+    }
     QCOMPARE(n.errori(), QStringList());
 }
 
