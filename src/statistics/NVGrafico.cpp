@@ -10,12 +10,14 @@ namespace {
 const QColor griglia(180, 180, 180);
 const QColor barra(255, 0, 0);
 const QColor lineaMedia(0, 0, 255);
-constexpr int marginaDestro = 20;
+constexpr int margineDestro = 20;
+// The widest pitch that a label may claim.
+constexpr int passoMassimo = 180;
 
 } // namespace
 
 NVGrafico::NVGrafico(int passo, int larghezzaBarra, QWidget* parent)
-    : QWidget(parent), passo(passo), larghezzaBarra(larghezzaBarra)
+    : QWidget(parent), passoMinimo(passo), passo(passo), larghezzaBarra(larghezzaBarra)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -44,7 +46,7 @@ void NVGrafico::mostraMessaggio(const QString& testo)
 
 void NVGrafico::adatta(int larghezza, int altezza)
 {
-    const int barre = margine + passo * numeroBarre() + marginaDestro;
+    const int barre = margine + passo * numeroBarre() + margineDestro;
     resize(avviso.isEmpty() ? std::max(larghezza, barre) : larghezza, altezza);
 }
 
@@ -64,6 +66,10 @@ void NVGrafico::ricalcola()
     for (double tacca : scala.tacche())
         larghezza = std::max(larghezza, fm.horizontalAdvance(NVScala::testo(tacca)));
     margine = std::max(50, larghezza + 12);
+    int etichetta = 0;
+    for (const QString& testo : etichette)
+        etichetta = std::max(etichetta, fm.horizontalAdvance(testo) + 8);
+    passo = std::max(passoMinimo, std::min(etichetta, passoMassimo));
 }
 
 int NVGrafico::cima() const

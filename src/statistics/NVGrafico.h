@@ -10,7 +10,8 @@
 
 class QPainter;
 
-// A bar chart: one bar per value on a fixed pitch, a value axis with round
+// A bar chart: one bar per value on a pitch wide enough for the labels (up
+// to a limit beyond which they are shortened), a value axis with round
 // steps that holds the zero line and both extremes, an optional average
 // line, the value over or under each bar and its label at the foot. Only
 // the part the scroll area exposes is painted, so a chart thousands of bars
@@ -51,6 +52,7 @@ private:
     void disegnaBarra(QPainter& p, int i) const;
     void disegnaMedia(QPainter& p, const QRect& area) const;
 
+    int passoMinimo;
     int passo;
     int larghezzaBarra;
     QStringList etichette;

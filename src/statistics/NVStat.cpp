@@ -16,7 +16,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -98,13 +97,13 @@ void NVStat::creaAndamenti()
     labelMostraAndamenti = creaEtichetta(gruppoAndamenti, tr("Mostra"), "labelMostraAndamenti", 10);
     comboAndamenti = nomina(new QComboBox(gruppoAndamenti), "comboAndamenti");
     comboAndamenti->addItem(tr("Guadagno (euro)"), QStringLiteral("0"));
-    comboAndamenti->setGeometry(60, 20, 120, 24);
-    labelPer = creaEtichetta(gruppoAndamenti, tr("per"), "labelPer", 190);
+    comboAndamenti->setGeometry(60, 20, 150, 24);
+    labelPer = creaEtichetta(gruppoAndamenti, tr("per"), "labelPer", 220);
     comboPeriodo = nomina(new QComboBox(gruppoAndamenti), "comboPeriodo");
     comboPeriodo->addItem(tr("Anni"), QStringLiteral("0"));
     comboPeriodo->addItem(tr("Mesi"), QStringLiteral("1"));
     comboPeriodo->addItem(tr("Giorni"), QStringLiteral("2"));
-    comboPeriodo->setGeometry(215, 20, 90, 24);
+    comboPeriodo->setGeometry(245, 20, 90, 24);
     graficoAndamenti = nomina(new NVGrafico(50, 25, nullptr), "graficoAndamenti");
     areaAndamenti = creaArea(paginaAndamenti, graficoAndamenti, "areaAndamenti");
     connect(comboPeriodo, &QComboBox::activated, this, &NVStat::mostraAndamenti);
@@ -319,7 +318,8 @@ void NVStat::ridimensiona(int w, int h)
 void NVStat::adattaGrafici()
 {
     for (QScrollArea* area : {areaAndamenti, areaStatistiche}) {
-        const QSize vista = area->maximumViewportSize() - QSize(0, area->horizontalScrollBar()->sizeHint().height());
+        // The horizontal scroll bar is always on, so this leaves its room.
+        const QSize vista = area->maximumViewportSize();
         static_cast<NVGrafico*>(area->widget())->adatta(vista.width(), vista.height());
     }
 }
