@@ -136,6 +136,7 @@ private slots:
     void summaryFigures();
     void passwordGate_data();
     void passwordGate();
+    void unreadablePasswordRevealsNothing();
     void trend_data();
     void trend();
     void zeroDatesAreLeftOut();
@@ -268,6 +269,20 @@ void TstNVStat::passwordGate()
         QCOMPARE(n.stat->graficoAndamenti->numeroBarre(), 0);
     }
     QCOMPARE(n.errori(), QStringList());
+}
+
+// Even an empty entry must not pass when the stored password cannot be read.
+void TstNVStat::unreadablePasswordRevealsNothing()
+{
+    Negozio n;
+    n.apri();
+    n.finestra->visStatistiche();
+    n.db.esegui("DROP TABLE pref_varie");
+    n.premiPrezzi("");
+    QVERIFY(!n.finestra->passwordChecked());
+    QVERIFY(!n.stat->pulsantePrezzi->isChecked());
+    QCOMPARE(n.errori(), QStringList{"Query errata!\nSELECT password FROM pref_varie"});
+    QCOMPARE(n.cifra("Totale guadagno (Euro):"), QStringLiteral("***"));
 }
 
 void TstNVStat::trend_data()
