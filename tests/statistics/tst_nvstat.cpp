@@ -24,8 +24,7 @@ struct Negozio {
     {
         NVTempo::imposta([] { return QDateTime(QDate(2026, 6, 15), QTime(10, 30, 5)); });
         db.installaFile();
-        db.creaTabelle();
-        db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+        QVERIFY(db.pronto());
     }
     ~Negozio() { NVTempo::imposta({}); }
 
@@ -278,6 +277,7 @@ void TstNVStat::unreadablePasswordRevealsNothing()
     n.apri();
     n.finestra->visStatistiche();
     n.db.esegui("DROP TABLE pref_varie");
+    n.modale.attendiErrore();
     n.premiPrezzi("");
     QVERIFY(!n.finestra->passwordChecked());
     QVERIFY(!n.stat->pulsantePrezzi->isChecked());
@@ -434,6 +434,7 @@ void TstNVStat::failedStatementLeavesItsFiguresEmpty()
     n.db.esegui("INSERT INTO clienti (clienteID, nome) VALUES (1, 'Rossi')");
     n.apri();
     n.db.esegui("DROP TABLE articoli");
+    n.modale.attendiErrore(3);
     n.finestra->visStatistiche();
     QCOMPARE(n.errori().size(), 3);
     for (const QString& testo : n.errori())
