@@ -166,6 +166,7 @@ private slots:
     void rigaFallitaAnnullaTutto();
     void modificaTieneIMomenti();
     void modificaAbbandonata();
+    void modificaDiUnaFatturaSuperata();
     void esclusioneDiUnaPrenotazione();
     void cancellazione();
     void ricerca();
@@ -442,6 +443,8 @@ void TstNVFattura::prenotazioneContesa()
     QStringList elencati;
     modale.rispondi([&](QDialog* d) {
         auto* p = static_cast<NVDialogFattura*>(d);
+        if (!p->tabella->isColumnHidden(10) || !p->tabella->isColumnHidden(12)) // purchase prices need the password
+            return int(QDialog::Rejected);
         for (int r = 0; r < p->tabella->rowCount(); ++r)
             elencati << p->tabella->item(r, 0)->text();
         postazione->invia(altra);
@@ -591,6 +594,28 @@ void TstNVFattura::modificaAbbandonata()
                       "ORDER BY 1"),
              QStringList({"11|0|0|0000-00-00", "12|1|1|2026-12-01"}));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture_elementi_extra"), QString("0"));
+}
+
+// The newest invoice is checked again under the lock: one stored meanwhile
+// by another workstation makes the edit refused, with nothing written.
+void TstNVFattura::modificaDiUnaFatturaSuperata()
+{
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    apri(finestra, "1");
+    NVFattura* f = modulo(finestra);
+    QVERIFY(f->pulsante->isEnabled());
+    f->editNote->setText("rivista");
+    prendiPezzi(modale, f, {"11"});
+    db.esegui("INSERT INTO fatture (fatturaID, clienteID, numero, anno) VALUES (2, 2, 6, 2026)");
+    const QStringList boxes = salva(modale, f);
+    QCOMPARE(boxes, QStringList({"La fattura non è stata salvata.\nSolo l'ultima fattura inserita può essere "
+                                 "modificata."}));
+    QCOMPARE(db.valore("SELECT note FROM fatture WHERE fatturaID=1"), QString(""));
+    QCOMPARE(db.valore("SELECT fatturaID FROM articoli WHERE articoloID=11"), QString("0"));
+    QVERIFY(!f->isHidden());
 }
 
 // A piece picked and taken off again before the save is free at once.
