@@ -170,6 +170,7 @@ private slots:
     void esclusioneDiUnaPrenotazione();
     void cancellazione();
     void ricerca();
+    void servizi();
 };
 
 // Customer, two pieces, a service and a custom row: the totals, the number,
@@ -455,8 +456,8 @@ void TstNVFattura::prenotazioneContesa()
     });
     f->pulsanteAggiungi->click();
     QCOMPARE(elencati, QStringList({"11", "12", "13", "14", "3"}));
-    QCOMPARE(modale.testi().mid(1),
-             QStringList({"Articolo in uso da un'altro utente!\nNon è stato aggiunto alla fattura."}));
+    QCOMPARE(modale.testi().mid(1).join(" / "),
+             QString("Articolo in uso da un'altro utente!\nNon è stato aggiunto alla fattura."));
     QCOMPARE(f->tabellaRighe->rowCount(), 0);
 }
 
@@ -720,6 +721,32 @@ void TstNVFattura::ricerca()
     QCOMPARE(modale.testi(), QStringList({"Nessuna fattura trovata!"}));
     g->pulsanteAzzera->click();
     QCOMPARE(g->tabella->rowCount(), 2);
+}
+
+// Every service by description, the VAT-inclusive price rounded half up; the
+// VAT filter matches the whole rate.
+void TstNVFattura::servizi()
+{
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.addFattura();
+    NVFattura* f = modulo(finestra);
+    QStringList elenco;
+    modale.rispondi([&](QDialog* d) {
+        auto* p = static_cast<NVDialogServizi*>(d);
+        for (int r = 0; r < p->tabella->rowCount(); ++r)
+            elenco << cella(p->tabella, r, 1) + "|" + cella(p->tabella, r, 3) + "|" + cella(p->tabella, r, 5);
+        p->editIva->setText("2");
+        p->pulsanteCerca->click();
+        elenco << QString::number(p->tabella->rowCount());
+        return int(QDialog::Rejected);
+    });
+    f->azioneServizi->trigger();
+    QCOMPARE(elenco, QStringList({"LUC|0.99|1.19", "RIP|12.50|15.13", "0"}));
+    QCOMPARE(modale.testi().mid(1), QStringList({"Nessun servizio trovato!"}));
+    QCOMPARE(f->tabellaRighe->rowCount(), 0);
 }
 
 QTEST_MAIN(TstNVFattura)
