@@ -36,7 +36,7 @@ bool NVTransazione::esegui(const QString& istruzione, bool id)
 {
     if (!ok())
         return false;
-    conn->rawEseguiConn(istruzione.toLatin1().toStdString(), id);
+    conn->rawEseguiConn(istruzione.toUtf8().toStdString(), id);
     if (!conn->isErrore(0))
         errore = conn->isErrore(1) ? QCoreApplication::translate("NVsql", "Errore di connessione al database!")
                                    : queryErrata(istruzione);
@@ -54,7 +54,7 @@ NVRisultato NVTransazione::query(const QString& istruzione)
 {
     if (!ok())
         return NVRisultato();
-    NVRisultato r = conn->rawQueryConn(istruzione.toLatin1().toStdString());
+    NVRisultato r = conn->rawQueryConn(istruzione.toUtf8().toStdString());
     if (!r)
         errore = queryErrata(istruzione);
     return r;

@@ -79,11 +79,16 @@ void NVFinestra::nascondiTutto()
     azionePrezzoAcquisto->setEnabled(false);
     if (!sqlLock->isConnesso())
         return;
+    // Silent: on a connection the server dropped the locks are gone already.
     const QString nome = sqlLock->getDbName();
     for (const char* suffisso : sezioniBloccate) {
         const QString lock = nome + QLatin1String(suffisso);
-        if (!sqlLock->isFreeLock(lock))
-            sqlLock->eseguiConn(QStringLiteral("SELECT RELEASE_LOCK(") + sqlValore(lock) + QLatin1Char(')'));
+        NVRisultato libero = sqlLock->rawQueryConn(
+            (QStringLiteral("SELECT IS_FREE_LOCK(") + sqlValore(lock) + QLatin1Char(')')).toUtf8().toStdString());
+        if (libero && libero.primoCampo() == QLatin1String("0"))
+            sqlLock->rawEseguiConn(
+                (QStringLiteral("SELECT RELEASE_LOCK(") + sqlValore(lock) + QLatin1Char(')')).toUtf8().toStdString(),
+                false);
     }
     sqlLock->disconnetti();
 }
@@ -118,6 +123,14 @@ void NVFinestra::menuPrincipale()
     nascondiTutto();
     barra->mostraSezione(QString());
     mainMenu->show();
+}
+
+bool NVFinestra::nonDisponibile(const QObject* schermata)
+{
+    if (!schermata->property("segnaposto").toBool())
+        return false;
+    NVModale::mostra(msgInfo, tr("Funzione non ancora disponibile."));
+    return true;
 }
 
 bool NVFinestra::chiaveScelta(QTableWidget* tabella, const QString& nessuna, QString& chiave)
@@ -193,6 +206,8 @@ void NVFinestra::editFattura()
 
 void NVFinestra::addBolla()
 {
+    if (nonDisponibile(moduloBolla))
+        return;
     if (!prendiSezione({".bolle"}, tr("La sezione documenti di trasporto è occupata da un'altro utente.\nRiprova più "
                                       "tardi.")))
         return;
@@ -212,6 +227,8 @@ void NVFinestra::addBolla()
 
 void NVFinestra::editBolla()
 {
+    if (nonDisponibile(moduloBolla))
+        return;
     QString id;
     if (!chiaveScelta(grigliaBol->tabella, tr("Nessun documento di trasporto selezionato."), id))
         return;
@@ -238,6 +255,8 @@ void NVFinestra::visFatture()
 
 void NVFinestra::visBolle()
 {
+    if (nonDisponibile(grigliaBol))
+        return;
     mostraElenco(QStringLiteral("bolle"), grigliaBol);
     grigliaBol->visBolle();
 }
@@ -246,6 +265,8 @@ void NVFinestra::visBolle()
 
 void NVFinestra::addScadenza()
 {
+    if (nonDisponibile(moduloScadenza))
+        return;
     if (!prendiSezione({".scadenze"}, tr("La sezione scadenze è occupata da un'altro utente.\nRiprova più tardi.")))
         return;
     barra->mostraSezione(QStringLiteral("scadenze"));
@@ -256,6 +277,8 @@ void NVFinestra::addScadenza()
 
 void NVFinestra::editScadenza()
 {
+    if (nonDisponibile(moduloScadenza))
+        return;
     QString id;
     if (!chiaveScelta(grigliaSca->tabella, tr("Nessuna scadenza selezionata."), id))
         return;
@@ -272,6 +295,8 @@ void NVFinestra::editScadenza()
 
 void NVFinestra::visScadenze()
 {
+    if (nonDisponibile(grigliaSca))
+        return;
     mostraElenco(QStringLiteral("scadenze"), grigliaSca);
     grigliaSca->visScadenze();
 }
@@ -280,6 +305,8 @@ void NVFinestra::visScadenze()
 
 void NVFinestra::addMerce()
 {
+    if (nonDisponibile(carico))
+        return;
     if (!prendiSezione({".carico", ".articoli"}, tr("Il magazzino è occupato da un'altro utente.\nRiprova più tardi.")))
         return;
     if (!carico->caricaFornitori()) {
@@ -315,6 +342,8 @@ void NVFinestra::mostraMagazzino(int stato)
 
 void NVFinestra::scaricoMerce()
 {
+    if (nonDisponibile(scarico))
+        return;
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("magazzino"));
     mostraMagazzino(0);
@@ -322,6 +351,8 @@ void NVFinestra::scaricoMerce()
 
 void NVFinestra::vendutaMerce()
 {
+    if (nonDisponibile(scarico))
+        return;
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("magazzino"));
     mostraMagazzino(1);
@@ -329,6 +360,8 @@ void NVFinestra::vendutaMerce()
 
 void NVFinestra::resoMerce()
 {
+    if (nonDisponibile(scarico))
+        return;
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("magazzino"));
     mostraMagazzino(2);
@@ -336,6 +369,8 @@ void NVFinestra::resoMerce()
 
 void NVFinestra::scaricoMerceFor()
 {
+    if (nonDisponibile(scarico))
+        return;
     QString id;
     if (!chiaveScelta(grigliaFor->tabella, tr("Nessun fornitore selezionato."), id))
         return;
@@ -346,6 +381,8 @@ void NVFinestra::scaricoMerceFor()
 
 void NVFinestra::editArticolo()
 {
+    if (nonDisponibile(moduloArticolo))
+        return;
     const int selezionati = scarico->contaSelezionati(0);
     if (selezionati != 1) {
         NVModale::mostra(msgAvviso, selezionati == 0 ? tr("Nessun articolo selezionato.")
@@ -435,12 +472,16 @@ void NVFinestra::editServizio()
 
 void NVFinestra::visTipoArt()
 {
+    if (nonDisponibile(grigliaTipoArt))
+        return;
     mostraElenco(QStringLiteral("tipologie"), grigliaTipoArt);
     grigliaTipoArt->visTipoArt();
 }
 
 void NVFinestra::addTipoArt()
 {
+    if (nonDisponibile(moduloTipoArticolo))
+        return;
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("tipologie"));
     apriInserimento(moduloTipoArticolo, tr("Crea"), "tipi_add", tr("Crea nuova tipologia articoli "));
@@ -450,6 +491,8 @@ void NVFinestra::addTipoArt()
 // lock is only tested here, and the form tests it again before saving.
 void NVFinestra::editTipoArt()
 {
+    if (nonDisponibile(moduloTipoArticolo))
+        return;
     QString id;
     if (!chiaveScelta(grigliaTipoArt->tabella, tr("Nessuna tipologia di articoli selezionata."), id))
         return;
@@ -481,6 +524,8 @@ void NVFinestra::editTipoArt()
 
 void NVFinestra::visOpzioni(const QString& tabella, const QString& campoID)
 {
+    if (nonDisponibile(grigliaOpt))
+        return;
     mostraElenco(tabella, grigliaOpt);
     grigliaOpt->setTabella(tabella);
     grigliaOpt->setCampoID(campoID);
@@ -492,6 +537,8 @@ void NVFinestra::visOpzioni(const QString& tabella, const QString& campoID)
 // An insert needs only the table; the key column stays as the last list set it.
 void NVFinestra::addOpzione(const QString& tabella, const char* icona, const QString& titolo)
 {
+    if (nonDisponibile(moduloOpzione))
+        return;
     nascondiTutto();
     barra->mostraSezione(tabella);
     moduloOpzione->setTabella(tabella);
@@ -502,6 +549,8 @@ void NVFinestra::addOpzione(const QString& tabella, const char* icona, const QSt
 // list the selected row comes from.
 void NVFinestra::editOpzioneDi(const QString& nessuna, const QString& inesistente, const QString& titolo)
 {
+    if (nonDisponibile(moduloOpzione))
+        return;
     QString id;
     if (!chiaveScelta(grigliaOpt->tabella, nessuna, id))
         return;
@@ -591,6 +640,8 @@ void NVFinestra::editStagione()
 
 void NVFinestra::visStatistiche(int pagina)
 {
+    if (nonDisponibile(stat))
+        return;
     stat->mostraTab(pagina);
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("statistiche"));

@@ -12,6 +12,7 @@
 #include "NVGrigliaTipoArt.h"
 #include "NVMainMenu.h"
 #include "NVScarico.h"
+#include "NVSegnaposti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -19,6 +20,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -98,6 +101,7 @@ private slots:
     void nuovoRecord();
     void magazzino();
     void comandi();
+    void segnaposti();
 };
 
 void TstNVSezioni::sezioneOccupata_data()
@@ -158,6 +162,7 @@ void TstNVSezioni::sezioneOccupata()
         db.esegui(istruzione);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     finestra.menuPrincipale();
     if (!griglia.isEmpty())
@@ -206,6 +211,7 @@ void TstNVSezioni::tipologiaDuranteCarico()
     db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione) VALUES (1, 'Scarpe')");
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     finestra.visTipoArt();
     auto* griglia = finestra.findChild<NVGrigliaTipoArt*>("grigliaTipoArt");
@@ -244,6 +250,7 @@ void TstNVSezioni::chiusuraConSezione()
     FintoModale modale;
     {
         NVFinestra finestra;
+        togliSegnaposti(&finestra);
         finestra.show();
         finestra.addMerce();
         QVERIFY(visibile(finestra, "carico"));
@@ -276,6 +283,7 @@ void TstNVSezioni::connessioneMancante()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     if (!griglia.isEmpty())
         scegliRiga(finestra.findChild<QWidget*>(griglia)->findChild<QTableWidget*>("tabella"), "1");
@@ -317,6 +325,7 @@ void TstNVSezioni::senzaPrerequisiti()
         db.esegui(istruzione);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     // The message waits with no section held.
     QStringList duranteIlMessaggio;
@@ -340,6 +349,7 @@ void TstNVSezioni::fatturaPiuRecente()
     db.esegui("INSERT INTO fatture (fatturaID, clienteID, numero, anno) VALUES (1, 1, 1, 2025), (2, 1, 2, 2025)");
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     auto* modulo = finestra.findChild<NVFattura*>("moduloFattura");
     const QList<QWidget*> modifiche = {
@@ -427,6 +437,7 @@ void TstNVSezioni::nessunaSelezione()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
     modale.svuota(); // a list may report an empty search
@@ -477,6 +488,7 @@ void TstNVSezioni::inesistente()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
     modale.svuota(); // a list may report an empty search
@@ -548,6 +560,7 @@ void TstNVSezioni::modifica()
     db.esegui(riga);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
     modale.svuota();
@@ -611,6 +624,7 @@ void TstNVSezioni::elenchi()
     db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     // From a screen that holds a section.
     finestra.addFattura();
@@ -666,6 +680,7 @@ void TstNVSezioni::nuovoRecord()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     QVERIFY(QMetaObject::invokeMethod(&finestra, slot.constData()));
     auto* form = finestra.findChild<QWidget*>(modulo);
@@ -682,6 +697,7 @@ void TstNVSezioni::magazzino()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     auto* scarico = finestra.findChild<NVScarico*>("scarico");
     auto azioniAttive = [&] {
@@ -733,6 +749,7 @@ void TstNVSezioni::comandi()
     db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     struct Comando {
         const char* contenitore; // "" for the window's own actions
@@ -842,6 +859,64 @@ void TstNVSezioni::comandi()
             QVERIFY2(visibile(finestra, c.esito), qPrintable(nome));
         }
     }
+}
+
+// Every menu command that reaches a screen still being built says so in one
+// line; the stand-in stays hidden and nothing covers the menu bar.
+void TstNVSezioni::segnaposti()
+{
+    NVTestDb db;
+    db.installaFile();
+    db.creaTabelle();
+    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
+    db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
+    // an invoice of this year: a new one asks no first number
+    db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
+    // commands that run a real dialog, a desktop program or end the program
+    const QStringList esclusi = {"azioneEsci",         "azioneImpostaProgramma", "azioneBackup",
+                                 "azioneApriBackup",   "azioneInformazioni",     "azioneManuale",
+                                 "azioneCalcolatrice", "azioneRubrica",          "azioneApriCalcolatrice",
+                                 "azioneApriRubrica",  "azionePrezzoAcquisto"};
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    auto* barraMenu = finestra.findChild<QMenuBar*>("barraMenu");
+    QList<QWidget*> segnaposti;
+    for (QWidget* w : finestra.findChildren<QWidget*>())
+        if (w->property("segnaposto").toBool())
+            segnaposti << w;
+    int avvisi = 0;
+    QList<QAction*> azioni;
+    for (QAction* voce : barraMenu->actions())
+        if (voce->menu())
+            azioni << voce->menu()->actions();
+    QVERIFY(azioni.size() > 30);
+    {
+        for (QAction* azione : azioni) {
+            if (azione->isSeparator() || azione->menu() || esclusi.contains(azione->objectName()))
+                continue;
+            finestra.menuPrincipale();
+            modale.svuota();
+            azione->trigger();
+            const QString riga = azione->objectName();
+            if (modale.testi().contains("Funzione non ancora disponibile.")) {
+                ++avvisi;
+                QCOMPARE(modale.visti().size(), 1);
+                QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+            }
+            for (QWidget* w : segnaposti)
+                QVERIFY2(!w->isVisible(), qPrintable(riga + ": " + w->objectName() + " shown"));
+            for (QWidget* w : finestra.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (w == barraMenu || w->isWindow() || !w->isVisible())
+                    continue;
+                QVERIFY2(!w->geometry().intersects(barraMenu->geometry()),
+                         qPrintable(riga + ": " + w->objectName() + " covers the menu bar"));
+            }
+        }
+    }
+    // While any screen is a stand-in, some command must say so.
+    QVERIFY(segnaposti.isEmpty() || avvisi > 0);
 }
 
 QTEST_MAIN(TstNVSezioni)
