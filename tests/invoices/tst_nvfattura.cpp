@@ -188,7 +188,7 @@ void TstNVFattura::nuovaFattura()
     QCOMPARE(f->comboClienti->currentText(), QString("Bianchi"));
     f->comboClienti->setCurrentIndex(1); // Rossi
     f->editTipologia->setText("Scarpe d'autunno");
-    f->editNote->setText("Back\\slash");
+    f->editNote->setText(QString::fromUtf8("Back\\slash più €"));
     prendiPezzi(modale, f, {"11", "12"});
     QCOMPARE(db.righe("SELECT articoloID, fatturato, fatturaID FROM articoli WHERE fatturato=1 ORDER BY articoloID"),
              QStringList({"11|1|0", "12|1|0"}));
@@ -201,9 +201,10 @@ void TstNVFattura::nuovaFattura()
 
     QCOMPARE(salva(modale, f), QStringList({inserita}));
     QCOMPARE(f->getUltimaFatturaID(), QString("2"));
-    QCOMPARE(db.righe("SELECT clienteID, tipologia, note, data_fattura, numero, anno, data, ora FROM fatture WHERE "
-                      "fatturaID=2"),
-             QStringList({"1|Scarpe d'autunno|Back\\slash|2026-12-14|6|2026|2026-12-14|09:30:15"}));
+    QCOMPARE(
+        db.righe("SELECT clienteID, tipologia, note, data_fattura, numero, anno, data, ora FROM fatture WHERE "
+                 "fatturaID=2"),
+        QStringList({QString::fromUtf8("1|Scarpe d'autunno|Back\\slash più €|2026-12-14|6|2026|2026-12-14|09:30:15")}));
     QCOMPARE(db.righe("SELECT articoloID, fatturato, fatturaID, data_fat, ora_fat FROM articoli WHERE fatturaID!=0 "
                       "ORDER BY articoloID"),
              QStringList({"11|1|2|2026-12-14|09:30:15", "12|1|2|2026-12-14|09:30:15"}));
