@@ -248,8 +248,7 @@ void TstNVCollegamenti::everyCommandReachesItsSlot()
 {
     NVTestDb db;
     db.installaFile();
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    QVERIFY(db.pronto());
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     // an invoice of this year: a new one asks no first number
     db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");

@@ -30,12 +30,6 @@ namespace {
 
 const QStringList suffissi = {".bolle", ".fatture", ".scadenze", ".carico", ".articoli"};
 
-void preparaDb(NVTestDb& db)
-{
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
-}
-
 QString lockUsato(const NVTestDb& db, const QString& suffisso)
 {
     return db.valore("SELECT IS_USED_LOCK('" + db.nome().toLatin1() + suffisso.toLatin1() + "')");
@@ -102,6 +96,7 @@ private slots:
     void magazzino();
     void comandi();
     void segnaposti();
+    void connessioneLockPersa();
 };
 
 void TstNVSezioni::sezioneOccupata_data()
@@ -157,7 +152,7 @@ void TstNVSezioni::sezioneOccupata()
     QFETCH(QString, griglia);
     QFETCH(QString, schermata);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     for (const QByteArray& istruzione : preparazione)
         db.esegui(istruzione);
     FintoModale modale;
@@ -207,7 +202,7 @@ void TstNVSezioni::sezioneOccupata()
 void TstNVSezioni::tipologiaDuranteCarico()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione) VALUES (1, 'Scarpe')");
     FintoModale modale;
     NVFinestra finestra;
@@ -244,7 +239,7 @@ void TstNVSezioni::tipologiaDuranteCarico()
 void TstNVSezioni::chiusuraConSezione()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
     db.esegui("INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')");
     FintoModale modale;
@@ -280,8 +275,9 @@ void TstNVSezioni::connessioneMancante()
     QFETCH(QByteArray, slot);
     QFETCH(QString, griglia);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     FintoModale modale;
+    modale.attendiErrore();
     NVFinestra finestra;
     togliSegnaposti(&finestra);
     finestra.show();
@@ -320,7 +316,7 @@ void TstNVSezioni::senzaPrerequisiti()
     QFETCH(QByteArrayList, preparazione);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     for (const QByteArray& istruzione : preparazione)
         db.esegui(istruzione);
     FintoModale modale;
@@ -344,7 +340,7 @@ void TstNVSezioni::senzaPrerequisiti()
 void TstNVSezioni::fatturaPiuRecente()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     db.esegui("INSERT INTO fatture (fatturaID, clienteID, numero, anno) VALUES (1, 1, 1, 2025), (2, 1, 2, 2025)");
     FintoModale modale;
@@ -434,7 +430,7 @@ void TstNVSezioni::nessunaSelezione()
     QFETCH(QString, griglia);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -485,7 +481,7 @@ void TstNVSezioni::inesistente()
     QFETCH(QString, messaggio);
     QFETCH(bool, restaElenco);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -556,7 +552,7 @@ void TstNVSezioni::modifica()
     QFETCH(QString, titolo);
     QFETCH(bool, modificabile);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     db.esegui(riga);
     FintoModale modale;
     NVFinestra finestra;
@@ -616,7 +612,7 @@ void TstNVSezioni::elenchi()
     QFETCH(QString, griglia);
     QFETCH(QString, pulsanteNuovo);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Rossi')");
     db.esegui("INSERT INTO servizi (descrizione) VALUES ('Riparazione')");
@@ -677,7 +673,7 @@ void TstNVSezioni::nuovoRecord()
     QFETCH(QString, pulsante);
     QFETCH(QString, titolo);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -694,7 +690,7 @@ void TstNVSezioni::nuovoRecord()
 void TstNVSezioni::magazzino()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -740,7 +736,7 @@ void TstNVSezioni::magazzino()
 void TstNVSezioni::comandi()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     for (const char* tabella : {"tipi_articolo", "colori", "fondi", "tacchi", "stagioni"})
         db.esegui(QByteArray("INSERT INTO ") + tabella + " (descrizione) VALUES ('x')");
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
@@ -866,13 +862,11 @@ void TstNVSezioni::comandi()
 void TstNVSezioni::segnaposti()
 {
     NVTestDb db;
-    db.installaFile();
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
-    db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
-    db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
+    QVERIFY(db.pronto());
+    QVERIFY(db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')"));
+    QVERIFY(db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')"));
     // an invoice of this year: a new one asks no first number
-    db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
+    QVERIFY(db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))"));
     // commands that run a real dialog, a desktop program or end the program
     const QStringList esclusi = {"azioneEsci",         "azioneImpostaProgramma", "azioneBackup",
                                  "azioneApriBackup",   "azioneInformazioni",     "azioneManuale",
@@ -917,6 +911,37 @@ void TstNVSezioni::segnaposti()
     }
     // While any screen is a stand-in, some command must say so.
     QVERIFY(segnaposti.isEmpty() || avvisi > 0);
+}
+
+// Another hand ends this workstation's lock connection while a section is
+// open: the next switch says so and holds nothing, and the section can be
+// taken again.
+void TstNVSezioni::connessioneLockPersa()
+{
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    QVERIFY(db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')"));
+    // an invoice of this year: a new one asks no first number
+    QVERIFY(db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))"));
+    FintoModale modale;
+    NVFinestra finestra;
+    togliSegnaposti(&finestra);
+    finestra.show();
+    finestra.addFattura();
+    QVERIFY(visibile(finestra, "moduloFattura"));
+    const QString mio = lockUsato(db, ".fatture");
+    QVERIFY(mio != "<NULL>");
+    QVERIFY(db.esegui("KILL " + mio.toLatin1()));
+    QTRY_COMPARE(lockUsato(db, ".fatture"), QString("<NULL>"));
+    finestra.visScadenze();
+    QCOMPARE(modale.testi(), QStringList());
+    QVERIFY(!finestra.sqlLock->isConnesso());
+    QCOMPARE(titolari(db), QStringList(suffissi.size()));
+    modale.svuota();
+    finestra.addFattura();
+    QVERIFY(modale.visti().isEmpty());
+    QVERIFY(visibile(finestra, "moduloFattura"));
+    QVERIFY(lockUsato(db, ".fatture") != "<NULL>");
 }
 
 QTEST_MAIN(TstNVSezioni)
