@@ -13,6 +13,7 @@
 #include "NVMainMenu.h"
 #include "NVScarico.h"
 #include "NVSegnaposti.h"
+#include "NVTempo.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -29,6 +30,15 @@
 namespace {
 
 const QStringList suffissi = {".bolle", ".fatture", ".scadenze", ".carico", ".articoli"};
+
+// Tables and company, and a paid deadline of this month: the deadline list
+// is never empty, and no reminder shows at start-up.
+bool preparaDb(NVTestDb& db)
+{
+    const QByteArray oggi = NVTempo::oggi().toString(Qt::ISODate).toLatin1();
+    return db.pronto() &&
+           db.esegui("INSERT INTO scadenze (descrizione, stato, data_scadenza) VALUES ('Affitto', 1, '" + oggi + "')");
+}
 
 QString lockUsato(const NVTestDb& db, const QString& suffisso)
 {
@@ -152,7 +162,7 @@ void TstNVSezioni::sezioneOccupata()
     QFETCH(QString, griglia);
     QFETCH(QString, schermata);
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     for (const QByteArray& istruzione : preparazione)
         db.esegui(istruzione);
     FintoModale modale;
@@ -202,7 +212,7 @@ void TstNVSezioni::sezioneOccupata()
 void TstNVSezioni::tipologiaDuranteCarico()
 {
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione) VALUES (1, 'Scarpe')");
     FintoModale modale;
     NVFinestra finestra;
@@ -239,7 +249,7 @@ void TstNVSezioni::tipologiaDuranteCarico()
 void TstNVSezioni::chiusuraConSezione()
 {
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
     db.esegui("INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')");
     FintoModale modale;
@@ -275,7 +285,7 @@ void TstNVSezioni::connessioneMancante()
     QFETCH(QByteArray, slot);
     QFETCH(QString, griglia);
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     modale.attendiErrore();
     NVFinestra finestra;
@@ -316,7 +326,7 @@ void TstNVSezioni::senzaPrerequisiti()
     QFETCH(QByteArrayList, preparazione);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     for (const QByteArray& istruzione : preparazione)
         db.esegui(istruzione);
     FintoModale modale;
@@ -340,7 +350,7 @@ void TstNVSezioni::senzaPrerequisiti()
 void TstNVSezioni::fatturaPiuRecente()
 {
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     db.esegui("INSERT INTO fatture (fatturaID, clienteID, numero, anno) VALUES (1, 1, 1, 2025), (2, 1, 2, 2025)");
     FintoModale modale;
@@ -430,7 +440,7 @@ void TstNVSezioni::nessunaSelezione()
     QFETCH(QString, griglia);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -481,7 +491,7 @@ void TstNVSezioni::inesistente()
     QFETCH(QString, messaggio);
     QFETCH(bool, restaElenco);
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -540,6 +550,11 @@ void TstNVSezioni::modifica_data()
                                 << QByteArray("INSERT INTO articoli (articoloID, stato) VALUES (7, 1)")
                                 << "moduloArticolo"
                                 << "Visualizza articolo " << false;
+    QTest::newRow("deadline") << QByteArray("visScadenze") << QByteArray("editScadenza") << "grigliaSca"
+                              << QByteArray(
+                                     "INSERT INTO scadenze (scadenzaID, descrizione, stato) VALUES (7, 'Luce', 1)")
+                              << "moduloScadenza"
+                              << "Visualizza scadenza " << true;
 }
 
 void TstNVSezioni::modifica()
@@ -552,7 +567,7 @@ void TstNVSezioni::modifica()
     QFETCH(QString, titolo);
     QFETCH(bool, modificabile);
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     db.esegui(riga);
     FintoModale modale;
     NVFinestra finestra;
@@ -612,7 +627,7 @@ void TstNVSezioni::elenchi()
     QFETCH(QString, griglia);
     QFETCH(QString, pulsanteNuovo);
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Rossi')");
     db.esegui("INSERT INTO servizi (descrizione) VALUES ('Riparazione')");
@@ -664,6 +679,9 @@ void TstNVSezioni::nuovoRecord_data()
     QTest::newRow("season") << QByteArray("addStagione") << "moduloOpzione"
                             << "Inserisci"
                             << "Inserisci nuova stagione ";
+    QTest::newRow("deadline") << QByteArray("addScadenza") << "moduloScadenza"
+                              << "Inserisci"
+                              << "Inserisci nuova scadenza ";
 }
 
 void TstNVSezioni::nuovoRecord()
@@ -673,7 +691,7 @@ void TstNVSezioni::nuovoRecord()
     QFETCH(QString, pulsante);
     QFETCH(QString, titolo);
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -690,7 +708,7 @@ void TstNVSezioni::nuovoRecord()
 void TstNVSezioni::magazzino()
 {
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -736,7 +754,7 @@ void TstNVSezioni::magazzino()
 void TstNVSezioni::comandi()
 {
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     for (const char* tabella : {"tipi_articolo", "colori", "fondi", "tacchi", "stagioni"})
         db.esegui(QByteArray("INSERT INTO ") + tabella + " (descrizione) VALUES ('x')");
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
@@ -862,7 +880,7 @@ void TstNVSezioni::comandi()
 void TstNVSezioni::segnaposti()
 {
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     QVERIFY(db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')"));
     QVERIFY(db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')"));
     // an invoice of this year: a new one asks no first number
@@ -919,7 +937,7 @@ void TstNVSezioni::segnaposti()
 void TstNVSezioni::connessioneLockPersa()
 {
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     QVERIFY(db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')"));
     // an invoice of this year: a new one asks no first number
     QVERIFY(db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))"));
