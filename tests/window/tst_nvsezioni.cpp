@@ -13,6 +13,7 @@
 #include "NVMainMenu.h"
 #include "NVScarico.h"
 #include "NVSegnaposti.h"
+#include "NVTempo.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -29,6 +30,15 @@
 namespace {
 
 const QStringList suffissi = {".bolle", ".fatture", ".scadenze", ".carico", ".articoli"};
+
+// Tables and company, and a paid deadline of this month: the deadline list
+// is never empty, and no reminder shows at start-up.
+bool preparaDb(NVTestDb& db)
+{
+    const QByteArray oggi = NVTempo::oggi().toString(Qt::ISODate).toLatin1();
+    return db.pronto() &&
+           db.esegui("INSERT INTO scadenze (descrizione, stato, data_scadenza) VALUES ('Affitto', 1, '" + oggi + "')");
+}
 
 QString lockUsato(const NVTestDb& db, const QString& suffisso)
 {
@@ -147,7 +157,7 @@ void TstNVSezioni::sezioneOccupata()
     QFETCH(QString, griglia);
     QFETCH(QString, schermata);
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     for (const QByteArray& istruzione : preparazione)
         db.esegui(istruzione);
     FintoModale modale;
@@ -197,7 +207,7 @@ void TstNVSezioni::sezioneOccupata()
 void TstNVSezioni::tipologiaDuranteCarico()
 {
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione) VALUES (1, 'Scarpe')");
     FintoModale modale;
     NVFinestra finestra;
@@ -235,7 +245,7 @@ void TstNVSezioni::tipologiaDuranteCarico()
 void TstNVSezioni::chiusuraConSezione()
 {
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
     db.esegui("INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')");
     FintoModale modale;
@@ -271,7 +281,7 @@ void TstNVSezioni::connessioneMancante()
     QFETCH(QByteArray, slot);
     QFETCH(QString, griglia);
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     modale.attendiErrore();
     NVFinestra finestra;
@@ -312,7 +322,7 @@ void TstNVSezioni::senzaPrerequisiti()
     QFETCH(QByteArrayList, preparazione);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     for (const QByteArray& istruzione : preparazione)
         db.esegui(istruzione);
     FintoModale modale;
@@ -336,7 +346,7 @@ void TstNVSezioni::senzaPrerequisiti()
 void TstNVSezioni::fatturaPiuRecente()
 {
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     db.esegui("INSERT INTO fatture (fatturaID) VALUES (1), (2)");
     FintoModale modale;
@@ -425,7 +435,7 @@ void TstNVSezioni::nessunaSelezione()
     QFETCH(QString, griglia);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -476,7 +486,7 @@ void TstNVSezioni::inesistente()
     QFETCH(QString, messaggio);
     QFETCH(bool, restaElenco);
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -535,6 +545,11 @@ void TstNVSezioni::modifica_data()
                                 << QByteArray("INSERT INTO articoli (articoloID, stato) VALUES (7, 1)")
                                 << "moduloArticolo"
                                 << "Visualizza articolo " << false;
+    QTest::newRow("deadline") << QByteArray("visScadenze") << QByteArray("editScadenza") << "grigliaSca"
+                              << QByteArray(
+                                     "INSERT INTO scadenze (scadenzaID, descrizione, stato) VALUES (7, 'Luce', 1)")
+                              << "moduloScadenza"
+                              << "Visualizza scadenza " << true;
 }
 
 void TstNVSezioni::modifica()
@@ -547,7 +562,7 @@ void TstNVSezioni::modifica()
     QFETCH(QString, titolo);
     QFETCH(bool, modificabile);
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     db.esegui(riga);
     FintoModale modale;
     NVFinestra finestra;
@@ -607,7 +622,7 @@ void TstNVSezioni::elenchi()
     QFETCH(QString, griglia);
     QFETCH(QString, pulsanteNuovo);
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Rossi')");
     db.esegui("INSERT INTO servizi (descrizione) VALUES ('Riparazione')");
@@ -661,6 +676,9 @@ void TstNVSezioni::nuovoRecord_data()
     QTest::newRow("season") << QByteArray("addStagione") << "moduloOpzione"
                             << "Inserisci"
                             << "Inserisci nuova stagione ";
+    QTest::newRow("deadline") << QByteArray("addScadenza") << "moduloScadenza"
+                              << "Inserisci"
+                              << "Inserisci nuova scadenza ";
 }
 
 void TstNVSezioni::nuovoRecord()
@@ -670,7 +688,7 @@ void TstNVSezioni::nuovoRecord()
     QFETCH(QString, pulsante);
     QFETCH(QString, titolo);
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -687,7 +705,7 @@ void TstNVSezioni::nuovoRecord()
 void TstNVSezioni::magazzino()
 {
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -733,7 +751,7 @@ void TstNVSezioni::magazzino()
 void TstNVSezioni::comandi()
 {
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     for (const char* tabella : {"tipi_articolo", "colori", "fondi", "tacchi", "stagioni"})
         db.esegui(QByteArray("INSERT INTO ") + tabella + " (descrizione) VALUES ('x')");
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
@@ -858,7 +876,7 @@ void TstNVSezioni::comandi()
 void TstNVSezioni::segnaposti()
 {
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     QVERIFY(db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')"));
     QVERIFY(db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')"));
     // commands that run a real dialog, a desktop program or end the program
@@ -913,7 +931,7 @@ void TstNVSezioni::segnaposti()
 void TstNVSezioni::connessioneLockPersa()
 {
     NVTestDb db;
-    QVERIFY(db.pronto());
+    QVERIFY(preparaDb(db));
     QVERIFY(db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')"));
     FintoModale modale;
     NVFinestra finestra;
