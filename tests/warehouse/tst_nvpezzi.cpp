@@ -114,7 +114,7 @@ void TstNVPezzi::passaggi()
     auto conn = db.altraPostazione();
     for (int k = 0; k < numStati; ++k) {
         const QString da = QLatin1String(stati[k].nome);
-        QVERIFY(conn->invia(istruzione(QString::number(k + 1)).toLatin1()));
+        QVERIFY(conn->invia(istruzione(QString::number(k + 1)).toUtf8()));
         QCOMPARE(statoDi(db, k + 1), attesi.value(da, da));
         // A piece in any other state is not touched, and that is what the
         // affected-row count says.
@@ -149,7 +149,7 @@ void TstNVPezzi::passaggiDiTutti()
     NVTestDb db;
     preparaPezzi(db);
     for (const QString& istruzione : istruzioni)
-        db.esegui(istruzione.toLatin1());
+        db.esegui(istruzione.toUtf8());
     for (int k = 0; k < numStati; ++k) {
         const QString da = QLatin1String(stati[k].nome);
         QCOMPARE(statoDi(db, k + 1), attesi.value(da, da));
@@ -164,14 +164,14 @@ void TstNVPezzi::venditaEResoCliente()
     preparaPezzi(db);
     db.esegui("UPDATE articoli SET prezzo_pub=120, prezzo_lis=120, clienteID=0, sconto=0, data_sr='0000-00-00', "
               "ts_sr=0, data_fat='0000-00-00', ts_fat=0 WHERE articoloID=1");
-    db.esegui(NVPezzi::vendita("1", "4", "-5.50", "120.00", "15", {"2026-05-06", "10:11:12", "1778055072"}).toLatin1());
+    db.esegui(NVPezzi::vendita("1", "4", "-5.50", "120.00", "15", {"2026-05-06", "10:11:12", "1778055072"}).toUtf8());
     const QByteArray colonne = "SELECT CONCAT_WS('|', clienteID, prezzo_pub, prezzo_lis, sconto, data_sr, ora_sr, "
                                "ts_sr, data_fat, ora_fat, ts_fat) FROM articoli WHERE articoloID=1";
     QCOMPARE(db.valore(colonne), QString("4|-5.50|120.00|15.00|2026-05-06|10:11:12|1778055072|0000-00-00|00:00:00|0"));
-    db.esegui(NVPezzi::resoCliente("1").toLatin1());
+    db.esegui(NVPezzi::resoCliente("1").toUtf8());
     QCOMPARE(db.valore(colonne), QString("0|120.00|120.00|15.00|0000-00-00|00:00:00|0|0000-00-00|00:00:00|0"));
     // A returned invoiced piece leaves its invoice.
-    db.esegui(NVPezzi::resoCliente("7").toLatin1());
+    db.esegui(NVPezzi::resoCliente("7").toUtf8());
     QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE fatturaID=9"), QString("1"));
 }
 
@@ -179,7 +179,7 @@ void TstNVPezzi::annullaResoFornitore()
 {
     NVTestDb db;
     preparaPezzi(db);
-    db.esegui(NVPezzi::annullaResoFornitore("3").toLatin1());
+    db.esegui(NVPezzi::annullaResoFornitore("3").toUtf8());
     QCOMPARE(db.valore("SELECT CONCAT_WS('|', prezzo_pub, prezzo_lis, sconto, clienteID, data_sr, ts_sr, data_fat, "
                        "ts_fat) FROM articoli WHERE articoloID=3"),
              QString("80.00|100.00|20.00|3|0000-00-00|0|0000-00-00|0"));
@@ -194,17 +194,17 @@ void TstNVPezzi::collocazioneNeiDocumenti()
     preparaPezzi(db);
     const QStringList m{"2026-05-06", "10:11:12", "1778055072"};
     auto conn = db.altraPostazione();
-    QVERIFY(conn->invia(NVPezzi::collocaInBolla("3", "5", m).toLatin1()));
+    QVERIFY(conn->invia(NVPezzi::collocaInBolla("3", "5", m).toUtf8()));
     QCOMPARE(conn->righeToccate(), 1);
     QCOMPARE(db.valore("SELECT CONCAT_WS('|', data_sr, ora_sr, ts_sr) FROM articoli WHERE articoloID=3"),
              QString("2026-05-06|10:11:12|1778055072"));
-    QVERIFY(conn->invia(NVPezzi::collocaInBolla("3", "6", m).toLatin1()));
+    QVERIFY(conn->invia(NVPezzi::collocaInBolla("3", "6", m).toUtf8()));
     QCOMPARE(conn->righeToccate(), 0);
-    QVERIFY(conn->invia(NVPezzi::collocaInFattura("7", "9", m).toLatin1()));
+    QVERIFY(conn->invia(NVPezzi::collocaInFattura("7", "9", m).toUtf8()));
     QCOMPARE(conn->righeToccate(), 1);
     QCOMPARE(db.valore("SELECT CONCAT_WS('|', data_fat, ora_fat, ts_fat) FROM articoli WHERE articoloID=7"),
              QString("2026-05-06|10:11:12|1778055072"));
-    QVERIFY(conn->invia(NVPezzi::collocaInFattura("7", "10", m).toLatin1()));
+    QVERIFY(conn->invia(NVPezzi::collocaInFattura("7", "10", m).toUtf8()));
     QCOMPARE(conn->righeToccate(), 0);
 }
 
@@ -215,21 +215,21 @@ void TstNVPezzi::chiaviComeTesto()
     NVTestDb db;
     preparaPezzi(db);
     auto conn = db.altraPostazione();
-    QVERIFY(conn->invia(NVPezzi::modifica("0000000001", {"codice"}, {"B2"}).toLatin1()));
+    QVERIFY(conn->invia(NVPezzi::modifica("0000000001", {"codice"}, {"B2"}).toUtf8()));
     QCOMPARE(conn->righeToccate(), 1);
-    QVERIFY(conn->invia(NVPezzi::modifica("x' OR '1'='1", {"codice"}, {"C3"}).toLatin1()));
+    QVERIFY(conn->invia(NVPezzi::modifica("x' OR '1'='1", {"codice"}, {"C3"}).toUtf8()));
     QCOMPARE(conn->righeToccate(), 0);
-    QVERIFY(conn->invia(NVPezzi::cancellazione("x' OR articoloID>'0").toLatin1()));
+    QVERIFY(conn->invia(NVPezzi::cancellazione("x' OR articoloID>'0").toUtf8()));
     QCOMPARE(conn->righeToccate(), 0);
     QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli"), QString("8"));
     // Only a piece in stock and on no saved document can be edited; the
     // reservation flags do not count.
     for (int k = 3; k <= numStati; ++k) {
         QVERIFY(
-            conn->invia(NVPezzi::modifica(QString::number(k), {"codice", "descrizione"}, {"D'4", "x\\y"}).toLatin1()));
+            conn->invia(NVPezzi::modifica(QString::number(k), {"codice", "descrizione"}, {"D'4", "x\\y"}).toUtf8()));
         QCOMPARE(conn->righeToccate(), 0);
     }
-    QVERIFY(conn->invia(NVPezzi::modifica("2", {"codice", "descrizione"}, {"D'4", "x\\y"}).toLatin1()));
+    QVERIFY(conn->invia(NVPezzi::modifica("2", {"codice", "descrizione"}, {"D'4", "x\\y"}).toUtf8()));
     QCOMPARE(conn->righeToccate(), 1);
     QCOMPARE(db.righe("SELECT CONCAT_WS('|', articoloID, codice, descrizione) FROM articoli WHERE codice!='A1'"),
              QStringList({"1|B2|", "2|D'4|x\\y"}));
@@ -242,7 +242,7 @@ void TstNVPezzi::testoOpzione()
     NVTestDb db;
     preparaPezzi(db);
     db.esegui("UPDATE articoli SET coloreID=articoloID MOD 2, colore='vecchio', fondo='suola'");
-    db.esegui(NVPezzi::testoOpzione("colore", "coloreID", "1", "Blu d'Oriente").toLatin1());
+    db.esegui(NVPezzi::testoOpzione("colore", "coloreID", "1", "Blu d'Oriente").toUtf8());
     QCOMPARE(db.righe("SELECT CONCAT_WS('|', articoloID, colore, fondo) FROM articoli ORDER BY articoloID"),
              QStringList({"1|Blu d'Oriente|suola", "2|vecchio|suola", "3|Blu d'Oriente|suola", "4|vecchio|suola",
                           "5|Blu d'Oriente|suola", "6|vecchio|suola", "7|Blu d'Oriente|suola", "8|vecchio|suola"}));
@@ -253,12 +253,12 @@ void TstNVPezzi::riferimenti()
     NVTestDb db;
     preparaPezzi(db);
     db.esegui("UPDATE articoli SET tipo_articoloID=2 WHERE articoloID=5");
-    QCOMPARE(db.righe(NVPezzi::riferimenti("tipo_articoloID", "2").toLatin1()), QStringList{"5"});
-    QCOMPARE(db.righe(NVPezzi::riferimenti("tipo_articoloID", "3").toLatin1()), QStringList());
+    QCOMPARE(db.righe(NVPezzi::riferimenti("tipo_articoloID", "2").toUtf8()), QStringList{"5"});
+    QCOMPARE(db.righe(NVPezzi::riferimenti("tipo_articoloID", "3").toUtf8()), QStringList());
     db.esegui("INSERT INTO tipi_articolo (tipo_articoloID) VALUES (2), (3)");
     for (const char* k : {"2", "3"}) {
         db.esegui(("DELETE FROM tipi_articolo WHERE tipo_articoloID='" + QByteArray(k) + "' AND " +
-                   NVPezzi::nessunRiferimento("tipo_articoloID", k).toLatin1()));
+                   NVPezzi::nessunRiferimento("tipo_articoloID", k).toUtf8()));
     }
     QCOMPARE(db.righe("SELECT tipo_articoloID FROM tipi_articolo"), QStringList{"2"});
 }

@@ -234,6 +234,7 @@ void TstNVSezioni::tipologiaDuranteCarico()
     QTRY_COMPARE(lockUsato(db, ".carico"), QString("<NULL>"));
     modale.svuota();
     finestra.visTipoArt();
+    scegliRiga(griglia->tabella, "1");
     finestra.editTipoArt();
     QVERIFY(modale.visti().isEmpty());
     QVERIFY(visibile(finestra, "moduloTipoArticolo"));
@@ -633,6 +634,10 @@ void TstNVSezioni::elenchi()
     db.esegui("INSERT INTO servizi (descrizione) VALUES ('Riparazione')");
     // an invoice of this year: a new one asks no first number
     db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
+    // Lists that find nothing would say so.
+    db.esegui("INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')");
+    for (const char* tabella : {"colori", "fondi", "tacchi", "stagioni"})
+        db.esegui(QByteArray("INSERT INTO ") + tabella + " (descrizione) VALUES ('Base')");
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
