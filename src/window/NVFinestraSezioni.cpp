@@ -272,8 +272,6 @@ void NVFinestra::visBolle()
 
 void NVFinestra::addScadenza()
 {
-    if (nonDisponibile(moduloScadenza))
-        return;
     if (!prendiSezione({".scadenze"}, tr("La sezione scadenze è occupata da un'altro utente.\nRiprova più tardi.")))
         return;
     barra->mostraSezione(QStringLiteral("scadenze"));
@@ -284,8 +282,6 @@ void NVFinestra::addScadenza()
 
 void NVFinestra::editScadenza()
 {
-    if (nonDisponibile(moduloScadenza))
-        return;
     QString id;
     if (!chiaveScelta(grigliaSca->tabella, tr("Nessuna scadenza selezionata."), id))
         return;
@@ -302,8 +298,6 @@ void NVFinestra::editScadenza()
 
 void NVFinestra::visScadenze()
 {
-    if (nonDisponibile(grigliaSca))
-        return;
     mostraElenco(QStringLiteral("scadenze"), grigliaSca);
     grigliaSca->visScadenze();
 }

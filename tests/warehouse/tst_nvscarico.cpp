@@ -34,7 +34,7 @@ const QString codiceErrato =
 // Two suppliers and pieces in every state; piece 7's supplier does not exist.
 void preparaDb(NVTestDb& db)
 {
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
     db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Alfa'), (2, 'Beta')");
     db.esegui("INSERT INTO clienti (clienteID, nome) VALUES (4, 'Bianchi')");

@@ -14,6 +14,7 @@
 #include "NVScarico.h"
 #include "NVSegnaposti.h"
 #include "NVTabellaMagazzino.h"
+#include "NVTempo.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -31,10 +32,13 @@ namespace {
 
 const QStringList suffissi = {".bolle", ".fatture", ".scadenze", ".carico", ".articoli"};
 
-void preparaDb(NVTestDb& db)
+// Tables and company, and a paid deadline of this month: the deadline list
+// is never empty, and no reminder shows at start-up.
+bool preparaDb(NVTestDb& db)
 {
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    const QByteArray oggi = NVTempo::oggi().toString(Qt::ISODate).toLatin1();
+    return db.pronto() &&
+           db.esegui("INSERT INTO scadenze (descrizione, stato, data_scadenza) VALUES ('Affitto', 1, '" + oggi + "')");
 }
 
 QString lockUsato(const NVTestDb& db, const QString& suffisso)
@@ -117,6 +121,7 @@ private slots:
     void magazzino();
     void comandi();
     void segnaposti();
+    void connessioneLockPersa();
 };
 
 void TstNVSezioni::sezioneOccupata_data()
@@ -167,7 +172,7 @@ void TstNVSezioni::sezioneOccupata()
     QFETCH(QString, griglia);
     QFETCH(QString, schermata);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     for (const QByteArray& istruzione : preparazione)
         db.esegui(istruzione);
     FintoModale modale;
@@ -217,7 +222,7 @@ void TstNVSezioni::sezioneOccupata()
 void TstNVSezioni::tipologiaDuranteCarico()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione) VALUES (1, 'Scarpe')");
     FintoModale modale;
     NVFinestra finestra;
@@ -255,7 +260,7 @@ void TstNVSezioni::tipologiaDuranteCarico()
 void TstNVSezioni::chiusuraConSezione()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
     db.esegui("INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')");
     FintoModale modale;
@@ -291,8 +296,9 @@ void TstNVSezioni::connessioneMancante()
     QFETCH(QByteArray, slot);
     QFETCH(QString, griglia);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
+    modale.attendiErrore();
     NVFinestra finestra;
     togliSegnaposti(&finestra);
     finestra.show();
@@ -331,7 +337,7 @@ void TstNVSezioni::senzaPrerequisiti()
     QFETCH(QByteArrayList, preparazione);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     for (const QByteArray& istruzione : preparazione)
         db.esegui(istruzione);
     FintoModale modale;
@@ -355,7 +361,7 @@ void TstNVSezioni::senzaPrerequisiti()
 void TstNVSezioni::fatturaPiuRecente()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     db.esegui("INSERT INTO fatture (fatturaID) VALUES (1), (2)");
     FintoModale modale;
@@ -444,7 +450,7 @@ void TstNVSezioni::nessunaSelezione()
     QFETCH(QString, griglia);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -495,7 +501,7 @@ void TstNVSezioni::inesistente()
     QFETCH(QString, messaggio);
     QFETCH(bool, restaElenco);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -559,6 +565,11 @@ void TstNVSezioni::modifica_data()
                                 << QByteArray("INSERT INTO articoli (articoloID, stato) VALUES (7, 1)")
                                 << "moduloArticolo"
                                 << "Visualizza articolo " << false;
+    QTest::newRow("deadline") << QByteArray("visScadenze") << QByteArray("editScadenza") << "grigliaSca"
+                              << QByteArray(
+                                     "INSERT INTO scadenze (scadenzaID, descrizione, stato) VALUES (7, 'Luce', 1)")
+                              << "moduloScadenza"
+                              << "Visualizza scadenza " << true;
 }
 
 void TstNVSezioni::modifica()
@@ -571,7 +582,7 @@ void TstNVSezioni::modifica()
     QFETCH(QString, titolo);
     QFETCH(bool, modificabile);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     db.esegui(riga);
     FintoModale modale;
     NVFinestra finestra;
@@ -635,7 +646,7 @@ void TstNVSezioni::elenchi()
     QFETCH(QString, griglia);
     QFETCH(QString, pulsanteNuovo);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Rossi')");
     db.esegui("INSERT INTO servizi (descrizione) VALUES ('Riparazione')");
@@ -689,6 +700,9 @@ void TstNVSezioni::nuovoRecord_data()
     QTest::newRow("season") << QByteArray("addStagione") << "moduloOpzione"
                             << "Inserisci"
                             << "Inserisci nuova stagione ";
+    QTest::newRow("deadline") << QByteArray("addScadenza") << "moduloScadenza"
+                              << "Inserisci"
+                              << "Inserisci nuova scadenza ";
 }
 
 void TstNVSezioni::nuovoRecord()
@@ -698,7 +712,7 @@ void TstNVSezioni::nuovoRecord()
     QFETCH(QString, pulsante);
     QFETCH(QString, titolo);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -715,7 +729,7 @@ void TstNVSezioni::nuovoRecord()
 void TstNVSezioni::magazzino()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -762,7 +776,7 @@ void TstNVSezioni::magazzino()
 void TstNVSezioni::comandi()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     for (const char* tabella : {"tipi_articolo", "colori", "fondi", "tacchi", "stagioni"})
         db.esegui(QByteArray("INSERT INTO ") + tabella + " (descrizione) VALUES ('x')");
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
@@ -887,11 +901,9 @@ void TstNVSezioni::comandi()
 void TstNVSezioni::segnaposti()
 {
     NVTestDb db;
-    db.installaFile();
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
-    db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
-    db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
+    QVERIFY(preparaDb(db));
+    QVERIFY(db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')"));
+    QVERIFY(db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')"));
     // commands that run a real dialog, a desktop program or end the program
     const QStringList esclusi = {"azioneEsci",         "azioneImpostaProgramma", "azioneBackup",
                                  "azioneApriBackup",   "azioneInformazioni",     "azioneManuale",
@@ -936,6 +948,35 @@ void TstNVSezioni::segnaposti()
     }
     // While any screen is a stand-in, some command must say so.
     QVERIFY(segnaposti.isEmpty() || avvisi > 0);
+}
+
+// Another hand ends this workstation's lock connection while a section is
+// open: the next switch says so and holds nothing, and the section can be
+// taken again.
+void TstNVSezioni::connessioneLockPersa()
+{
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    QVERIFY(db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')"));
+    FintoModale modale;
+    NVFinestra finestra;
+    togliSegnaposti(&finestra);
+    finestra.show();
+    finestra.addFattura();
+    QVERIFY(visibile(finestra, "moduloFattura"));
+    const QString mio = lockUsato(db, ".fatture");
+    QVERIFY(mio != "<NULL>");
+    QVERIFY(db.esegui("KILL " + mio.toLatin1()));
+    QTRY_COMPARE(lockUsato(db, ".fatture"), QString("<NULL>"));
+    finestra.visScadenze();
+    QCOMPARE(modale.testi(), QStringList());
+    QVERIFY(!finestra.sqlLock->isConnesso());
+    QCOMPARE(titolari(db), QStringList(suffissi.size()));
+    modale.svuota();
+    finestra.addFattura();
+    QVERIFY(modale.visti().isEmpty());
+    QVERIFY(visibile(finestra, "moduloFattura"));
+    QVERIFY(lockUsato(db, ".fatture") != "<NULL>");
 }
 
 QTEST_MAIN(TstNVSezioni)

@@ -18,11 +18,10 @@
 
 namespace {
 
-void preparaDb(NVTestDb& db)
+bool preparaDb(NVTestDb& db)
 {
     db.installaFile();
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    return db.pronto();
 }
 
 QAction* azione(NVFinestra& finestra, const char* nome)
@@ -88,7 +87,7 @@ private slots:
 void TstNVStrumenti::preferencesFromMenu()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     db.esegui("UPDATE pref_varie SET back_path='/copie/negozio'");
     FintoModale modale;
     NVFinestra finestra;
@@ -115,7 +114,7 @@ void TstNVStrumenti::preferencesFromMenu()
 void TstNVStrumenti::backupFromToolbar()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     NVTempo::imposta([] { return QDateTime(QDate(2026, 4, 1), QTime(9, 0)); });
     const QString backup = db.cartella() + "/copie";
     db.esegui("UPDATE pref_varie SET back_path='" + backup.toLatin1() + "'");
@@ -136,7 +135,7 @@ void TstNVStrumenti::backupFromToolbar()
 void TstNVStrumenti::aboutBoxFromMenu()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -179,7 +178,7 @@ void TstNVStrumenti::desktopPrograms()
     QFETCH(QString, installato);
     QFETCH(QString, mancante);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     QTemporaryDir bin;
     Percorso percorso(bin.path());
     FintoModale modale;
@@ -199,7 +198,7 @@ void TstNVStrumenti::desktopPrograms()
 void TstNVStrumenti::manual()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     Browser browser;
     QDesktopServices::setUrlHandler("file", &browser, "apri");
     {
@@ -221,7 +220,7 @@ void TstNVStrumenti::manual()
 void TstNVStrumenti::quickSaleIgnoresSelectedRow()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -250,7 +249,7 @@ void TstNVStrumenti::quickSaleIgnoresSelectedRow()
 void TstNVStrumenti::purchasePriceStaysHiddenWithoutWarehouse()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -279,7 +278,7 @@ void TstNVStrumenti::printWithoutSelection()
     QFETCH(QString, griglia);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
