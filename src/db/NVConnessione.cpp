@@ -80,6 +80,25 @@ NVRisultato NVConnessione::risultato()
     return mysql ? NVRisultato(mysql_store_result(mysql.get())) : NVRisultato();
 }
 
+bool NVConnessione::leggiRighe(const std::function<void(char**, const unsigned long*)>& lettore)
+{
+    if (!mysql)
+        return false;
+    MYSQL_RES* res = mysql_use_result(mysql.get());
+    if (!res) {
+        ultimoCodice = mysql_errno(mysql.get());
+        ultimoErrore = testoErrore(mysql.get());
+        return false;
+    }
+    while (MYSQL_ROW riga = mysql_fetch_row(res))
+        lettore(riga, mysql_fetch_lengths(res));
+    ultimoCodice = mysql_errno(mysql.get());
+    if (ultimoCodice != 0)
+        ultimoErrore = testoErrore(mysql.get());
+    mysql_free_result(res);
+    return ultimoCodice == 0;
+}
+
 void NVConnessione::scartaRisultato()
 {
     NVRisultato scarto = risultato();

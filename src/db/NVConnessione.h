@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct st_mysql;
@@ -32,6 +33,11 @@ public:
     bool invia(const QByteArray& istruzione);
     // The result set of the last statement, or an empty one when it gave none.
     NVRisultato risultato();
+    // Streams the rows of the last statement's result straight from the
+    // server (mysql_use_result), handing each row's fields and their lengths
+    // to the reader; nothing is kept. False when the statement gave no result
+    // set or the read broke off.
+    bool leggiRighe(const std::function<void(char** campi, const unsigned long* lunghezze)>& lettore);
     // Reads and frees whatever result set the last statement produced.
     void scartaRisultato();
     qint64 righeToccate() const;

@@ -223,6 +223,19 @@ NVRisultato NVsql::query(const QString& istruzione)
     return query(istruzione.toUtf8().toStdString());
 }
 
+bool NVsql::leggi(const QString& istruzione, const std::function<void(char**, const unsigned long*)>& lettore)
+{
+    const QByteArray testo = istruzione.toUtf8();
+    NVConnessione conn;
+    errore = 0;
+    if (!conn.apri(imp))
+        errore = 1;
+    else if (!conn.invia(testo) || !conn.leggiRighe(lettore))
+        errore = conn.isPersa() ? 1 : 2;
+    erroreServer = conn.erroreServer();
+    return riportaEsito(testo);
+}
+
 NVRisultato NVsql::queryConn(const char* istruzione)
 {
     return riporta(rawQueryConn(istruzione), istruzione);

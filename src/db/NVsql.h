@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 class QMessageBox;
@@ -50,6 +51,10 @@ public:
     NVRisultato queryConn(const char* istruzione);
     NVRisultato queryConn(const std::string& istruzione);
     NVRisultato queryConn(const QString& istruzione);
+    // One-shot select whose rows stream to the reader as the server sends
+    // them (nothing stored on the client); reported like query().
+    bool leggi(const QString& istruzione,
+               const std::function<void(char** campi, const unsigned long* lunghezze)>& lettore);
     bool esegui(const char* istruzione, bool id = false);
     bool esegui(const std::string& istruzione, bool id = false);
     bool esegui(const QString& istruzione, bool id = false);

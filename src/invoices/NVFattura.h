@@ -20,6 +20,7 @@ class QGroupBox;
 class QLineEdit;
 class QMessageBox;
 class QPushButton;
+class NVTabellaMagazzino;
 class QTableWidget;
 
 // Composes a new invoice (mode 0) or shows a stored one (mode 1): edited when
@@ -51,7 +52,7 @@ public:
     void setFatturaID(const QString& id) { fatturaID = id; }
     QString getFatturaID() const { return fatturaID; }
     QString getUltimaFatturaID() const { return ultimaFatturaID; }
-    void setTabellaMagazzino(QTableWidget* tabella) { tabellaMagazzino = tabella; }
+    void setTabellaMagazzino(NVTabellaMagazzino* tabella) { tabellaMagazzino = tabella; }
     QString getClienteID() const;
     QString getCella(int riga, int colonna, const QString& predefinito) const;
     // Mode 0 drops the reservations of pieces on no saved invoice and puts
@@ -129,7 +130,7 @@ private:
     QMessageBox* msgScegli;
     QMessageBox* msgErrore;
     NVsql* sql;
-    QTableWidget* tabellaMagazzino = nullptr;
+    NVTabellaMagazzino* tabellaMagazzino = nullptr;
     QDate annoDocumento;
     int numColonne = 7;
     int colonnaOpzioni = 6;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+class NVTabellaMagazzino;
 class QTableWidget;
 
 // Stand-in for the print engine until that screen is built.
@@ -13,8 +15,8 @@ class NVStampante : public QWidget
 public:
     explicit NVStampante(QWidget* parent);
 
-    void stampaEtichette(QTableWidget* tabella) { Q_UNUSED(tabella) }
-    void stampaMagazzino(QTableWidget* tabella) { Q_UNUSED(tabella) }
+    void stampaEtichette(const QStringList& chiavi) { Q_UNUSED(chiavi) }
+    void stampaMagazzino(NVTabellaMagazzino* tabella) { Q_UNUSED(tabella) }
     void stampaIntestAzi(QTableWidget* tabella) { Q_UNUSED(tabella) }
     void stampaIntestFor(QTableWidget* tabella) { Q_UNUSED(tabella) }
     void stampaIntestCli(QTableWidget* tabella) { Q_UNUSED(tabella) }

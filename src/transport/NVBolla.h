@@ -6,6 +6,7 @@
 class NVsql;
 class QGroupBox;
 class QPushButton;
+class NVTabellaMagazzino;
 class QTableWidget;
 
 // Stand-in for the D.D.T. form until that screen is built.
@@ -17,7 +18,7 @@ public:
     explicit NVBolla(QWidget* parent);
 
     bool caricaFornitori(const QString& id);
-    void setTabellaMagazzino(QTableWidget* tabella) { Q_UNUSED(tabella) }
+    void setTabellaMagazzino(NVTabellaMagazzino* tabella) { Q_UNUSED(tabella) }
     void pulisciCampi() {}
     void preparaInserimento() {}
     void setModo(int valore) { modo = valore; }

@@ -3,9 +3,13 @@
 #include <QDialog>
 #include <QString>
 
+class NVsql;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
-// Stand-in for the quick-sale bar-code dialog until that screen is built.
+// "Scarico rapido articolo": asks for the bar code of the piece to sell at
+// the counter. The code typed last stays, selected, for the next sale.
 class NVDialogBCode : public QDialog
 {
     Q_OBJECT
@@ -13,8 +17,15 @@ class NVDialogBCode : public QDialog
 public:
     explicit NVDialogBCode(QWidget* parent);
 
-    void preparaInput() {}
+    void setCodice(const QString& codice);
+    // Focus on the bar-code edit with its text selected, so the next code
+    // typed or scanned replaces it.
+    void preparaInput();
     QString getCodice() const;
 
+    QPushButton* pulsanteOk;
+    QPushButton* pulsanteAnnulla;
+    NVsql* sql;
+    QLabel* etichetta;
     QLineEdit* editCodice;
 };

@@ -3,12 +3,29 @@
 #include <QString>
 #include <QWidget>
 
+class NVBarraInfo;
+class NVDialogEditAll;
+class NVDialogScarica;
+class NVFinestra;
+class NVTabellaMagazzino;
+class NVsql;
 class QAction;
+class QCheckBox;
 class QComboBox;
+class QContextMenuEvent;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMessageBox;
 class QPushButton;
-class QTableWidget;
 
-// Stand-in for the warehouse view until that screen is built.
+// The warehouse screen: the pieces in stock, sold or returned to their
+// supplier, filtered by the search box, with the totals bar under the table.
+// From here a piece is sold (NVScaricoVendita.cpp), taken back or deleted
+// (NVScaricoResi.cpp), many pieces are edited at once
+// (NVScaricoModifiche.cpp), labels and the stock list are printed and one
+// piece is opened in the single-piece form.
 class NVScarico : public QWidget
 {
     Q_OBJECT
@@ -16,24 +33,109 @@ class NVScarico : public QWidget
 public:
     explicit NVScarico(QWidget* parent);
 
-    void visMagazzino() {}
-    void caricaFornitori(const QString& id) { Q_UNUSED(id) }
+    void ridimensiona(int w, int h);
+    // Selected rows of the table, counted on a column (callers pass 0), and
+    // the last of them in view order (0 when none: count first).
     int contaSelezionati(int colonna) const;
     int getRigaSelezionata(int colonna) const;
-    void scaricaMerce(const QString& codice, bool rapida)
-    {
-        Q_UNUSED(codice)
-        Q_UNUSED(rapida)
-    }
-    void hidePrezzo(bool mostra) { Q_UNUSED(mostra) }
-    void ridimensiona(int w, int h) { setGeometry(0, 61, w, h - 61); }
+    // Refills the supplier filter and chooses the supplier with that key
+    // ("TUTTI I FORNITORI" when none matches); true when any was listed.
+    bool caricaFornitori(const QString& fornitoreID);
 
-    QTableWidget* tabella;
-    QComboBox* comboStato;
+    // Totals of the listed rows, formatted for the totals bar.
+    QString numArticoli() const;
+    QString totPrezzi() const;
+    QString totPrezziAcq() const;
+    QString totIva() const;
+    QString totPrezziIvato() const;
+    QString totGuadagno() const;
+
+    // True while the purchase-price columns are hidden (and not fetched).
+    bool prezziNascosti = true;
+    NVTabellaMagazzino* tabella;
+    QPushButton* pulsanteScarica;
+    QPushButton* pulsanteReso;
     QPushButton* pulsanteVisualizza;
-    QAction* azioneVisualizza;
+    QPushButton* pulsanteCancella;
+    QPushButton* pulsanteOggi;
+    QPushButton* pulsanteCerca;
+    QPushButton* pulsanteAzzera;
+    QComboBox* comboFornitori;
+    QComboBox* comboStato;
+    QAction* azioneModificaTutti;
     QAction* azioneEtichette;
     QAction* azioneStampa;
-    // True while the purchase-price columns are hidden.
-    bool prezziNascosti = true;
+    QAction* azioneVisualizza;
+    QAction* azioneCancella;
+    QAction* azioneSelezionaTutto;
+    NVBarraInfo* barraInfo;
+
+public slots:
+    // The sale of the selected row, or of the piece with that bar code; a
+    // quick sale (from the start menu) does not refresh the listing.
+    void scaricaMerce(const QString& codice = QString(), bool rapida = false);
+    void resoMerce();
+    void visMagazzino();
+    void visMagazzino(int);
+    void resRicerca();
+    void delMagazzino();
+    void selAllMagazzino();
+    void settaOggi();
+    void hidePrezzo(bool mostra);
+    void hideCampi(int mostra);
+    void editAllMagazzino();
+    void editAllAggArt();
+    void editAllAggDescr();
+    void editAllAggPrezzoPub();
+    void editAllAggPrezzo();
+    void editAllAggIva();
+    void editAllAggSconto();
+    void editAllAggFornitore();
+    void editAllAggTutti();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* evento) override;
+
+private:
+    void creaRicerca();
+    void creaPulsanti();
+    void creaAzioni();
+    void collega();
+    // Made and wired by the bulk-edit work (NVScaricoModifiche.cpp).
+    void creaModifiche();
+    void elenca(bool avvisa);
+    QString istruzioneLista() const;
+    bool passwordGiusta();
+    void adattaAStato(const QString& stato);
+    void mostraGuadagno(const QString& stato);
+    void aggiornaTotali();
+    // The steps of a sale, each false when the sale ends there.
+    bool cassaLibera();
+    bool chiaveVendita(const QString& codice, QString& chiave);
+    bool bolleLibere();
+    void vendi(const QString& chiave, const QString& prezzoListino, bool rapida);
+
+public:
+    NVsql* sql;
+    // Its open connection holds the till lock for the whole of a sale.
+    NVsql* sqlCassa;
+    // Its open connection carries the sale's table lock and UPDATE.
+    NVsql* sqlTabelle;
+    NVFinestra* finestra;
+    QCheckBox* checkData;
+    QCheckBox* checkCampi;
+    QMessageBox* msgInfo;
+    QMessageBox* msgAvviso;
+    QMessageBox* msgScegli;
+    QGroupBox* gruppo;
+    QLabel* labelGuadagno;
+    QLineEdit* campoCodice;
+    QLineEdit* campoArticolo;
+    QLineEdit* campoDescrizione;
+    QLineEdit* campoMisura;
+    QLineEdit* campoPrezzo;
+    QDateEdit* dataDal;
+    QDateEdit* dataAl;
+    NVDialogScarica* dialogScarica;
+    NVDialogEditAll* dialogEditAll = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "NVScarico.h"
 #include "NVServizio.h"
 #include "NVStat.h"
+#include "NVTabellaMagazzino.h"
 #include "NVTipoArticolo.h"
 #include "NVsql.h"
 
@@ -383,8 +384,7 @@ void NVFinestra::editArticolo()
                                                      : tr("Devi selezionare solo un articolo."));
         return;
     }
-    const QTableWidgetItem* cella = scarico->tabella->item(scarico->getRigaSelezionata(0), 0);
-    const QString id = cella ? cella->text() : QString();
+    const QString id = scarico->tabella->chiave(scarico->getRigaSelezionata(0));
     if (!moduloArticolo->visArticolo(id, scarico->comboStato->currentData().toString())) {
         NVModale::mostra(msgInfo, tr("Articolo inesistente!"));
         return;

@@ -15,6 +15,7 @@
 #include "NVScarico.h"
 #include "NVStampante.h"
 #include "NVTabella.h"
+#include "NVTabellaMagazzino.h"
 #include "NVsql.h"
 
 #include <QAction>
@@ -48,12 +49,9 @@ void avvia(QMessageBox* box, const QString& programma, const QString& mancante)
 
 void NVFinestra::cassaRapida()
 {
-    if (nonDisponibile(dialogBCode) || nonDisponibile(scarico))
-        return;
     // The sale must work on the typed code, not on a row left selected in the
     // warehouse view.
-    scarico->tabella->setCurrentCell(-1, 0);
-    scarico->tabella->clearSelection();
+    scarico->tabella->nessunaSelezione();
     dialogBCode->preparaInput();
     if (NVModale::esegui(dialogBCode) != QDialog::Accepted)
         return;
@@ -137,7 +135,7 @@ void NVFinestra::stampaEtichette()
 {
     if (nonDisponibile(stampante))
         return;
-    stampante->stampaEtichette(scarico->tabella);
+    stampante->stampaEtichette(scarico->tabella->chiaviSelezionate());
 }
 
 void NVFinestra::stampaMagazzino()

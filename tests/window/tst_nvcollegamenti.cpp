@@ -77,7 +77,8 @@ QList<Collegamento> tabella()
         {"azionePrezzoAcquisto", "toggled(bool)", "hidePrezzo",
          [](QObject* o, NVFinestra* f) {
              return QObject::disconnect(qobject_cast<QAction*>(o), &QAction::toggled, f, &NVFinestra::hidePrezzo);
-         }},
+         },
+         annulla},
         // reached through a lambda that passes the first page
         {"azioneRiepilogo", "triggered()", "visStatistiche", nullptr},
         azione("azioneAndamenti", S(visStatAndamenti)),

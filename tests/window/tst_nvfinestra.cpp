@@ -298,7 +298,7 @@ void TstNVFinestra::disposizione()
     QVERIFY(QTest::qWaitForWindowExposed(&finestra));
     auto posti = [&] {
         QList<QRect> elenco;
-        for (const char* nome : {"scarico", "carico"})
+        for (const char* nome : {"carico"})
             elenco << finestra.findChild<QWidget*>(nome)->geometry();
         return elenco;
     };
@@ -311,7 +311,8 @@ void TstNVFinestra::disposizione()
     };
     const QSize desktop = finestra.screen()->availableGeometry().size();
     QVERIFY(desktop != QSize(800, 600));
-    QCOMPARE(posti(), QList<QRect>(2, QRect(0, 61, desktop.width(), desktop.height() - 61)));
+    QCOMPARE(posti(), QList<QRect>(1, QRect(0, 61, desktop.width(), desktop.height() - 61)));
+    QCOMPARE(finestra.findChild<QWidget*>("scarico")->geometry(), QRect(0, 61, desktop.width(), desktop.height() - 70));
     QCOMPARE(griglie(), QList<QRect>(3, QRect(0, 61, desktop.width(), desktop.height() - 70)));
     QCOMPARE(finestra.findChild<QWidget*>("stat")->geometry(), QRect(0, 61, desktop.width(), desktop.height() - 70));
     QCOMPARE(finestra.findChild<QWidget*>("moduloFattura")->geometry(),
@@ -320,7 +321,8 @@ void TstNVFinestra::disposizione()
     finestra.showNormal();
     finestra.resize(1000, 700);
     QTRY_VERIFY(!finestra.isMaximized() && finestra.size() == QSize(1000, 700));
-    QCOMPARE(posti(), QList<QRect>(2, QRect(0, 61, 800, 539)));
+    QCOMPARE(posti(), QList<QRect>(1, QRect(0, 61, 800, 539)));
+    QCOMPARE(finestra.findChild<QWidget*>("scarico")->geometry(), QRect(0, 61, 800, 530));
     QCOMPARE(griglie(), QList<QRect>(3, QRect(0, 61, 800, 530)));
     QCOMPARE(finestra.findChild<QWidget*>("stat")->geometry(), QRect(0, 61, 800, 530));
     QCOMPARE(finestra.findChild<QWidget*>("moduloFattura")->geometry(), QRect(0, 61, 800, 489));

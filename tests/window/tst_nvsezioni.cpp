@@ -13,6 +13,7 @@
 #include "NVMainMenu.h"
 #include "NVScarico.h"
 #include "NVSegnaposti.h"
+#include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
@@ -54,6 +55,20 @@ QStringList titolari(const NVTestDb& db)
         elenco << (chi == "<NULL>" ? QString() : chi);
     }
     return elenco;
+}
+
+// Lists the piece with that key (created when missing, loaded today, of
+// supplier 1) in the warehouse view and selects its row.
+void scegliPezzo(NVTestDb& db, NVFinestra& finestra, const QString& chiave)
+{
+    db.esegui("INSERT IGNORE INTO fornitori (fornitoreID, nome) VALUES (1, 'Pelletterie')");
+    db.esegui("INSERT IGNORE INTO articoli (articoloID) VALUES (" + chiave.toLatin1() + ")");
+    db.esegui("UPDATE articoli SET fornitoreID=1, data=CURDATE(), data_sr=CURDATE() WHERE articoloID=" +
+              chiave.toLatin1());
+    auto* scarico = finestra.findChild<NVScarico*>("scarico");
+    scarico->visMagazzino();
+    QCOMPARE(scarico->tabella->rowCount(), 1);
+    scarico->tabella->selectRow(0);
 }
 
 // Puts one row with the key in column 0 of a grid's table and makes it current.
@@ -499,9 +514,14 @@ void TstNVSezioni::inesistente()
     finestra.show();
     QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
     modale.svuota(); // a list may report an empty search
-    auto* tabella = finestra.findChild<QWidget*>(griglia)->findChild<QTableWidget*>("tabella");
-    scegliRiga(tabella, "42");
-    tabella->selectRow(0);
+    if (griglia == "scarico") {
+        scegliPezzo(db, finestra, "42");
+        db.esegui("DELETE FROM articoli WHERE articoloID=42");
+    } else {
+        auto* tabella = finestra.findChild<QWidget*>(griglia)->findChild<QTableWidget*>("tabella");
+        scegliRiga(tabella, "42");
+        tabella->selectRow(0);
+    }
     // No record waits behind a message with its section held.
     QStringList duranteIlMessaggio;
     modale.rispondi([&](QDialog*) {
@@ -577,9 +597,13 @@ void TstNVSezioni::modifica()
     QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
     modale.svuota();
     const QRect barra = finestra.barra->geometry();
-    auto* tabella = finestra.findChild<QWidget*>(griglia)->findChild<QTableWidget*>("tabella");
-    scegliRiga(tabella, "7");
-    tabella->selectRow(0);
+    if (griglia == "scarico") {
+        scegliPezzo(db, finestra, "7");
+    } else {
+        auto* tabella = finestra.findChild<QWidget*>(griglia)->findChild<QTableWidget*>("tabella");
+        scegliRiga(tabella, "7");
+        tabella->selectRow(0);
+    }
     QVERIFY(QMetaObject::invokeMethod(&finestra, slot.constData()));
     QVERIFY(modale.visti().isEmpty());
     auto* form = finestra.findChild<QWidget*>(modulo);
@@ -733,11 +757,12 @@ void TstNVSezioni::magazzino()
         QVERIFY(finestra.barra->findChild<QPushButton*>("pulsanteCaricoMerce")->isVisible());
     }
     // Two selected rows: the single-article form refuses.
-    scarico->tabella->setColumnCount(1);
-    scarico->tabella->setRowCount(2);
-    scarico->tabella->setItem(0, 0, new QTableWidgetItem("1"));
-    scarico->tabella->setItem(1, 0, new QTableWidgetItem("2"));
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Pelletterie')");
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, data) VALUES (1, 1, CURDATE()), (2, 1, CURDATE())");
+    scarico->visMagazzino();
+    QCOMPARE(scarico->tabella->rowCount(), 2);
     scarico->tabella->selectAll();
+    modale.svuota(); // the empty listings said so
     finestra.editArticolo();
     QCOMPARE(modale.testi(), QStringList({"Devi selezionare solo un articolo."}));
     QVERIFY(scarico->isVisible());

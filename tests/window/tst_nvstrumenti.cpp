@@ -1,6 +1,8 @@
 #include "FintoModale.h"
 #include "NVFinestra.h"
+#include "NVScarico.h"
 #include "NVSegnaposti.h"
+#include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
 #include "NVTestDb.h"
 
@@ -222,18 +224,18 @@ void TstNVStrumenti::quickSaleIgnoresSelectedRow()
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
-    auto* tabella = finestra.findChild<QWidget*>("scarico")->findChild<QTableWidget*>("tabella");
-    tabella->setColumnCount(1);
-    tabella->setRowCount(2);
-    tabella->setItem(0, 0, new QTableWidgetItem("0000000001"));
-    tabella->setItem(1, 0, new QTableWidgetItem("0000000002"));
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Pelletterie')");
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, data) VALUES (1, 1, CURDATE()), (2, 1, CURDATE())");
+    auto* scarico = finestra.findChild<NVScarico*>("scarico");
+    scarico->visMagazzino();
+    auto* tabella = scarico->tabella;
     tabella->selectRow(1);
-    QCOMPARE(tabella->selectedItems().size(), 1);
+    QCOMPARE(tabella->contaSelezionati(0), 1);
     int selezionati = -1;
     int corrente = 0;
     modale.rispondi([&](QDialog*) {
-        selezionati = static_cast<int>(tabella->selectedItems().size());
-        corrente = tabella->currentRow();
+        selezionati = tabella->contaSelezionati(0);
+        corrente = tabella->currentIndex().row();
         return static_cast<int>(QDialog::Rejected);
     });
     finestra.findChild<QWidget*>("mainMenu")->findChild<QPushButton*>("pulsanteCassaRapida")->click();
@@ -252,8 +254,10 @@ void TstNVStrumenti::purchasePriceStaysHiddenWithoutWarehouse()
     NVFinestra finestra;
     togliSegnaposti(&finestra);
     QAction* prezzo = azione(finestra, "azionePrezzoAcquisto");
+    modale.rispondi(QDialog::Rejected);
     prezzo->setChecked(true);
-    // the warehouse screen keeps its prices hidden, so the action is unchecked again
+    // a cancelled password keeps the prices hidden, so the action is unchecked again
+    QCOMPARE(modale.testi(), QStringList({QString(), "Password errata, accesso negato!"}));
     QVERIFY(!prezzo->isChecked());
     QVERIFY(!finestra.passwordChecked());
 }

@@ -1,0 +1,259 @@
+#include "NVModelloMagazzino.h"
+
+#include "NVsql.h"
+
+#include <QColor>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Columns holding numbers, compared as numbers when sorting.
+bool isNumerica(int colonna)
+{
+    return colonna == 0 || colonna == 5 || colonna == 6 || colonna >= 11;
+}
+
+double comeNumero(const char* testo, unsigned long lunghezza)
+{
+    if (!testo || lunghezza == 0)
+        return 0.0;
+    return std::strtod(std::string(testo, lunghezza).c_str(), nullptr);
+}
+
+} // namespace
+
+NVModelloMagazzino::NVModelloMagazzino(QObject* parent) : QAbstractTableModel(parent) {}
+
+QStringList NVModelloMagazzino::intestazioni()
+{
+    return {tr("Codice a barre"),
+            tr("Articolo"),
+            tr("Descrizione"),
+            tr("Fornitore"),
+            tr("Misura"),
+            tr("Prezzo"),
+            tr("Sconto"),
+            tr("Colore"),
+            tr("Fondo"),
+            tr("Tacco"),
+            tr("Stagione"),
+            tr("Prezzo acq."),
+            tr("IVA"),
+            tr("Prezzo acq. ivato"),
+            tr("Guadagno")};
+}
+
+QList<int> NVModelloMagazzino::larghezze()
+{
+    return {92, 60, 225, 200, 50, 80, 48, 75, 70, 45, 80, 80, 30, 110, 80};
+}
+
+void NVModelloMagazzino::svuota()
+{
+    beginResetModel();
+    righe.clear();
+    ordine.clear();
+    testi.clear();
+    endResetModel();
+}
+
+bool NVModelloMagazzino::carica(NVsql& sql, const QString& istruzione, bool conAcquisto)
+{
+    beginResetModel();
+    righe.clear();
+    ordine.clear();
+    testi.clear();
+    const bool letto = sql.leggi(istruzione, [this, conAcquisto](char** campi, const unsigned long* lunghezze) {
+        aggiungi(campi, lunghezze, conAcquisto);
+    });
+    if (!letto) {
+        righe.clear();
+        testi.clear();
+    }
+    righe.squeeze();
+    testi.squeeze();
+    ordine.resize(righe.size());
+    for (int i = 0; i < ordine.size(); ++i)
+        ordine[i] = i;
+    ordina();
+    endResetModel();
+    return letto;
+}
+
+void NVModelloMagazzino::aggiungi(char** campi, const unsigned long* lunghezze, bool conAcquisto)
+{
+    Riga r{};
+    r.chiave = std::strtoll(campi[0] ? campi[0] : "0", nullptr, 10);
+    r.inizio = static_cast<quint32>(testi.size());
+    const int ultimo = conAcquisto ? campiTesto : colonnaAcquisto;
+    for (int c = 1; c < campiTesto; ++c) {
+        const bool presente = c < ultimo;
+        const unsigned long n = presente && campi[c] ? std::min<unsigned long>(lunghezze[c], 0xffff) : 0;
+        r.lunghezze[c - 1] = static_cast<quint16>(n);
+        if (n)
+            testi.append(campi[c], static_cast<qsizetype>(n));
+    }
+    r.prezzoPub = comeNumero(campi[colonnaPrezzo], lunghezze[colonnaPrezzo]);
+    if (conAcquisto) {
+        r.prezzo = comeNumero(campi[11], lunghezze[11]);
+        r.iva = comeNumero(campi[12], lunghezze[12]);
+    }
+    const char* fattura = campi[ultimo];
+    r.fatturato = fattura && !(lunghezze[ultimo] == 1 && fattura[0] == '0');
+    righe.append(r);
+}
+
+QByteArray NVModelloMagazzino::campo(const Riga& r, int colonna) const
+{
+    if (colonna == 0)
+        return QByteArray::number(r.chiave);
+    if (colonna == colonnaIvato)
+        return QByteArray::number(r.prezzo + r.prezzo * r.iva / 100.0, 'f', 2);
+    if (colonna == colonnaGuadagno)
+        return QByteArray::number(r.prezzoPub - (r.prezzo + r.prezzo * r.iva / 100.0), 'f', 2);
+    return QByteArray(testo(r, colonna), r.lunghezze[colonna - 1]);
+}
+
+// The bytes of text column 1 to 12 of a row, r.lunghezze[colonna - 1] long.
+const char* NVModelloMagazzino::testo(const Riga& r, int colonna) const
+{
+    quint32 inizio = r.inizio;
+    for (int c = 1; c < colonna; ++c)
+        inizio += r.lunghezze[c - 1];
+    return testi.constData() + inizio;
+}
+
+double NVModelloMagazzino::numero(const Riga& r, int colonna) const
+{
+    switch (colonna) {
+    case 0:
+        return static_cast<double>(r.chiave);
+    case colonnaPrezzo:
+        return r.prezzoPub;
+    case colonnaAcquisto:
+        return r.prezzo;
+    case 12:
+        return r.iva;
+    case colonnaIvato:
+        return r.prezzo + r.prezzo * r.iva / 100.0;
+    case colonnaGuadagno:
+        return r.prezzoPub - (r.prezzo + r.prezzo * r.iva / 100.0);
+    default:
+        return campo(r, colonna).toDouble();
+    }
+}
+
+int NVModelloMagazzino::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(ordine.size());
+}
+
+int NVModelloMagazzino::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : numColonne;
+}
+
+QVariant NVModelloMagazzino::data(const QModelIndex& indice, int ruolo) const
+{
+    if (!indice.isValid() || indice.row() >= ordine.size())
+        return {};
+    const int colonna = indice.column();
+    switch (ruolo) {
+    case Qt::DisplayRole:
+        return testo(indice.row(), colonna);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignVCenter | (colonna >= colonnaAcquisto ? Qt::AlignRight : Qt::AlignLeft));
+    case Qt::BackgroundRole:
+        if (colonna == 0 && rigaVista(indice.row()).fatturato)
+            return QColor(140, 255, 255);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant NVModelloMagazzino::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
+{
+    if (orientamento == Qt::Horizontal && ruolo == Qt::DisplayRole && sezione >= 0 && sezione < numColonne)
+        return intestazioni().at(sezione);
+    return QAbstractTableModel::headerData(sezione, orientamento, ruolo);
+}
+
+QString NVModelloMagazzino::testo(int riga, int colonna) const
+{
+    if (riga < 0 || riga >= ordine.size() || colonna < 0 || colonna >= numColonne)
+        return QString();
+    return QString::fromUtf8(campo(rigaVista(riga), colonna));
+}
+
+QString NVModelloMagazzino::chiave(int riga) const
+{
+    return testo(riga, 0);
+}
+
+bool NVModelloMagazzino::isFatturato(int riga) const
+{
+    return riga >= 0 && riga < ordine.size() && rigaVista(riga).fatturato;
+}
+
+double NVModelloMagazzino::totale(int colonna) const
+{
+    double somma = 0.0;
+    for (const Riga& r : righe)
+        somma += numero(r, colonna);
+    return somma;
+}
+
+bool NVModelloMagazzino::prima(int a, int b, int colonna) const
+{
+    const Riga& ra = righe.at(a);
+    const Riga& rb = righe.at(b);
+    if (isNumerica(colonna))
+        return numero(ra, colonna) < numero(rb, colonna);
+    const int la = ra.lunghezze[colonna - 1];
+    const int lb = rb.lunghezze[colonna - 1];
+    const int confronto = std::memcmp(testo(ra, colonna), testo(rb, colonna), static_cast<size_t>(std::min(la, lb)));
+    return confronto < 0 || (confronto == 0 && la < lb);
+}
+
+void NVModelloMagazzino::sort(int colonna, Qt::SortOrder verso)
+{
+    if (colonna >= numColonne)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList vecchi = persistentIndexList();
+    QVector<int> rigaDi(righe.size());
+    for (int i = 0; i < ordine.size(); ++i)
+        rigaDi[ordine[i]] = i;
+    QVector<int> dati;
+    dati.reserve(vecchi.size());
+    for (const QModelIndex& i : vecchi)
+        dati.append(ordine.at(i.row()));
+    colonnaOrdine = colonna;
+    versoOrdine = verso;
+    ordina();
+    for (int i = 0; i < ordine.size(); ++i)
+        rigaDi[ordine[i]] = i;
+    QModelIndexList nuovi;
+    nuovi.reserve(vecchi.size());
+    for (int k = 0; k < vecchi.size(); ++k)
+        nuovi.append(index(rigaDi.at(dati.at(k)), vecchi.at(k).column()));
+    changePersistentIndexList(vecchi, nuovi);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+// Column -1 is the order of the select.
+void NVModelloMagazzino::ordina()
+{
+    if (colonnaOrdine < 0) {
+        std::sort(ordine.begin(), ordine.end());
+        return;
+    }
+    const int c = colonnaOrdine;
+    if (versoOrdine == Qt::AscendingOrder)
+        std::stable_sort(ordine.begin(), ordine.end(), [this, c](int a, int b) { return prima(a, b, c); });
+    else
+        std::stable_sort(ordine.begin(), ordine.end(), [this, c](int a, int b) { return prima(b, a, c); });
+}

@@ -1,0 +1,135 @@
+// The counter sale of one piece, from the selected row or by bar code.
+#include "NVScarico.h"
+
+#include "NVDialogScarica.h"
+#include "NVEscape.h"
+#include "NVFinestra.h"
+#include "NVModale.h"
+#include "NVPezzi.h"
+#include "NVSqlRecord.h"
+#include "NVTabellaMagazzino.h"
+#include "NVVendita.h"
+#include "NVsql.h"
+
+#include <QMessageBox>
+#include <QScopeGuard>
+
+namespace {
+
+// A table lock held by another workstation is waited for this long at most.
+constexpr const char* attesaTabelle = "SET SESSION lock_wait_timeout=5";
+
+} // namespace
+
+void NVScarico::scaricaMerce(const QString& codice, bool rapida)
+{
+    // Closing the connection frees the till lock, however the sale ends.
+    const auto fine = qScopeGuard([this] { sqlCassa->disconnetti(); });
+    if (!cassaLibera())
+        return;
+    QString chiave;
+    if (!chiaveVendita(codice, chiave))
+        return;
+    NVRisultato r = sql->query(QStringLiteral("SELECT fornitoreID,codice,descrizione,prezzo_pub,sconto,misura,"
+                                              "stato,data FROM articoli WHERE articoloID=") +
+                               sqlValore(chiave));
+    if (!r)
+        return;
+    if (!r.prossima()) {
+        NVModale::mostra(msgAvviso, tr("Articolo non trovato."));
+        return;
+    }
+    const QString stato = r.campo(6);
+    if (stato == QLatin1String("1")) {
+        NVModale::mostra(msgAvviso, tr("L'articolo risulta già venduto.\nNon è possibile scaricarlo."));
+        return;
+    }
+    if (stato == QLatin1String("2")) {
+        NVModale::mostra(msgAvviso, tr("L'articolo risulta reso al fornitore.\nNon è possibile scaricarlo."));
+        return;
+    }
+    const QString listino = r.campo(3);
+    dialogScarica->setPrezzi(listino, r.campo(4));
+    dialogScarica->setInfoArticolo(r.campo(1), r.campo(2), r.campo(5), chiave, r.campo(0), r.campo(7));
+    dialogScarica->caricaClienti();
+    if (NVModale::esegui(dialogScarica) != QDialog::Accepted)
+        return;
+    const QString errore = NVVendita::erroreVendita(dialogScarica->getPrezzoVendita(), dialogScarica->getSconto());
+    if (!errore.isEmpty()) {
+        NVModale::mostra(msgAvviso, errore);
+        return;
+    }
+    if (!bolleLibere())
+        return;
+    vendi(chiave, listino, rapida);
+}
+
+bool NVScarico::cassaLibera()
+{
+    if (sqlCassa->connetti() && sqlCassa->getLock(sql->getDbName() + QStringLiteral(".venditacassa"), "0"))
+        return true;
+    NVModale::mostra(msgAvviso, tr("La cassa è occupata da un'altro utente.\n"
+                                   "Non puoi scaricare l'articolo. Riprova più tardi."));
+    return false;
+}
+
+// The piece is the typed bar code's, or else the one selected row's.
+bool NVScarico::chiaveVendita(const QString& codice, QString& chiave)
+{
+    if (codice.isEmpty()) {
+        const int selezionati = contaSelezionati(0);
+        if (selezionati != 1) {
+            NVModale::mostra(msgAvviso, selezionati == 0 ? tr("Nessun articolo selezionato.")
+                                                         : tr("Devi selezionare solo un articolo."));
+            return false;
+        }
+        chiave = tabella->chiave(getRigaSelezionata(0));
+        return true;
+    }
+    if (!NVVendita::codiceValido(codice)) {
+        NVModale::mostra(msgAvviso, tr("Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.\n"
+                                       "Nessun articolo scaricato."));
+        return false;
+    }
+    chiave = NVVendita::chiaveDaCodice(codice);
+    return true;
+}
+
+// A workstation writing a D.D.T. may be reserving this very piece.
+bool NVScarico::bolleLibere()
+{
+    NVsql* lock = finestra ? finestra->sqlLock : sqlTabelle;
+    const bool libero = lock->connetti() && lock->isFreeLock(sql->getDbName() + QStringLiteral(".bolle"));
+    lock->disconnetti();
+    if (!libero)
+        NVModale::mostra(msgAvviso, tr("Il magazzino è occupato da un'altro utente.\n"
+                                       "Non posso scaricare l'articolo. Riprova più tardi."));
+    return libero;
+}
+
+// The conditional UPDATE under the table lock; the lock is gone before the
+// user reads the outcome.
+void NVScarico::vendi(const QString& chiave, const QString& prezzoListino, bool rapida)
+{
+    const QString prezzo = NVVendita::dueDecimali(NVVendita::numero(dialogScarica->getPrezzoVendita()));
+    const QString sconto = NVVendita::dueDecimali(NVVendita::numero(dialogScarica->getSconto()));
+    const QString vendita =
+        NVPezzi::vendita(chiave, dialogScarica->getClienteID(), prezzo, prezzoListino, sconto, NVSqlRecord::timbro());
+    if (!sqlTabelle->connetti())
+        return;
+    sqlTabelle->rawEseguiConn(attesaTabelle, false);
+    // The conditional UPDATE decides even when the lock could not be had.
+    sqlTabelle->rawEseguiConn("LOCK TABLES articoli WRITE", false);
+    const bool eseguita = sqlTabelle->eseguiConn(vendita);
+    const int righe = sqlTabelle->getRighe();
+    sqlTabelle->rawEseguiConn("UNLOCK TABLES", false);
+    sqlTabelle->disconnetti();
+    if (!eseguita)
+        return;
+    if (righe != 0)
+        NVModale::mostra(msgInfo, tr("Articolo scaricato!"));
+    else
+        NVModale::mostra(msgAvviso, tr("L'articolo non è stato scaricato poichè\nè in uso da un'altro utente!"));
+    if (!rapida)
+        visMagazzino();
+}

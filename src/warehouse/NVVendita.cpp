@@ -1,0 +1,62 @@
+#include "NVVendita.h"
+
+#include "NVNumero.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace NVVendita {
+
+bool codiceValido(const QString& codice)
+{
+    static const QRegularExpression cifre(QStringLiteral("^[0-9]{1,10}$"));
+    return cifre.match(codice).hasMatch();
+}
+
+QString chiaveDaCodice(const QString& codice)
+{
+    return QString::number(codice.toULongLong());
+}
+
+QString codiceStampato(const QString& chiave)
+{
+    return chiave.rightJustified(10, QLatin1Char('0'));
+}
+
+double numero(const QString& testo)
+{
+    return NVNumero::leggi(testo, 20, -1e300, 1e300).value_or(0.0);
+}
+
+QString dueDecimali(double valore)
+{
+    return QString::number(valore, 'f', 2);
+}
+
+double prezzoScontato(double listino, double sconto)
+{
+    return listino - (listino * sconto / 100.0);
+}
+
+double scontoDaPrezzo(double listino, double prezzo)
+{
+    if (listino == 0.0)
+        return 0.0;
+    return 100.0 - (prezzo / listino) * 100.0;
+}
+
+QString erroreVendita(const QString& prezzo, const QString& sconto)
+{
+    const std::optional<double> p = NVNumero::leggi(prezzo, 2, -1e300, 1e300);
+    if (p && *p > prezzoMassimo)
+        return QCoreApplication::translate("NVScarico",
+                                           "Prezzo troppo alto, massimo 50.000.000,00.\nArticolo non scaricato!");
+    if (!p || *p < 0.0)
+        return QCoreApplication::translate("NVScarico", "Prezzo di vendita non valido: da 0 a 50.000.000,00.\n"
+                                                        "Articolo non scaricato!");
+    if (!NVNumero::leggi(sconto, 2, 0.0, 100.0))
+        return QCoreApplication::translate("NVScarico", "Sconto non valido: da 0 a 100.\nArticolo non scaricato!");
+    return QString();
+}
+
+} // namespace NVVendita

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The counter sale's rules that need no screen: which bar codes are
+// accepted, the key they stand for, and the sale dialog's arithmetic.
+namespace NVVendita {
+
+constexpr double prezzoMassimo = 50000000.0;
+
+// A bar code is 1 to 10 digits, leading zeros allowed (as printed on labels).
+bool codiceValido(const QString& codice);
+// The key a valid bar code stands for, without its leading zeros: "0000000123" -> "123".
+QString chiaveDaCodice(const QString& codice);
+// The key as printed and shown: left-padded with "0" to 10 digits.
+QString codiceStampato(const QString& chiave);
+
+// A typed number (comma or point), 0 when it is none.
+double numero(const QString& testo);
+QString dueDecimali(double valore);
+// Sale price from list price and discount: L - L x S / 100.
+double prezzoScontato(double listino, double sconto);
+// Discount from list price and sale price: 100 - P / L x 100; 0 with a list price of 0.
+double scontoDaPrezzo(double listino, double prezzo);
+
+// The refusal of a sale price or a discount typed in the sale dialog, empty
+// when it is acceptable: a price from 0 to 50000000, a discount from 0 to 100.
+QString erroreVendita(const QString& prezzo, const QString& sconto);
+
+} // namespace NVVendita

@@ -1,0 +1,581 @@
+#include "FintoModale.h"
+#include "NVBarraInfo.h"
+#include "NVConnessione.h"
+#include "NVDialogBCode.h"
+#include "NVDialogScarica.h"
+#include "NVFinestra.h"
+#include "NVModelloMagazzino.h"
+#include "NVPezzi.h"
+#include "NVScarico.h"
+#include "NVSqlRecord.h"
+#include "NVTabellaMagazzino.h"
+#include "NVTestDb.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString trovatoNulla = "Nessun articolo trovato!";
+const QString scaricato = "Articolo scaricato!";
+const QString inUso = "L'articolo non è stato scaricato poichè\nè in uso da un'altro utente!";
+const QString cassaOccupata =
+    "La cassa è occupata da un'altro utente.\nNon puoi scaricare l'articolo. Riprova più tardi.";
+const QString codiceErrato =
+    "Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.\nNessun articolo scaricato.";
+
+// Two suppliers and pieces in every state; piece 7's supplier does not exist.
+void preparaDb(NVTestDb& db)
+{
+    QVERIFY(db.creaTabelle());
+    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Alfa'), (2, 'Beta')");
+    db.esegui("INSERT INTO clienti (clienteID, nome) VALUES (4, 'Bianchi')");
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, codice, descrizione, misura, prezzo_pub, sconto, prezzo, "
+              "iva, stato, fatturaID, data, data_sr, ts) VALUES "
+              "(1, 1, 'AB12', 'Scarpa rossa', '41', 15.00, 0, 7.00, 22, 0, 0, CURDATE(), '0000-00-00', 1), "
+              "(2, 1, 'XY', 'Stivale', '4', 50.00, 0, 20.00, 22, 0, 0, CURDATE(), '0000-00-00', 2), "
+              "(3, 2, 'AB99', 'Sandalo', '38', 120.00, 10, 60.00, 22, 0, 0, '2020-01-10', '0000-00-00', 3), "
+              "(4, 1, 'S1', 'Venduto', '40', 20.00, 0, 10.00, 20, 1, 5, '2020-01-10', CURDATE(), 4), "
+              "(5, 1, 'S2', 'Venduto prima', '40', 20.00, 0, 10.00, 20, 1, 0, '2020-01-10', '2020-02-01', 5), "
+              "(6, 2, 'R1', 'Reso', '39', 30.00, 0, 10.00, 20, 2, 0, '2020-01-10', CURDATE(), 6), "
+              "(7, 99, 'AB77', 'Orfano', '41', 15.00, 0, 7.00, 22, 0, 0, CURDATE(), '0000-00-00', 7)");
+}
+
+QStringList chiavi(const NVScarico& s)
+{
+    QStringList elenco;
+    for (int r = 0; r < s.tabella->rowCount(); ++r)
+        elenco << s.tabella->chiave(r);
+    return elenco;
+}
+
+QStringList errori(const FintoModale& modale)
+{
+    QStringList elenco;
+    for (const FintoModale::Box& b : modale.visti())
+        if (b.titolo == "Errore")
+            elenco << b.testo;
+    return elenco;
+}
+
+// Answers the password dialog with the text, or cancels it.
+FintoModale::Azione password(const QString& testo, bool conferma = true)
+{
+    return [testo, conferma](QDialog* d) {
+        qobject_cast<QInputDialog*>(d)->setTextValue(testo);
+        return conferma ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+}
+
+// Answers the sale dialog, after an optional look at it.
+FintoModale::Azione vendita(std::function<void(NVDialogScarica*)> prima = {})
+{
+    return [prima](QDialog* d) {
+        auto* dialogo = qobject_cast<NVDialogScarica*>(d);
+        if (!dialogo)
+            return int(QDialog::Rejected);
+        if (prima)
+            prima(dialogo);
+        return int(QDialog::Accepted);
+    };
+}
+
+QString stato(const NVTestDb& db, int chiave)
+{
+    return db.valore("SELECT stato FROM articoli WHERE articoloID=" + QByteArray::number(chiave));
+}
+
+} // namespace
+
+class TstNVScarico : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void filters_data();
+    void filters();
+    void invoicedCellColour();
+    void totalsBar();
+    void profitOfSoldPieces();
+    void purchasePriceReveal();
+    void sortKeepsSelection();
+    void saleDialogArithmetic();
+    void saleStoresPrices();
+    void salePriceRefused_data();
+    void salePriceRefused();
+    void rowSaleSelection();
+    void quickSale_data();
+    void quickSale();
+    void twoWorkstations();
+};
+
+void TstNVScarico::filters_data()
+{
+    QTest::addColumn<QString>("statoScelto");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("senzaData");
+    QTest::addColumn<QString>("fornitore");
+    QTest::addColumn<QStringList>("attese");
+    QTest::addColumn<QString>("totale");
+    QTest::newRow("in stock, loaded today") << "0"
+                                            << ""
+                                            << "" << false << "0" << QStringList{"1", "2"} << "65.00";
+    QTest::newRow("in stock, any date") << "0"
+                                        << ""
+                                        << "" << true << "0" << QStringList{"1", "2", "3"} << "185.00";
+    QTest::newRow("size is exact") << "0"
+                                   << "campoMisura"
+                                   << "4" << true << "0" << QStringList{"2"} << "50.00";
+    QTest::newRow("price anywhere in the text") << "0"
+                                                << "campoPrezzo"
+                                                << "5" << true << "0" << QStringList{"1", "2"} << "65.00";
+    QTest::newRow("price with a comma") << "0"
+                                        << "campoPrezzo"
+                                        << "15,0" << true << "0" << QStringList{"1"} << "15.00";
+    QTest::newRow("code anywhere") << "0"
+                                   << "campoArticolo"
+                                   << "AB" << true << "0" << QStringList{"1", "3"} << "135.00";
+    QTest::newRow("description") << "0"
+                                 << "campoDescrizione"
+                                 << "Stiv" << true << "0" << QStringList{"2"} << "50.00";
+    QTest::newRow("apostrophe finds nothing") << "0"
+                                              << "campoDescrizione"
+                                              << "'" << true << "0" << QStringList{} << "0.00";
+    QTest::newRow("bar code with its zeros") << "0"
+                                             << "campoCodice"
+                                             << "0000000003" << true << "0" << QStringList{"3"} << "120.00";
+    QTest::newRow("bar code, loaded long ago") << "0"
+                                               << "campoCodice"
+                                               << "3" << false << "0" << QStringList{} << "0.00";
+    QTest::newRow("supplier") << "0"
+                              << ""
+                              << "" << true << "2" << QStringList{"3"} << "120.00";
+    QTest::newRow("sold today") << "1"
+                                << ""
+                                << "" << false << "0" << QStringList{"4"} << "20.00";
+    QTest::newRow("sold, any date") << "1"
+                                    << ""
+                                    << "" << true << "0" << QStringList{"4", "5"} << "40.00";
+    QTest::newRow("returned today") << "2"
+                                    << ""
+                                    << "" << false << "0" << QStringList{"6"} << "30.00";
+}
+
+void TstNVScarico::filters()
+{
+    QFETCH(QString, statoScelto);
+    QFETCH(QString, campo);
+    QFETCH(QString, testo);
+    QFETCH(bool, senzaData);
+    QFETCH(QString, fornitore);
+    QFETCH(QStringList, attese);
+    QFETCH(QString, totale);
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.comboStato->setCurrentIndex(statoScelto.toInt());
+    scarico.caricaFornitori(fornitore);
+    if (!campo.isEmpty())
+        scarico.findChild<QLineEdit*>(campo)->setText(testo);
+    {
+        const QSignalBlocker silenzio(scarico.checkData);
+        scarico.checkData->setChecked(senzaData);
+    }
+    scarico.visMagazzino();
+    QCOMPARE(chiavi(scarico), attese);
+    QCOMPARE(scarico.barraInfo->valori[0]->text(), QString::number(attese.size()));
+    QCOMPARE(scarico.barraInfo->valori[1]->text(), totale);
+    QCOMPARE(modale.testi(), attese.isEmpty() ? QStringList{trovatoNulla} : QStringList{});
+    QCOMPARE(scarico.comboFornitori->currentData().toString(), fornitore);
+    QCOMPARE(scarico.pulsanteScarica->isVisibleTo(&scarico), statoScelto == "0");
+    QCOMPARE(scarico.azioneModificaTutti->isEnabled(), statoScelto == "0");
+}
+
+void TstNVScarico::invoicedCellColour()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.comboStato->setCurrentIndex(1);
+    scarico.checkData->setChecked(true); // runs the listing
+    QCOMPARE(chiavi(scarico), QStringList({"4", "5"}));
+    const NVModelloMagazzino* m = scarico.tabella->modello();
+    QCOMPARE(m->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(140, 255, 255));
+    QVERIFY(!m->index(0, 1).data(Qt::BackgroundRole).isValid());
+    QVERIFY(!m->index(1, 0).data(Qt::BackgroundRole).isValid());
+    QCOMPARE(scarico.pulsanteReso->text(), QString("Reso cliente"));
+    // a date range that ends before it starts finds nothing
+    scarico.comboStato->setCurrentIndex(2);
+    scarico.checkData->setChecked(false);
+    scarico.dataDal->setDate(QDate::currentDate().addDays(1));
+    scarico.visMagazzino();
+    QCOMPARE(scarico.tabella->rowCount(), 0);
+    QCOMPARE(modale.testi(), QStringList({trovatoNulla}));
+    QCOMPARE(scarico.pulsanteReso->text(), QString("Al magazzino"));
+}
+
+void TstNVScarico::totalsBar()
+{
+    NVBarraInfo barra(nullptr);
+    barra.show();
+    QVERIFY(barra.valori[0]->isVisible() && barra.valori[1]->isVisible());
+    QVERIFY(!barra.valori[2]->isVisible() && !barra.etichette[4]->isVisible());
+    QVERIFY(barra.valori[0]->isReadOnly());
+    barra.setValore("12.50", 3);
+    barra.setValore("x", 0);
+    barra.setValore("x", 6);
+    barra.nascondiPrezzi(false);
+    QCOMPARE(barra.valori[2]->text(), QString("12.50"));
+    QVERIFY(barra.valori[2]->isVisible());
+    for (QLineEdit* v : barra.valori)
+        QVERIFY(v->text() != "x");
+}
+
+void TstNVScarico::profitOfSoldPieces()
+{
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("DELETE FROM articoli");
+    db.esegui("INSERT INTO articoli (fornitoreID, prezzo, iva, prezzo_pub, stato, data_sr) VALUES "
+              "(1, 10.00, 20, 20.00, 1, CURDATE()), (1, 10.00, 20, 20.00, 1, CURDATE()), "
+              "(1, 10.00, 20, 20.00, 1, CURDATE())");
+    FintoModale modale;
+    modale.rispondi(password("norvel"));
+    NVScarico scarico(nullptr);
+    scarico.hidePrezzo(true);
+    scarico.comboStato->setCurrentIndex(1);
+    scarico.visMagazzino();
+    QCOMPARE(scarico.tabella->rowCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+        QCOMPARE(scarico.tabella->testo(r, 13), QString("12.00"));
+        QCOMPARE(scarico.tabella->testo(r, 14), QString("8.00"));
+    }
+    QVERIFY(!scarico.tabella->isColumnHidden(14));
+    QVERIFY(scarico.labelGuadagno->isVisibleTo(&scarico));
+    QCOMPARE(scarico.labelGuadagno->text(), QString("Totale guadagno: 24.00 Euro (3 pezzi venduti)"));
+    QCOMPARE(scarico.barraInfo->valori[2]->text(), QString("30.00"));
+    QCOMPARE(scarico.barraInfo->valori[3]->text(), QString("6.00"));
+    QCOMPARE(scarico.barraInfo->valori[4]->text(), QString("36.00"));
+    // in stock the profit is not shown
+    scarico.comboStato->setCurrentIndex(0);
+    modale.rispondi(QMessageBox::Ok);
+    scarico.visMagazzino();
+    QVERIFY(scarico.tabella->isColumnHidden(14));
+    QVERIFY(!scarico.labelGuadagno->isVisibleTo(&scarico));
+    QCOMPARE(errori(modale), QStringList());
+}
+
+void TstNVScarico::purchasePriceReveal()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    {
+        const QSignalBlocker silenzio(scarico.checkData);
+        scarico.checkData->setChecked(true);
+    }
+    scarico.visMagazzino();
+    auto nascosti = [&] {
+        // hidden prices are neither shown nor fetched nor passed on
+        return scarico.prezziNascosti && scarico.tabella->isColumnHidden(11) && scarico.tabella->isColumnHidden(13) &&
+               scarico.tabella->testo(0, 11).isEmpty() && scarico.barraInfo->valori[2]->text().isEmpty() &&
+               !scarico.barraInfo->valori[2]->isVisibleTo(&scarico);
+    };
+    QVERIFY(nascosti());
+    const QString errata = "Password errata, accesso negato!";
+
+    modale.rispondi(password("sbagliata"));
+    scarico.hidePrezzo(true);
+    QCOMPARE(modale.testi(), QStringList({QString(), errata}));
+    QCOMPARE(modale.visti().first().titolo, QString("Inserisci la password"));
+    QVERIFY(nascosti());
+
+    modale.svuota();
+    modale.rispondi(password("norvel", false));
+    scarico.hidePrezzo(true);
+    QCOMPARE(modale.testi(), QStringList({QString(), errata}));
+    QVERIFY(nascosti());
+
+    modale.svuota();
+    modale.rispondi(password("norvel"));
+    scarico.hidePrezzo(true);
+    QCOMPARE(modale.testi(), QStringList({QString()}));
+    QVERIFY(!scarico.prezziNascosti);
+    QVERIFY(!scarico.tabella->isColumnHidden(11) && !scarico.tabella->isColumnHidden(13));
+    QVERIFY(scarico.tabella->isColumnHidden(14)); // profit only for sold pieces
+    QCOMPARE(scarico.tabella->testo(0, 11), QString("7.00"));
+    QCOMPARE(scarico.barraInfo->valori[2]->text(), QString("87.00"));
+    QVERIFY(scarico.barraInfo->valori[2]->isVisibleTo(&scarico));
+
+    scarico.hidePrezzo(false);
+    QVERIFY(nascosti());
+    QCOMPARE(errori(modale), QStringList());
+}
+
+void TstNVScarico::sortKeepsSelection()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.checkData->setChecked(true);
+    QCOMPARE(chiavi(scarico), QStringList({"1", "2", "3"}));
+    scarico.tabella->selectRow(0);
+    scarico.tabella->sortByColumn(5, Qt::DescendingOrder);
+    QCOMPARE(chiavi(scarico), QStringList({"3", "2", "1"}));
+    QCOMPARE(scarico.contaSelezionati(0), 1);
+    QCOMPARE(scarico.getRigaSelezionata(0), 2);
+    QCOMPARE(scarico.tabella->chiaviSelezionate(), QStringList({"1"}));
+    // a new listing keeps the user's order
+    scarico.visMagazzino();
+    QCOMPARE(chiavi(scarico), QStringList({"3", "2", "1"}));
+    scarico.tabella->sortByColumn(2, Qt::AscendingOrder);
+    QCOMPARE(chiavi(scarico), QStringList({"3", "1", "2"}));
+    scarico.selAllMagazzino();
+    QCOMPARE(scarico.contaSelezionati(0), 3);
+    QCOMPARE(scarico.getRigaSelezionata(0), 2);
+}
+
+void TstNVScarico::saleDialogArithmetic()
+{
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("UPDATE articoli SET prezzo_pub=33.33, sconto=10 WHERE articoloID=1");
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    QString titolo, primo, sconto, info;
+    modale.rispondi(vendita([&](NVDialogScarica* d) {
+        titolo = d->windowTitle();
+        primo = d->getPrezzoVendita();
+        info = d->labelInfo->text();
+        emit d->campoPrezzoVendita->editingFinished();
+        sconto = d->getSconto();
+    }));
+    scarico.scaricaMerce("1", true);
+    QCOMPARE(titolo, QString("Scarica articolo: 0000000001"));
+    QCOMPARE(primo, QString("30.00"));
+    QCOMPARE(sconto, QString("9.99"));
+    QVERIFY(info.contains("<b>(AB12) Scarpa rossa [41]</b>"));
+    QVERIFY(info.contains("<b>Alfa</b>"));
+    QCOMPARE(modale.testi(), QStringList({QString(), scaricato}));
+    QCOMPARE(db.righe("SELECT prezzo_pub, prezzo_lis, sconto FROM articoli WHERE articoloID=1"),
+             QStringList({"30.00|33.33|9.99"}));
+
+    // a list price of 0 sells at 0 with no discount
+    db.esegui("UPDATE articoli SET prezzo_pub=0, sconto=25 WHERE articoloID=2");
+    modale.svuota();
+    modale.rispondi(vendita([&](NVDialogScarica* d) {
+        primo = d->getPrezzoVendita();
+        emit d->campoPrezzoVendita->editingFinished();
+        sconto = d->getSconto();
+    }));
+    scarico.scaricaMerce("2", true);
+    QCOMPARE(primo, QString("0.00"));
+    QCOMPARE(sconto, QString("0.00"));
+    QCOMPARE(db.righe("SELECT prezzo_pub, sconto FROM articoli WHERE articoloID=2"), QStringList({"0.00|0.00"}));
+}
+
+void TstNVScarico::saleStoresPrices()
+{
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("UPDATE articoli SET prezzo_pub=120.00, sconto=10 WHERE articoloID=1");
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    QStringList clienti;
+    modale.rispondi(vendita([&](NVDialogScarica* d) {
+        for (int i = 0; i < d->comboClienti->count(); ++i)
+            clienti << d->comboClienti->itemText(i);
+    }));
+    const qint64 prima = QDateTime::currentSecsSinceEpoch();
+    scarico.scaricaMerce("1", true);
+    QCOMPARE(clienti, QStringList({"Nessuno in particolare", "Bianchi"}));
+    QCOMPARE(modale.testi(), QStringList({QString(), scaricato}));
+    QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+    QCOMPARE(db.righe("SELECT prezzo_pub, prezzo_lis, sconto, clienteID, stato, data_fat, ora_fat, ts_fat, "
+                      "data_sr = CURDATE() FROM articoli WHERE articoloID=1"),
+             QStringList({"108.00|120.00|10.00|0|1|0000-00-00|00:00:00|0|1"}));
+    QVERIFY(db.valore("SELECT ts_sr FROM articoli WHERE articoloID=1").toLongLong() >= prima);
+    // the till lock is free again
+    QCOMPARE(db.valore("SELECT IS_FREE_LOCK('" + db.nome().toLatin1() + ".venditacassa')"), QString("1"));
+}
+
+void TstNVScarico::salePriceRefused_data()
+{
+    QTest::addColumn<QString>("prezzo");
+    QTest::addColumn<QString>("sconto");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("above the maximum") << "50000001"
+                                       << "0"
+                                       << "Prezzo troppo alto, massimo 50.000.000,00.\nArticolo non scaricato!";
+    QTest::newRow("negative") << "-5"
+                              << "0"
+                              << "Prezzo di vendita non valido: da 0 a 50.000.000,00.\nArticolo non scaricato!";
+    QTest::newRow("empty") << ""
+                           << "0"
+                           << "Prezzo di vendita non valido: da 0 a 50.000.000,00.\nArticolo non scaricato!";
+    QTest::newRow("discount above 100") << "10"
+                                        << "150"
+                                        << "Sconto non valido: da 0 a 100.\nArticolo non scaricato!";
+}
+
+void TstNVScarico::salePriceRefused()
+{
+    QFETCH(QString, prezzo);
+    QFETCH(QString, sconto);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    modale.rispondi(vendita([&](NVDialogScarica* d) {
+        d->campoPrezzoVendita->setText(prezzo);
+        d->campoSconto->setText(sconto);
+    }));
+    scarico.scaricaMerce("1", true);
+    QCOMPARE(modale.testi(), QStringList({QString(), messaggio}));
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QCOMPARE(stato(db, 1), QString("0"));
+}
+
+void TstNVScarico::rowSaleSelection()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.visMagazzino();
+    scarico.scaricaMerce();
+    QCOMPARE(modale.testi(), QStringList({"Nessun articolo selezionato."}));
+    scarico.selAllMagazzino();
+    modale.svuota();
+    scarico.scaricaMerce();
+    QCOMPARE(modale.testi(), QStringList({"Devi selezionare solo un articolo."}));
+    // the selected row's piece is sold, and the listing no longer shows it
+    scarico.tabella->selectRow(1);
+    modale.svuota();
+    modale.rispondi(vendita());
+    scarico.pulsanteScarica->click();
+    QCOMPARE(modale.testi(), QStringList({QString(), scaricato}));
+    QCOMPARE(stato(db, 2), QString("1"));
+    QCOMPARE(chiavi(scarico), QStringList({"1"}));
+    // cancelling writes nothing
+    scarico.tabella->selectRow(0);
+    modale.svuota();
+    modale.rispondi(QDialog::Rejected);
+    scarico.scaricaMerce();
+    QCOMPARE(modale.testi(), QStringList({QString()}));
+    QCOMPARE(stato(db, 1), QString("0"));
+    QCOMPARE(errori(modale), QStringList());
+}
+
+void TstNVScarico::quickSale_data()
+{
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QStringList>("testi");
+    QTest::addColumn<int>("venduto");
+    QTest::newRow("padded as on the label") << "0000000001" << QStringList{QString(), QString(), scaricato} << 1;
+    QTest::newRow("unknown") << "999" << QStringList{QString(), "Articolo non trovato."} << 0;
+    QTest::newRow("sold") << "4"
+                          << QStringList{QString(), "L'articolo risulta già venduto.\nNon è possibile scaricarlo."}
+                          << 0;
+    QTest::newRow("returned") << "6"
+                              << QStringList{QString(),
+                                             "L'articolo risulta reso al fornitore.\nNon è possibile scaricarlo."}
+                              << 0;
+    QTest::newRow("hostile") << "0'OR'1" << QStringList{QString(), codiceErrato} << 0;
+    QTest::newRow("letters") << "abc" << QStringList{QString(), codiceErrato} << 0;
+    QTest::newRow("blank") << "" << QStringList{QString(), "Nessun articolo selezionato."} << 0;
+    QTest::newRow("spaces") << "  " << QStringList{QString(), codiceErrato} << 0;
+}
+
+// The start menu's quick sale: the code typed in its dialog, no listing.
+void TstNVScarico::quickSale()
+{
+    QFETCH(QString, codice);
+    QFETCH(QStringList, testi);
+    QFETCH(int, venduto);
+    NVTestDb db;
+    db.installaFile();
+    preparaDb(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    auto* scarico = finestra.findChild<NVScarico*>("scarico");
+    modale.rispondi([&](QDialog* d) {
+        qobject_cast<NVDialogBCode*>(d)->setCodice(codice);
+        return int(QDialog::Accepted);
+    });
+    if (venduto)
+        modale.rispondi(vendita());
+    finestra.cassaRapida();
+    QCOMPARE(modale.testi(), testi);
+    QCOMPARE(modale.visti().first().titolo, QString("Scarico rapido articolo"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE stato=1"), QString::number(2 + venduto));
+    QCOMPARE(stato(db, 1), QString::number(venduto));
+    QCOMPARE(scarico->tabella->rowCount(), 0); // nothing listed
+    QCOMPARE(errori(modale), QStringList());
+}
+
+// Two workstations sell the same piece at once, many times over: one sale,
+// and the other is told why not. Odd rounds the other is a second counter
+// (the till lock refuses it); even rounds another workstation takes the
+// piece while the sale dialog is open (the sale's condition refuses).
+void TstNVScarico::twoWorkstations()
+{
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, prezzo_pub, data) "
+              "SELECT seq, 1, 10.00, CURDATE() FROM seq_100_to_119");
+    FintoModale modale;
+    NVScarico cassa(nullptr);
+    NVScarico altraCassa(nullptr);
+    auto altra = db.altraPostazione();
+    for (int k = 100; k < 120; ++k) {
+        const QString codice = QString::number(k);
+        modale.svuota();
+        QStringList altraVede;
+        bool altraVende = false;
+        modale.rispondi(vendita([&](NVDialogScarica*) {
+            if (k % 2) {
+                const qsizetype prima = modale.visti().size();
+                altraCassa.scaricaMerce(codice, true);
+                for (qsizetype i = prima; i < modale.visti().size(); ++i)
+                    altraVede << modale.visti().at(i).testo;
+            } else {
+                altraVende =
+                    altra->invia(
+                        NVPezzi::vendita(codice, "0", "9.00", "10.00", "10", NVSqlRecord::timbro()).toUtf8()) &&
+                    altra->righeToccate() == 1;
+            }
+        }));
+        cassa.scaricaMerce(codice, true);
+        QCOMPARE(stato(db, k), QString("1"));
+        if (k % 2) {
+            QCOMPARE(altraVede, QStringList({cassaOccupata}));
+            QCOMPARE(modale.ultimo().testo, scaricato);
+            QCOMPARE(db.valore("SELECT prezzo_pub FROM articoli WHERE articoloID=" + codice.toLatin1()),
+                     QString("10.00"));
+        } else {
+            QVERIFY(altraVende);
+            QCOMPARE(modale.ultimo().testo, inUso);
+            QCOMPARE(db.valore("SELECT prezzo_pub FROM articoli WHERE articoloID=" + codice.toLatin1()),
+                     QString("9.00"));
+        }
+    }
+    QCOMPARE(errori(modale), QStringList());
+}
+
+QTEST_MAIN(TstNVScarico)
+#include "tst_nvscarico.moc"
