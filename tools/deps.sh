@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6
     libmariadb-dev mariadb-server mariadb-client
     fonts-dejavu-core fontconfig
+    zbar-tools poppler-utils
 )
 
 missing=()
