@@ -1,9 +1,11 @@
 #include "FintoModale.h"
 #include "NVDialogAnteprima.h"
 #include "NVDialogStampe.h"
+#include "NVFinestra.h"
 #include "NVGeometriaFoglio.h"
 #include "NVGrigliaCli.h"
 #include "NVGrigliaFor.h"
+#include "NVScarico.h"
 #include "NVStampante.h"
 #include "NVTestDb.h"
 
@@ -159,6 +161,9 @@ private slots:
     void supplierHeaders();
     void companyHeadersFromTheStartCell();
     void layoutChangedFromThePreview();
+    void printerChangedFromThePreview();
+    void labelsFromTheMainWindow();
+    void htmlDocument();
 };
 
 void TstNVStampante::everyLabelScans_data()
@@ -506,6 +511,85 @@ void TstNVStampante::layoutChangedFromThePreview()
     s.stampaEtichette(QStringList{"1", "2", "3", "4", "5"});
     QCOMPARE(visto, (QStringList{"Pg. <b>1</b>/2", "Etichette", "2-2 2-1 Pg. <b>1</b>/2"}));
     QCOMPARE(messaggi(modale), QStringList{"Avviso: Impostazioni di stampa per etichette salvate!"});
+}
+
+// " Imposta stampante": a cancelled dialog changes nothing; an accepted one
+// lays the page out again on the paper chosen.
+void TstNVStampante::printerChangedFromThePreview()
+{
+    NVTestDb db;
+    db.installaFile();
+    db.creaTabelle();
+    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    FintoModale modale;
+    NVStampante s(nullptr);
+    s.printer->setPageSize(QPageSize(QPageSize::A4));
+    QList<QSize> pagine;
+    modale.rispondi([&](QDialog* d) {
+        auto* a = qobject_cast<NVDialogAnteprima*>(d);
+        pagine << a->immaginePagina.size();
+        a->pulsanteStampante->click();
+        pagine << a->immaginePagina.size();
+        a->pulsanteStampante->click();
+        pagine << a->immaginePagina.size();
+        return int(QDialog::Rejected);
+    });
+    modale.rispondi(QDialog::Rejected);
+    QStringList titoli;
+    modale.rispondi([&](QDialog* d) {
+        titoli << d->windowTitle();
+        s.printer->setPageSize(QPageSize(QPageSize::A5));
+        return int(QDialog::Accepted);
+    });
+    s.stampaIntestAzi(nullptr);
+    QCOMPARE(titoli, QStringList{"Impostazioni di stampa"});
+    QCOMPARE(pagine.size(), 3);
+    QCOMPARE(pagine[1], pagine[0]);
+    QVERIFY(pagine[2].width() < pagine[0].width() && pagine[2].height() < pagine[0].height());
+}
+
+// The main window hands the warehouse grid's selected rows to the engine.
+void TstNVStampante::labelsFromTheMainWindow()
+{
+    NVTestDb db;
+    db.installaFile();
+    db.creaTabelle();
+    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    preparaArticoli(db, {"31", "32", "33"});
+    FintoModale modale;
+    NVFinestra finestra;
+    QTableWidget* tabella = finestra.getNVScaricoP()->tabella;
+    tabella->setColumnCount(2);
+    tabella->setRowCount(3);
+    for (int r = 0; r < 3; ++r)
+        tabella->setItem(r, 0, new QTableWidgetItem(QString::number(31 + r)));
+    tabella->selectRow(2);
+    QList<QImage> pagine;
+    modale.rispondi([&](QDialog* d) {
+        pagine << qobject_cast<NVDialogAnteprima*>(d)->immaginePagina.copy();
+        return int(QDialog::Rejected);
+    });
+    QMetaObject::invokeMethod(&finestra, "stampaEtichette");
+    QVERIFY(strumenti());
+    QCOMPARE(decodifica(pagine), QStringList{"0000000033"});
+}
+
+// The documents go through the same printer as an HTML page.
+void TstNVStampante::htmlDocument()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    FintoModale modale;
+    NVStampante s(nullptr);
+    QTemporaryDir dir;
+    s.printer->setOutputFormat(QPrinter::PdfFormat);
+    s.printer->setOutputFileName(dir.filePath("documento.pdf"));
+    modale.rispondi(QDialog::Rejected);
+    QVERIFY(!s.stampaDocumento("<h1>Fattura</h1>"));
+    QVERIFY(!QFile::exists(dir.filePath("documento.pdf")));
+    modale.rispondi(QDialog::Accepted);
+    QVERIFY(s.stampaDocumento("<h1>Fattura</h1><p>riga</p>"));
+    QCOMPARE(pagineInPdf(dir.filePath("documento.pdf")), 1);
 }
 
 QTEST_MAIN(TstNVStampante)
