@@ -64,15 +64,6 @@ NVStampante::NVStampante(QWidget* parent) : QWidget(parent)
     msgAvviso = NVModale::creaAvviso(this);
     for (QMessageBox* box : {msgInfo, msgAvviso})
         box->setTextFormat(Qt::PlainText);
-    printer = new QPrinter(QPrinter::ScreenResolution);
-    // Sheets of labels are measured from the edge of the paper.
-    printer->setFullPage(true);
-    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())
-        printer->setOutputFileName(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                       .filePath(QStringLiteral("norvel.pdf")));
-    printDialog = new QPrintDialog(printer, this);
-    printDialog->setObjectName(QStringLiteral("printDialog"));
-    printDialog->setWindowTitle(tr("Impostazioni di stampa"));
     dialogStampe = new NVDialogStampe(this);
     dialogStampe->setObjectName(QStringLiteral("dialogStampe"));
     anteprima = new NVDialogAnteprima(this);
@@ -88,6 +79,38 @@ NVStampante::NVStampante(QWidget* parent) : QWidget(parent)
 
     setGeometry(0, 0, 0, 0);
     hide();
+}
+
+// The print dialog, a child, goes before the printer it works on.
+NVStampante::~NVStampante()
+{
+    delete printDialog;
+}
+
+// The printer and its dialog are made when a job first needs them, and kept
+// with their settings for the rest of the run.
+QPrinter* NVStampante::getPrinter()
+{
+    if (printer)
+        return printer.get();
+    printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+    // Sheets of labels are measured from the edge of the paper.
+    printer->setFullPage(true);
+    // Without a printer installed, jobs go to a PDF file.
+    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())
+        printer->setOutputFileName(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                       .filePath(QStringLiteral("norvel.pdf")));
+    return printer.get();
+}
+
+QPrintDialog* NVStampante::getPrintDialog()
+{
+    if (printDialog)
+        return printDialog;
+    printDialog = new QPrintDialog(getPrinter(), this);
+    printDialog->setObjectName(QStringLiteral("printDialog"));
+    printDialog->setWindowTitle(tr("Impostazioni di stampa"));
+    return printDialog;
 }
 
 // --- entry points -----------------------------------------------------------------
@@ -164,12 +187,12 @@ void NVStampante::stampaIntestAzi(QTableWidget* tabella)
 
 bool NVStampante::stampaDocumento(const QString& html)
 {
-    if (NVModale::esegui(printDialog) != QDialog::Accepted)
+    if (NVModale::esegui(getPrintDialog()) != QDialog::Accepted)
         return false;
     QTextDocument documento;
     documento.setHtml(html);
-    documento.print(printer);
-    return printer->printerState() != QPrinter::Error;
+    documento.print(getPrinter());
+    return getPrinter()->printerState() != QPrinter::Error;
 }
 
 // --- the job --------------------------------------------------------------------
@@ -188,7 +211,7 @@ void NVStampante::eseguiFoglio(Tipo tipo, const QString& conferma)
         ridisegna(1);
         if (NVModale::esegui(anteprima) != QDialog::Accepted)
             return;
-    } else if (NVModale::esegui(printDialog) != QDialog::Accepted) {
+    } else if (NVModale::esegui(getPrintDialog()) != QDialog::Accepted) {
         return;
     }
     if (stampaFoglio())
@@ -229,10 +252,10 @@ bool NVStampante::formatoValido()
     return false;
 }
 
-NVGeometriaFoglio NVStampante::geometria() const
+NVGeometriaFoglio NVStampante::geometria()
 {
-    const QRect carta = printer->paperRect(QPrinter::DevicePixel).toRect();
-    return NVGeometriaFoglio(formato, printer->resolution(), carta.size(), anteprima->spinRiga->value(),
+    const QRect carta = getPrinter()->paperRect(QPrinter::DevicePixel).toRect();
+    return NVGeometriaFoglio(formato, getPrinter()->resolution(), carta.size(), anteprima->spinRiga->value(),
                              anteprima->spinColonna->value());
 }
 
@@ -262,9 +285,9 @@ void NVStampante::reimpostaInizio()
 // Draws a page of the current job into the preview and shows it.
 void NVStampante::ridisegna(int pagina)
 {
-    const QRect carta = printer->paperRect(QPrinter::DevicePixel).toRect();
+    const QRect carta = getPrinter()->paperRect(QPrinter::DevicePixel).toRect();
     anteprima->creaPagina(carta.width(), carta.height());
-    const int puntiPerMetro = qRound(printer->resolution() / 0.0254);
+    const int puntiPerMetro = qRound(getPrinter()->resolution() / 0.0254);
     anteprima->immaginePagina.setDotsPerMeterX(puntiPerMetro);
     anteprima->immaginePagina.setDotsPerMeterY(puntiPerMetro);
     if (leggiPrefStampa(tipoLayout())) {
@@ -285,13 +308,13 @@ bool NVStampante::stampaFoglio()
     const NVGeometriaFoglio g = geometria();
     const int pagine = g.pagine(numeroEtichette(g));
     QPainter painter;
-    if (!painter.begin(printer)) {
+    if (!painter.begin(getPrinter())) {
         NVModale::mostra(msgAvviso, tr("Impossibile avviare la stampa!\nControlla la stampante scelta."));
         return false;
     }
     for (int pagina = 1; pagina <= pagine; ++pagina) {
         if (pagina > 1)
-            printer->newPage();
+            getPrinter()->newPage();
         disegnaPagina(painter, g, pagina);
     }
     return painter.end();
@@ -325,7 +348,7 @@ void NVStampante::disegnaCella(QPainter& painter, const QRect& cella, int k)
 
 void NVStampante::settaStampante()
 {
-    if (NVModale::esegui(printDialog) != QDialog::Accepted)
+    if (NVModale::esegui(getPrintDialog()) != QDialog::Accepted)
         return;
     ridisegna(anteprima->getPagina());
 }

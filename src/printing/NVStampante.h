@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <functional>
+#include <memory>
 #include <optional>
 
 class NVDialogAnteprima;
@@ -34,6 +34,7 @@ class NVStampante : public QWidget
 
 public:
     explicit NVStampante(QWidget* parent);
+    ~NVStampante() override;
 
     // Article labels of the given pieces, in the order given.
     void stampaEtichette(const QStringList& chiavi);
@@ -62,8 +63,10 @@ public:
     // Keys of the rows whose column 0 is selected, top to bottom.
     static QStringList chiaviSelezionate(const QTableWidget* tabella);
 
-    QPrinter* printer;
-    QPrintDialog* printDialog;
+    // The one printer of the run, shared by every job, and its dialog.
+    QPrinter* getPrinter();
+    QPrintDialog* getPrintDialog();
+
     NVDialogAnteprima* anteprima;
     NVDialogStampe* dialogStampe;
 
@@ -92,13 +95,11 @@ private:
         std::optional<QString> opzioni[4];
     };
 
-    using Disegno = std::function<void(QPainter&, const QRect&, int)>;
-
     void eseguiFoglio(Tipo tipo, const QString& conferma);
     NVLayoutStampa::Tipo tipoLayout() const;
     bool leggiPrefStampa(int tipo);
     bool formatoValido();
-    NVGeometriaFoglio geometria() const;
+    NVGeometriaFoglio geometria();
     int numeroEtichette(const NVGeometriaFoglio& g) const;
     void reimpostaInizio();
     bool anteprimaAttiva();
@@ -115,6 +116,8 @@ private:
     void disegnaIntestazione(QPainter& painter, const QRect& cella, int k);
     void disegnaBarcode(QPainter& painter, const QString& chiave, int x, int y, int modulo);
 
+    std::unique_ptr<QPrinter> printer;
+    QPrintDialog* printDialog = nullptr;
     NVsql* sql;
     QMessageBox* msgInfo;
     QMessageBox* msgAvviso;

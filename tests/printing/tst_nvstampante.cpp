@@ -137,8 +137,9 @@ QRect cellaPagina(NVStampante& s, NVLayoutStampa::Tipo tipo, NVTestDb& db, int k
 {
     const QStringList campi =
         db.righe(QString("SELECT * FROM %1").arg(NVLayoutStampa::tabella(tipo)).toLatin1()).value(0).split('|');
-    const QRect carta = s.printer->paperRect(QPrinter::DevicePixel).toRect();
-    return NVGeometriaFoglio(NVLayoutStampa::daRiga(tipo, campi), s.printer->resolution(), carta.size(), riga, colonna)
+    const QRect carta = s.getPrinter()->paperRect(QPrinter::DevicePixel).toRect();
+    return NVGeometriaFoglio(NVLayoutStampa::daRiga(tipo, campi), s.getPrinter()->resolution(), carta.size(), riga,
+                             colonna)
         .cella(k);
 }
 
@@ -212,8 +213,8 @@ void TstNVStampante::everyLabelScans()
     });
     QTemporaryDir dir;
     const QString pdf = dir.filePath("etichette.pdf");
-    s.printer->setOutputFormat(QPrinter::PdfFormat);
-    s.printer->setOutputFileName(pdf);
+    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    s.getPrinter()->setOutputFileName(pdf);
     s.stampaEtichette(chiavi);
     QCOMPARE(numeri, (QStringList{"Pg. <b>1</b>/2", "Pg. <b>1</b>/2", "Pg. <b>2</b>/2", "Pg. <b>1</b>/2"}));
     QCOMPARE(messaggi(modale), QStringList{"Informazioni: Stampa etichette in corso!"});
@@ -258,8 +259,8 @@ void TstNVStampante::printsWholePagesToPdf()
     FintoModale modale;
     NVStampante s(nullptr);
     QTemporaryDir dir;
-    s.printer->setOutputFormat(QPrinter::PdfFormat);
-    s.printer->setOutputFileName(dir.filePath("etichette.pdf"));
+    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    s.getPrinter()->setOutputFileName(dir.filePath("etichette.pdf"));
     modale.rispondi(QDialog::Accepted);
     s.stampaEtichette(chiavi);
     QCOMPARE(modale.visti().first().titolo, QString("Impostazioni di stampa"));
@@ -277,8 +278,8 @@ void TstNVStampante::cancelledPrintDialog()
     FintoModale modale;
     NVStampante s(nullptr);
     QTemporaryDir dir;
-    s.printer->setOutputFormat(QPrinter::PdfFormat);
-    s.printer->setOutputFileName(dir.filePath("etichette.pdf"));
+    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    s.getPrinter()->setOutputFileName(dir.filePath("etichette.pdf"));
     modale.rispondi(QDialog::Rejected);
     s.stampaEtichette(QStringList{"5"});
     QVERIFY(messaggi(modale).isEmpty());
@@ -398,8 +399,8 @@ void TstNVStampante::customerHeadersInScreenOrder()
         return int(QDialog::Accepted);
     });
     QTemporaryDir dir;
-    s.printer->setOutputFormat(QPrinter::PdfFormat);
-    s.printer->setOutputFileName(dir.filePath("clienti.pdf"));
+    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    s.getPrinter()->setOutputFileName(dir.filePath("clienti.pdf"));
     s.stampaIntestCli(griglia.tabella);
     QCOMPARE(numeri, (QStringList{"Pg. <b>1</b>/2", "Pg. <b>2</b>/2"}));
     QCOMPARE(messaggi(modale), QStringList{"Informazioni: Stampa intestazioni dei clienti in corso!"});
@@ -523,7 +524,7 @@ void TstNVStampante::printerChangedFromThePreview()
     db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
     FintoModale modale;
     NVStampante s(nullptr);
-    s.printer->setPageSize(QPageSize(QPageSize::A4));
+    s.getPrinter()->setPageSize(QPageSize(QPageSize::A4));
     QList<QSize> pagine;
     modale.rispondi([&](QDialog* d) {
         auto* a = qobject_cast<NVDialogAnteprima*>(d);
@@ -538,7 +539,7 @@ void TstNVStampante::printerChangedFromThePreview()
     QStringList titoli;
     modale.rispondi([&](QDialog* d) {
         titoli << d->windowTitle();
-        s.printer->setPageSize(QPageSize(QPageSize::A5));
+        s.getPrinter()->setPageSize(QPageSize(QPageSize::A5));
         return int(QDialog::Accepted);
     });
     s.stampaIntestAzi(nullptr);
@@ -582,8 +583,8 @@ void TstNVStampante::htmlDocument()
     FintoModale modale;
     NVStampante s(nullptr);
     QTemporaryDir dir;
-    s.printer->setOutputFormat(QPrinter::PdfFormat);
-    s.printer->setOutputFileName(dir.filePath("documento.pdf"));
+    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    s.getPrinter()->setOutputFileName(dir.filePath("documento.pdf"));
     modale.rispondi(QDialog::Rejected);
     QVERIFY(!s.stampaDocumento("<h1>Fattura</h1>"));
     QVERIFY(!QFile::exists(dir.filePath("documento.pdf")));
