@@ -46,6 +46,8 @@ public:
     // A page of own-company headers; the table is not used.
     void stampaIntestAzi(QTableWidget* tabella);
 
+    // Stand-ins for the printed documents (stock, supplier and services
+    // lists, invoice, D.D.T.) until they are built on stampaDocumento.
     void stampaMagazzino(QTableWidget* tabella) { Q_UNUSED(tabella) }
     void stampaFornitori(QTableWidget* tabella) { Q_UNUSED(tabella) }
     void stampaServizi(QTableWidget* tabella) { Q_UNUSED(tabella) }
