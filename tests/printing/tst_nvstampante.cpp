@@ -229,6 +229,18 @@ void TstNVStampante::everyLabelScans()
     for (int k = 0; k < 7; ++k)
         QVERIFY(!inchiostro(pagine[0], cellaPagina(s, NVLayoutStampa::Etichette, db, k)));
     QVERIFY(inchiostro(pagine[0], cellaPagina(s, NVLayoutStampa::Etichette, db, 7)));
+    // quiet zones of eleven modules stay blank beside the bars, and the
+    // caption and texts start below the bars' lowest row
+    const QRect cella = cellaPagina(s, NVLayoutStampa::Etichette, db, 7);
+    const int modulo = piccolo == "0" ? 2 : 1;
+    const int h = altezza.toInt();
+    const QRect barre(cella.left() + 11 * modulo, cella.top(), 90 * modulo, h);
+    QVERIFY(!inchiostro(pagine[0], QRect(cella.left(), cella.top(), 11 * modulo, h)));
+    QVERIFY(!inchiostro(pagine[0], QRect(barre.right() + 1, cella.top(), 11 * modulo, h)));
+    QCOMPARE(pagine[0].pixel(barre.left(), barre.bottom()), qRgb(0, 0, 0));
+    QCOMPARE(pagine[0].pixel(barre.right(), barre.bottom()), qRgb(0, 0, 0));
+    QCOMPARE(pagine[0].pixel(barre.left() + 2 * modulo, barre.bottom()), qRgb(255, 255, 255));
+    QVERIFY(inchiostro(pagine[0], QRect(cella.left(), cella.top() + h, cella.width(), 20)));
     // page 2: 25 - 17 = 8 labels from its first cell
     QVERIFY(inchiostro(pagine[1], cellaPagina(s, NVLayoutStampa::Etichette, db, 7)));
     QVERIFY(!inchiostro(pagine[1], cellaPagina(s, NVLayoutStampa::Etichette, db, 8)));
