@@ -184,3 +184,9 @@ NVsql* NVGriglia::connessioneLock() const
 {
     return finestra ? finestra->sqlLock : nullptr;
 }
+
+void NVGriglia::ordinaTab(const QList<QWidget*>& ordine)
+{
+    for (qsizetype i = 1; i < ordine.size(); ++i)
+        QWidget::setTabOrder(ordine.at(i - 1), ordine.at(i));
+}

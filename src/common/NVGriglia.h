@@ -55,6 +55,8 @@ protected:
     // alike and read in the order NVRicerca::anagrafica expects.
     QList<QLineEdit*> creaRicercaAnagrafica();
     static QStringList testiRicerca(const QList<QLineEdit*>& campi);
+    // Sets the keyboard focus chain to follow `ordine`.
+    static void ordinaTab(const QList<QWidget*>& ordine);
     QPushButton* pulsanteLaterale(const char* nome, const QString& icona, const QString& testo);
     void configuraTabella(const QStringList& titoli, const QList<int>& larghezze);
 

@@ -69,18 +69,21 @@ QString NVBackup::trovaStrumento(const QString& cartellaMysql)
     return QString();
 }
 
-QStringList NVBackup::argomenti(const NVImpostazioni& imp, const QString& fileRisultato)
+QStringList NVBackup::argomenti(const NVImpostazioni& imp, const QString& fileOpzioni, const QString& fileRisultato)
 {
-    return {QStringLiteral("--host=") + QString::fromLatin1(imp.serverAddr),
+    return {QStringLiteral("--defaults-extra-file=") + fileOpzioni,
+            QStringLiteral("--host=") + QString::fromLatin1(imp.serverAddr),
             QStringLiteral("--port=") + QString::fromLatin1(imp.serverPort),
             QStringLiteral("--user=") + QString::fromLatin1(imp.userLog),
-            QStringLiteral("--result-file=") + fileRisultato, QString::fromLatin1(imp.dbName)};
+            QStringLiteral("--result-file=") + fileRisultato,
+            QString::fromLatin1(imp.dbName)};
 }
 
-QProcessEnvironment NVBackup::ambiente(QProcessEnvironment base, const QString& password)
+QByteArray NVBackup::opzioni(const QByteArray& password)
 {
-    base.insert(QStringLiteral("MYSQL_PWD"), password);
-    return base;
+    QByteArray valore = password;
+    valore.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r");
+    return "[client]\npassword=\"" + valore + "\"\n";
 }
 
 bool NVBackup::preparaCartelle(const QString& cartella, const QString& nomeBackup, const QString& nomeDb)
@@ -102,10 +105,21 @@ NVBackup::Esito NVBackup::dump(const QString& programma, const NVImpostazioni& i
     const QString temporaneo = creaRiservato(fileFinale);
     if (temporaneo.isEmpty())
         return {false, QStringLiteral("Impossibile scrivere il file %1.").arg(fileFinale)};
+    // The password reaches the tool in a file only its owner can read,
+    // removed when the dump is over; never on the command line or in the
+    // environment.
+    QTemporaryFile fileOpzioni(QDir::tempPath() + QStringLiteral("/norvel-dump-XXXXXX.cnf"));
+    if (!fileOpzioni.open() || !fileOpzioni.setPermissions(soloProprietario) ||
+        fileOpzioni.write(opzioni(imp.userPwd)) < 0 || !fileOpzioni.flush()) {
+        QFile::remove(temporaneo);
+        return {false, QStringLiteral("Impossibile scrivere il file %1.").arg(fileOpzioni.fileName())};
+    }
+    QProcessEnvironment ambiente = base;
+    ambiente.remove(QStringLiteral("MYSQL_PWD"));
     QProcess processo;
     processo.setProgram(programma);
-    processo.setArguments(argomenti(imp, temporaneo));
-    processo.setProcessEnvironment(ambiente(base, QString::fromLatin1(imp.userPwd)));
+    processo.setArguments(argomenti(imp, fileOpzioni.fileName(), temporaneo));
+    processo.setProcessEnvironment(ambiente);
     processo.setStandardInputFile(QProcess::nullDevice());
     processo.start();
     if (!processo.waitForStarted(-1)) {

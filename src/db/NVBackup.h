@@ -28,11 +28,11 @@ public:
     // MySQL folder, else on the PATH; empty when there is none.
     static QString trovaStrumento(const QString& cartellaMysql);
 
-    // Connection options, the result file and the database name last; the
-    // password is not among them.
-    static QStringList argomenti(const NVImpostazioni& imp, const QString& fileRisultato);
-    // The environment the tool runs in: the given one with the password.
-    static QProcessEnvironment ambiente(QProcessEnvironment base, const QString& password);
+    // The option file first, then the connection options, the result file
+    // and the database name last; the password is not among them.
+    static QStringList argomenti(const NVImpostazioni& imp, const QString& fileOpzioni, const QString& fileRisultato);
+    // The option file that gives the tool the password.
+    static QByteArray opzioni(const QByteArray& password);
 
     // Enters the backup folder, creating its last level when missing, then
     // creates the dated folder and the database's folder in it. False when

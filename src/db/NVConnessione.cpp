@@ -4,7 +4,17 @@
 
 namespace {
 
-constexpr unsigned int secondiConnessione = 10;
+// An unreachable host is given up after this many seconds.
+constexpr unsigned int secondiConnessione = 5;
+// The client library numbers its own failures from 2000: the statement or the
+// connection never reached a working server.
+constexpr unsigned int primoErroreClient = 2000;
+constexpr unsigned int ultimoErroreClient = 2999;
+
+QString testoErrore(st_mysql* m)
+{
+    return QString::fromUtf8(mysql_error(m));
+}
 
 } // namespace
 
@@ -19,6 +29,10 @@ NVConnessione::~NVConnessione() = default;
 bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb)
 {
     chiudi();
+    ultimoCodice = 0;
+    ultimoErrore = imp.difetto(conDb);
+    if (!ultimoErrore.isEmpty())
+        return false;
     std::unique_ptr<st_mysql, Chiudi> handle(mysql_init(nullptr));
     if (!handle) {
         ultimoErrore = QStringLiteral("mysql_init");
@@ -26,7 +40,7 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb)
     }
     const my_bool noReconnect = 0;
     const QByteArray initCommand = QByteArray("SET SESSION sql_mode='") + sqlMode + "'";
-    mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, "latin1");
+    mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
     mysql_options(handle.get(), MYSQL_INIT_COMMAND, initCommand.constData());
     mysql_options(handle.get(), MYSQL_OPT_RECONNECT, &noReconnect);
     mysql_options(handle.get(), MYSQL_OPT_CONNECT_TIMEOUT, &secondiConnessione);
@@ -35,11 +49,11 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb)
     const unsigned int porta = imp.serverPort.toUInt();
     if (!mysql_real_connect(handle.get(), imp.serverAddr.constData(), imp.userLog.constData(), imp.userPwd.constData(),
                             db.isEmpty() ? nullptr : db.constData(), porta, nullptr, 0)) {
-        ultimoErrore = QString::fromLatin1(mysql_error(handle.get()));
+        ultimoCodice = mysql_errno(handle.get());
+        ultimoErrore = testoErrore(handle.get());
         return false;
     }
     mysql = std::move(handle);
-    ultimoErrore.clear();
     return true;
 }
 
@@ -53,9 +67,11 @@ bool NVConnessione::invia(const QByteArray& istruzione)
     if (!mysql)
         return false;
     if (mysql_real_query(mysql.get(), istruzione.constData(), static_cast<unsigned long>(istruzione.size())) != 0) {
-        ultimoErrore = QString::fromLatin1(mysql_error(mysql.get()));
+        ultimoCodice = mysql_errno(mysql.get());
+        ultimoErrore = testoErrore(mysql.get());
         return false;
     }
+    ultimoCodice = 0;
     return true;
 }
 
@@ -81,5 +97,10 @@ QString NVConnessione::erroreServer() const
 
 unsigned int NVConnessione::codiceErrore() const
 {
-    return mysql ? mysql_errno(mysql.get()) : 0;
+    return ultimoCodice;
+}
+
+bool NVConnessione::isPersa() const
+{
+    return !mysql || (ultimoCodice >= primoErroreClient && ultimoCodice <= ultimoErroreClient);
 }

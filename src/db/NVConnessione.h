@@ -9,7 +9,7 @@
 
 struct st_mysql;
 
-// One client connection to the server. Every connection speaks Latin-1,
+// One client connection to the server. Every connection speaks utf8mb4,
 // runs with the same non-strict session sql_mode with backslash escapes on,
 // and never reconnects by itself: a silent reconnect would drop the named
 // locks and table locks that the connection holds.
@@ -39,6 +39,9 @@ public:
     unsigned int codiceErrore() const;
     // The server's or client library's own text for the last failure.
     QString erroreServer() const;
+    // True when the last failure was the connection's, not the statement's:
+    // never opened, server gone, connection lost.
+    bool isPersa() const;
 
 private:
     struct Chiudi {
@@ -46,4 +49,5 @@ private:
     };
     std::unique_ptr<st_mysql, Chiudi> mysql;
     QString ultimoErrore;
+    unsigned int ultimoCodice = 0;
 };

@@ -1,5 +1,8 @@
 #include "NVDialogSetup.h"
 
+#include "NVImpostazioni.h"
+
+#include <QFontMetrics>
 #include <QIcon>
 #include <QIntValidator>
 #include <QLabel>
@@ -53,6 +56,12 @@ NVDialogSetup::NVDialogSetup(QWidget* parent) : QDialog(parent)
     editUserPwd->setEchoMode(QLineEdit::Password);
     labelDbName = creaEtichetta(tr("Nome database"), 130);
     editDbName = creaCampo("editDbName", 130, 140);
+    labelMotivo = new QLabel(this);
+    labelMotivo->setObjectName(QStringLiteral("labelMotivo"));
+    labelMotivo->setGeometry(10, 156, 290, 32);
+    labelMotivo->setWordWrap(true);
+    labelMotivo->setTextFormat(Qt::PlainText);
+    labelMotivo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     pulsanteSalva = new QPushButton(QIcon(QStringLiteral("pic/floppy.png")), tr("Salva impostazioni"), this);
     pulsanteSalva->setObjectName(QStringLiteral("pulsanteSalva"));
@@ -133,4 +142,33 @@ QString NVDialogSetup::getUserPwd() const
 QString NVDialogSetup::getDbName() const
 {
     return editDbName->text();
+}
+
+void NVDialogSetup::setMotivo(const QString& testo)
+{
+    // The full text stays in the tooltip when it needs more than the two
+    // lines the dialog has room for.
+    const QFontMetrics metrica(labelMotivo->font());
+    const QString riga =
+        metrica.elidedText(testo, Qt::ElideRight, labelMotivo->width() * 2 - metrica.averageCharWidth() * 4);
+    labelMotivo->setText(riga);
+    labelMotivo->setToolTip(testo);
+}
+
+QString NVDialogSetup::getMotivo() const
+{
+    return labelMotivo->toolTip();
+}
+
+void NVDialogSetup::accept()
+{
+    NVImpostazioni digitate;
+    digitate.serverPort = getServerPort().toLatin1();
+    digitate.dbName = getDbName().toLatin1();
+    const QString difetto = digitate.difetto();
+    if (!difetto.isEmpty()) {
+        setMotivo(difetto);
+        return;
+    }
+    QDialog::accept();
 }

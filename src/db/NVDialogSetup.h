@@ -7,7 +7,9 @@ class QLineEdit;
 class QPushButton;
 
 // The five connection settings of config.cfg, asked at start-up while the
-// server does not answer. It checks and writes nothing itself: the start-up
+// server does not answer or the database cannot be made ready. It shows why
+// it is back and refuses settings that could never connect (a port that is
+// not a number, no database name); it writes nothing itself: the start-up
 // check fills it, runs it and reads it back.
 class NVDialogSetup : public QDialog
 {
@@ -28,6 +30,13 @@ public:
     QString getUserPwd() const;
     QString getDbName() const;
 
+    // Why the settings are asked: the server's own text of the last failure.
+    void setMotivo(const QString& testo);
+    QString getMotivo() const;
+
+public slots:
+    void accept() override;
+
 private:
     QLabel* creaEtichetta(const QString& testo, int y);
     QLineEdit* creaCampo(const char* nome, int y, int larghezza);
@@ -39,6 +48,7 @@ private:
     QLabel* labelUserLog;
     QLabel* labelUserPwd;
     QLabel* labelDbName;
+    QLabel* labelMotivo;
     QLineEdit* editServerAddr;
     QLineEdit* editServerPort;
     QLineEdit* editUserLog;

@@ -1,5 +1,6 @@
 #include "NVImpostazioni.h"
 
+#include <QCoreApplication>
 #include <QSysInfo>
 
 namespace {
@@ -53,6 +54,9 @@ QByteArray NVImpostazioni::taglia(const QByteArray& valore)
 
 void NVImpostazioni::leggi(QIODevice& file)
 {
+    const QByteArray bom("\xEF\xBB\xBF");
+    if (file.peek(bom.size()) == bom)
+        file.skip(bom.size());
     while (!file.atEnd()) {
         const QByteArray chiave = senzaFineRiga(file.readLine());
         const QByteArray valore = file.atEnd() ? QByteArray() : senzaFineRiga(file.readLine());
@@ -67,4 +71,16 @@ void NVImpostazioni::scrivi(QIODevice& file) const
         file.write('[' + QByteArray(chiave.nome) + "]\n");
         file.write(this->*(chiave.campo) + '\n');
     }
+}
+
+QString NVImpostazioni::difetto(bool conDb) const
+{
+    bool numero = false;
+    const uint porta = serverPort.toUInt(&numero);
+    if (!numero || porta == 0 || porta > 65535)
+        return QCoreApplication::translate("NVImpostazioni", "Porta del server non valida: \"%1\".")
+            .arg(QString::fromLatin1(serverPort));
+    if (conDb && dbName.isEmpty())
+        return QCoreApplication::translate("NVImpostazioni", "Nome del database mancante.");
+    return QString();
 }

@@ -20,10 +20,15 @@ struct NVImpostazioni {
     // root, no password, database "norvel".
     static NVImpostazioni predefinite();
 
-    // Reads key/value line pairs; bracketed and bare keys are accepted, an
+    // Reads key/value line pairs, skipping a UTF-8 byte-order mark at the
+    // start of the file; bracketed and bare keys are accepted, an
     // unknown key skips its value line, the last pair of a key wins and a
     // key missing from the file leaves its value as it was.
     void leggi(QIODevice& file);
+    // Why these settings cannot be used to connect, empty when they can: a
+    // port that is not a number, an empty database name (when the
+    // connection is to the database).
+    QString difetto(bool conDb = true) const;
     // Writes the ten lines in the fixed key order.
     void scrivi(QIODevice& file) const;
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -10,6 +11,21 @@ NVModale::Gestore& gestoreCorrente()
 {
     static NVModale::Gestore gestore;
     return gestore;
+}
+
+bool& taciuto()
+{
+    static bool silenzio = false;
+    return silenzio;
+}
+
+int rispostaTaciuta(QMessageBox* box)
+{
+    QAbstractButton* fuga = box->escapeButton();
+    if (fuga)
+        return box->standardButton(fuga);
+    const QList<QAbstractButton*> pulsanti = box->buttons();
+    return pulsanti.size() == 1 ? box->standardButton(pulsanti.first()) : QMessageBox::Ok;
 }
 
 } // namespace
@@ -23,11 +39,21 @@ int NVModale::esegui(QDialog* dialogo)
 int NVModale::mostra(QMessageBox* box, const QString& testo)
 {
     box->setText(testo);
-    return esegui(box);
+    return taciuto() ? rispostaTaciuta(box) : esegui(box);
+}
+
+void NVModale::taciFinoAlProssimoEvento()
+{
+    if (taciuto())
+        return;
+    taciuto() = true;
+    QTimer::singleShot(0, [] { taciuto() = false; });
 }
 
 void NVModale::impostaGestore(Gestore gestore)
 {
+    // A new handler starts afresh: nothing said before it silences its boxes.
+    taciuto() = false;
     gestoreCorrente() = std::move(gestore);
 }
 

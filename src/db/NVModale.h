@@ -18,6 +18,11 @@ public:
     static int esegui(QDialog* dialogo);
     // Sets the box's text, then runs it.
     static int mostra(QMessageBox* box, const QString& testo);
+    // From now until control returns to the event loop, boxes are not shown:
+    // mostra() answers at once with the box's escape button (OK for a box
+    // that offers only OK). Used after a failure that makes whatever the
+    // rest of the user's action would report meaningless.
+    static void taciFinoAlProssimoEvento();
     // Installs a handler in place of the real modal loop; an empty one
     // restores it.
     static void impostaGestore(Gestore gestore);

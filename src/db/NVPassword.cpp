@@ -1,9 +1,10 @@
 #include "NVPassword.h"
 
 #include <QList>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
-#include <QtEndian>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 
 namespace {
 
@@ -12,28 +13,16 @@ const QChar separatore = QLatin1Char('$');
 
 } // namespace
 
+// OpenSSL's PBKDF2 with HMAC-SHA256; an empty result when it refuses.
 QByteArray NVPassword::pbkdf2Sha256(const QByteArray& password, const QByteArray& sale, int iterazioni, int lunghezza)
 {
-    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, password);
-    QByteArray chiave;
-    for (quint32 blocco = 1; chiave.size() < lunghezza; ++blocco) {
-        char indice[4];
-        qToBigEndian(blocco, indice);
-        hmac.reset();
-        hmac.addData(sale);
-        hmac.addData(indice, sizeof indice);
-        QByteArray u = hmac.result();
-        QByteArray t = u;
-        for (int i = 1; i < iterazioni; ++i) {
-            hmac.reset();
-            hmac.addData(u);
-            u = hmac.result();
-            for (qsizetype k = 0; k < t.size(); ++k)
-                t[k] = static_cast<char>(t[k] ^ u[k]);
-        }
-        chiave += t;
-    }
-    return chiave.left(lunghezza);
+    QByteArray chiave(lunghezza, Qt::Uninitialized);
+    const auto* s = reinterpret_cast<const unsigned char*>(sale.constData());
+    auto* k = reinterpret_cast<unsigned char*>(chiave.data());
+    if (PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()), s, static_cast<int>(sale.size()),
+                          iterazioni, EVP_sha256(), lunghezza, k) != 1)
+        return QByteArray();
+    return chiave;
 }
 
 QString NVPassword::cifra(const QString& password)
@@ -75,14 +64,7 @@ bool NVPassword::verifica(const QString& digitata, const QString& memorizzata)
 
 bool NVPassword::uguali(const QByteArray& a, const QByteArray& b)
 {
-    // Every byte of the longer text is looked at, so the time taken says
-    // nothing about where the texts part.
-    const qsizetype n = qMax(a.size(), b.size());
-    unsigned char diversi = a.size() == b.size() ? 0 : 1;
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto x = static_cast<unsigned char>(i < a.size() ? a.at(i) : 0);
-        const auto y = static_cast<unsigned char>(i < b.size() ? b.at(i) : 0);
-        diversi |= static_cast<unsigned char>(x ^ y);
-    }
-    return diversi == 0;
+    // Compared in constant time, so the time taken says nothing about where
+    // the texts part; the lengths are no secret.
+    return a.size() == b.size() && CRYPTO_memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size())) == 0;
 }

@@ -37,7 +37,7 @@ QString NVRisultato::campo(int colonna) const
 {
     if (isNull(colonna))
         return QString();
-    return QString::fromLatin1(riga[colonna], static_cast<qsizetype>(lunghezze[colonna]));
+    return QString::fromUtf8(riga[colonna], static_cast<qsizetype>(lunghezze[colonna]));
 }
 
 QString NVRisultato::primoCampo()

@@ -21,7 +21,7 @@ public:
 
     // Moves to the next row; false past the last one.
     bool prossima();
-    // Column of the current row as Latin-1 text; NULL gives "".
+    // Column of the current row as text (the connection speaks UTF-8); NULL gives "".
     QString campo(int colonna) const;
     bool isNull(int colonna) const;
 

@@ -6,7 +6,9 @@
 #include "NVTempo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <iterator>
 
 namespace {
 
@@ -14,7 +16,14 @@ const char* const fileConfig = "config.cfg";
 const char* const scriptCreazione = "query/resetDB.sql";
 constexpr unsigned int erroreTabellaInesistente = 1146;
 
-QByteArray latin1(const std::string& testo)
+// The tables of the creation script.
+const char* const tabelle[] = {
+    "db",        "pref_varie",     "pref_stampante_in", "pref_stampante_et",      "cap",    "aziende",  "clienti",
+    "fornitori", "indirizzi_reso", "servizi",           "tipi_articolo",          "colori", "fondi",    "tacchi",
+    "stagioni",  "articoli",       "fatture",           "fatture_elementi_extra", "bolle",  "scadenze",
+};
+
+QByteArray bytes(const std::string& testo)
 {
     return QByteArray(testo.data(), static_cast<qsizetype>(testo.size()));
 }
@@ -45,7 +54,7 @@ bool NVsql::connetti()
     if (!mysql.apri(imp)) {
         errore = 1;
         erroreServer = mysql.erroreServer();
-        mostraErrore(tr("Errore di connessione al database!"));
+        riportaConnessione();
         connesso = false;
         return false;
     }
@@ -73,7 +82,7 @@ NVRisultato NVsql::selezione(const QByteArray& istruzione, bool suConnessione)
     }
     NVRisultato risultato = conn.invia(istruzione) ? conn.risultato() : NVRisultato();
     if (!risultato) {
-        errore = 2;
+        errore = conn.isPersa() ? 1 : 2;
         erroreServer = conn.erroreServer();
     }
     return risultato;
@@ -82,7 +91,7 @@ NVRisultato NVsql::selezione(const QByteArray& istruzione, bool suConnessione)
 void NVsql::eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id)
 {
     if (!conn.invia(istruzione)) {
-        errore = 2;
+        errore = conn.isPersa() ? 1 : 2;
         erroreServer = conn.erroreServer();
     }
     conn.scartaRisultato();
@@ -124,7 +133,7 @@ NVRisultato NVsql::rawQuery(const char* istruzione)
 
 NVRisultato NVsql::rawQuery(const std::string& istruzione)
 {
-    return selezione(latin1(istruzione), false);
+    return selezione(bytes(istruzione), false);
 }
 
 NVRisultato NVsql::rawQueryConn(const char* istruzione)
@@ -134,7 +143,7 @@ NVRisultato NVsql::rawQueryConn(const char* istruzione)
 
 NVRisultato NVsql::rawQueryConn(const std::string& istruzione)
 {
-    return selezione(latin1(istruzione), true);
+    return selezione(bytes(istruzione), true);
 }
 
 void NVsql::rawEsegui(const char* istruzione, bool id)
@@ -144,7 +153,7 @@ void NVsql::rawEsegui(const char* istruzione, bool id)
 
 void NVsql::rawEsegui(const std::string& istruzione, bool id)
 {
-    esecuzione(latin1(istruzione), id, false);
+    esecuzione(bytes(istruzione), id, false);
 }
 
 void NVsql::rawEseguiConn(const char* istruzione, bool id)
@@ -154,7 +163,7 @@ void NVsql::rawEseguiConn(const char* istruzione, bool id)
 
 void NVsql::rawEseguiConn(const std::string& istruzione, bool id)
 {
-    esecuzione(latin1(istruzione), id, true);
+    esecuzione(bytes(istruzione), id, true);
 }
 
 // --- reporting forms --------------------------------------------------------
@@ -171,12 +180,21 @@ NVRisultato NVsql::riporta(NVRisultato risultato, const QByteArray& istruzione)
     return risultato;
 }
 
+// A server that went away fails every statement of the user's action; the
+// first failure says so and every box that would follow it in the same
+// action, which could only misread the failure, stays unshown.
+void NVsql::riportaConnessione()
+{
+    mostraErrore(tr("Errore di connessione al database!"));
+    NVModale::taciFinoAlProssimoEvento();
+}
+
 bool NVsql::riportaEsito(const QByteArray& dettaglio)
 {
     if (errore == 1)
-        mostraErrore(tr("Errore di connessione al database!"));
+        riportaConnessione();
     else if (errore == 2)
-        mostraErrore(tr("Query errata!\n") + QString::fromLatin1(dettaglio));
+        mostraErrore(tr("Query errata!\n") + QString::fromUtf8(dettaglio));
     return errore == 0;
 }
 
@@ -187,12 +205,12 @@ NVRisultato NVsql::query(const char* istruzione)
 
 NVRisultato NVsql::query(const std::string& istruzione)
 {
-    return riporta(rawQuery(istruzione), latin1(istruzione));
+    return riporta(rawQuery(istruzione), bytes(istruzione));
 }
 
 NVRisultato NVsql::query(const QString& istruzione)
 {
-    return query(istruzione.toLatin1().toStdString());
+    return query(istruzione.toUtf8().toStdString());
 }
 
 NVRisultato NVsql::queryConn(const char* istruzione)
@@ -202,12 +220,12 @@ NVRisultato NVsql::queryConn(const char* istruzione)
 
 NVRisultato NVsql::queryConn(const std::string& istruzione)
 {
-    return riporta(rawQueryConn(istruzione), latin1(istruzione));
+    return riporta(rawQueryConn(istruzione), bytes(istruzione));
 }
 
 NVRisultato NVsql::queryConn(const QString& istruzione)
 {
-    return queryConn(istruzione.toLatin1().toStdString());
+    return queryConn(istruzione.toUtf8().toStdString());
 }
 
 bool NVsql::esegui(const char* istruzione, bool id)
@@ -219,12 +237,12 @@ bool NVsql::esegui(const char* istruzione, bool id)
 bool NVsql::esegui(const std::string& istruzione, bool id)
 {
     rawEsegui(istruzione, id);
-    return riportaEsito(latin1(istruzione));
+    return riportaEsito(bytes(istruzione));
 }
 
 bool NVsql::esegui(const QString& istruzione, bool id)
 {
-    return esegui(istruzione.toLatin1().toStdString(), id);
+    return esegui(istruzione.toUtf8().toStdString(), id);
 }
 
 bool NVsql::eseguiConn(const char* istruzione, bool id)
@@ -236,18 +254,18 @@ bool NVsql::eseguiConn(const char* istruzione, bool id)
 bool NVsql::eseguiConn(const std::string& istruzione, bool id)
 {
     rawEseguiConn(istruzione, id);
-    return riportaEsito(latin1(istruzione));
+    return riportaEsito(bytes(istruzione));
 }
 
 bool NVsql::eseguiConn(const QString& istruzione, bool id)
 {
-    return eseguiConn(istruzione.toLatin1().toStdString(), id);
+    return eseguiConn(istruzione.toUtf8().toStdString(), id);
 }
 
 bool NVsql::eseguiRiservato(const QString& istruzione)
 {
-    rawEsegui(istruzione.toLatin1().toStdString(), false);
-    return riportaEsito(erroreServer.toLatin1());
+    rawEsegui(istruzione.toUtf8().toStdString(), false);
+    return riportaEsito(erroreServer.toUtf8());
 }
 
 // --- locks and single values ------------------------------------------------
@@ -344,30 +362,40 @@ void NVsql::scriviConfig(const QString& addr, const QString& port, const QString
 bool NVsql::testServer()
 {
     NVConnessione prova;
-    return prova.apri(imp, false);
+    const bool risponde = prova.apri(imp, false);
+    erroreServer = prova.erroreServer();
+    return risponde;
 }
 
 bool NVsql::testDb()
 {
     NVConnessione prova;
-    return prova.apri(imp, true);
+    const bool risponde = prova.apri(imp, true);
+    erroreServer = prova.erroreServer();
+    return risponde;
 }
 
-void NVsql::creaDb()
+bool NVsql::creaDb()
+{
+    const QString istruzione =
+        QStringLiteral("CREATE DATABASE ") + sqlIdentificatore(getDbName()) + QStringLiteral(" CHARACTER SET utf8mb4");
+    return eseguiSulServer(istruzione.toUtf8(), false);
+}
+
+// Runs one statement on a connection of its own, to the server alone or to
+// the database, silently; a failure leaves the server's reason in
+// erroreServer.
+bool NVsql::eseguiSulServer(const QByteArray& istruzione, bool conDb)
 {
     errore = 0;
-    NVConnessione server;
-    if (!server.apri(imp, false)) {
+    NVConnessione conn;
+    if (!conn.apri(imp, conDb)) {
         errore = 1;
-        erroreServer = server.erroreServer();
-        return;
+        erroreServer = conn.erroreServer();
+        return false;
     }
-    const QString istruzione =
-        QStringLiteral("CREATE DATABASE ") + sqlIdentificatore(getDbName()) + QStringLiteral(" CHARACTER SET latin1");
-    if (!server.invia(istruzione.toLatin1())) {
-        errore = 2;
-        erroreServer = server.erroreServer();
-    }
+    eseguiSu(conn, istruzione, false);
+    return errore == 0;
 }
 
 bool NVsql::dbVuoto()
@@ -393,14 +421,71 @@ bool NVsql::dbVuoto()
     return !risultato.prossima() || risultato.campo(0) != QLatin1String("Norvel!");
 }
 
-void NVsql::resetDb()
+bool NVsql::dbIncompleto()
 {
-    QFile file(QString::fromLatin1(scriptCreazione));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    QStringList nomi;
+    for (const char* tabella : tabelle)
+        nomi << sqlValore(QLatin1String(tabella));
+    const QString istruzione =
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+                       "TABLE_NAME IN (") +
+        nomi.join(QLatin1Char(',')) + QLatin1Char(')');
+    NVRisultato risultato = rawQuery(istruzione.toUtf8().toStdString());
+    return !risultato || risultato.primoCampo().toInt() < static_cast<int>(std::size(tabelle));
+}
+
+bool NVsql::resetDb()
+{
+    const QString percorso = QString::fromLatin1(scriptCreazione);
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QFileInfo info(percorso);
+        errore = 3;
+        erroreServer = tr("Impossibile leggere il file %1 nella cartella %2: %3")
+                           .arg(info.fileName(), info.absolutePath(), file.errorString());
+        return false;
+    }
+    // The script is Latin-1 text; the connection speaks UTF-8.
     const QList<QByteArray> istruzioni = NVScriptSql::istruzioni(file);
-    for (const QByteArray& istruzione : istruzioni)
-        esegui(istruzione.toStdString());
+    for (const QByteArray& istruzione : istruzioni) {
+        if (!eseguiSulServer(QString::fromLatin1(istruzione).toUtf8(), true))
+            return false;
+    }
+    return true;
+}
+
+// A database made by an earlier program version speaks Latin-1: its default
+// and any table not yet in utf8mb4 need converting.
+bool NVsql::dbDaAggiornare()
+{
+    const char* istruzione =
+        "SELECT (SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = DATABASE() AND "
+        "DEFAULT_CHARACTER_SET_NAME <> 'utf8mb4') + (SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+        "TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE' AND TABLE_COLLATION NOT LIKE 'utf8mb4%')";
+    NVRisultato risultato = rawQuery(istruzione);
+    return risultato && risultato.primoCampo().toInt() > 0;
+}
+
+// Converts the database and each of its tables in place; every row is kept,
+// each text column keeps its length in characters.
+bool NVsql::aggiornaDb()
+{
+    const QString nome = sqlIdentificatore(getDbName());
+    if (!eseguiSulServer((QStringLiteral("ALTER DATABASE ") + nome + QStringLiteral(" CHARACTER SET utf8mb4")).toUtf8(),
+                         true))
+        return false;
+    NVRisultato daConvertire =
+        rawQuery("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+                 "TABLE_TYPE = 'BASE TABLE' AND TABLE_COLLATION NOT LIKE 'utf8mb4%'");
+    if (!daConvertire)
+        return false;
+    while (daConvertire.prossima()) {
+        const QString istruzione = QStringLiteral("ALTER TABLE ") + sqlIdentificatore(daConvertire.campo(0)) +
+                                   QStringLiteral(" CONVERT TO CHARACTER SET utf8mb4");
+        if (!eseguiSulServer(istruzione.toUtf8(), true))
+            return false;
+    }
+    return true;
 }
 
 double NVsql::getVersioneDb()

@@ -82,16 +82,20 @@ public:
     void scriviConfig(const QString& addr, const QString& port, const QString& user, const QString& pwd,
                       const QString& db);
 
-    // Database set-up, run by the start-up check.
+    // Database set-up, run by the start-up check. These show no message:
+    // a failure leaves its reason in getErroreServer().
     bool testServer();
     bool testDb();
-    void creaDb();
+    bool creaDb();
     bool dbVuoto();
-    void resetDb();
+    // True when any table of the creation script is missing.
+    bool dbIncompleto();
+    // Runs the creation script, stopping at the first refusal.
+    bool resetDb();
     double getVersioneDb();
     bool dbPiuRecente();
-    bool dbDaAggiornare() { return false; }
-    void aggiornaDb() {}
+    bool dbDaAggiornare();
+    bool aggiornaDb();
 
 private:
     NVRisultato selezione(const QByteArray& istruzione, bool suConnessione);
@@ -101,6 +105,8 @@ private:
     // Shows a failure of the last operation: "Query errata!\n" followed by
     // `dettaglio` (the statement, or the server's text when it carries a secret).
     bool riportaEsito(const QByteArray& dettaglio);
+    void riportaConnessione();
+    bool eseguiSulServer(const QByteArray& istruzione, bool conDb);
     void mostraErrore(const QString& testo);
     bool lock(const QString& istruzione);
 

@@ -33,6 +33,11 @@ NVGrigliaFor::NVGrigliaFor(QWidget* parent)
     // Street and town lines for the print engine's header sheets only.
     tabella->setColumnHidden(15, true);
     tabella->setColumnHidden(16, true);
+    // Search fields, the buttons beside the table, the box's buttons, then the table.
+    QList<QWidget*> ordine(campiRicerca.cbegin(), campiRicerca.cend());
+    ordine << pulsanteVisualizza << pulsanteCancella << pulsanteStampa << pulsanteIntestazioni << pulsanteAzzera
+           << pulsanteCerca << tabella;
+    ordinaTab(ordine);
 }
 
 QStringList NVGrigliaFor::riga(const NVRisultato& r)
@@ -121,7 +126,7 @@ void NVGrigliaFor::eliminaFornitore(const QString& chiave)
 NVGrigliaFor::Cancellazione NVGrigliaFor::cancellaInsieme(NVsql* connessione, const QString& chiave, QString* errata)
 {
     auto esegui = [&](const QString& istruzione) {
-        connessione->rawEseguiConn(istruzione.toLatin1().toStdString(), false);
+        connessione->rawEseguiConn(istruzione.toUtf8().toStdString(), false);
         if (connessione->isErrore(0))
             return true;
         *errata = istruzione;

@@ -20,6 +20,9 @@ NVGrigliaSer::NVGrigliaSer(QWidget* parent) : NVGriglia(parent, tr("Ricerca serv
                       QStringLiteral("Prezzo unitario"), QStringLiteral("IVA(%)"), QStringLiteral("Prezzo ivato"),
                       QStringLiteral("Note")},
                      {20, 150, 300, 100, 50, 100, 380});
+    // The search box first, then the buttons beside the table, then the table.
+    ordinaTab({campoCodice, campoDescrizione, campoPrezzo, campoIva, campoNote, pulsanteAzzera, pulsanteCerca,
+               pulsanteVisualizza, pulsanteCancella, pulsanteStampa, tabella});
 }
 
 void NVGrigliaSer::ridimensiona(int w, int h)

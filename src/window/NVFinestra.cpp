@@ -35,6 +35,7 @@
 #include "NVTipoArticolo.h"
 #include "NVsql.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -91,14 +92,10 @@ bool NVFinestra::controllaDb()
 {
     NVsql controllo(this);
     dialogSetup = new NVDialogSetup(this);
-    while (!controllo.testServer()) {
-        if (!chiediImpostazioni(controllo))
+    for (QString motivo = preparaDb(controllo); !motivo.isEmpty(); motivo = preparaDb(controllo)) {
+        if (!chiediImpostazioni(controllo, motivo))
             return false;
     }
-    if (!controllo.testDb())
-        controllo.creaDb();
-    if (controllo.dbVuoto())
-        controllo.resetDb();
     if (controllo.dbPiuRecente()) {
         const QString attuale = QString::number(controllo.getVersioneDb(), 'f', 1);
         QMessageBox* errore = NVModale::creaErrore(this);
@@ -110,15 +107,44 @@ bool NVFinestra::controllaDb()
     return true;
 }
 
-// Shows the settings as the file holds them; saved settings are written
-// back whether or not they work, so the next showing starts from them.
-bool NVFinestra::chiediImpostazioni(NVsql& controllo)
+// Reaches the server, creates the database when it is missing, converts one
+// made in Latin-1 and completes it from the creation script when it lacks the
+// mark or any table. Returns why the database is not ready, empty when it is.
+QString NVFinestra::preparaDb(NVsql& controllo)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString motivo = motivoDb(controllo);
+    QApplication::restoreOverrideCursor();
+    return motivo;
+}
+
+QString NVFinestra::motivoDb(NVsql& controllo)
+{
+    const QString difetto = controllo.getImpostazioni().difetto();
+    if (!difetto.isEmpty())
+        return difetto;
+    if (!controllo.testServer())
+        return tr("Il server non risponde: %1").arg(controllo.getErroreServer());
+    if (!controllo.testDb() && !controllo.creaDb())
+        return tr("Impossibile creare il database: %1").arg(controllo.getErroreServer());
+    if (controllo.dbDaAggiornare() && !controllo.aggiornaDb())
+        return tr("Impossibile convertire il database: %1").arg(controllo.getErroreServer());
+    if ((controllo.dbVuoto() || controllo.dbIncompleto()) && !controllo.resetDb())
+        return tr("Impossibile riempire il database: %1").arg(controllo.getErroreServer());
+    return QString();
+}
+
+// Shows the settings as the file holds them, with why they are asked;
+// saved settings are written back whether or not they work, so the next
+// showing starts from them.
+bool NVFinestra::chiediImpostazioni(NVsql& controllo, const QString& motivo)
 {
     dialogSetup->setServerAddr(controllo.getServerAddr());
     dialogSetup->setServerPort(controllo.getServerPort());
     dialogSetup->setUserLog(controllo.getUserLog());
     dialogSetup->setUserPwd(controllo.getUserPwd());
     dialogSetup->setDbName(controllo.getDbName());
+    dialogSetup->setMotivo(motivo);
     if (NVModale::esegui(dialogSetup) != QDialog::Accepted)
         return false;
     controllo.scriviConfig(dialogSetup->getServerAddr(), dialogSetup->getServerPort(), dialogSetup->getUserLog(),

@@ -159,7 +159,9 @@ protected:
 
 private:
     bool controllaDb();
-    bool chiediImpostazioni(NVsql& controllo);
+    bool chiediImpostazioni(NVsql& controllo, const QString& motivo);
+    QString preparaDb(NVsql& controllo);
+    QString motivoDb(NVsql& controllo);
     void creaAttrezzi();
     void creaMenu();
     void creaAzioniMenu();

@@ -79,11 +79,16 @@ void NVFinestra::nascondiTutto()
     azionePrezzoAcquisto->setEnabled(false);
     if (!sqlLock->isConnesso())
         return;
+    // Silent: on a connection the server dropped the locks are gone already.
     const QString nome = sqlLock->getDbName();
     for (const char* suffisso : sezioniBloccate) {
         const QString lock = nome + QLatin1String(suffisso);
-        if (!sqlLock->isFreeLock(lock))
-            sqlLock->eseguiConn(QStringLiteral("SELECT RELEASE_LOCK(") + sqlValore(lock) + QLatin1Char(')'));
+        NVRisultato libero = sqlLock->rawQueryConn(
+            (QStringLiteral("SELECT IS_FREE_LOCK(") + sqlValore(lock) + QLatin1Char(')')).toUtf8().toStdString());
+        if (libero && libero.primoCampo() == QLatin1String("0"))
+            sqlLock->rawEseguiConn(
+                (QStringLiteral("SELECT RELEASE_LOCK(") + sqlValore(lock) + QLatin1Char(')')).toUtf8().toStdString(),
+                false);
     }
     sqlLock->disconnetti();
 }

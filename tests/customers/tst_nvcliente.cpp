@@ -1,10 +1,12 @@
 #include "FintoModale.h"
 #include "NVCliente.h"
+#include "NVGrigliaCli.h"
 #include "NVTempo.h"
 #include "NVTestDb.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 
@@ -53,6 +55,7 @@ private slots:
     void controlli();
     void insertRoundTripsAndClears();
     void editRewritesTextsAndKeepsStamp();
+    void unicodeInsertSearchEdit();
     void editOfDeletedCustomer();
     void loadRefusesMissingKey();
 };
@@ -252,6 +255,42 @@ void TstNVCliente::editRewritesTextsAndKeepsStamp()
     modale.svuota();
     modulo.pulsante->click();
     QCOMPARE(modale.testi(), QStringList{"Cliente modificato e salvato!"});
+}
+
+// Texts outside Latin-1 are kept exactly through insert, search and edit.
+void TstNVCliente::unicodeInsertSearchEdit()
+{
+    NVTestDb db;
+    db.creaTabelle();
+    FintoModale modale;
+    NVCliente modulo(nullptr);
+    modulo.setModo(0);
+    const QString nome = "Ελλάδα Calzature 😀";
+    campo(&modulo, "campoNome")->setText(nome);
+    campo(&modulo, "campoCitta")->setText("Αθήνα");
+    campo(&modulo, "campoPiva")->setText("12345678901");
+    note(&modulo)->setPlainText("Sconto 5 € 😀");
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Nuovo cliente inserito"});
+    QCOMPARE(db.righe("SELECT nome, citta, note FROM clienti"), QStringList{nome + "|Αθήνα|Sconto 5 € 😀"});
+
+    NVGrigliaCli griglia(nullptr);
+    griglia.findChild<QLineEdit*>("campoNome")->setText("λλάδα");
+    griglia.visClienti();
+    QCOMPARE(griglia.tabella->rowCount(), 1);
+    QCOMPARE(griglia.tabella->item(0, 1)->text(), nome);
+
+    const QString id = db.valore("SELECT clienteID FROM clienti");
+    QVERIFY(modulo.visCliente(id));
+    QCOMPARE(campo(&modulo, "campoNome")->text(), nome);
+    QCOMPARE(note(&modulo)->toPlainText(), QString("Sconto 5 € 😀"));
+    modulo.setModo(1);
+    modulo.setClienteID(id);
+    campo(&modulo, "campoNome")->setText("€uro 😀 Ωμέγα");
+    modale.svuota();
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Cliente modificato e salvato!"});
+    QCOMPARE(db.valore("SELECT nome FROM clienti"), QString("€uro 😀 Ωμέγα"));
 }
 
 void TstNVCliente::editOfDeletedCustomer()

@@ -28,7 +28,7 @@ void inserisci(NVTestDb& db, const QString& nome, const QString& indirizzo, cons
     db.esegui(QString("INSERT INTO clienti (nome, indirizzo, cap, citta, provincia, nazione, tel, piva, cf, note) "
                       "VALUES ('%1','%2','%3','%4','%5','Italia','02 1','%6','%7','n')")
                   .arg(nome, indirizzo, cap, citta, prov, piva, cf)
-                  .toLatin1());
+                  .toUtf8());
 }
 
 QStringList colonna(const QTableWidget* t, int c)
@@ -229,7 +229,7 @@ void TstNVGrigliaCli::cancella()
     NVTestDb db;
     popola(db);
     if (!riferimento.isEmpty())
-        db.esegui(riferimento.toLatin1());
+        db.esegui(riferimento.toUtf8());
     auto altra = db.altraPostazione();
     if (!lock.isEmpty()) {
         QVERIFY(altra->invia(("SELECT GET_LOCK('" + db.nome() + lock + "',0)").toLatin1()));

@@ -1,14 +1,19 @@
 #include "FintoModale.h"
 #include "NVBackup.h"
+#include "NVConnessione.h"
 #include "NVDialogBackup.h"
+#include "NVEscape.h"
 #include "NVTempo.h"
 #include "NVTestDb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTest>
 
 namespace {
@@ -44,7 +49,9 @@ QString strumentoFinto(const QString& cartellaMysql, int codice, const QByteArra
                "cd \"$(dirname \"$0\")\"\n"
                "printf '%s\\n' \"$@\" > argomenti\n"
                "env > ambiente\n"
-               "for a in \"$@\"; do case \"$a\" in --result-file=*) out=\"${a#--result-file=}\";; esac; done\n"
+               "for a in \"$@\"; do case \"$a\" in --result-file=*) out=\"${a#--result-file=}\";;\n"
+               "  --defaults-extra-file=*) f=\"${a#--defaults-extra-file=}\"; cp \"$f\" opzioni;"
+               " stat -c %a \"$f\" > permessi;; esac; done\n"
                "printf '%s' '" +
                contenuto + "' > \"$out\"\n" + (errore.isEmpty() ? QByteArray() : "echo '" + errore + "' >&2\n") +
                "exit " + QByteArray::number(codice) + "\n");
@@ -86,6 +93,8 @@ class TstNVBackup : public QObject
     Q_OBJECT
 
 private slots:
+    void opzioniLetteDalloStrumento_data();
+    void opzioniLetteDalloStrumento();
     void init();
     void cleanup();
     void dumpArgumentsAndPassword();
@@ -129,12 +138,20 @@ void TstNVBackup::dumpArgumentsAndPassword()
 
     const NVImpostazioni imp = db.impostazioni();
     const QStringList argomenti = QString::fromLatin1(leggi(mysql + "/bin/argomenti")).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(argomenti, (QStringList{"--host=127.0.0.1", "--port=" + QString::fromLatin1(imp.serverPort),
-                                     "--user=norvel", "--result-file=" + fileRisultato(mysql), db.nome()}));
+    QVERIFY(!argomenti.isEmpty());
+    const QString opzioni = argomenti.first().mid(QString("--defaults-extra-file=").size());
+    QCOMPARE(argomenti, (QStringList{"--defaults-extra-file=" + opzioni, "--host=127.0.0.1",
+                                     "--port=" + QString::fromLatin1(imp.serverPort), "--user=norvel",
+                                     "--result-file=" + fileRisultato(mysql), db.nome()}));
     QVERIFY(fileRisultato(mysql).startsWith(backup + "/" + oggi + ".sql."));
     for (const QString& a : argomenti)
         QVERIFY(!a.contains(QString::fromLatin1(imp.userPwd)));
-    QVERIFY(leggi(mysql + "/bin/ambiente").split('\n').contains("MYSQL_PWD=" + imp.userPwd));
+    // The password travels in an owner-only option file, removed afterwards,
+    // never in the environment.
+    QCOMPARE(leggi(mysql + "/bin/opzioni"), "[client]\npassword=\"" + imp.userPwd + "\"\n");
+    QCOMPARE(leggi(mysql + "/bin/permessi"), QByteArray("600\n"));
+    QVERIFY(!QFile::exists(opzioni));
+    QVERIFY(!leggi(mysql + "/bin/ambiente").contains("MYSQL_PWD"));
 
     QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump"));
     const QFile::Permissions altri =
@@ -374,6 +391,47 @@ void TstNVBackup::realDumpToolWrongPassword()
     QVERIFY(!esito.errore.contains("sbagliata"));
     QVERIFY(!QFile::exists(file));
     QCOMPARE(parziali(db.cartella()), QStringList());
+}
+
+void TstNVBackup::opzioniLetteDalloStrumento_data()
+{
+    QTest::addColumn<QByteArray>("password");
+    QTest::newRow("plain") << QByteArray("semplice");
+    QTest::newRow("quotes, backslash, comment signs") << QByteArray("a\\b\"c'd #e;f \\");
+    QTest::newRow("leading and trailing blanks") << QByteArray(" x y ");
+}
+
+// The real dump tool reads back exactly the password the option file gives.
+void TstNVBackup::opzioniLetteDalloStrumento()
+{
+    QFETCH(QByteArray, password);
+    const QString strumento = QStandardPaths::findExecutable("mariadb-dump");
+    if (strumento.isEmpty())
+        QSKIP("mariadb-dump is not installed");
+    NVTestDb db;
+    db.esegui("CREATE TABLE t (x INT)");
+    const QByteArray utente = "dump_" + QByteArray::number(QCoreApplication::applicationPid());
+    NVConnessione server;
+    QVERIFY(server.apri(NVTestDb::server(), false));
+    QVERIFY(server.invia("DROP USER IF EXISTS '" + utente + "'@'127.0.0.1'"));
+    QVERIFY(server.invia("CREATE USER '" + utente + "'@'127.0.0.1' IDENTIFIED BY " +
+                         sqlValore(QString::fromLatin1(password)).toLatin1()));
+    QVERIFY(server.invia("GRANT ALL ON *.* TO '" + utente + "'@'127.0.0.1'"));
+    QTemporaryFile opzioni;
+    QVERIFY(opzioni.open());
+    opzioni.write(NVBackup::opzioni(password));
+    opzioni.flush();
+    NVImpostazioni imp = db.impostazioni();
+    imp.userLog = utente;
+    QStringList argomenti = NVBackup::argomenti(imp, opzioni.fileName(), db.cartella() + "/dump.sql");
+    argomenti.insert(1, "--no-data");
+    QProcess processo;
+    processo.start(strumento, argomenti);
+    QVERIFY(processo.waitForFinished(-1));
+    const QByteArray errore = processo.readAllStandardError();
+    QVERIFY(server.invia("DROP USER '" + utente + "'@'127.0.0.1'"));
+    QVERIFY2(processo.exitCode() == 0, errore.constData());
+    QVERIFY(leggi(db.cartella() + "/dump.sql").contains("CREATE TABLE `t`"));
 }
 
 QTEST_MAIN(TstNVBackup)

@@ -65,17 +65,17 @@ void TstNVEscape::identificatore()
 void TstNVEscape::roundTripOnServer()
 {
     NVTestDb db;
-    db.esegui("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, v VARCHAR(100)) CHARACTER SET latin1");
-    const QStringList valori = {"D'Amico", "a\\b", "\\'", "x' OR '1'='1", "Forlì àèìòù", "fine\\"};
+    db.esegui("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, v VARCHAR(100)) CHARACTER SET utf8mb4");
+    const QStringList valori = {"D'Amico", "a\\b", "\\'", "x' OR '1'='1", "Forlì àèìòù", "€ 😀 Ελλάδα", "fine\\"};
     for (const QString& v : valori)
-        db.esegui(("INSERT INTO t (v) VALUES (" + sqlValore(v) + ")").toLatin1());
+        db.esegui(("INSERT INTO t (v) VALUES (" + sqlValore(v) + ")").toUtf8());
     QCOMPARE(db.righe("SELECT v FROM t ORDER BY id"), valori);
 }
 
 void TstNVEscape::likeMatchesLiteralBackslash()
 {
     NVTestDb db;
-    db.esegui("CREATE TABLE t (v VARCHAR(100)) CHARACTER SET latin1");
+    db.esegui("CREATE TABLE t (v VARCHAR(100)) CHARACTER SET utf8mb4");
     db.esegui(("INSERT INTO t VALUES (" + sqlValore("C:\\dati") + "), ('C:dati')").toLatin1());
     const QByteArray cerca = ("SELECT v FROM t WHERE v LIKE '%" + escapeLike("C:\\d") + "%'").toLatin1();
     QCOMPARE(db.righe(cerca), QStringList{"C:\\dati"});

@@ -16,6 +16,7 @@ private slots:
     void reportingForms_data();
     void reportingForms();
     void openConnectionMissing();
+    void lostOpenConnection();
     void connettiFails();
     void lastIdAndRighe();
     void oneShotLeavesOpenConnectionAlone();
@@ -23,7 +24,7 @@ private slots:
     void releaseThenFreeOnSameConnection();
     void lockNameIsEscaped();
     void getCampoAndPassword();
-    void latin1RoundTrip();
+    void unicodeRoundTrip();
     void configCreatedWithDefaults();
     void scriviConfigRewritesAndReloads();
     void timestamps();
@@ -94,10 +95,46 @@ void TstNVsql::openConnectionMissing()
     NVsql sql(nullptr);
     QVERIFY(!sql.queryConn("SELECT 1"));
     QVERIFY(sql.isErrore(1));
+    QCoreApplication::processEvents(); // the next user action
     QVERIFY(!sql.eseguiConn("INSERT INTO t VALUES (1)"));
     QVERIFY(sql.isErrore(1));
     QCOMPARE(modale.testi(), QStringList(2, "Errore di connessione al database!"));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM t"), QString("0"));
+
+    // Within one action the failure is told once, and no later box of the
+    // same action follows it.
+    QCoreApplication::processEvents();
+    modale.svuota();
+    QVERIFY(!sql.queryConn("SELECT 1"));
+    QVERIFY(!sql.eseguiConn("INSERT INTO t VALUES (1)"));
+    QVERIFY(!sql.esegui("INSERT INTO t VALUES ('x', 'y')"));
+    QVERIFY(sql.isErrore(2));
+    QCOMPARE(modale.testi(), QStringList{"Errore di connessione al database!"});
+    QCoreApplication::processEvents();
+    QVERIFY(!sql.esegui("INSERT INTO t VALUES ('x', 'y')"));
+    QCOMPARE(modale.testi().size(), 2);
+    QVERIFY(modale.testi().last().startsWith("Query errata!"));
+}
+
+// The server drops the open connection: the next statements on it are a lost
+// connection, never "Query errata!".
+void TstNVsql::lostOpenConnection()
+{
+    NVTestDb db;
+    FintoModale modale;
+    NVsql sql(nullptr);
+    QVERIFY(sql.connetti());
+    const QString id = sql.queryConn("SELECT CONNECTION_ID()").primoCampo();
+    db.esegui("KILL " + id.toUtf8());
+    QVERIFY(!sql.queryConn("SELECT 1"));
+    QVERIFY(sql.isErrore(1));
+    QCoreApplication::processEvents();
+    QVERIFY(!sql.eseguiConn("SELECT 1"));
+    QVERIFY(sql.isErrore(1));
+    QCOMPARE(modale.testi(), QStringList(2, "Errore di connessione al database!"));
+    sql.disconnetti();
+    QVERIFY(sql.connetti());
+    QVERIFY(sql.eseguiConn("SELECT 1"));
 }
 
 void TstNVsql::connettiFails()
@@ -109,6 +146,7 @@ void TstNVsql::connettiFails()
     QVERIFY(!sql.connetti());
     QVERIFY(!sql.isConnesso());
     QVERIFY(sql.isErrore(1));
+    QCoreApplication::processEvents();
     QVERIFY(!sql.esegui("SELECT 1"));
     QCOMPARE(modale.testi(), QStringList(2, "Errore di connessione al database!"));
 }
@@ -225,19 +263,22 @@ void TstNVsql::getCampoAndPassword()
     QVERIFY(modale.visti().isEmpty());
 }
 
-void TstNVsql::latin1RoundTrip()
+void TstNVsql::unicodeRoundTrip()
 {
     NVTestDb db;
-    db.esegui("CREATE TABLE t (v VARCHAR(50)) CHARACTER SET latin1");
+    db.esegui("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, v VARCHAR(5)) CHARACTER SET utf8mb4");
     FintoModale modale;
     NVsql sql(nullptr);
-    QVERIFY(sql.esegui(QString("INSERT INTO t VALUES ('Città più è ©')")));
-    QVERIFY(sql.esegui(QString("INSERT INTO t VALUES ('€ Ω')")));
-    NVRisultato r = sql.query("SELECT v FROM t");
-    QVERIFY(r.prossima());
-    QCOMPARE(r.campo(0), QString("Città più è ©"));
-    QVERIFY(r.prossima());
-    QCOMPARE(r.campo(0), QString("? ?")); // outside Latin-1
+    // VARCHAR(5) counts characters: five of them fit whatever their bytes.
+    const QStringList valori = {"Città", "€ Ω", "😀😀😀😀😀", "Ελλάδ"};
+    for (const QString& v : valori)
+        QVERIFY(sql.esegui(QString("INSERT INTO t (v) VALUES (") + sqlValore(v) + ")"));
+    NVRisultato r = sql.query("SELECT v FROM t ORDER BY id");
+    for (const QString& v : valori) {
+        QVERIFY(r.prossima());
+        QCOMPARE(r.campo(0), v);
+    }
+    QVERIFY(modale.visti().isEmpty());
 }
 
 void TstNVsql::configCreatedWithDefaults()

@@ -29,7 +29,7 @@ private slots:
     void dbVuoto_data();
     void dbVuoto();
     void dbVuotoReportsConnectionError();
-    void resetDbRunsEveryStatement();
+    void resetDbStopsAtFirstRefusal();
     void resetDbWithoutScript();
     void versione_data();
     void versione();
@@ -54,7 +54,7 @@ void TstNVsqlSetup::freshServer()
     QVERIFY(!sql.dbPiuRecente());
     QCOMPARE(db.valore("SELECT DEFAULT_CHARACTER_SET_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='" +
                        db.nome().toLatin1() + "'"),
-             QString("latin1"));
+             QString("utf8mb4"));
     QVERIFY(modale.visti().isEmpty());
 }
 
@@ -127,16 +127,19 @@ void TstNVsqlSetup::dbVuotoReportsConnectionError()
     QCOMPARE(modale.testi(), QStringList{"Errore di connessione al database!"});
 }
 
-void TstNVsqlSetup::resetDbRunsEveryStatement()
+void TstNVsqlSetup::resetDbStopsAtFirstRefusal()
 {
     NVTestDb db;
     FintoModale modale;
     scriviScript("\nCREATE TABLE a (\n x INT);\n\nINSERT INTO a VALUES (1);\nINSERT INTO nessuna VALUES (1);\n"
                  "INSERT INTO a VALUES\n (2);\r\nINSERT INTO a VALUES (3)");
     NVsql sql(nullptr);
-    sql.resetDb();
-    QCOMPARE(db.righe("SELECT x FROM a ORDER BY x"), QStringList({"1", "2"}));
-    QCOMPARE(modale.testi(), QStringList{"Query errata!\nINSERT INTO nessuna VALUES (1);"});
+    // A refusal stops the script with the server's reason and no box: the
+    // start-up check shows it once.
+    QVERIFY(!sql.resetDb());
+    QCOMPARE(db.righe("SELECT x FROM a ORDER BY x"), QStringList({"1"}));
+    QVERIFY2(sql.getErroreServer().contains("nessuna"), qPrintable(sql.getErroreServer()));
+    QVERIFY(modale.visti().isEmpty());
 }
 
 void TstNVsqlSetup::resetDbWithoutScript()

@@ -58,7 +58,7 @@ void TstResetDb::scriptTwiceGivesTheFullSchema()
     QCOMPARE(db.righe(("SELECT DISTINCT ENGINE, TABLE_COLLATION FROM information_schema.TABLES WHERE TABLE_SCHEMA='" +
                        db.nome() + "'")
                           .toLatin1()),
-             QStringList{"InnoDB|latin1_swedish_ci"});
+             QStringList{"InnoDB|utf8mb4_general_ci"});
     for (const char* singola : {"db", "pref_varie", "pref_stampante_in", "pref_stampante_et"})
         QCOMPARE(db.valore(QByteArray("SELECT COUNT(*) FROM ") + singola), QString("1"));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM cap"), capDopoPrimo);

@@ -1,6 +1,7 @@
 #include "FintoModale.h"
 #include "NVFinestra.h"
 #include "NVGrigliaFor.h"
+#include "NVGrigliaSer.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -51,6 +52,8 @@ class TstNVGrigliaFor : public QObject
     Q_OBJECT
 
 private slots:
+    void ordineTab_data();
+    void ordineTab();
     void ricerca_data();
     void ricerca();
     void righeDellaTabella();
@@ -208,6 +211,44 @@ void TstNVGrigliaFor::cancellazioneCondizionata()
     }
     QVERIFY(sql.esegui(NVGrigliaFor::istruzioneCancellazione("4")));
     QCOMPARE(sql.getRighe(), 1);
+}
+
+void TstNVGrigliaFor::ordineTab_data()
+{
+    QTest::addColumn<bool>("servizi");
+    QTest::addColumn<QStringList>("ordine");
+    QTest::newRow("suppliers")
+        << false << QStringList{"campoNome",        "campoIndirizzo", "campoCitta",           "campoProvincia",
+                                "campoTel",         "campoCell",      "campoPivaCf",          "pulsanteVisualizza",
+                                "pulsanteCancella", "pulsanteStampa", "pulsanteIntestazioni", "pulsanteAzzera",
+                                "pulsanteCerca",    "tabella"};
+    QTest::newRow("services") << true
+                              << QStringList{
+                                     "campoCodice",      "campoDescrizione", "campoPrezzo",   "campoIva",
+                                     "campoNote",        "pulsanteAzzera",   "pulsanteCerca", "pulsanteVisualizza",
+                                     "pulsanteCancella", "pulsanteStampa",   "tabella"};
+}
+
+// Tab follows the order in which the screen is built: the search fields
+// first, the table last.
+void TstNVGrigliaFor::ordineTab()
+{
+    QFETCH(bool, servizi);
+    QFETCH(QStringList, ordine);
+    NVTestDb db;
+    FintoModale modale;
+    std::unique_ptr<QWidget> griglia(servizi ? static_cast<QWidget*>(new NVGrigliaSer(nullptr))
+                                             : static_cast<QWidget*>(new NVGrigliaFor(nullptr)));
+    QStringList visti;
+    QWidget* w = griglia->findChild<QWidget*>(ordine.first());
+    QVERIFY(w);
+    for (int i = 0; i < ordine.size(); ++i) {
+        visti << w->objectName();
+        do
+            w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty() || !ordine.contains(w->objectName()));
+    }
+    QCOMPARE(visti, ordine);
 }
 
 QTEST_MAIN(TstNVGrigliaFor)

@@ -69,7 +69,7 @@ NVTestDb::NVTestDb(bool creaDatabase) : precedente(QDir::currentPath())
     QDir::setCurrent(dir.path());
     esegui("DROP DATABASE IF EXISTS `" + nomeDb + "`");
     if (creaDatabase)
-        esegui("CREATE DATABASE `" + nomeDb + "` CHARACTER SET latin1");
+        esegui("CREATE DATABASE `" + nomeDb + "` CHARACTER SET utf8mb4");
 }
 
 NVTestDb::~NVTestDb()
@@ -98,8 +98,9 @@ void NVTestDb::creaTabelle()
     QVERIFY(script.open(QIODevice::ReadOnly));
     NVConnessione conn;
     QVERIFY2(conn.apri(impostazioni()), qPrintable(conn.erroreServer()));
+    // The script is Latin-1 text, the connection speaks UTF-8.
     for (const QByteArray& istruzione : NVScriptSql::istruzioni(script))
-        QVERIFY2(conn.invia(istruzione), qPrintable(conn.erroreServer()));
+        QVERIFY2(conn.invia(QString::fromLatin1(istruzione).toUtf8()), qPrintable(conn.erroreServer()));
 }
 
 std::unique_ptr<NVConnessione> NVTestDb::altraPostazione() const

@@ -110,6 +110,8 @@ void TstNVDialogSetup::uscite()
     QFETCH(int, modo);
     QFETCH(int, risultato);
     NVDialogSetup dialogo(nullptr);
+    dialogo.setServerPort("3306");
+    dialogo.setDbName("norvel");
     dialogo.setResult(-1);
     dialogo.show();
     if (modo == 0)
