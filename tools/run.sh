@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
 bash tools/deps.sh
-bash tools/build.sh
+bash tools/build.sh norvel
+source tools/privateserver.sh
 
 work="$top/run"
 mkdir -p "$work"
@@ -21,28 +22,11 @@ server_running() {
     [ -f "$server/pid" ] && kill -0 "$(cat "$server/pid")" 2>/dev/null
 }
 
-start_server() {
-    local port
-    port=$(cat "$server/port")
-    mariadbd --no-defaults --datadir="$server/data" --socket="$server/sock" --port="$port" \
-        --bind-address=127.0.0.1 --pid-file="$server/pid" --log-error="$server/error.log" --user="$user" \
-        --skip-name-resolve >/dev/null 2>&1 &
-    for _ in $(seq 1 300); do
-        mariadb-admin --no-defaults --socket="$server/sock" -uroot ping >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    echo "The private database server did not start; see $server/error.log" >&2
-    exit 1
-}
-
 if [ ! -f "$work/config.cfg" ]; then
     mkdir -p "$server"
-    port=3306
-    while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
-    echo "$port" > "$server/port"
     mariadb-install-db --no-defaults --datadir="$server/data" --user="$user" \
         --auth-root-authentication-method=socket --skip-test-db >"$server/install.log" 2>&1
-    start_server
+    port=$(start_private_server "$server" 3306)
     password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
     mariadb --no-defaults --socket="$server/sock" -uroot -e "
         CREATE USER 'norvel'@'127.0.0.1' IDENTIFIED BY '$password';
@@ -51,7 +35,9 @@ if [ ! -f "$work/config.cfg" ]; then
     printf '[SERVER_ADDR]\n127.0.0.1\n[SERVER_PORT]\n%s\n[USER_LOG]\nnorvel\n[USER_PWD]\n%s\n[DB_NAME]\nnorvel\n' \
         "$port" "$password" > "$work/config.cfg"
 elif [ -f "$server/port" ] && ! server_running; then
-    start_server
+    # The port of the last run may have been taken meanwhile.
+    port=$(start_private_server "$server" "$(cat "$server/port")")
+    set_config_port "$work/config.cfg" "$port"
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

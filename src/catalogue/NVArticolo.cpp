@@ -13,6 +13,8 @@ NVArticolo::NVArticolo(QWidget* parent) : QWidget(parent)
     gruppo->setObjectName(QStringLiteral("gruppo"));
     pulsante = new QPushButton(this);
     pulsante->setObjectName(QStringLiteral("pulsante"));
+    // Until this screen is built the main window says so instead of showing it.
+    setProperty("segnaposto", true);
     hide();
 }
 

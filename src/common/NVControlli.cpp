@@ -1,6 +1,8 @@
 #include "NVControlli.h"
 
+#include "NVDenaro.h"
 #include "NVEscape.h"
+#include "NVNumero.h"
 
 #include <QCoreApplication>
 
@@ -17,7 +19,7 @@ namespace NVControlli {
 
 QRegularExpression regEmail()
 {
-    static const QString modello = QStringLiteral("^[a-z0-9][_\\.a-z0-9-]+@([a-z0-9][0-9a-z-]+\\.)+([a-z]{2,4})$");
+    static const QString modello = QStringLiteral("^[a-z0-9][_\\.a-z0-9-]+@([a-z0-9][0-9a-z-]+\\.)+([a-z]{2,63})$");
     return QRegularExpression(QRegularExpression::anchoredPattern(modello));
 }
 
@@ -56,20 +58,22 @@ QString errorePivaAzienda(const QString& piva)
 
 bool prezzoValido(const QString& testo)
 {
-    static const QRegularExpression forma(
-        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?([0-9]+(\\.[0-9]{0,2})?|\\.[0-9]{1,2})")));
-    if (testo.isEmpty())
-        return true;
-    if (!forma.match(testo).hasMatch())
-        return false;
-    const double valore = testo.toDouble();
-    return valore >= -50000000.0 && valore <= 50000000.0;
+    return testo.isEmpty() || NVDenaro::centesimi(testo).has_value();
 }
 
 bool ivaValida(const QString& testo)
 {
-    static const QRegularExpression forma(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,3}")));
-    return testo.isEmpty() || (forma.match(testo).hasMatch() && testo.toInt() <= 100);
+    return testo.isEmpty() || NVNumero::leggi(testo, 0, 0, 100).has_value();
+}
+
+QString prezzoSql(const QString& testo)
+{
+    return NVDenaro::testo(NVDenaro::centesimiOZero(testo));
+}
+
+QString ivaSql(const QString& testo)
+{
+    return QString::number(static_cast<int>(NVNumero::leggi(testo, 0, 0, 100).value_or(0)));
 }
 
 } // namespace NVControlli

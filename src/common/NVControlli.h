@@ -9,7 +9,7 @@
 namespace NVControlli {
 
 // Lower-case address, at least two characters before the at sign, domain
-// labels of two or more characters and a final part of two to four letters.
+// labels of two or more characters and a final part of two to 63 letters.
 QRegularExpression regEmail();
 // An empty e-mail passes; any other must match the pattern as a whole.
 bool emailValida(const QRegularExpression& regola, const QString& email);
@@ -23,10 +23,15 @@ QString erroreCodici(const QString& piva, const QString& cf, const QString& chi)
 // The own company has a partita IVA only.
 QString errorePivaAzienda(const QString& piva);
 
-// A price as the price edits take it: empty, or a number with the point as
-// decimal separator, at most two decimals, from -50000000 to 50000000.
+// A price as the price edits take it: empty, or a number with a comma or a
+// point as decimal separator, at most two decimals, from -50000000 to 50000000.
 bool prezzoValido(const QString& testo);
 // A VAT rate: empty, or a whole number from 0 to 100.
 bool ivaValida(const QString& testo);
+
+// The stored forms of a checked price ("12,5" -> "12.50") and VAT rate; an
+// empty field is 0.
+QString prezzoSql(const QString& testo);
+QString ivaSql(const QString& testo);
 
 } // namespace NVControlli

@@ -12,5 +12,7 @@ NVGrigliaSca::NVGrigliaSca(QWidget* parent) : QWidget(parent)
     pulsanteVisualizza->setObjectName(QStringLiteral("pulsanteVisualizza"));
     azioneVisualizza = new QAction(this);
     azioneVisualizza->setObjectName(QStringLiteral("azioneVisualizza"));
+    // Until this screen is built the main window says so instead of showing it.
+    setProperty("segnaposto", true);
     hide();
 }

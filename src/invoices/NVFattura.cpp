@@ -42,6 +42,8 @@ NVFattura::NVFattura(QWidget* parent) : QWidget(parent)
     editNote->setObjectName(QStringLiteral("editNote"));
     tabellaRighe = new QTableWidget(this);
     tabellaRighe->setObjectName(QStringLiteral("tabellaRighe"));
+    // Until this screen is built the main window says so instead of showing it.
+    setProperty("segnaposto", true);
     hide();
 }
 

@@ -77,6 +77,12 @@ NVStampante::NVStampante(QWidget* parent) : QWidget(parent)
     connect(anteprima->spinRiga, &QSpinBox::valueChanged, this, &NVStampante::cambiaRC);
     connect(anteprima->spinColonna, &QSpinBox::valueChanged, this, &NVStampante::cambiaRC);
 
+    // Until the printed documents are built the main window says so instead
+    // of running them.
+    documenti = new QObject(this);
+    documenti->setObjectName(QStringLiteral("documenti"));
+    documenti->setProperty("segnaposto", true);
+
     setGeometry(0, 0, 0, 0);
     hide();
 }

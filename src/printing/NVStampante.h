@@ -47,7 +47,8 @@ public:
     void stampaIntestAzi(QTableWidget* tabella);
 
     // Stand-ins for the printed documents (stock, supplier and services
-    // lists, invoice, D.D.T.) until they are built on stampaDocumento.
+    // lists, invoice, D.D.T.) until they are built on stampaDocumento;
+    // `documenti` marks them as not available yet.
     void stampaMagazzino(QTableWidget* tabella) { Q_UNUSED(tabella) }
     void stampaFornitori(QTableWidget* tabella) { Q_UNUSED(tabella) }
     void stampaServizi(QTableWidget* tabella) { Q_UNUSED(tabella) }
@@ -71,6 +72,7 @@ public:
 
     NVDialogAnteprima* anteprima;
     NVDialogStampe* dialogStampe;
+    QObject* documenti;
 
 public slots:
     void settaStampante();

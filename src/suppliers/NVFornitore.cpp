@@ -84,11 +84,11 @@ void NVFornitore::creaSezioneIndirizzi()
     pulsante =
         creaPulsante("pulsante", QStringLiteral("pic/fornitori_add.png"), tr("Inserisci"), QRect(543, 393, 106, 24));
     pulsanteAggiungiIndirizzo = creaPulsante("pulsanteAggiungiIndirizzo", QStringLiteral("pic/fornitori_add.png"),
-                                             tr("Aggiungi indirizzo"), QRect(683, 400, 114, 24));
+                                             tr("Aggiungi indirizzo"), QRect(683, 400, 116, 24));
     pulsanteVisualizzaIndirizzo = creaPulsante("pulsanteVisualizzaIndirizzo", QStringLiteral("pic/edit.png"),
-                                               tr("Visualizza indirizzo"), QRect(683, 424, 114, 24));
+                                               tr("Visualizza indirizzo"), QRect(683, 424, 116, 24));
     pulsanteCancellaIndirizzo = creaPulsante("pulsanteCancellaIndirizzo", QStringLiteral("pic/delete.png"),
-                                             tr("Cancella indirizzo"), QRect(683, 448, 114, 24));
+                                             tr("Cancella indirizzo"), QRect(683, 448, 116, 24));
 }
 
 QList<QLineEdit*> NVFornitore::campi() const

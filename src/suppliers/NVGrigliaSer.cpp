@@ -34,9 +34,11 @@ void NVGrigliaSer::ridimensiona(int w, int h)
 QString NVGrigliaSer::istruzioneRicerca(const QStringList& testi)
 {
     NVRicerca ricerca(QStringLiteral("servizi"), QStringLiteral("*,TRUNCATE(prezzo+prezzo*iva/100,2) AS ivato"));
+    // A price looked for as typed the Italian way, "12,5", is found as 12.50.
+    const QString prezzo = QString(testi.value(2)).replace(QLatin1Char(','), QLatin1Char('.'));
     ricerca.contiene(QStringLiteral("articolo"), testi.value(0))
         .contiene(QStringLiteral("descrizione"), testi.value(1))
-        .contiene(QStringLiteral("prezzo"), testi.value(2))
+        .contiene(QStringLiteral("prezzo"), prezzo)
         .uguale(QStringLiteral("iva"), testi.value(3))
         .contiene(QStringLiteral("note"), testi.value(4));
     return ricerca.istruzione(QStringLiteral("descrizione"));

@@ -4,9 +4,9 @@
 #include "NVFinestra.h"
 #include "NVModale.h"
 #include "NVSqlRecord.h"
+#include "NVValidatoreNumero.h"
 #include "NVsql.h"
 
-#include <QDoubleValidator>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -19,21 +19,6 @@ namespace {
 
 const QString tabella = QStringLiteral("servizi");
 const QString colonnaChiave = QStringLiteral("servizioID");
-
-// Prices are typed with the point as decimal separator whatever the system
-// locale, and without group separators.
-QLocale localeNumeri()
-{
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    return c;
-}
-
-// An empty price or VAT is stored as 0.
-QString numero(const QString& testo)
-{
-    return testo.isEmpty() ? QStringLiteral("0") : testo;
-}
 
 } // namespace
 
@@ -51,10 +36,8 @@ NVServizio::NVServizio(QWidget* parent) : QWidget(parent), finestra(qobject_cast
     campoDescrizione = creaCampo("campoDescrizione", tr("Descrizione"), 50, 530);
     campoDescrizione->setMaxLength(255);
     campoPrezzo = creaCampo("campoPrezzo", tr("Prezzo unitario"), 80, 120);
-    auto* validaPrezzo = new QDoubleValidator(-50000000.0, 50000000.0, 2, campoPrezzo);
-    validaPrezzo->setNotation(QDoubleValidator::StandardNotation);
-    validaPrezzo->setLocale(localeNumeri());
-    campoPrezzo->setValidator(validaPrezzo);
+    // Comma or point as decimal separator, whatever the system locale.
+    campoPrezzo->setValidator(new NVValidatoreNumero(-50000000.0, 50000000.0, 2, campoPrezzo));
     campoIva = creaCampo("campoIva", tr("IVA (%)"), 110, 120);
     // Nothing above 100 can even be typed.
     campoIva->setValidator(
@@ -105,8 +88,8 @@ bool NVServizio::controllaDati()
 
 QStringList NVServizio::valori() const
 {
-    return {campoArticolo->text(), campoDescrizione->text(), numero(campoPrezzo->text()), numero(campoIva->text()),
-            campoNote->toPlainText()};
+    return {campoArticolo->text(), campoDescrizione->text(), NVControlli::prezzoSql(campoPrezzo->text()),
+            NVControlli::ivaSql(campoIva->text()), campoNote->toPlainText()};
 }
 
 void NVServizio::addServizio()

@@ -15,6 +15,8 @@ NVBolla::NVBolla(QWidget* parent) : QWidget(parent)
     pulsante->setObjectName(QStringLiteral("pulsante"));
     pulsanteInserisciStampa = new QPushButton(this);
     pulsanteInserisciStampa->setObjectName(QStringLiteral("pulsanteInserisciStampa"));
+    // Until this screen is built the main window says so instead of showing it.
+    setProperty("segnaposto", true);
     hide();
 }
 

@@ -14,5 +14,7 @@ NVGrigliaBol::NVGrigliaBol(QWidget* parent) : QWidget(parent)
     pulsanteStampa->setObjectName(QStringLiteral("pulsanteStampa"));
     azioneVisualizza = new QAction(this);
     azioneVisualizza->setObjectName(QStringLiteral("azioneVisualizza"));
+    // Until this screen is built the main window says so instead of showing it.
+    setProperty("segnaposto", true);
     hide();
 }

@@ -10,6 +10,8 @@ NVCarico::NVCarico(QWidget* parent) : QWidget(parent)
     sql = new NVsql(this);
     comboFornitori = new QComboBox(this);
     comboFornitori->setObjectName(QStringLiteral("comboFornitori"));
+    // Until this screen is built the main window says so instead of showing it.
+    setProperty("segnaposto", true);
     hide();
 }
 

@@ -25,6 +25,8 @@ NVScarico::NVScarico(QWidget* parent) : QWidget(parent)
     comboStato->addItem(tr("Articoli resi (al fornitore)"), QStringLiteral("2"));
     tabella->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Until this screen is built the main window says so instead of showing it.
+    setProperty("segnaposto", true);
     hide();
 }
 

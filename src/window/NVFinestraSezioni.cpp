@@ -125,6 +125,14 @@ void NVFinestra::menuPrincipale()
     mainMenu->show();
 }
 
+bool NVFinestra::nonDisponibile(const QObject* schermata)
+{
+    if (!schermata->property("segnaposto").toBool())
+        return false;
+    NVModale::mostra(msgInfo, tr("Funzione non ancora disponibile."));
+    return true;
+}
+
 bool NVFinestra::chiaveScelta(QTableWidget* tabella, const QString& nessuna, QString& chiave)
 {
     if (tabella->currentRow() < 0) {
@@ -157,6 +165,8 @@ void NVFinestra::abilitaFattura(bool abilita)
 
 void NVFinestra::addFattura()
 {
+    if (nonDisponibile(moduloFattura))
+        return;
     if (!prendiSezione({".fatture"}, tr("La sezione fatture è occupata da un'altro utente.\nRiprova più tardi.")))
         return;
     if (!moduloFattura->caricaClienti(QString())) {
@@ -176,6 +186,8 @@ void NVFinestra::addFattura()
 
 void NVFinestra::editFattura()
 {
+    if (nonDisponibile(moduloFattura))
+        return;
     QString id;
     if (!chiaveScelta(grigliaFat->tabella, tr("Nessuna fattura selezionata."), id))
         return;
@@ -198,6 +210,8 @@ void NVFinestra::editFattura()
 
 void NVFinestra::addBolla()
 {
+    if (nonDisponibile(moduloBolla))
+        return;
     if (!prendiSezione({".bolle"}, tr("La sezione documenti di trasporto è occupata da un'altro utente.\nRiprova più "
                                       "tardi.")))
         return;
@@ -217,6 +231,8 @@ void NVFinestra::addBolla()
 
 void NVFinestra::editBolla()
 {
+    if (nonDisponibile(moduloBolla))
+        return;
     QString id;
     if (!chiaveScelta(grigliaBol->tabella, tr("Nessun documento di trasporto selezionato."), id))
         return;
@@ -237,12 +253,16 @@ void NVFinestra::editBolla()
 
 void NVFinestra::visFatture()
 {
+    if (nonDisponibile(grigliaFat))
+        return;
     mostraElenco(QStringLiteral("fatture"), grigliaFat);
     grigliaFat->visFatture();
 }
 
 void NVFinestra::visBolle()
 {
+    if (nonDisponibile(grigliaBol))
+        return;
     mostraElenco(QStringLiteral("bolle"), grigliaBol);
     grigliaBol->visBolle();
 }
@@ -251,6 +271,8 @@ void NVFinestra::visBolle()
 
 void NVFinestra::addScadenza()
 {
+    if (nonDisponibile(moduloScadenza))
+        return;
     if (!prendiSezione({".scadenze"}, tr("La sezione scadenze è occupata da un'altro utente.\nRiprova più tardi.")))
         return;
     barra->mostraSezione(QStringLiteral("scadenze"));
@@ -261,6 +283,8 @@ void NVFinestra::addScadenza()
 
 void NVFinestra::editScadenza()
 {
+    if (nonDisponibile(moduloScadenza))
+        return;
     QString id;
     if (!chiaveScelta(grigliaSca->tabella, tr("Nessuna scadenza selezionata."), id))
         return;
@@ -277,6 +301,8 @@ void NVFinestra::editScadenza()
 
 void NVFinestra::visScadenze()
 {
+    if (nonDisponibile(grigliaSca))
+        return;
     mostraElenco(QStringLiteral("scadenze"), grigliaSca);
     grigliaSca->visScadenze();
 }
@@ -285,6 +311,8 @@ void NVFinestra::visScadenze()
 
 void NVFinestra::addMerce()
 {
+    if (nonDisponibile(carico))
+        return;
     if (!prendiSezione({".carico", ".articoli"}, tr("Il magazzino è occupato da un'altro utente.\nRiprova più tardi.")))
         return;
     if (!carico->caricaFornitori()) {
@@ -320,6 +348,8 @@ void NVFinestra::mostraMagazzino(int stato)
 
 void NVFinestra::scaricoMerce()
 {
+    if (nonDisponibile(scarico))
+        return;
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("magazzino"));
     mostraMagazzino(0);
@@ -327,6 +357,8 @@ void NVFinestra::scaricoMerce()
 
 void NVFinestra::vendutaMerce()
 {
+    if (nonDisponibile(scarico))
+        return;
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("magazzino"));
     mostraMagazzino(1);
@@ -334,6 +366,8 @@ void NVFinestra::vendutaMerce()
 
 void NVFinestra::resoMerce()
 {
+    if (nonDisponibile(scarico))
+        return;
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("magazzino"));
     mostraMagazzino(2);
@@ -341,6 +375,8 @@ void NVFinestra::resoMerce()
 
 void NVFinestra::scaricoMerceFor()
 {
+    if (nonDisponibile(scarico))
+        return;
     QString id;
     if (!chiaveScelta(grigliaFor->tabella, tr("Nessun fornitore selezionato."), id))
         return;
@@ -351,6 +387,8 @@ void NVFinestra::scaricoMerceFor()
 
 void NVFinestra::editArticolo()
 {
+    if (nonDisponibile(moduloArticolo))
+        return;
     const int selezionati = scarico->contaSelezionati(0);
     if (selezionati != 1) {
         NVModale::mostra(msgAvviso, selezionati == 0 ? tr("Nessun articolo selezionato.")
@@ -440,12 +478,16 @@ void NVFinestra::editServizio()
 
 void NVFinestra::visTipoArt()
 {
+    if (nonDisponibile(grigliaTipoArt))
+        return;
     mostraElenco(QStringLiteral("tipologie"), grigliaTipoArt);
     grigliaTipoArt->visTipoArt();
 }
 
 void NVFinestra::addTipoArt()
 {
+    if (nonDisponibile(moduloTipoArticolo))
+        return;
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("tipologie"));
     apriInserimento(moduloTipoArticolo, tr("Crea"), "tipi_add", tr("Crea nuova tipologia articoli "));
@@ -455,6 +497,8 @@ void NVFinestra::addTipoArt()
 // lock is only tested here, and the form tests it again before saving.
 void NVFinestra::editTipoArt()
 {
+    if (nonDisponibile(moduloTipoArticolo))
+        return;
     QString id;
     if (!chiaveScelta(grigliaTipoArt->tabella, tr("Nessuna tipologia di articoli selezionata."), id))
         return;
@@ -486,6 +530,8 @@ void NVFinestra::editTipoArt()
 
 void NVFinestra::visOpzioni(const QString& tabella, const QString& campoID)
 {
+    if (nonDisponibile(grigliaOpt))
+        return;
     mostraElenco(tabella, grigliaOpt);
     grigliaOpt->setTabella(tabella);
     grigliaOpt->setCampoID(campoID);
@@ -497,6 +543,8 @@ void NVFinestra::visOpzioni(const QString& tabella, const QString& campoID)
 // An insert needs only the table; the key column stays as the last list set it.
 void NVFinestra::addOpzione(const QString& tabella, const char* icona, const QString& titolo)
 {
+    if (nonDisponibile(moduloOpzione))
+        return;
     nascondiTutto();
     barra->mostraSezione(tabella);
     moduloOpzione->setTabella(tabella);
@@ -507,6 +555,8 @@ void NVFinestra::addOpzione(const QString& tabella, const char* icona, const QSt
 // list the selected row comes from.
 void NVFinestra::editOpzioneDi(const QString& nessuna, const QString& inesistente, const QString& titolo)
 {
+    if (nonDisponibile(moduloOpzione))
+        return;
     QString id;
     if (!chiaveScelta(grigliaOpt->tabella, nessuna, id))
         return;
@@ -596,6 +646,8 @@ void NVFinestra::editStagione()
 
 void NVFinestra::visStatistiche(int pagina)
 {
+    if (nonDisponibile(stat))
+        return;
     stat->mostraTab(pagina);
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("statistiche"));

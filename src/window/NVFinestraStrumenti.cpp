@@ -43,6 +43,8 @@ void avvia(QMessageBox* box, const QString& programma, const QString& mancante)
 
 void NVFinestra::cassaRapida()
 {
+    if (nonDisponibile(dialogBCode) || nonDisponibile(scarico))
+        return;
     // The sale must work on the typed code, not on a row left selected in the
     // warehouse view.
     scarico->tabella->setCurrentCell(-1, 0);
@@ -55,6 +57,8 @@ void NVFinestra::cassaRapida()
 
 void NVFinestra::prefStampe()
 {
+    if (nonDisponibile(dialogStampe))
+        return;
     dialogStampe->loadPrefStampa();
     NVModale::esegui(dialogStampe);
 }
@@ -94,22 +98,30 @@ bool NVFinestra::passwordChecked() const
 
 void NVFinestra::stampaEtichette()
 {
+    if (nonDisponibile(stampante))
+        return;
     stampante->stampaEtichette(scarico->tabella);
 }
 
 void NVFinestra::stampaMagazzino()
 {
+    if (nonDisponibile(stampante->documenti))
+        return;
     stampante->stampaMagazzino(scarico->tabella);
 }
 
 void NVFinestra::addPrintFattura()
 {
+    if (nonDisponibile(stampante->documenti))
+        return;
     if (moduloFattura->addFattura())
         stampante->stampaFattura(moduloFattura->getUltimaFatturaID());
 }
 
 void NVFinestra::printFattura()
 {
+    if (nonDisponibile(stampante->documenti))
+        return;
     if (grigliaFat->tabella->currentRow() < 0) {
         NVModale::mostra(msgInfo, tr("Nessuna fattura selezionata!\nSelezionare una fattura!"));
         return;
@@ -119,17 +131,23 @@ void NVFinestra::printFattura()
 
 void NVFinestra::printFatturaSalvata()
 {
+    if (nonDisponibile(stampante->documenti))
+        return;
     stampante->stampaFattura(moduloFattura->getFatturaID());
 }
 
 void NVFinestra::addPrintBolla()
 {
+    if (nonDisponibile(stampante->documenti))
+        return;
     if (moduloBolla->addBolla())
         stampante->stampaBolla(moduloBolla->getUltimaBollaID());
 }
 
 void NVFinestra::printBolla()
 {
+    if (nonDisponibile(stampante->documenti))
+        return;
     if (grigliaBol->tabella->currentRow() < 0) {
         NVModale::mostra(msgInfo, tr("Nessuna documento di trasporto selezionato!\n"
                                      "Selezionare un documento di trasporto!"));

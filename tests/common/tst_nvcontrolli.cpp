@@ -46,7 +46,14 @@ void TstNVControlli::email_data()
     QTest::newRow("one before the at") << "m@negozio.it" << false;
     QTest::newRow("one-character label") << "mario@n.it" << false;
     QTest::newRow("one-letter end") << "mario@negozio.i" << false;
-    QTest::newRow("five-letter end") << "mario@negozio.italy" << false;
+    QTest::newRow(".it") << "info@negozio.it" << true;
+    QTest::newRow(".shop") << "info@negozio.shop" << true;
+    QTest::newRow(".museum") << "info@arte.museum" << true;
+    QTest::newRow("five-letter end") << "mario@negozio.italy" << true;
+    QTest::newRow("63-letter end") << "mario@negozio." + QString(63, 'a') << true;
+    QTest::newRow("64-letter end") << "mario@negozio." + QString(64, 'a') << false;
+    QTest::newRow("digit in the end") << "mario@negozio.s1" << false;
+    QTest::newRow("no dot after the at") << "mario@negozio" << false;
     QTest::newRow("blank at the start") << " mario@negozio.it" << false;
     QTest::newRow("blank at the end") << "mario@negozio.it " << false;
     QTest::newRow("line break at the end") << "mario@negozio.it\n" << false;
@@ -222,7 +229,9 @@ void TstNVControlli::prezzo_data()
     QTest::newRow("lower bound") << "-50000000" << true;
     QTest::newRow("above") << "50000000.01" << false;
     QTest::newRow("below") << "-50000001" << false;
-    QTest::newRow("comma") << "12,50" << false;
+    QTest::newRow("comma") << "12,50" << true;
+    QTest::newRow("comma and point") << "1.250,00" << false;
+    QTest::newRow("two commas") << "12,5,0" << false;
     QTest::newRow("three decimals") << "1.234" << false;
     QTest::newRow("group separator") << "1,000" << false;
     QTest::newRow("letters") << "abc" << false;
@@ -248,6 +257,7 @@ void TstNVControlli::iva_data()
     QTest::newRow("above") << "101" << false;
     QTest::newRow("negative") << "-1" << false;
     QTest::newRow("decimal") << "20.5" << false;
+    QTest::newRow("decimal with a comma") << "20,5" << false;
 }
 
 void TstNVControlli::iva()

@@ -134,9 +134,8 @@ void TstNVCliente::controlli_data()
     QTest::newRow("one-character label") << "Rossi" << p << ""
                                          << "mario@n.it"
                                          << "" << email;
-    QTest::newRow("five-letter end") << "Rossi" << p << ""
-                                     << "mario@negozio.itali"
-                                     << "" << email;
+    QTest::newRow("64-letter end") << "Rossi" << p << ""
+                                   << "mario@negozio." + QString(64, 'a') << "" << email;
     QTest::newRow("blank before the e-mail") << "Rossi" << p << ""
                                              << " mario@negozio.it"
                                              << "" << email;

@@ -28,7 +28,10 @@ void TstNVDenaro::centesimi_data()
     QTest::newRow("lower bound") << "-50000000.00" << true << qint64(-5000000000);
     QTest::newRow("above bound") << "50000000.01" << false << qint64(0);
     QTest::newRow("three decimals") << "1.234" << false << qint64(0);
-    QTest::newRow("comma") << "1,50" << false << qint64(0);
+    QTest::newRow("comma") << "1,50" << true << qint64(150);
+    QTest::newRow("comma and point") << "1.250,00" << false << qint64(0);
+    QTest::newRow("two commas") << "12,5,0" << false << qint64(0);
+    QTest::newRow("exponent") << "1e5" << false << qint64(0);
     QTest::newRow("empty") << "" << false << qint64(0);
     QTest::newRow("letters") << "abc" << false << qint64(0);
 }

@@ -585,6 +585,18 @@ void TstNVStampante::labelsFromTheMainWindow()
     QMetaObject::invokeMethod(&finestra, "stampaEtichette");
     QVERIFY(strumenti());
     QCOMPARE(decodifica(pagine), QStringList{"0000000033"});
+    // the settings of the menu open on the stored layouts
+    QString righe;
+    modale.rispondi([&](QDialog* d) {
+        righe = d->findChild<QLineEdit*>("et_num_r")->text();
+        return int(QDialog::Rejected);
+    });
+    QMetaObject::invokeMethod(&finestra, "prefStampe");
+    QCOMPARE(righe, QString("8"));
+    // the printed documents are not there yet, and say so
+    modale.svuota();
+    QMetaObject::invokeMethod(&finestra, "stampaFornitori");
+    QCOMPARE(messaggi(modale), QStringList{"Informazioni: Funzione non ancora disponibile."});
 }
 
 // The documents go through the same printer as an HTML page.

@@ -93,7 +93,7 @@ void TstNVFornitore::controlli_data()
     QTest::newRow("codice fiscale of 16") << v("Rossi", "", "RSSMRA80A01F205X") << ok;
     QTest::newRow("e-mail with a capital") << v("Rossi", p, "", "Info@rossi.it") << email;
     QTest::newRow("one-character label") << v("Rossi", p, "", "info@r.it") << email;
-    QTest::newRow("five-letter end") << v("Rossi", p, "", "info@rossi.abcde") << email;
+    QTest::newRow("64-letter end") << v("Rossi", p, "", "info@rossi." + QString(64, 'a')) << email;
     QTest::newRow("e-mail with an apostrophe") << v("Rossi", p, "", "o'info@rossi.it") << email;
     QTest::newRow("good e-mail") << v("Rossi", p, "", "info@rossi-spa.it") << ok;
     QTest::newRow("bank data as typed")

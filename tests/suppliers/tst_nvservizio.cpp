@@ -48,6 +48,8 @@ private slots:
     void controlli();
     void digitazione_data();
     void digitazione();
+    void prezzoDigitato_data();
+    void prezzoDigitato();
     void emptyNumbersAreZeroAndFormClears();
     void editFromTheGrid();
     void editOfDeletedService();
@@ -92,10 +94,10 @@ void TstNVServizio::controlli_data()
                                      << "-50000001"
                                      << "20"
                                      << "" << prezzo;
-    QTest::newRow("comma as separator") << "Riparazione"
-                                        << "12,50"
-                                        << "20"
-                                        << "" << prezzo;
+    QTest::newRow("comma and point") << "Riparazione"
+                                     << "1.250,00"
+                                     << "20"
+                                     << "" << prezzo;
     QTest::newRow("VAT 0") << "Riparazione"
                            << "1"
                            << "0"
@@ -153,9 +155,12 @@ void TstNVServizio::digitazione_data()
     QTest::newRow("price with a point") << "campoPrezzo"
                                         << "12.50"
                                         << "12.50";
-    QTest::newRow("price: comma refused") << "campoPrezzo"
-                                          << "12,5"
-                                          << "125";
+    QTest::newRow("price with a comma") << "campoPrezzo"
+                                        << "12,5"
+                                        << "12,5";
+    QTest::newRow("price: second separator refused") << "campoPrezzo"
+                                                     << "1.250,00"
+                                                     << "1.25";
     QTest::newRow("price: third decimal refused") << "campoPrezzo"
                                                   << "1.234"
                                                   << "1.23";
@@ -188,6 +193,54 @@ void TstNVServizio::digitazione()
     QTest::keyClicks(c, tasti);
     QLocale::setDefault(QLocale::c());
     QCOMPARE(c->text(), testo);
+}
+
+// A price set as the user leaves it in the field (the validator lets a comma
+// through) is saved as its value, or refused with the price message.
+void TstNVServizio::prezzoDigitato_data()
+{
+    QTest::addColumn<QString>("prezzo");
+    QTest::addColumn<QString>("salvato"); // empty: refused, nothing stored
+    QTest::newRow("comma") << "12,50"
+                           << "12.50";
+    QTest::newRow("point") << "12.50"
+                           << "12.50";
+    QTest::newRow("comma, one decimal") << "7,5"
+                                        << "7.50";
+    QTest::newRow("negative with a comma") << "-0,75"
+                                           << "-0.75";
+    QTest::newRow("thousands point and comma") << "1.250,00"
+                                               << "";
+    QTest::newRow("two commas") << "12,5,0"
+                                << "";
+    QTest::newRow("empty") << ""
+                           << "0.00";
+    QTest::newRow("letters") << "abc"
+                             << "";
+    QTest::newRow("exponent") << "1e3"
+                              << "";
+}
+
+void TstNVServizio::prezzoDigitato()
+{
+    QFETCH(QString, prezzo);
+    QFETCH(QString, salvato);
+    NVTestDb db;
+    db.creaTabelle();
+    FintoModale modale;
+    NVServizio modulo(nullptr);
+    modulo.setModo(0);
+    campo(&modulo, "campoDescrizione")->setText("Risuolatura");
+    campo(&modulo, "campoPrezzo")->setText(prezzo);
+    modulo.pulsante->click();
+    if (salvato.isEmpty()) {
+        QCOMPARE(modale.testi(),
+                 QStringList{"Prezzo errato, devi inserire un valore\ncompreso tra 50000000.00 e -50000000.00"});
+        QCOMPARE(db.valore("SELECT COUNT(*) FROM servizi"), QString("0"));
+        return;
+    }
+    QCOMPARE(modale.testi(), QStringList{"Nuovo servizio inserito"});
+    QCOMPARE(db.valore("SELECT prezzo FROM servizi"), salvato);
 }
 
 void TstNVServizio::emptyNumbersAreZeroAndFormClears()
@@ -262,6 +315,7 @@ void TstNVServizio::griglia_data()
     QTest::newRow("VAT 20") << QStringList{"", "", "", "20", ""} << QStringList{"Lucidatura d'oro", "Risuolatura"};
     QTest::newRow("price as the server writes it")
         << QStringList{"", "", "10", "", ""} << QStringList{"Lucidatura d'oro", "Stiratura", "Tacchi"};
+    QTest::newRow("price typed with a comma") << QStringList{"", "", "0,5", "", ""} << QStringList{"Lucidatura d'oro"};
     QTest::newRow("code and notes") << QStringList{"1", "", "", "", "uo"} << QStringList{"Risuolatura"};
     QTest::newRow("apostrophe") << QStringList{"", "d'o", "", "", ""} << QStringList{"Lucidatura d'oro"};
     QTest::newRow("backslash") << QStringList{"", "", "", "", "a\\b"} << QStringList{"Lucidatura d'oro"};

@@ -12,6 +12,7 @@
 #include "NVGrigliaTipoArt.h"
 #include "NVMainMenu.h"
 #include "NVScarico.h"
+#include "NVSegnaposti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -19,6 +20,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -98,6 +101,7 @@ private slots:
     void nuovoRecord();
     void magazzino();
     void comandi();
+    void segnaposti();
 };
 
 void TstNVSezioni::sezioneOccupata_data()
@@ -153,6 +157,7 @@ void TstNVSezioni::sezioneOccupata()
         db.esegui(istruzione);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     finestra.menuPrincipale();
     if (!griglia.isEmpty())
@@ -201,6 +206,7 @@ void TstNVSezioni::tipologiaDuranteCarico()
     db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione) VALUES (1, 'Scarpe')");
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     finestra.visTipoArt();
     auto* griglia = finestra.findChild<NVGrigliaTipoArt*>("grigliaTipoArt");
@@ -239,6 +245,7 @@ void TstNVSezioni::chiusuraConSezione()
     FintoModale modale;
     {
         NVFinestra finestra;
+        togliSegnaposti(&finestra);
         finestra.show();
         finestra.addMerce();
         QVERIFY(visibile(finestra, "carico"));
@@ -271,6 +278,7 @@ void TstNVSezioni::connessioneMancante()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     if (!griglia.isEmpty())
         scegliRiga(finestra.findChild<QWidget*>(griglia)->findChild<QTableWidget*>("tabella"), "1");
@@ -312,6 +320,7 @@ void TstNVSezioni::senzaPrerequisiti()
         db.esegui(istruzione);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     // The message waits with no section held.
     QStringList duranteIlMessaggio;
@@ -335,6 +344,7 @@ void TstNVSezioni::fatturaPiuRecente()
     db.esegui("INSERT INTO fatture (fatturaID) VALUES (1), (2)");
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     auto* modulo = finestra.findChild<NVFattura*>("moduloFattura");
     const QList<QWidget*> modifiche = {
@@ -421,6 +431,7 @@ void TstNVSezioni::nessunaSelezione()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
     modale.svuota(); // a list may report an empty search
@@ -471,6 +482,7 @@ void TstNVSezioni::inesistente()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
     modale.svuota(); // a list may report an empty search
@@ -542,6 +554,7 @@ void TstNVSezioni::modifica()
     db.esegui(riga);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
     modale.svuota();
@@ -603,6 +616,7 @@ void TstNVSezioni::elenchi()
     db.esegui("INSERT INTO servizi (descrizione) VALUES ('Riparazione')");
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     // From a screen that holds a section.
     finestra.addFattura();
@@ -658,6 +672,7 @@ void TstNVSezioni::nuovoRecord()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     QVERIFY(QMetaObject::invokeMethod(&finestra, slot.constData()));
     auto* form = finestra.findChild<QWidget*>(modulo);
@@ -674,6 +689,7 @@ void TstNVSezioni::magazzino()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     auto* scarico = finestra.findChild<NVScarico*>("scarico");
     auto azioniAttive = [&] {
@@ -724,6 +740,7 @@ void TstNVSezioni::comandi()
     db.esegui("INSERT INTO servizi (articolo) VALUES ('x')");
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     finestra.show();
     struct Comando {
         const char* contenitore; // "" for the window's own actions
@@ -833,6 +850,62 @@ void TstNVSezioni::comandi()
             QVERIFY2(visibile(finestra, c.esito), qPrintable(nome));
         }
     }
+}
+
+// Every menu command that reaches a screen still being built says so in one
+// line; the stand-in stays hidden and nothing covers the menu bar.
+void TstNVSezioni::segnaposti()
+{
+    NVTestDb db;
+    db.installaFile();
+    db.creaTabelle();
+    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
+    db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
+    // commands that run a real dialog, a desktop program or end the program
+    const QStringList esclusi = {"azioneEsci",         "azioneImpostaProgramma", "azioneBackup",
+                                 "azioneApriBackup",   "azioneInformazioni",     "azioneManuale",
+                                 "azioneCalcolatrice", "azioneRubrica",          "azioneApriCalcolatrice",
+                                 "azioneApriRubrica",  "azionePrezzoAcquisto",   "azioneImpostaStampe"};
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    auto* barraMenu = finestra.findChild<QMenuBar*>("barraMenu");
+    QList<QWidget*> segnaposti;
+    for (QWidget* w : finestra.findChildren<QWidget*>())
+        if (w->property("segnaposto").toBool())
+            segnaposti << w;
+    int avvisi = 0;
+    QList<QAction*> azioni;
+    for (QAction* voce : barraMenu->actions())
+        if (voce->menu())
+            azioni << voce->menu()->actions();
+    QVERIFY(azioni.size() > 30);
+    {
+        for (QAction* azione : azioni) {
+            if (azione->isSeparator() || azione->menu() || esclusi.contains(azione->objectName()))
+                continue;
+            finestra.menuPrincipale();
+            modale.svuota();
+            azione->trigger();
+            const QString riga = azione->objectName();
+            if (modale.testi().contains("Funzione non ancora disponibile.")) {
+                ++avvisi;
+                QCOMPARE(modale.visti().size(), 1);
+                QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+            }
+            for (QWidget* w : segnaposti)
+                QVERIFY2(!w->isVisible(), qPrintable(riga + ": " + w->objectName() + " shown"));
+            for (QWidget* w : finestra.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (w == barraMenu || w->isWindow() || !w->isVisible())
+                    continue;
+                QVERIFY2(!w->geometry().intersects(barraMenu->geometry()),
+                         qPrintable(riga + ": " + w->objectName() + " covers the menu bar"));
+            }
+        }
+    }
+    // While any screen is a stand-in, some command must say so.
+    QVERIFY(segnaposti.isEmpty() || avvisi > 0);
 }
 
 QTEST_MAIN(TstNVSezioni)

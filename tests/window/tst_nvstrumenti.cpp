@@ -1,5 +1,6 @@
 #include "FintoModale.h"
 #include "NVFinestra.h"
+#include "NVSegnaposti.h"
 #include "NVTempo.h"
 #include "NVTestDb.h"
 
@@ -89,6 +90,7 @@ void TstNVStrumenti::preferencesFromMenu()
     db.esegui("UPDATE pref_varie SET back_path='/copie/negozio'");
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     QString mostrata;
     modale.rispondi([&](QDialog* d) {
         mostrata = d->findChild<QLineEdit*>("editBackPath")->text();
@@ -117,6 +119,7 @@ void TstNVStrumenti::backupFromToolbar()
     db.esegui("UPDATE pref_varie SET back_path='" + backup.toLatin1() + "'");
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     modale.rispondi([](QDialog* d) {
         d->findChild<QPushButton*>("pulsanteCopia")->click();
         return static_cast<int>(QDialog::Rejected);
@@ -134,6 +137,7 @@ void TstNVStrumenti::aboutBoxFromMenu()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     QString licenza;
     modale.rispondi([&](QDialog* d) {
         licenza = d->findChild<QTextEdit*>("vistaTesto")->toPlainText();
@@ -178,6 +182,7 @@ void TstNVStrumenti::desktopPrograms()
     Percorso percorso(bin.path());
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     azione(finestra, comando.constData())->trigger();
     QCOMPARE(modale.testi(), QStringList{mancante});
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
@@ -198,6 +203,7 @@ void TstNVStrumenti::manual()
     {
         FintoModale modale;
         NVFinestra finestra;
+        togliSegnaposti(&finestra);
         azione(finestra, "azioneManuale")->trigger();
         QCOMPARE(browser.aperti, QList<QUrl>{QUrl::fromLocalFile(QDir::currentPath() + "/docs/it/index.html")});
         QVERIFY(modale.visti().isEmpty());
@@ -216,6 +222,7 @@ void TstNVStrumenti::quickSaleIgnoresSelectedRow()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     auto* tabella = finestra.findChild<QWidget*>("scarico")->findChild<QTableWidget*>("tabella");
     tabella->setColumnCount(1);
     tabella->setRowCount(2);
@@ -244,6 +251,7 @@ void TstNVStrumenti::purchasePriceStaysHiddenWithoutWarehouse()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     QAction* prezzo = azione(finestra, "azionePrezzoAcquisto");
     prezzo->setChecked(true);
     // the warehouse screen keeps its prices hidden, so the action is unchecked again
@@ -270,6 +278,7 @@ void TstNVStrumenti::printWithoutSelection()
     preparaDb(db);
     FintoModale modale;
     NVFinestra finestra;
+    togliSegnaposti(&finestra);
     auto* schermata = finestra.findChild<QWidget*>(griglia);
     schermata->findChild<QTableWidget*>("tabella")->setCurrentCell(-1, -1);
     schermata->findChild<QPushButton*>("pulsanteStampa")->click();

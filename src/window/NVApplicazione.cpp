@@ -1,0 +1,23 @@
+#include "NVApplicazione.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace NVApplicazione {
+
+bool prepara(QApplication& app)
+{
+    QFont carattere(QString::fromLatin1(famigliaCarattere), puntiCarattere);
+    carattere.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(carattere);
+    auto* traduzione = new QTranslator(&app);
+    if (!traduzione->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traduzione;
+        return false;
+    }
+    return QApplication::installTranslator(traduzione);
+}
+
+} // namespace NVApplicazione

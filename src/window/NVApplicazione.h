@@ -1,0 +1,20 @@
+#pragma once
+
+class QApplication;
+
+// What the program sets on its application object before the main window is
+// built: the interface font its pixel geometry is drawn for, and Qt's own
+// Italian texts for the standard buttons and the file, print and page dialogs.
+namespace NVApplicazione {
+
+// The interface font: Liberation Sans (metric-compatible with Arial, Debian's
+// fonts-liberation2) at 8 points.
+inline constexpr const char* famigliaCarattere = "Liberation Sans";
+inline constexpr int puntiCarattere = 8;
+
+// Sets the font and installs the Italian translation of Qt's own texts
+// (qtbase_it from Qt's translations folder). False when that translation
+// could not be loaded; the program then runs with Qt's English texts.
+bool prepara(QApplication& app);
+
+} // namespace NVApplicazione

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The private server of tools/run.sh starts on the next free loopback port
+# when its port is taken: by a program listening there (seen before the
+# start), and by one that holds the port without listening yet (seen only
+# when the server's bind fails, as when two programs start at once).
+#   tst_privateserver.sh SOURCE_DIR
+set -euo pipefail
+source "$1/tools/privateserver.sh"
+
+# In memory where there is one: the data are thrown away at the end.
+base=/tmp
+[ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
+dir=$(mktemp -d "$base/norvel-runserver.XXXXXX")
+standin=
+cleanup() {
+    stop_private_server "$dir"
+    [ -z "$standin" ] || kill "$standin" 2>/dev/null || true
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    tail -n 20 "$dir/install.log" "$dir/error.log" >&2 2>/dev/null || true
+    exit 1
+}
+
+# A stand-in holding 127.0.0.1:$1; $2 = listen or bind (bound, not listening).
+take_port() {
+    perl -MSocket -e '
+        socket(my $s, PF_INET, SOCK_STREAM, 0) or die "socket: $!";
+        bind($s, pack_sockaddr_in($ARGV[0], inet_aton("127.0.0.1"))) or die "bind: $!";
+        listen($s, 5) or die "listen: $!" if $ARGV[1] eq "listen";
+        $| = 1; print "ready\n"; sleep 600;' "$1" "$2" > "$dir/standin.out" &
+    standin=$!
+    until grep -q ready "$dir/standin.out"; do
+        kill -0 "$standin" 2>/dev/null || fail "the stand-in could not take port $1"
+        sleep 0.05
+    done
+}
+
+release_port() {
+    kill "$standin"
+    wait "$standin" 2>/dev/null || true
+    standin=
+}
+
+# Ports far from 3306, whatever the machine runs there.
+from=$((20000 + RANDOM % 30000))
+
+mariadb-install-db --no-defaults --datadir="$dir/data" --user="$(id -un)" \
+    --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1
+
+for mode in listen bind; do
+    first=$(first_free_port "$from")
+    take_port "$first" "$mode"
+    port=$(start_private_server "$dir" "$from") || fail "$mode: no start"
+    [ "$port" -gt "$first" ] || fail "$mode: started on $port, the stand-in's port is $first"
+    [ "$(cat "$dir/port")" = "$port" ] || fail "$mode: port file $(cat "$dir/port") instead of $port"
+    listening=$(mariadb --no-defaults --socket="$dir/sock" -uroot -N -e "SELECT @@port")
+    [ "$listening" = "$port" ] || fail "$mode: the server listens on $listening, not $port"
+    echo "$mode: port $first taken, server on $port"
+    stop_private_server "$dir"
+    release_port
+done
+
+printf '[SERVER_ADDR]\n127.0.0.1\n[SERVER_PORT]\n3306\n[USER_LOG]\nnorvel\n' > "$dir/config.cfg"
+set_config_port "$dir/config.cfg" 3307
+[ "$(cat "$dir/config.cfg")" = "$(printf '[SERVER_ADDR]\n127.0.0.1\n[SERVER_PORT]\n3307\n[USER_LOG]\nnorvel')" ] ||
+    fail "settings file: $(cat "$dir/config.cfg")"
+echo "PASS"
