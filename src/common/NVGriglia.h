@@ -37,7 +37,7 @@ public:
 
 public slots:
     // Empties the search texts, then lists.
-    void resRicerca();
+    virtual void resRicerca();
 
 protected:
     // `cosa` names the record in the action texts: "il cliente selezionato".

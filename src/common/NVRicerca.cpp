@@ -30,6 +30,13 @@ NVRicerca& NVRicerca::contieneUno(const QString& prima, const QString& seconda, 
     return *this;
 }
 
+NVRicerca& NVRicerca::iniziaCon(const QString& colonna, const QString& testo)
+{
+    if (!testo.isEmpty())
+        condizioni << colonna + QStringLiteral(" LIKE '") + escapeLike(testo) + QStringLiteral("%'");
+    return *this;
+}
+
 NVRicerca& NVRicerca::uguale(const QString& colonna, const QString& testo)
 {
     if (!testo.isEmpty())

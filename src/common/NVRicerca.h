@@ -18,6 +18,8 @@ public:
     NVRicerca& contiene(const QString& colonna, const QString& testo);
     // (first LIKE '%text%' OR second LIKE '%text%')
     NVRicerca& contieneUno(const QString& prima, const QString& seconda, const QString& testo);
+    // column LIKE 'text%'
+    NVRicerca& iniziaCon(const QString& colonna, const QString& testo);
     // column='text'
     NVRicerca& uguale(const QString& colonna, const QString& testo);
 

@@ -100,7 +100,7 @@ bool NVBackup::preparaCartelle(const QString& cartella, const QString& nomeBacku
 }
 
 NVBackup::Esito NVBackup::dump(const QString& programma, const NVImpostazioni& imp, const QString& fileFinale,
-                               const QProcessEnvironment& base)
+                               const QProcessEnvironment& base, int limiteMs)
 {
     const QString temporaneo = creaRiservato(fileFinale);
     if (temporaneo.isEmpty())
@@ -126,9 +126,12 @@ NVBackup::Esito NVBackup::dump(const QString& programma, const NVImpostazioni& i
         QFile::remove(temporaneo);
         return {false, processo.errorString()};
     }
-    processo.waitForFinished(-1);
     QString errore;
-    if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0)
+    if (!processo.waitForFinished(limiteMs)) {
+        processo.kill();
+        processo.waitForFinished(-1);
+        errore = QStringLiteral("%1 non ha finito in tempo ed è stato fermato.").arg(programma);
+    } else if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0)
         errore = testoUscita(processo);
     else if (QFileInfo(temporaneo).size() == 0)
         errore = QStringLiteral("%1 non ha scritto alcun dato.").arg(programma);

@@ -39,13 +39,19 @@ public:
     // any of them is missing afterwards or the folder cannot be written.
     static bool preparaCartelle(const QString& cartella, const QString& nomeBackup, const QString& nomeDb);
 
-    // Runs the tool and waits for it without a time limit. The dump is
+    // How long a dump may take before the tool is taken for hung.
+    static constexpr int limitePredefinito = 10 * 60 * 1000;
+
+    // Runs the tool and waits for it at most `limiteMs` milliseconds; a tool
+    // still running then is killed and the dump fails with a text that says
+    // so. The dump is
     // written into a file of this run's own beside the final file and
     // replaces it only when the tool succeeded and wrote something, so a
     // failed run leaves an earlier dump of the day as it was. The dump is
     // readable by its owner only.
     static Esito dump(const QString& programma, const NVImpostazioni& imp, const QString& fileFinale,
-                      const QProcessEnvironment& base = QProcessEnvironment::systemEnvironment());
+                      const QProcessEnvironment& base = QProcessEnvironment::systemEnvironment(),
+                      int limiteMs = limitePredefinito);
 
     // Copies the plain files that stand directly in the source folder into
     // the target, never replacing a file there. After the entry at position

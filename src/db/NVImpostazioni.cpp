@@ -35,13 +35,24 @@ const Chiave* cercaChiave(const QByteArray& riga)
     return nullptr;
 }
 
+QByteArray& portaPredefinita()
+{
+    static QByteArray porta;
+    return porta;
+}
+
 } // namespace
+
+void NVImpostazioni::impostaPortaPredefinita(const QByteArray& porta)
+{
+    portaPredefinita() = porta;
+}
 
 NVImpostazioni NVImpostazioni::predefinite()
 {
     NVImpostazioni imp;
     imp.serverAddr = taglia(QSysInfo::machineHostName().toLatin1());
-    imp.serverPort = "3306";
+    imp.serverPort = portaPredefinita().isEmpty() ? QByteArray("3306") : portaPredefinita();
     imp.userLog = "root";
     imp.dbName = "norvel";
     return imp;

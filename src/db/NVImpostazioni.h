@@ -19,6 +19,9 @@ struct NVImpostazioni {
     // Defaults of a new file: this machine's host name, port 3306, user
     // root, no password, database "norvel".
     static NVImpostazioni predefinite();
+    // Replaces the port of the defaults (tests point it at a port where
+    // nothing listens); an empty one restores 3306.
+    static void impostaPortaPredefinita(const QByteArray& porta);
 
     // Reads key/value line pairs, skipping a UTF-8 byte-order mark at the
     // start of the file; bracketed and bare keys are accepted, an

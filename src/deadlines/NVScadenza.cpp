@@ -1,25 +1,207 @@
 #include "NVScadenza.h"
 
-#include "NVEscape.h"
+#include "NVFinestra.h"
+#include "NVModale.h"
+#include "NVNumero.h"
+#include "NVTempo.h"
+#include "NVValidatoreNumero.h"
 #include "NVsql.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QTextEdit>
 
-NVScadenza::NVScadenza(QWidget* parent) : QWidget(parent)
+namespace {
+
+constexpr double sommaMassima = 50000000.0;
+constexpr int noteMassime = 1000;
+
+} // namespace
+
+NVScadenza::NVScadenza(QWidget* parent) : QWidget(parent), finestra(qobject_cast<NVFinestra*>(parent))
 {
     sql = new NVsql(this);
-    gruppo = new QGroupBox(this);
+    sql->setObjectName(QStringLiteral("sql"));
+    msgInfo = NVModale::creaInfo(this);
+    msgAvviso = NVModale::creaAvviso(this);
+    gruppo = new QGroupBox(tr("Inserisci nuova scadenza "), this);
     gruppo->setObjectName(QStringLiteral("gruppo"));
-    pulsante = new QPushButton(this);
+    gruppo->setGeometry(2, 0, 650, 420);
+
+    etichetta(tr("Fornitore"), 10, 20);
+    comboFornitore = new QComboBox(this);
+    comboFornitore->setObjectName(QStringLiteral("comboFornitore"));
+    comboFornitore->setGeometry(90, 20, 540, 24);
+
+    etichetta(tr("Descrizione"), 10, 50);
+    campoDescrizione = new QLineEdit(this);
+    campoDescrizione->setObjectName(QStringLiteral("campoDescrizione"));
+    campoDescrizione->setGeometry(90, 50, 540, 24);
+    campoDescrizione->setMaxLength(255);
+
+    etichetta(tr("Somma (Euro)"), 10, 80);
+    campoSomma = new QLineEdit(this);
+    campoSomma->setObjectName(QStringLiteral("campoSomma"));
+    campoSomma->setGeometry(90, 80, 140, 24);
+    campoSomma->setValidator(new NVValidatoreNumero(-sommaMassima, sommaMassima, 2, campoSomma));
+
+    etichetta(tr("Scadenza il:"), 240, 80);
+    editData = new QDateEdit(NVTempo::oggi(), this);
+    editData->setObjectName(QStringLiteral("editData"));
+    editData->setGeometry(310, 80, 134, 24);
+    editData->setLocale(QLocale(QLocale::Italian));
+    editData->setDisplayFormat(QStringLiteral("dd-MMMM-yyyy"));
+    editData->setCalendarPopup(true);
+
+    etichetta(tr("Stato"), 450, 80);
+    comboStato = new QComboBox(this);
+    comboStato->setObjectName(QStringLiteral("comboStato"));
+    comboStato->setGeometry(490, 80, 140, 24);
+    comboStato->addItem(tr("Da pagare"), 0);
+    comboStato->addItem(tr("Pagato"), 1);
+
+    etichetta(tr("<b>Note:</b>"), 6, 105);
+    campoNote = new QTextEdit(this);
+    campoNote->setObjectName(QStringLiteral("campoNote"));
+    campoNote->setAcceptRichText(false);
+    campoNote->setGeometry(10, 130, 620, 120);
+
+    pulsante = new QPushButton(QIcon(QStringLiteral("pic/scadenze_add.png")), tr("Inserisci"), this);
     pulsante->setObjectName(QStringLiteral("pulsante"));
-    // Until this screen is built the main window says so instead of showing it.
-    setProperty("segnaposto", true);
+    pulsante->setGeometry(543, 393, 106, 24);
+    connect(pulsante, &QPushButton::clicked, this, &NVScadenza::addScadenza);
+    setGeometry(0, 61, 680, 440);
     hide();
 }
 
-bool NVScadenza::visScadenza(const QString& id)
+QLabel* NVScadenza::etichetta(const QString& testo, int x, int y)
 {
-    NVRisultato riga = sql->query(QStringLiteral("SELECT * FROM scadenze WHERE scadenzaID=") + sqlValore(id));
-    return riga && riga.numRighe() == 1;
+    auto* label = new QLabel(testo, this);
+    label->setGeometry(x, y, 80, 24);
+    return label;
+}
+
+void NVScadenza::preparaInserimento()
+{
+    pulsante->setText(tr("Inserisci"));
+    pulsante->setIcon(QIcon(QStringLiteral("pic/scadenze_add.png")));
+    gruppo->setTitle(tr("Inserisci nuova scadenza "));
+    pulisciCampi();
+}
+
+void NVScadenza::preparaModifica()
+{
+    pulsante->setText(tr("Salva modifiche"));
+    pulsante->setIcon(QIcon(QStringLiteral("pic/floppy.png")));
+    gruppo->setTitle(tr("Visualizza scadenza "));
+}
+
+void NVScadenza::pulisciCampi()
+{
+    caricaFornitori(QStringLiteral("0"));
+    comboStato->setCurrentIndex(0);
+    campoDescrizione->setFocus();
+    campoDescrizione->clear();
+    campoSomma->clear();
+    editData->setDate(NVTempo::oggi());
+    campoNote->clear();
+}
+
+void NVScadenza::caricaFornitori(const QString& chiave)
+{
+    comboFornitore->clear();
+    comboFornitore->addItem(tr("SCADENZA NON LEGATA AD UN FORNITORE"), 0);
+    NVRisultato r = sql->query(NVScadenze::fornitori());
+    while (r && r.prossima())
+        comboFornitore->addItem(r.campo(1), r.campo(0));
+    comboFornitore->setCurrentIndex(qMax(0, comboFornitore->findData(chiave)));
+}
+
+bool NVScadenza::visScadenza(const QString& chiave)
+{
+    NVRisultato r = sql->query(NVScadenze::lettura(chiave));
+    if (!r || r.numRighe() != 1 || !r.prossima())
+        return false;
+    caricaFornitori(r.campo(1));
+    campoDescrizione->setFocus();
+    campoDescrizione->setText(r.campo(2));
+    campoSomma->setText(r.campo(5));
+    editData->setDate(QDate::fromString(r.campo(6), Qt::ISODate));
+    comboStato->setCurrentIndex(qMax(0, comboStato->findData(r.campo(4).toInt())));
+    campoNote->setPlainText(r.campo(3));
+    return true;
+}
+
+bool NVScadenza::avvisa(const QString& testo, QWidget* campo)
+{
+    NVModale::mostra(msgAvviso, testo);
+    if (campo)
+        campo->setFocus();
+    return true;
+}
+
+bool NVScadenza::controllaDati()
+{
+    if (campoDescrizione->text().isEmpty())
+        return avvisa(tr("Devi inserire la descrizione"), campoDescrizione);
+    if (campoSomma->text().trimmed().isEmpty())
+        return avvisa(tr("Devi inserire la somma della scadenza"), campoSomma);
+    if (!NVScadenze::somma(campoSomma->text()))
+        return avvisa(NVNumero::messaggio(tr("Importo"), -sommaMassima, sommaMassima), campoSomma);
+    if (campoNote->toPlainText().size() > noteMassime)
+        return avvisa(tr("Campo note troppo lungo,\nmassimo 1000 caratteri."), nullptr);
+    return false;
+}
+
+NVScadenze::Scadenza NVScadenza::valori() const
+{
+    return {comboFornitore->currentData().toString(),
+            campoDescrizione->text(),
+            campoNote->toPlainText(),
+            comboStato->currentData().toString(),
+            NVScadenze::somma(campoSomma->text()).value_or(QString()),
+            editData->date()};
+}
+
+void NVScadenza::addScadenza()
+{
+    if ((!isModo(0) && !isModo(1)) || controllaDati())
+        return;
+    if (isModo(0))
+        inserisci();
+    else if (aggiorna() && finestra)
+        finestra->visScadenze();
+}
+
+bool NVScadenza::inserisci()
+{
+    if (!sql->esegui(NVScadenze::inserimento(valori())))
+        return false;
+    NVModale::mostra(msgInfo, tr("Nuova scadenza inserita"));
+    pulisciCampi();
+    return true;
+}
+
+// An update that changed nothing is still a save, unless the deadline is gone.
+bool NVScadenza::aggiorna()
+{
+    if (!sql->esegui(NVScadenze::aggiornamento(valori(), scadenzaID)))
+        return false;
+    if (sql->getRighe() == 0) {
+        NVRisultato r = sql->query(NVScadenze::lettura(scadenzaID));
+        if (!r)
+            return false;
+        if (r.numRighe() != 1) {
+            NVModale::mostra(msgInfo, tr("Scadenza inesistente!"));
+            return false;
+        }
+    }
+    NVModale::mostra(msgAvviso, tr("Scadenza modificata e salvata!"));
+    return true;
 }

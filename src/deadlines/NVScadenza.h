@@ -1,13 +1,24 @@
 #pragma once
 
+#include "NVScadenze.h"
+
 #include <QString>
 #include <QWidget>
 
+class NVFinestra;
 class NVsql;
+class QComboBox;
+class QDateEdit;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMessageBox;
 class QPushButton;
+class QTextEdit;
 
-// Stand-in for the deadline form until that screen is built.
+// Enters a new payment deadline (mode 0, while the main window holds the
+// deadline section) or changes the one opened from the deadline list
+// (mode 1), in `scadenze`.
 class NVScadenza : public QWidget
 {
     Q_OBJECT
@@ -16,17 +27,43 @@ public:
     explicit NVScadenza(QWidget* parent);
 
     void setModo(int valore) { modo = valore; }
-    int isModo() const { return modo; }
-    void preparaInserimento() {}
-    bool visScadenza(const QString& id);
-    void setScadenzaID(const QString& id) { scadenzaID = id; }
-    void preparaModifica() {}
+    bool isModo(int valore) const { return modo == valore; }
+    void setScadenzaID(const QString& chiave) { scadenzaID = chiave; }
+    // Captions of a new deadline, and the form emptied.
+    void preparaInserimento();
+    // Captions of a loaded deadline; the fields stay as loaded.
+    void preparaModifica();
+    void pulisciCampi();
+    // Lists the suppliers after "no supplier" and selects `chiave`, or "no
+    // supplier" when it is not listed.
+    void caricaFornitori(const QString& chiave);
+    bool visScadenza(const QString& chiave);
+    // True when a field is wrong, after its message.
+    bool controllaDati();
 
     QGroupBox* gruppo;
     QPushButton* pulsante;
 
+public slots:
+    void addScadenza();
+
 private:
-    int modo = 0;
-    QString scadenzaID;
+    QLabel* etichetta(const QString& testo, int x, int y);
+    NVScadenze::Scadenza valori() const;
+    bool inserisci();
+    bool aggiorna();
+    bool avvisa(const QString& testo, QWidget* campo);
+
+    QComboBox* comboFornitore;
+    QComboBox* comboStato;
+    QLineEdit* campoDescrizione;
+    QLineEdit* campoSomma;
+    QDateEdit* editData;
+    QTextEdit* campoNote;
+    NVFinestra* finestra;
     NVsql* sql;
+    QMessageBox* msgInfo;
+    QMessageBox* msgAvviso;
+    QString scadenzaID;
+    int modo = 0;
 };

@@ -271,8 +271,6 @@ void NVFinestra::visBolle()
 
 void NVFinestra::addScadenza()
 {
-    if (nonDisponibile(moduloScadenza))
-        return;
     if (!prendiSezione({".scadenze"}, tr("La sezione scadenze è occupata da un'altro utente.\nRiprova più tardi.")))
         return;
     barra->mostraSezione(QStringLiteral("scadenze"));
@@ -283,8 +281,6 @@ void NVFinestra::addScadenza()
 
 void NVFinestra::editScadenza()
 {
-    if (nonDisponibile(moduloScadenza))
-        return;
     QString id;
     if (!chiaveScelta(grigliaSca->tabella, tr("Nessuna scadenza selezionata."), id))
         return;
@@ -301,8 +297,6 @@ void NVFinestra::editScadenza()
 
 void NVFinestra::visScadenze()
 {
-    if (nonDisponibile(grigliaSca))
-        return;
     mostraElenco(QStringLiteral("scadenze"), grigliaSca);
     grigliaSca->visScadenze();
 }

@@ -3,6 +3,7 @@
 #include "NVBarra.h"
 #include "NVFinestra.h"
 #include "NVMainMenu.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QAction>
@@ -14,12 +15,7 @@
 
 namespace {
 
-QLineEdit* campo(QWidget* w, const char* nome)
-{
-    auto* c = w->findChild<QLineEdit*>(QLatin1String(nome));
-    Q_ASSERT(c);
-    return c;
-}
+using NVTest::campo;
 
 const QString inserita = "I dati della tua azienda\nsono stati inseriti correttamente!\nAdesso è possibile usare il "
                          "programma.";
@@ -38,6 +34,8 @@ private slots:
     void editUpdatesRowOne();
     void editOfMissingRow();
     void primoAvvio();
+    void saveRefusedByServer_data();
+    void saveRefusedByServer();
 };
 
 void TstNVAzienda::controlli_data()
@@ -84,7 +82,7 @@ void TstNVAzienda::controlli()
     QFETCH(QString, email);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVAzienda modulo(nullptr);
     modulo.setModo(0);
@@ -99,7 +97,7 @@ void TstNVAzienda::controlli()
 void TstNVAzienda::firstInsertTakesKeyOne()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     // rows left by an older program with other keys do not stand in for the company
     db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (7, 'vecchia')");
     FintoModale modale;
@@ -123,7 +121,7 @@ void TstNVAzienda::firstInsertTakesKeyOne()
 void TstNVAzienda::firstInsertMeetsAnotherWorkstation()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVAzienda modulo(nullptr);
     modulo.setModo(0);
@@ -142,7 +140,7 @@ void TstNVAzienda::firstInsertMeetsAnotherWorkstation()
 void TstNVAzienda::editUpdatesRowOne()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("INSERT INTO aziende VALUES ('1','Norvel','Via Po 1','10100','Torino','TO','Italia','011','','',"
               "'01234567890','ZZZZZZZZZZZZZZZZ','','','2020-01-01','08:00:00','1577862000')");
     FintoModale modale;
@@ -163,7 +161,7 @@ void TstNVAzienda::editUpdatesRowOne()
 void TstNVAzienda::editOfMissingRow()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVAzienda modulo(nullptr);
     QVERIFY(!modulo.visAzienda("1"));
@@ -183,7 +181,7 @@ void TstNVAzienda::editOfMissingRow()
 void TstNVAzienda::primoAvvio()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QStringList azioni{"azioneNuovoFornitore", "azioneNuovoCliente", "azioneNuovaFattura", "azioneNuovoDdt"};
     const QStringList menu{"menuVisualizza", "menuMagazzino", "menuArticoli", "menuStatistiche"};
     auto bloccato = [&](NVFinestra& f) {
@@ -254,6 +252,41 @@ void TstNVAzienda::primoAvvio()
     finestra.mainMenu->pulsanteAzienda->click();
     QCOMPARE(modale.testi(), QStringList{"Azienda inesistente!"});
     QVERIFY(finestra.mainMenu->isVisible());
+}
+
+void TstNVAzienda::saveRefusedByServer_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::newRow("first company") << 0;
+    QTest::newRow("edited company") << 1;
+}
+
+void TstNVAzienda::saveRefusedByServer()
+{
+    QFETCH(int, modo);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    if (modo == 1)
+        QVERIFY(db.esegui("INSERT INTO aziende (aziendaID, nome, piva) VALUES (1, 'Norvel', '01234567890')"));
+    QVERIFY(db.rifiutaScritture("aziende"));
+    FintoModale modale;
+    modale.attendiErrore();
+    NVAzienda modulo(nullptr);
+    if (modo == 1) {
+        QVERIFY(modulo.visAzienda("1"));
+        modulo.setAziendaID("1");
+    }
+    modulo.setModo(modo);
+    modulo.show();
+    campo(&modulo, "campoNome")->setText("Calzature d'Oro");
+    campo(&modulo, "campoPiva")->setText("11111111111");
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi().size(), 1);
+    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+    QVERIFY2(modale.ultimo().testo.startsWith("Query errata!\n"), qPrintable(modale.ultimo().testo));
+    QCOMPARE(db.righe("SELECT nome FROM aziende"), modo == 1 ? QStringList{"Norvel"} : QStringList());
+    QCOMPARE(campo(&modulo, "campoNome")->text(), QString("Calzature d'Oro"));
+    QVERIFY(modulo.isVisible());
 }
 
 QTEST_MAIN(TstNVAzienda)

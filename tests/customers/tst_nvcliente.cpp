@@ -2,6 +2,7 @@
 #include "NVCliente.h"
 #include "NVGrigliaCli.h"
 #include "NVTempo.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QLineEdit>
@@ -12,20 +13,15 @@
 
 namespace {
 
+using NVTest::campo;
+
 const QStringList nomiCampi{"campoNome",    "campoIndirizzo", "campoCap",    "campoCitta", "campoProvincia",
                             "campoNazione", "campoTel",       "campoFax",    "campoCell",  "campoPiva",
                             "campoCf",      "campoEmail",     "campoSitoweb"};
 
-QLineEdit* campo(QWidget* w, const QString& nome)
-{
-    auto* c = w->findChild<QLineEdit*>(nome);
-    Q_ASSERT(c);
-    return c;
-}
-
 QTextEdit* note(QWidget* w)
 {
-    return w->findChild<QTextEdit*>("campoNote");
+    return NVTest::figlio<QTextEdit>(w, "campoNote");
 }
 
 // Name, partita IVA, codice fiscale, e-mail and notes; the rest stays as the form has it.
@@ -58,6 +54,8 @@ private slots:
     void unicodeInsertSearchEdit();
     void editOfDeletedCustomer();
     void loadRefusesMissingKey();
+    void saveRefusedByServer_data();
+    void saveRefusedByServer();
 };
 
 void TstNVCliente::controlli_data()
@@ -162,7 +160,7 @@ void TstNVCliente::controlli()
     QFETCH(QString, testoNote);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVCliente modulo(nullptr);
     modulo.setModo(0);
@@ -184,7 +182,7 @@ void TstNVCliente::controlli()
 void TstNVCliente::insertRoundTripsAndClears()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVCliente modulo(nullptr);
     modulo.setModo(0);
@@ -232,7 +230,7 @@ void TstNVCliente::insertRoundTripsAndClears()
 void TstNVCliente::editRewritesTextsAndKeepsStamp()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("INSERT INTO clienti VALUES('0','Bianchi','','','','','Italia','','','','','RSSMRA80A01F205X','','',"
               "'vecchie','2020-01-02','03:04:05','1577934245')");
     db.esegui("INSERT INTO clienti VALUES('0','Verdi','','','','','Italia','','','','12345678901','','','','','2020-"
@@ -260,7 +258,7 @@ void TstNVCliente::editRewritesTextsAndKeepsStamp()
 void TstNVCliente::unicodeInsertSearchEdit()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVCliente modulo(nullptr);
     modulo.setModo(0);
@@ -295,7 +293,7 @@ void TstNVCliente::unicodeInsertSearchEdit()
 void TstNVCliente::editOfDeletedCustomer()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("INSERT INTO clienti (nome, piva) VALUES('Bianchi','12345678901')");
     FintoModale modale;
     NVCliente modulo(nullptr);
@@ -312,7 +310,7 @@ void TstNVCliente::editOfDeletedCustomer()
 void TstNVCliente::loadRefusesMissingKey()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVCliente modulo(nullptr);
     campo(&modulo, "campoNome")->setText("scritto");
@@ -320,6 +318,41 @@ void TstNVCliente::loadRefusesMissingKey()
     QVERIFY(!modulo.visCliente("1' OR '1'='1"));
     QCOMPARE(campo(&modulo, "campoNome")->text(), QString("scritto"));
     QVERIFY(modale.visti().isEmpty());
+}
+
+void TstNVCliente::saveRefusedByServer_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::newRow("new customer") << 0;
+    QTest::newRow("edited customer") << 1;
+}
+
+void TstNVCliente::saveRefusedByServer()
+{
+    QFETCH(int, modo);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    QVERIFY(db.esegui("INSERT INTO clienti (nome, note) VALUES ('Bianchi', 'vecchie')"));
+    QVERIFY(db.rifiutaScritture("clienti"));
+    FintoModale modale;
+    modale.attendiErrore();
+    NVCliente modulo(nullptr);
+    if (modo == 1) {
+        QVERIFY(modulo.visCliente("1"));
+        modulo.setClienteID("1");
+    }
+    modulo.setModo(modo);
+    campo(&modulo, "campoNome")->setText("Verdi d'Oro");
+    campo(&modulo, "campoPiva")->setText("12345678901");
+    note(&modulo)->setPlainText("da tenere");
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi().size(), 1);
+    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+    QVERIFY2(modale.ultimo().testo.startsWith("Query errata!\n"), qPrintable(modale.ultimo().testo));
+    QCOMPARE(db.righe("SELECT nome, note FROM clienti"), QStringList{"Bianchi|vecchie"});
+    QCOMPARE(campo(&modulo, "campoNome")->text(), QString("Verdi d'Oro"));
+    QCOMPARE(note(&modulo)->toPlainText(), QString("da tenere"));
+    QVERIFY(modulo.isModo(modo));
 }
 
 QTEST_MAIN(TstNVCliente)

@@ -5,6 +5,7 @@
 #include "NVDialogIndirReso.h"
 #include "NVDialogProv.h"
 #include "NVFornitore.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QComboBox>
@@ -17,32 +18,14 @@
 
 namespace {
 
-QLineEdit* campo(QWidget* w, const char* nome)
-{
-    auto* c = w->findChild<QLineEdit*>(QLatin1String(nome));
-    Q_ASSERT(c);
-    return c;
-}
-
-void clicca(QWidget* w, const char* nome)
-{
-    auto* p = w->findChild<QPushButton*>(QLatin1String(nome));
-    Q_ASSERT(p);
-    p->click();
-}
+using NVTest::campo;
+using NVTest::clicca;
+using NVTest::colonna;
 
 QStringList indirizzo(QWidget* modulo)
 {
     return {campo(modulo, "campoCap")->text(), campo(modulo, "campoCitta")->text(),
             campo(modulo, "campoProvincia")->text()};
-}
-
-QStringList colonna(QTableWidget* t, int c)
-{
-    QStringList testi;
-    for (int r = 0; r < t->rowCount(); ++r)
-        testi << t->item(r, c)->text();
-    return testi;
 }
 
 std::unique_ptr<QWidget> moduloIndirizzo(const QString& nome)
@@ -101,7 +84,7 @@ void TstNVDialoghi::capFirstUseRunsNoQuery()
 void TstNVDialoghi::capAcceptOverwritesAddress()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVCliente modulo(nullptr);
     campo(&modulo, "campoCap")->setText("99999");
@@ -122,7 +105,7 @@ void TstNVDialoghi::capAcceptOverwritesAddress()
 void TstNVDialoghi::capCancelChangesNothing()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVCliente modulo(nullptr);
     campo(&modulo, "campoCap")->setText("99999");
@@ -159,7 +142,7 @@ void TstNVDialoghi::capSearch()
     QFETCH(QString, colonna);
     QFETCH(QString, atteso);
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVDialogCAP dialogo(nullptr);
     campo(&dialogo, "campoCap")->setText(testi[0]);
@@ -188,7 +171,7 @@ void TstNVDialoghi::capSearch()
 void TstNVDialoghi::capKeepsTextsAndEnterOnlySearches()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVCliente modulo(nullptr);
     auto* dialogo = modulo.findChild<NVDialogCAP*>();
@@ -221,7 +204,7 @@ void TstNVDialoghi::capKeepsTextsAndEnterOnlySearches()
 void TstNVDialoghi::capAzzeraRunsNoQuery()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVDialogCAP dialogo(nullptr);
     campo(&dialogo, "campoCitta")->setText("Roma");

@@ -3,6 +3,7 @@
 #include "NVCliente.h"
 #include "NVFinestra.h"
 #include "NVGrigliaCli.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -15,6 +16,9 @@
 #include <QTest>
 
 namespace {
+
+using NVTest::campo;
+using NVTest::colonna;
 
 // The program's main window on a ready database, and its customer grid.
 struct Finestra {
@@ -31,28 +35,16 @@ void inserisci(NVTestDb& db, const QString& nome, const QString& indirizzo, cons
                   .toUtf8());
 }
 
-QStringList colonna(const QTableWidget* t, int c)
+bool popola(NVTestDb& db)
 {
-    QStringList testi;
-    for (int r = 0; r < t->rowCount(); ++r)
-        testi << t->item(r, c)->text();
-    return testi;
-}
-
-QLineEdit* campo(QWidget* w, const char* nome)
-{
-    return w->findChild<QLineEdit*>(QLatin1String(nome));
-}
-
-void popola(NVTestDb& db)
-{
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    if (!db.pronto())
+        return false;
     inserisci(db, "Verdi", "Via Po 2", "47121", "Forlì", "FC", "12345678901", "");
     inserisci(db, "Bianchi", "Corso Italia 1", "20121", "Milano", "MI", "", "BNCLGU80A01F205X");
     inserisci(db, "D\\'Amico", "Via d\\'Oro", "", "Roma", "", "98765432109", "");
     inserisci(db, "Neri 10%", "", "", "", "", "11111111111", "");
     inserisci(db, "Back\\\\slash", "", "", "", "", "22222222222", "");
+    return true;
 }
 
 } // namespace
@@ -71,6 +63,8 @@ private slots:
     void cancella();
     void cancellazioneCondizionata();
     void dallaFinestra();
+    void cancellatoAltrove_data();
+    void cancellatoAltrove();
 };
 
 void TstNVGrigliaCli::ricerca_data()
@@ -99,7 +93,7 @@ void TstNVGrigliaCli::ricerca()
     QFETCH(QStringList, testi);
     QFETCH(QStringList, nomi);
     NVTestDb db;
-    popola(db);
+    QVERIFY(popola(db));
     FintoModale modale;
     Finestra finestra;
     NVGrigliaCli& griglia = *finestra.griglia();
@@ -120,7 +114,7 @@ void TstNVGrigliaCli::ricerca()
 void TstNVGrigliaCli::righeDellaTabella()
 {
     NVTestDb db;
-    popola(db);
+    QVERIFY(popola(db));
     FintoModale modale;
     Finestra finestra;
     NVGrigliaCli& griglia = *finestra.griglia();
@@ -146,7 +140,7 @@ void TstNVGrigliaCli::righeDellaTabella()
 void TstNVGrigliaCli::ordineMantenuto()
 {
     NVTestDb db;
-    popola(db);
+    QVERIFY(popola(db));
     FintoModale modale;
     Finestra finestra;
     NVGrigliaCli& griglia = *finestra.griglia();
@@ -169,8 +163,9 @@ void TstNVGrigliaCli::ordineMantenuto()
 void TstNVGrigliaCli::nessunClienteTrovato()
 {
     NVTestDb db;
-    popola(db);
+    QVERIFY(popola(db));
     FintoModale modale;
+    modale.attendiErrore();
     Finestra finestra;
     NVGrigliaCli& griglia = *finestra.griglia();
     campo(&griglia, "campoNome")->setText("nessuno");
@@ -227,7 +222,7 @@ void TstNVGrigliaCli::cancella()
     QFETCH(QString, lock);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    popola(db);
+    QVERIFY(popola(db));
     if (!riferimento.isEmpty())
         db.esegui(riferimento.toUtf8());
     auto altra = db.altraPostazione();
@@ -258,7 +253,7 @@ void TstNVGrigliaCli::cancella()
 void TstNVGrigliaCli::cancellazioneCondizionata()
 {
     NVTestDb db;
-    popola(db);
+    QVERIFY(popola(db));
     db.esegui("INSERT INTO fatture (clienteID) VALUES (1)");
     db.esegui("INSERT INTO articoli (clienteID) VALUES (2)");
     FintoModale modale;
@@ -276,7 +271,7 @@ void TstNVGrigliaCli::cancellazioneCondizionata()
 void TstNVGrigliaCli::dallaFinestra()
 {
     NVTestDb db;
-    popola(db);
+    QVERIFY(popola(db));
     FintoModale modale;
     Finestra f;
     NVFinestra& finestra = f.finestra;
@@ -333,6 +328,40 @@ void TstNVGrigliaCli::dallaFinestra()
     griglia->pulsanteIntestazioni->click();
     QCOMPARE(modale.ultimo().titolo, QString("Anteprima di stampa"));
     griglia->pulsanteStampa->click();
+}
+
+void TstNVGrigliaCli::cancellatoAltrove_data()
+{
+    QTest::addColumn<bool>("cancella");
+    QTest::newRow("opened") << false;
+    QTest::newRow("deleted") << true;
+}
+
+// A customer that another workstation deleted while this grid still lists it.
+void TstNVGrigliaCli::cancellatoAltrove()
+{
+    QFETCH(bool, cancella);
+    NVTestDb db;
+    QVERIFY(popola(db));
+    FintoModale modale;
+    Finestra f;
+    f.finestra.show();
+    f.finestra.visClienti();
+    NVGrigliaCli& griglia = *f.griglia();
+    griglia.tabella->selectRow(1); // Bianchi, key 2
+    QCOMPARE(griglia.tabella->item(1, 0)->text(), QString("2"));
+    QVERIFY(db.altraPostazione()->invia("DELETE FROM clienti WHERE clienteID=2"));
+    modale.svuota();
+    if (cancella) {
+        modale.rispondi(QMessageBox::Yes);
+        griglia.pulsanteCancella->click();
+    } else {
+        griglia.pulsanteVisualizza->click();
+    }
+    QCOMPARE(modale.testi().mid(cancella ? 1 : 0), QStringList{"Cliente inesistente!"});
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM clienti"), QString("4"));
+    QVERIFY(!f.finestra.findChild<NVCliente*>("moduloCliente")->isVisible());
+    QVERIFY(!f.finestra.sqlLock->isConnesso());
 }
 
 QTEST_MAIN(TstNVGrigliaCli)

@@ -110,6 +110,7 @@ private slots:
     void toolFound();
     void realDumpTool();
     void realDumpToolWrongPassword();
+    void hungToolStoppedAndReported();
 };
 
 void TstNVBackup::init()
@@ -125,7 +126,7 @@ void TstNVBackup::cleanup()
 void TstNVBackup::dumpArgumentsAndPassword()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QString mysql = db.cartella() + "/cartella mysql";
     const QString backup = db.cartella() + "/copie di sicurezza"; // missing, its parent exists
     strumentoFinto(mysql, 0, "", "-- dump");
@@ -182,7 +183,7 @@ void TstNVBackup::dumpFailureReported()
     QFETCH(QByteArray, contenuto);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QString mysql = db.cartella() + "/mysql";
     const QString backup = db.cartella() + "/copie";
     const QString programma = strumentoFinto(mysql, codice, errore, contenuto);
@@ -204,7 +205,7 @@ void TstNVBackup::dumpFailureReported()
 void TstNVBackup::eachRunWritesItsOwnFile()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QString mysql = db.cartella() + "/mysql";
     const QString backup = db.cartella() + "/copie";
     strumentoFinto(mysql, 0, "", "-- dump");
@@ -261,7 +262,7 @@ void TstNVBackup::refusedBeforeAnythingRuns()
     QFETCH(QString, messaggio);
     QFETCH(QString, titolo);
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QString mysql = db.cartella() + "/mysql";
     if (strumento)
         strumentoFinto(mysql, 0, "", "-- dump");
@@ -272,6 +273,8 @@ void TstNVBackup::refusedBeforeAnythingRuns()
     if (!strumento)
         qputenv("PATH", QFile::encodeName(db.cartella()));
     FintoModale modale;
+    if (titolo == "Errore")
+        modale.attendiErrore();
     NVDialogBackup d(nullptr);
     faiBackup(d);
     qputenv("PATH", path);
@@ -285,7 +288,7 @@ void TstNVBackup::refusedBeforeAnythingRuns()
 void TstNVBackup::topLevelFilesCopiedWithoutOverwrite()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QString mysql = db.cartella() + "/mysql";
     const QString dati = db.cartella() + "/dati";
     const QString cartellaDb = db.cartella() + "/dati/negozio"; // its name is not the database's
@@ -367,7 +370,7 @@ void TstNVBackup::toolFound()
 void TstNVBackup::realDumpTool()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QString backup = db.cartella() + "/copie";
     impostaCartelle(db, "", "", "", backup);
     FintoModale modale;
@@ -390,6 +393,22 @@ void TstNVBackup::realDumpToolWrongPassword()
     QVERIFY2(esito.errore.contains("Access denied"), qPrintable(esito.errore));
     QVERIFY(!esito.errore.contains("sbagliata"));
     QVERIFY(!QFile::exists(file));
+    QCOMPARE(parziali(db.cartella()), QStringList());
+}
+
+void TstNVBackup::hungToolStoppedAndReported()
+{
+    NVTestDb db(false);
+    const QString programma = db.cartella() + "/mysqldump";
+    scrivi(programma, "#!/bin/sh\nexec sleep 600\n");
+    QVERIFY(QFile::setPermissions(programma, QFile::ReadOwner | QFile::ExeOwner));
+    const QString file = db.cartella() + "/" + oggi + ".sql";
+    scrivi(file, "-- dump della mattina");
+    const NVBackup::Esito esito =
+        NVBackup::dump(programma, db.impostazioni(), file, QProcessEnvironment::systemEnvironment(), 200);
+    QVERIFY(!esito.riuscito);
+    QCOMPARE(esito.errore, programma + " non ha finito in tempo ed è stato fermato.");
+    QCOMPARE(leggi(file), QByteArray("-- dump della mattina"));
     QCOMPARE(parziali(db.cartella()), QStringList());
 }
 

@@ -1,6 +1,7 @@
 #include "FintoModale.h"
 #include "NVDialogPref.h"
 #include "NVPassword.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QCheckBox>
@@ -15,20 +16,17 @@ namespace {
 
 QLineEdit* edit(QDialog& d, const char* nome)
 {
-    auto* e = d.findChild<QLineEdit*>(QLatin1String(nome));
-    if (!e)
-        qFatal("missing edit %s", nome);
-    return e;
+    return NVTest::campo(&d, QLatin1String(nome));
 }
 
 void salva(QDialog& d)
 {
-    d.findChild<QPushButton*>(QStringLiteral("pulsanteSalva"))->click();
+    NVTest::clicca(&d, QStringLiteral("pulsanteSalva"));
 }
 
 void mostraTab(QDialog& d, int indice)
 {
-    d.findChild<QTabWidget*>(QStringLiteral("tab"))->setCurrentIndex(indice);
+    NVTest::figlio<QTabWidget>(&d, "tab")->setCurrentIndex(indice);
 }
 
 // Answers a folder chooser with the given folder, noting where it started.
@@ -82,7 +80,7 @@ private slots:
 void TstNVDialogPref::opensOnBackupTab()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVDialogPref d(nullptr);
     QCOMPARE(d.windowTitle(), QString("Impostazioni programma"));
@@ -103,7 +101,7 @@ void TstNVDialogPref::opensOnBackupTab()
 void TstNVDialogPref::emptyBackupFolderRefused()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("UPDATE pref_varie SET mysql_path='m', back_path='', data_path='d', db_path='x'");
     FintoModale modale;
     NVDialogPref d(nullptr);
@@ -130,7 +128,7 @@ void TstNVDialogPref::foldersRoundTrip()
     QFETCH(QString, nome);
     QFETCH(bool, tutte);
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QString base = db.cartella() + "/" + nome;
     const QStringList cartelle{base + "/back", base + "/mysql", base + "/dati", base + "/db"};
     for (const QString& c : cartelle)
@@ -165,7 +163,7 @@ void TstNVDialogPref::foldersRoundTrip()
 void TstNVDialogPref::cancelledChooserKeepsFolder()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QString cartella = db.cartella() + "/scelta";
     QVERIFY(QDir().mkpath(cartella));
     db.esegui("UPDATE pref_varie SET back_path='" + cartella.toLatin1() + "'");
@@ -225,7 +223,7 @@ void TstNVDialogPref::passwordChange()
     QFETCH(QString, messaggio);
     QFETCH(bool, cambiata);
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QString prima = db.valore("SELECT password FROM pref_varie");
     QVERIFY(NVPassword::isCifrata(prima));
     FintoModale modale;
@@ -255,7 +253,7 @@ void TstNVDialogPref::passwordChange()
 void TstNVDialogPref::passwordTypedAgainAsOld()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVDialogPref d(nullptr);
     mostraTab(d, 1);
@@ -269,7 +267,7 @@ void TstNVDialogPref::passwordTypedAgainAsOld()
 void TstNVDialogPref::legacyClearPasswordReplacedByHash()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("UPDATE pref_varie SET password='vecchia1'");
     FintoModale modale;
     NVDialogPref d(nullptr);
@@ -284,10 +282,11 @@ void TstNVDialogPref::legacyClearPasswordReplacedByHash()
 void TstNVDialogPref::passwordFailureShowsNoSecret()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("CREATE TRIGGER rifiuta BEFORE UPDATE ON pref_varie FOR EACH ROW "
               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='aggiornamento rifiutato'");
     FintoModale modale;
+    modale.attendiErrore();
     NVDialogPref d(nullptr);
     mostraTab(d, 1);
     cambiaPassword(d, "norvel", "segreta", "segreta");
@@ -300,7 +299,7 @@ void TstNVDialogPref::passwordFailureShowsNoSecret()
 void TstNVDialogPref::onlyCurrentTabSaved()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QString cartella = db.cartella();
     FintoModale modale;
     NVDialogPref d(nullptr);
@@ -337,7 +336,7 @@ void TstNVDialogPref::anteprime()
     QFETCH(QString, memorizzato);
     QFETCH(bool, spuntata);
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("UPDATE pref_varie SET usepreview='" + memorizzato.toLatin1() + "'");
     FintoModale modale;
     NVDialogPref d(nullptr);
@@ -356,7 +355,7 @@ void TstNVDialogPref::anteprime()
 void TstNVDialogPref::missingRowNotReportedAsSaved()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("DELETE FROM pref_varie");
     FintoModale modale;
     NVDialogPref d(nullptr);

@@ -67,6 +67,8 @@ void TstNVsql::reportingForms()
     NVTestDb db;
     db.esegui("CREATE TABLE t (id INT)");
     FintoModale modale;
+    if (!messaggio.isEmpty())
+        modale.attendiErrore();
     NVsql sql(nullptr);
     const bool ok = select ? static_cast<bool>(sql.query(istruzione)) : sql.esegui(istruzione);
     QCOMPARE(ok, errore == 0);
@@ -92,6 +94,7 @@ void TstNVsql::openConnectionMissing()
     NVTestDb db;
     db.esegui("CREATE TABLE t (id INT)");
     FintoModale modale;
+    modale.attendiErrore(4);
     NVsql sql(nullptr);
     QVERIFY(!sql.queryConn("SELECT 1"));
     QVERIFY(sql.isErrore(1));
@@ -122,6 +125,7 @@ void TstNVsql::lostOpenConnection()
 {
     NVTestDb db;
     FintoModale modale;
+    modale.attendiErrore(2);
     NVsql sql(nullptr);
     QVERIFY(sql.connetti());
     const QString id = sql.queryConn("SELECT CONNECTION_ID()").primoCampo();
@@ -141,6 +145,7 @@ void TstNVsql::connettiFails()
 {
     NVTestDb db;
     FintoModale modale;
+    modale.attendiErrore(2);
     NVsql sql(nullptr);
     sql.scriviConfig(sql.getServerAddr(), sql.getServerPort(), sql.getUserLog(), "sbagliata", sql.getDbName());
     QVERIFY(!sql.connetti());
@@ -156,6 +161,7 @@ void TstNVsql::lastIdAndRighe()
     NVTestDb db;
     db.esegui("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, v INT)");
     FintoModale modale;
+    modale.attendiErrore();
     NVsql sql(nullptr);
     QCOMPARE(sql.getLastId(), QString("0"));
     QVERIFY(sql.esegui("INSERT INTO t VALUES ('0', '5')", true));

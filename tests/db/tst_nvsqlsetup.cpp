@@ -121,6 +121,7 @@ void TstNVsqlSetup::dbVuotoReportsConnectionError()
 {
     NVTestDb db;
     FintoModale modale;
+    modale.attendiErrore();
     NVsql sql(nullptr);
     sql.scriviConfig(sql.getServerAddr(), sql.getServerPort(), sql.getUserLog(), "sbagliata", sql.getDbName());
     QVERIFY(!sql.dbVuoto()); // not "empty": the script must not run on a database we cannot read
@@ -186,6 +187,7 @@ void TstNVsqlSetup::versioneWithoutTable()
 {
     NVTestDb db;
     FintoModale modale;
+    modale.attendiErrore();
     NVsql sql(nullptr);
     QCOMPARE(sql.getVersioneDb(), 0.0);
     QCOMPARE(modale.testi(), QStringList{"Query errata!\nSELECT ver FROM db"});

@@ -48,7 +48,7 @@ private slots:
 void TstNVDialogStampe::loadShowsBothRows()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("UPDATE pref_stampante_et SET m_destro=7, num_r=10, bcodesmall=2, bcodealt=48, campi_vis=37");
     db.esegui("UPDATE pref_stampante_in SET title_cli='Gent.mo', title_for='Spett. ditta'");
     FintoModale modale;
@@ -75,7 +75,7 @@ void TstNVDialogStampe::loadShowsBothRows()
 void TstNVDialogStampe::saveLabelsTab()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVDialogStampe d(nullptr);
     d.loadPrefStampa();
@@ -102,7 +102,7 @@ void TstNVDialogStampe::saveLabelsTab()
 void TstNVDialogStampe::saveHeadersTab()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVDialogStampe d(nullptr);
     d.loadPrefStampa();
@@ -125,7 +125,7 @@ void TstNVDialogStampe::saveHeadersTab()
 void TstNVDialogStampe::tabulatiSavesNothing()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVDialogStampe d(nullptr);
     d.loadPrefStampa();
@@ -169,7 +169,7 @@ void TstNVDialogStampe::refusals()
     QFETCH(QStringList, valori);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVDialogStampe d(nullptr);
     d.loadPrefStampa();
@@ -184,7 +184,7 @@ void TstNVDialogStampe::refusals()
 void TstNVDialogStampe::missingRow()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("DELETE FROM pref_stampante_et");
     FintoModale modale;
     NVDialogStampe d(nullptr);

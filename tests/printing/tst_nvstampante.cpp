@@ -185,7 +185,7 @@ void TstNVStampante::everyLabelScans()
     QFETCH(QString, altezza);
     NVTestDb db;
     db.installaFile();
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     const QStringList chiavi = chiaviTabella();
     preparaArticoli(db, chiavi);
     db.esegui(QString("UPDATE pref_stampante_et SET num_r=8, num_c=3, bcodesmall='%1', bcodealt='%2', campi_vis=31")
@@ -261,7 +261,7 @@ void TstNVStampante::printsWholePagesToPdf()
     QFETCH(int, pagine);
     NVTestDb db;
     db.installaFile();
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     QStringList chiavi;
     for (int i = 1; i <= pezzi; ++i)
         chiavi << QString::number(i * 1000 + 7);
@@ -284,7 +284,7 @@ void TstNVStampante::cancelledPrintDialog()
 {
     NVTestDb db;
     db.installaFile();
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     preparaArticoli(db, {"5"});
     db.esegui("UPDATE pref_varie SET usepreview='0'");
     FintoModale modale;
@@ -335,7 +335,7 @@ void TstNVStampante::refusals()
     QFETCH(QString, messaggio);
     NVTestDb db;
     db.installaFile();
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     preparaArticoli(db, {"5"});
     db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
     if (!preparazione.isEmpty())
@@ -361,7 +361,7 @@ void TstNVStampante::selectedRowsInGridOrder()
 {
     NVTestDb db;
     db.installaFile();
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     preparaArticoli(db, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
     QTableWidget griglia(10, 2);
     griglia.setSelectionMode(QAbstractItemView::MultiSelection);
@@ -389,7 +389,7 @@ void TstNVStampante::customerHeadersInScreenOrder()
 {
     NVTestDb db;
     db.installaFile();
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("UPDATE pref_stampante_in SET title_cli='L\\'Amico', num_r=8, num_c=3");
     db.esegui("INSERT INTO clienti (nome, indirizzo, cap, citta, provincia) VALUES "
               "('Bianchi <i>', 'Corso Italia 1', '20121', 'Milano', 'MI'), ('Verdi', 'Via Po 2', '47121', 'Forli', ''),"
@@ -435,7 +435,7 @@ void TstNVStampante::supplierHeaders()
 {
     NVTestDb db;
     db.installaFile();
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("UPDATE pref_stampante_in SET title_for=''");
     db.esegui("INSERT INTO fornitori (nome, indirizzo, cap, citta, provincia) VALUES "
               "('Rossi', 'Via Po 1', '10100', 'Torino', 'TO'), ('Alfa', '', '', 'Milano', '')");
@@ -456,7 +456,7 @@ void TstNVStampante::companyHeadersFromTheStartCell()
 {
     NVTestDb db;
     db.installaFile();
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("UPDATE pref_stampante_in SET num_r=8, num_c=3");
     db.esegui("INSERT INTO aziende (aziendaID, nome, indirizzo, cap, citta, provincia, piva, email, sitoweb) VALUES "
               "(1, 'Calzature Rossi', 'Via Roma 3', '10100', 'Torino', '', '01234567890', 'a@b.it', '')");
@@ -495,7 +495,7 @@ void TstNVStampante::layoutChangedFromThePreview()
 {
     NVTestDb db;
     db.installaFile();
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     preparaArticoli(db, {"1", "2", "3", "4", "5"});
     db.esegui("UPDATE pref_stampante_et SET num_r=8, num_c=3");
     FintoModale modale;
@@ -532,7 +532,7 @@ void TstNVStampante::printerChangedFromThePreview()
 {
     NVTestDb db;
     db.installaFile();
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
     FintoModale modale;
     NVStampante s(nullptr);
@@ -566,7 +566,7 @@ void TstNVStampante::labelsFromTheMainWindow()
 {
     NVTestDb db;
     db.installaFile();
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
     preparaArticoli(db, {"31", "32", "33"});
     FintoModale modale;
@@ -603,7 +603,7 @@ void TstNVStampante::labelsFromTheMainWindow()
 void TstNVStampante::htmlDocument()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVStampante s(nullptr);
     QTemporaryDir dir;

@@ -3,6 +3,7 @@
 #include "NVFornitore.h"
 #include "NVGrigliaFor.h"
 #include "NVTempo.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QGroupBox>
@@ -14,17 +15,12 @@
 
 namespace {
 
+using NVTest::campo;
+
 const QStringList nomiCampi{"campoNome",      "campoEtichetta", "campoIndirizzo", "campoCap",    "campoCitta",
                             "campoProvincia", "campoNazione",   "campoTel",       "campoFax",    "campoCell",
                             "campoPiva",      "campoCf",        "campoBanca",     "campoAbi",    "campoCab",
                             "campoCin",       "campoCc",        "campoEmail",     "campoSitoweb"};
-
-QLineEdit* campo(QWidget* w, const QString& nome)
-{
-    auto* c = w->findChild<QLineEdit*>(nome);
-    Q_ASSERT(c);
-    return c;
-}
 
 } // namespace
 
@@ -46,6 +42,8 @@ private slots:
     void modesShowTheReturnAddresses();
     void editFromTheGrid();
     void editOfDeletedSupplier();
+    void saveRefusedByServer_data();
+    void saveRefusedByServer();
 };
 
 void TstNVFornitore::lunghezze_data()
@@ -107,7 +105,7 @@ void TstNVFornitore::controlli()
     QFETCH(QStringList, valori);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVFornitore modulo(nullptr);
     modulo.setModo(0);
@@ -127,7 +125,7 @@ void TstNVFornitore::controlli()
 void TstNVFornitore::insertRoundTripsAndClears()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVFornitore modulo(nullptr);
     modulo.setModo(0);
@@ -176,8 +174,7 @@ void TstNVFornitore::modesShowTheReturnAddresses()
 void TstNVFornitore::editFromTheGrid()
 {
     NVTestDb db;
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    QVERIFY(db.pronto());
     db.esegui("INSERT INTO fornitori (nome, piva, banca, data, ts) VALUES ('Bassi', '12345678901', 'Banca', "
               "'2020-01-01', 7)");
     FintoModale modale;
@@ -204,7 +201,7 @@ void TstNVFornitore::editFromTheGrid()
 void TstNVFornitore::editOfDeletedSupplier()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("INSERT INTO fornitori (nome, piva) VALUES ('Bassi', '12345678901')");
     FintoModale modale;
     NVFornitore modulo(nullptr);
@@ -215,6 +212,40 @@ void TstNVFornitore::editOfDeletedSupplier()
     modulo.pulsante->click();
     QCOMPARE(modale.testi(), QStringList{"Fornitore inesistente!"});
     QCOMPARE(db.valore("SELECT COUNT(*) FROM fornitori"), QString("0"));
+}
+
+void TstNVFornitore::saveRefusedByServer_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::newRow("new supplier") << 0;
+    QTest::newRow("edited supplier") << 1;
+}
+
+void TstNVFornitore::saveRefusedByServer()
+{
+    QFETCH(int, modo);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    QVERIFY(db.esegui("INSERT INTO fornitori (nome, banca) VALUES ('Bassi', 'vecchia')"));
+    QVERIFY(db.rifiutaScritture("fornitori"));
+    FintoModale modale;
+    modale.attendiErrore();
+    NVFornitore modulo(nullptr);
+    if (modo == 1) {
+        QVERIFY(modulo.visFornitore("1"));
+        modulo.setFornitoreID("1");
+    }
+    modulo.setModo(modo);
+    campo(&modulo, "campoNome")->setText("Rossi d'Oro");
+    campo(&modulo, "campoPiva")->setText("12345678901");
+    campo(&modulo, "campoBanca")->setText("nuova");
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi().size(), 1);
+    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+    QVERIFY2(modale.ultimo().testo.startsWith("Query errata!\n"), qPrintable(modale.ultimo().testo));
+    QCOMPARE(db.righe("SELECT nome, banca FROM fornitori"), QStringList{"Bassi|vecchia"});
+    QCOMPARE(campo(&modulo, "campoNome")->text(), QString("Rossi d'Oro"));
+    QCOMPARE(campo(&modulo, "campoBanca")->text(), QString("nuova"));
 }
 
 QTEST_MAIN(TstNVFornitore)

@@ -1,7 +1,9 @@
 #include "FintoModale.h"
 #include "NVFinestra.h"
+#include "NVFornitore.h"
 #include "NVGrigliaFor.h"
 #include "NVGrigliaSer.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -13,25 +15,21 @@
 
 namespace {
 
-QStringList colonna(const QTableWidget* t, int c)
-{
-    QStringList testi;
-    for (int r = 0; r < t->rowCount(); ++r)
-        testi << t->item(r, c)->text();
-    return testi;
-}
+using NVTest::colonna;
 
-void preparaDb(NVTestDb& db)
+bool preparaDb(NVTestDb& db)
 {
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
-    db.esegui("INSERT INTO fornitori (nome, etichetta, indirizzo, cap, citta, provincia, nazione, tel, fax, cell, "
-              "piva, cf, banca, abi, cab, cin, cc, email, sitoweb) VALUES "
-              "('Rossi', 'ROS', 'Via Po 1', '10100', 'Torino', 'TO', 'Italia', '011', '012', '333', '12345678901', '', "
-              "'Banca', '03069', '01000', 'X', '123', 'a@rossi.it', 'rossi.it'), "
-              "('Bassi d\\'Oro', '', '', '', 'Milano', '', '', '', '', '', '', 'BSSMRA80A01F205X', '', '', '', '', '', "
-              "'', ''), "
-              "('Alfa 10%', '', '', '', '', '', '', '', '', '', '11111111111', '', '', '', '', '', '', '', '')");
+    return db.pronto() &&
+           db.esegui(
+               "INSERT INTO fornitori (nome, etichetta, indirizzo, cap, citta, provincia, nazione, tel, fax, cell, "
+               "piva, cf, banca, abi, cab, cin, cc, email, sitoweb) VALUES "
+               "('Rossi', 'ROS', 'Via Po 1', '10100', 'Torino', 'TO', 'Italia', '011', '012', '333', '12345678901', "
+               "'', "
+               "'Banca', '03069', '01000', 'X', '123', 'a@rossi.it', 'rossi.it'), "
+               "('Bassi d\\'Oro', '', '', '', 'Milano', '', '', '', '', '', '', 'BSSMRA80A01F205X', '', '', '', '', "
+               "'', "
+               "'', ''), "
+               "('Alfa 10%', '', '', '', '', '', '', '', '', '', '11111111111', '', '', '', '', '', '', '', '')");
 }
 
 struct Aperta {
@@ -60,6 +58,9 @@ private slots:
     void cancella_data();
     void cancella();
     void cancellazioneCondizionata();
+    void cancellazioneInterrotta();
+    void cancellatoAltrove_data();
+    void cancellatoAltrove();
 };
 
 void TstNVGrigliaFor::ricerca_data()
@@ -87,7 +88,7 @@ void TstNVGrigliaFor::ricerca()
     QFETCH(QString, testo);
     QFETCH(QStringList, nomi);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     Aperta a;
     a.griglia->findChild<QLineEdit*>(campo)->setText(testo);
@@ -102,7 +103,7 @@ void TstNVGrigliaFor::ricerca()
 void TstNVGrigliaFor::righeDellaTabella()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     Aperta a;
     const QTableWidget* t = a.griglia->tabella;
@@ -165,7 +166,7 @@ void TstNVGrigliaFor::cancella()
     QFETCH(QString, lock);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO indirizzi_reso (fornitoreID, indirizzo) VALUES (1, 'a'), (1, 'b'), (2, 'c')");
     if (!riferimento.isEmpty())
         db.esegui(riferimento.toLatin1());
@@ -198,7 +199,7 @@ void TstNVGrigliaFor::cancella()
 void TstNVGrigliaFor::cancellazioneCondizionata()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("INSERT INTO fornitori (nome) VALUES ('a'), ('b'), ('c'), ('d')");
     db.esegui("INSERT INTO bolle (fornitoreID) VALUES (1)");
     db.esegui("INSERT INTO scadenze (fornitoreID) VALUES (2)");
@@ -211,6 +212,61 @@ void TstNVGrigliaFor::cancellazioneCondizionata()
     }
     QVERIFY(sql.esegui(NVGrigliaFor::istruzioneCancellazione("4")));
     QCOMPARE(sql.getRighe(), 1);
+}
+
+// The return addresses refused after the supplier's own row went: nothing
+// is deleted, and the lock is given back.
+void TstNVGrigliaFor::cancellazioneInterrotta()
+{
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    QVERIFY(db.esegui("INSERT INTO indirizzi_reso (fornitoreID, indirizzo) VALUES (1, 'a'), (2, 'c')"));
+    QVERIFY(db.rifiutaScritture("indirizzi_reso"));
+    FintoModale modale;
+    Aperta a;
+    a.griglia->tabella->selectRow(2); // Rossi, key 1
+    modale.rispondi(QMessageBox::Yes);
+    modale.attendiErrore();
+    a.griglia->azioneCancella->trigger();
+    QCOMPARE(modale.testi().size(), 2);
+    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+    QCOMPARE(modale.ultimo().testo, QString("Query errata!\nDELETE FROM indirizzi_reso WHERE fornitoreID='1'"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM fornitori WHERE fornitoreID=1"), QString("1"));
+    QCOMPARE(db.righe("SELECT indirizzo FROM indirizzi_reso ORDER BY indir_resoID"), QStringList({"a", "c"}));
+    QCOMPARE(colonna(a.griglia->tabella, 1), QStringList({"Alfa 10%", "Bassi d'Oro", "Rossi"}));
+    QVERIFY(!a.finestra.sqlLock->isConnesso());
+    QTRY_COMPARE(db.valore(("SELECT IS_USED_LOCK('" + db.nome() + ".articoli')").toLatin1()), QString("<NULL>"));
+}
+
+void TstNVGrigliaFor::cancellatoAltrove_data()
+{
+    QTest::addColumn<bool>("cancella");
+    QTest::newRow("opened") << false;
+    QTest::newRow("deleted") << true;
+}
+
+// A supplier that another workstation deleted while this grid still lists it.
+void TstNVGrigliaFor::cancellatoAltrove()
+{
+    QFETCH(bool, cancella);
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    FintoModale modale;
+    Aperta a;
+    a.griglia->tabella->selectRow(2); // Rossi, key 1
+    QCOMPARE(a.griglia->tabella->item(2, 0)->text(), QString("1"));
+    QVERIFY(db.altraPostazione()->invia("DELETE FROM fornitori WHERE fornitoreID=1"));
+    modale.svuota();
+    if (cancella) {
+        modale.rispondi(QMessageBox::Yes);
+        a.griglia->azioneCancella->trigger();
+    } else {
+        a.griglia->pulsanteVisualizza->click();
+    }
+    QCOMPARE(modale.testi().mid(cancella ? 1 : 0), QStringList{"Fornitore inesistente!"});
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM fornitori"), QString("2"));
+    QVERIFY(!a.finestra.findChild<NVFornitore*>("moduloFornitore")->isVisible());
+    QVERIFY(!a.finestra.sqlLock->isConnesso());
 }
 
 void TstNVGrigliaFor::ordineTab_data()

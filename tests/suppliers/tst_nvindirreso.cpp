@@ -3,6 +3,7 @@
 #include "NVFinestra.h"
 #include "NVFornitore.h"
 #include "NVGrigliaFor.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -13,22 +14,12 @@
 
 namespace {
 
+using NVTest::campo;
+using NVTest::clicca;
+using NVTest::colonna;
+
 const QStringList campiDialogo{"campoNome",    "campoIndirizzo", "campoCap", "campoCitta", "campoProvincia",
                                "campoNazione", "campoTel",       "campoFax", "campoCell",  "campoEmail"};
-
-QLineEdit* campo(QWidget* w, const QString& nome)
-{
-    auto* c = w->findChild<QLineEdit*>(nome);
-    Q_ASSERT(c);
-    return c;
-}
-
-void clicca(QWidget* w, const char* nome)
-{
-    auto* p = w->findChild<QPushButton*>(QLatin1String(nome));
-    Q_ASSERT(p);
-    p->click();
-}
 
 // Fills the dialog with the given texts and presses its confirm button.
 FintoModale::Azione compila(const QStringList& valori, QString* titolo = nullptr)
@@ -42,14 +33,6 @@ FintoModale::Azione compila(const QStringList& valori, QString* titolo = nullptr
         clicca(d, "pulsante");
         return d->result();
     };
-}
-
-QStringList colonna(const QTableWidget* t, int c)
-{
-    QStringList testi;
-    for (int r = 0; r < t->rowCount(); ++r)
-        testi << t->item(r, c)->text();
-    return testi;
 }
 
 // The main window with supplier 1 open for editing.
@@ -69,11 +52,9 @@ struct Aperto {
     }
 };
 
-void preparaDb(NVTestDb& db)
+bool preparaDb(NVTestDb& db)
 {
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
-    db.esegui("INSERT INTO fornitori (nome, piva) VALUES ('Bassi', '12345678901')");
+    return db.pronto() && db.esegui("INSERT INTO fornitori (nome, piva) VALUES ('Bassi', '12345678901')");
 }
 
 } // namespace
@@ -92,12 +73,13 @@ private slots:
     void cancella_data();
     void cancella();
     void cancellazioneCondizionata();
+    void saveRefusedByServer();
 };
 
 void TstNVIndirReso::addAndEdit()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     Aperto a;
     QVERIFY(a.modulo->isVisible() && a.tabella->isVisible());
@@ -158,7 +140,7 @@ void TstNVIndirReso::addAndEdit()
 void TstNVIndirReso::addToSupplierDeletedElsewhere()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     Aperto a;
     db.esegui("DELETE FROM fornitori");
@@ -195,7 +177,7 @@ void TstNVIndirReso::controlli()
     QFETCH(QString, email);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     Aperto a;
     bool apertoDopo = false;
@@ -234,7 +216,7 @@ void TstNVIndirReso::rigaElenco()
     QFETCH(QStringList, campi);
     QFETCH(QString, riga);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     db.esegui(QString("INSERT INTO indirizzi_reso (fornitoreID, nome, indirizzo, cap, citta, provincia, tel) VALUES "
                       "(1, '%1', '%2', '%3', '%4', '%5', '011')")
                   .arg(campi[0], campi[1], campi[2], campi[3], campi[4])
@@ -270,7 +252,7 @@ void TstNVIndirReso::cancella()
     QFETCH(bool, lock);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO indirizzi_reso (fornitoreID, indirizzo) VALUES (1, 'Via Po 1'), (1, 'Via Roma 2')");
     if (ddt)
         db.esegui("INSERT INTO bolle (fornitoreID, indir_resoID) VALUES (1, 1)");
@@ -302,7 +284,7 @@ void TstNVIndirReso::cancella()
 void TstNVIndirReso::cancellazioneCondizionata()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("INSERT INTO indirizzi_reso (fornitoreID, indirizzo) VALUES (1, 'a'), (1, 'b')");
     db.esegui("INSERT INTO bolle (fornitoreID, indir_resoID) VALUES (1, 1)");
     FintoModale modale;
@@ -311,6 +293,36 @@ void TstNVIndirReso::cancellazioneCondizionata()
     QCOMPARE(sql.getRighe(), 0);
     QVERIFY(sql.esegui(NVFornitore::istruzioneCancellazioneReso("2")));
     QCOMPARE(sql.getRighe(), 1);
+}
+
+void TstNVIndirReso::saveRefusedByServer()
+{
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    QVERIFY(db.rifiutaScritture("indirizzi_reso"));
+    FintoModale modale;
+    modale.attendiErrore();
+    Aperto a;
+    bool apertoDopo = false;
+    QString indirizzoDopo;
+    modale.rispondi([&](QDialog* d) {
+        campo(d, "campoIndirizzo")->setText("Via d'Oro 1");
+        d->setResult(-1);
+        d->show();
+        clicca(d, "pulsante");
+        apertoDopo = d->isVisible();
+        indirizzoDopo = campo(d, "campoIndirizzo")->text();
+        if (apertoDopo)
+            clicca(d, "pulsanteAnnulla");
+        return d->result();
+    });
+    clicca(a.modulo, "pulsanteAggiungiIndirizzo");
+    QCOMPARE(modale.testi().size(), 2);
+    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+    QVERIFY2(modale.ultimo().testo.startsWith("Query errata!\n"), qPrintable(modale.ultimo().testo));
+    QVERIFY(apertoDopo);
+    QCOMPARE(indirizzoDopo, QString("Via d'Oro 1"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM indirizzi_reso"), QString("0"));
 }
 
 QTEST_MAIN(TstNVIndirReso)

@@ -2,6 +2,7 @@
 #include "NVFinestra.h"
 #include "NVGrigliaSer.h"
 #include "NVServizio.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QGroupBox>
@@ -13,28 +14,15 @@
 
 namespace {
 
-QLineEdit* campo(QWidget* w, const char* nome)
-{
-    auto* c = w->findChild<QLineEdit*>(QLatin1String(nome));
-    Q_ASSERT(c);
-    return c;
-}
+using NVTest::campo;
+using NVTest::colonna;
 
-QStringList colonna(const QTableWidget* t, int c)
+bool preparaDb(NVTestDb& db)
 {
-    QStringList testi;
-    for (int r = 0; r < t->rowCount(); ++r)
-        testi << t->item(r, c)->text();
-    return testi;
-}
-
-void preparaDb(NVTestDb& db)
-{
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
-    db.esegui("INSERT INTO servizi (articolo, descrizione, prezzo, iva, note) VALUES "
-              "('R1', 'Risuolatura', '0.99', '20', 'cuoio'), ('T1', 'Tacchi', '10.00', '2', ''), "
-              "('L1', 'Lucidatura d\\'oro', '110.50', '20', 'a\\\\b'), ('S1', 'Stiratura', '5.10', '0', '')");
+    return db.pronto() &&
+           db.esegui("INSERT INTO servizi (articolo, descrizione, prezzo, iva, note) VALUES "
+                     "('R1', 'Risuolatura', '0.99', '20', 'cuoio'), ('T1', 'Tacchi', '10.00', '2', ''), "
+                     "('L1', 'Lucidatura d\\'oro', '110.50', '20', 'a\\\\b'), ('S1', 'Stiratura', '5.10', '0', '')");
 }
 
 } // namespace
@@ -58,6 +46,8 @@ private slots:
     void prezzoIvato();
     void cancella_data();
     void cancella();
+    void saveRefusedByServer_data();
+    void saveRefusedByServer();
 };
 
 void TstNVServizio::controlli_data()
@@ -67,62 +57,64 @@ void TstNVServizio::controlli_data()
     QTest::addColumn<QString>("iva");
     QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("registrato"); // descrizione|prezzo|iva|length of the notes; "" for none
     const QString ok = "Nuovo servizio inserito";
     const QString prezzo = "Prezzo errato, devi inserire un valore\ncompreso tra 50000000.00 e -50000000.00";
     const QString iva = "IVA errata, devi inserire un valore\ncompreso tra 0 e 100";
     const QString note = "Campo note troppo lungo,\nmassimo 1000 caratteri.";
     QTest::newRow("no description first") << ""
                                           << "99999999"
-                                          << "200" << QString(1001, 'n') << "Devi inserire la descrizione del servizio";
+                                          << "200" << QString(1001, 'n') << "Devi inserire la descrizione del servizio"
+                                          << "";
     QTest::newRow("description of blanks") << "  "
                                            << ""
                                            << ""
-                                           << "" << ok;
+                                           << "" << ok << "  |0.00|0|0";
     QTest::newRow("upper bound") << "Riparazione"
                                  << "50000000"
                                  << "20"
-                                 << "" << ok;
+                                 << "" << ok << "Riparazione|50000000.00|20|0";
     QTest::newRow("lower bound") << "Riparazione"
                                  << "-50000000.00"
                                  << "20"
-                                 << "" << ok;
+                                 << "" << ok << "Riparazione|-50000000.00|20|0";
     QTest::newRow("above the bound") << "Riparazione"
                                      << "50000000.01"
                                      << "20"
-                                     << "" << prezzo;
+                                     << "" << prezzo << "";
     QTest::newRow("below the bound") << "Riparazione"
                                      << "-50000001"
                                      << "20"
-                                     << "" << prezzo;
+                                     << "" << prezzo << "";
     QTest::newRow("comma and point") << "Riparazione"
                                      << "1.250,00"
                                      << "20"
-                                     << "" << prezzo;
+                                     << "" << prezzo << "";
     QTest::newRow("VAT 0") << "Riparazione"
                            << "1"
                            << "0"
-                           << "" << ok;
+                           << "" << ok << "Riparazione|1.00|0|0";
     QTest::newRow("VAT 100") << "Riparazione"
                              << "1"
                              << "100"
-                             << "" << ok;
+                             << "" << ok << "Riparazione|1.00|100|0";
     QTest::newRow("VAT 101") << "Riparazione"
                              << "1"
                              << "101"
-                             << "" << iva;
+                             << "" << iva << "";
     QTest::newRow("VAT with decimals") << "Riparazione"
                                        << "1"
                                        << "4.5"
-                                       << "" << iva;
+                                       << "" << iva << "";
     QTest::newRow("notes of 1000") << "Riparazione"
                                    << ""
-                                   << "" << QString(1000, 'n') << ok;
+                                   << "" << QString(1000, 'n') << ok << "Riparazione|0.00|0|1000";
     QTest::newRow("notes of 1001") << "Riparazione"
                                    << ""
-                                   << "" << QString(1001, 'n') << note;
+                                   << "" << QString(1001, 'n') << note << "";
     QTest::newRow("995 with six apostrophes") << "Riparazione"
                                               << ""
-                                              << "" << QString(6, '\'') + QString(989, 'n') << note;
+                                              << "" << QString(6, '\'') + QString(989, 'n') << note << "";
 }
 
 // Texts set directly pass no validator: the check still refuses them.
@@ -133,8 +125,9 @@ void TstNVServizio::controlli()
     QFETCH(QString, iva);
     QFETCH(QString, note);
     QFETCH(QString, messaggio);
+    QFETCH(QString, registrato);
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVServizio modulo(nullptr);
     modulo.setModo(0);
@@ -144,7 +137,8 @@ void TstNVServizio::controlli()
     modulo.findChild<QTextEdit*>("campoNote")->setPlainText(note);
     modulo.pulsante->click();
     QCOMPARE(modale.testi(), QStringList{messaggio});
-    QCOMPARE(db.valore("SELECT COUNT(*) FROM servizi"), messaggio == "Nuovo servizio inserito" ? "1" : "0");
+    QCOMPARE(db.righe("SELECT descrizione, prezzo, iva, CHAR_LENGTH(note) FROM servizi"),
+             registrato.isEmpty() ? QStringList() : QStringList{registrato});
 }
 
 void TstNVServizio::digitazione_data()
@@ -226,7 +220,7 @@ void TstNVServizio::prezzoDigitato()
     QFETCH(QString, prezzo);
     QFETCH(QString, salvato);
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVServizio modulo(nullptr);
     modulo.setModo(0);
@@ -246,7 +240,7 @@ void TstNVServizio::prezzoDigitato()
 void TstNVServizio::emptyNumbersAreZeroAndFormClears()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVServizio modulo(nullptr);
     QCOMPARE(campo(&modulo, "campoIva")->text(), QString("20"));
@@ -267,7 +261,7 @@ void TstNVServizio::emptyNumbersAreZeroAndFormClears()
 void TstNVServizio::editFromTheGrid()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     finestra.show();
@@ -291,7 +285,7 @@ void TstNVServizio::editFromTheGrid()
 void TstNVServizio::editOfDeletedService()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVServizio modulo(nullptr);
     QVERIFY(modulo.visServizio("1"));
@@ -327,7 +321,7 @@ void TstNVServizio::griglia()
     QFETCH(QStringList, testi);
     QFETCH(QStringList, descrizioni);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     auto* griglia = finestra.findChild<NVGrigliaSer*>("grigliaSer");
@@ -348,7 +342,7 @@ void TstNVServizio::griglia()
 void TstNVServizio::prezzoIvato()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     auto* griglia = finestra.findChild<NVGrigliaSer*>("grigliaSer");
@@ -380,7 +374,7 @@ void TstNVServizio::cancella()
     QFETCH(bool, giaCancellato);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     auto* griglia = finestra.findChild<NVGrigliaSer*>("grigliaSer");
@@ -398,6 +392,40 @@ void TstNVServizio::cancella()
     const bool via = !messaggio.isEmpty();
     QCOMPARE(db.valore("SELECT COUNT(*) FROM servizi WHERE servizioID=1"), via ? QString("0") : QString("1"));
     QCOMPARE(griglia->tabella->rowCount(), via ? 3 : 4);
+}
+
+void TstNVServizio::saveRefusedByServer_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::newRow("new service") << 0;
+    QTest::newRow("edited service") << 1;
+}
+
+void TstNVServizio::saveRefusedByServer()
+{
+    QFETCH(int, modo);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    QVERIFY(db.esegui("INSERT INTO servizi (articolo, descrizione, prezzo, iva) VALUES ('R1', 'Risuolatura', "
+                      "'9.90', '20')"));
+    QVERIFY(db.rifiutaScritture("servizi"));
+    FintoModale modale;
+    modale.attendiErrore();
+    NVServizio modulo(nullptr);
+    if (modo == 1) {
+        QVERIFY(modulo.visServizio("1"));
+        modulo.setServizioID("1");
+    }
+    modulo.setModo(modo);
+    campo(&modulo, "campoDescrizione")->setText("Tacchi d'estate");
+    campo(&modulo, "campoPrezzo")->setText("12.50");
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi().size(), 1);
+    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+    QVERIFY2(modale.ultimo().testo.startsWith("Query errata!\n"), qPrintable(modale.ultimo().testo));
+    QCOMPARE(db.righe("SELECT descrizione, prezzo FROM servizi"), QStringList{"Risuolatura|9.90"});
+    QCOMPARE(campo(&modulo, "campoDescrizione")->text(), QString("Tacchi d'estate"));
+    QCOMPARE(campo(&modulo, "campoPrezzo")->text(), QString("12.50"));
 }
 
 QTEST_MAIN(TstNVServizio)

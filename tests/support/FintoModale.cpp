@@ -19,6 +19,14 @@ FintoModale::~FintoModale()
     else if (!risposte.isEmpty())
         QTest::qFail(qPrintable(QStringLiteral("%1 queued answer(s) never used").arg(risposte.size())), __FILE__,
                      __LINE__);
+    else if (erroriAttesi > 0)
+        QTest::qFail(qPrintable(QStringLiteral("%1 expected error box(es) never shown").arg(erroriAttesi)), __FILE__,
+                     __LINE__);
+}
+
+bool FintoModale::errore(const Box& visto)
+{
+    return visto.icona == QMessageBox::Critical || visto.titolo == QLatin1String("Errore");
 }
 
 void FintoModale::rispondi(int risultato)
@@ -55,8 +63,16 @@ int FintoModale::gestisci(QDialog* dialogo)
     box.append(visto);
     if (!risposte.isEmpty())
         return risposte.takeFirst()(dialogo);
-    if (msg && msg->buttons().size() <= 1)
+    if (msg && msg->buttons().size() <= 1) {
+        if (!errore(visto))
+            return QMessageBox::Ok;
+        if (erroriAttesi > 0) {
+            --erroriAttesi;
+            return QMessageBox::Ok;
+        }
+        inattesi << QStringLiteral("error box ") + visto.titolo + QStringLiteral(": ") + visto.testo;
         return QMessageBox::Ok;
+    }
     inattesi << visto.titolo + QStringLiteral(": ") + visto.testo;
     return QDialog::Rejected;
 }

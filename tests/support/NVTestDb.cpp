@@ -37,6 +37,15 @@ void copiaAlbero(const QString& da, const QString& a)
 
 } // namespace
 
+// Like QVERIFY2, for a function that reports to its caller with a bool.
+#define NV_VERIFICA_O_FALSO(condizione, dettaglio)                                                                     \
+    do {                                                                                                               \
+        if (!(condizione)) {                                                                                           \
+            QTest::qFail(qPrintable(QStringLiteral(#condizione ": ") + (dettaglio)), __FILE__, __LINE__);              \
+            return false;                                                                                              \
+        }                                                                                                              \
+    } while (false)
+
 QString NVTestDb::cartellaShare()
 {
     return QStringLiteral(NORVEL_SHARE_DIR);
@@ -92,15 +101,21 @@ void NVTestDb::installaFile() const
     copiaAlbero(cartellaShare(), dir.path());
 }
 
-void NVTestDb::creaTabelle()
+bool NVTestDb::creaTabelle()
 {
     QFile script(cartellaShare() + QStringLiteral("/query/resetDB.sql"));
-    QVERIFY(script.open(QIODevice::ReadOnly));
+    NV_VERIFICA_O_FALSO(script.open(QIODevice::ReadOnly), script.fileName());
     NVConnessione conn;
-    QVERIFY2(conn.apri(impostazioni()), qPrintable(conn.erroreServer()));
+    NV_VERIFICA_O_FALSO(conn.apri(impostazioni()), conn.erroreServer());
     // The script is Latin-1 text, the connection speaks UTF-8.
     for (const QByteArray& istruzione : NVScriptSql::istruzioni(script))
-        QVERIFY2(conn.invia(QString::fromLatin1(istruzione).toUtf8()), qPrintable(conn.erroreServer()));
+        NV_VERIFICA_O_FALSO(conn.invia(QString::fromLatin1(istruzione).toUtf8()), conn.erroreServer());
+    return true;
+}
+
+bool NVTestDb::pronto()
+{
+    return creaTabelle() && esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
 }
 
 std::unique_ptr<NVConnessione> NVTestDb::altraPostazione() const
@@ -111,16 +126,30 @@ std::unique_ptr<NVConnessione> NVTestDb::altraPostazione() const
     return conn;
 }
 
-void NVTestDb::esegui(const QByteArray& istruzione) const
+bool NVTestDb::esegui(const QByteArray& istruzione) const
 {
     NVConnessione conn;
     const bool conDb = !istruzione.startsWith("DROP DATABASE") && !istruzione.startsWith("CREATE DATABASE");
     if (!conn.apri(impostazioni(), conDb))
         qFatal("test server unreachable: %s", qPrintable(conn.erroreServer()));
-    if (!conn.invia(istruzione))
+    if (!conn.invia(istruzione)) {
         QTest::qFail(qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(istruzione), conn.erroreServer())),
                      __FILE__, __LINE__);
+        return false;
+    }
     conn.scartaRisultato();
+    return true;
+}
+
+bool NVTestDb::rifiutaScritture(const QByteArray& tabella) const
+{
+    for (const QByteArray evento : {"INSERT", "UPDATE", "DELETE"}) {
+        const QByteArray trigger = "`rifiuta_" + tabella + '_' + evento.toLower() + '`';
+        if (!esegui("CREATE TRIGGER " + trigger + " BEFORE " + evento + " ON `" + tabella +
+                    "` FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='scrittura rifiutata'"))
+            return false;
+    }
+    return true;
 }
 
 QList<QStringList> NVTestDb::campi(const QByteArray& istruzione) const

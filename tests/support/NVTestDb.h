@@ -29,12 +29,21 @@ public:
     // working directory.
     void installaFile() const;
     // Creates the tables and rows of a new database from the real script.
-    void creaTabelle();
+    // Fails the test and returns false when refused: QVERIFY(db.creaTabelle()).
+    [[nodiscard]] bool creaTabelle();
+    // The tables plus company 1 "Calzature Rossi": the database of a shop in
+    // use, where the main window opens straight away. QVERIFY(db.pronto()).
+    [[nodiscard]] bool pronto();
 
     // A second workstation: a raw connection of its own to the test database.
     std::unique_ptr<NVConnessione> altraPostazione() const;
-    // Runs a statement on a fresh connection; fails the test when refused.
-    void esegui(const QByteArray& istruzione) const;
+    // Runs a statement on a fresh connection; fails the test (and returns
+    // false) when refused.
+    bool esegui(const QByteArray& istruzione) const;
+    // Makes the server refuse every insert, update and delete on the table
+    // with the message "scrittura rifiutata", as a full disk or a lost right
+    // would: the save paths' errors without faking the server.
+    bool rifiutaScritture(const QByteArray& tabella) const;
     // First column of the first row, "<NULL>" for a NULL, "<nessuna riga>".
     QString valore(const QByteArray& istruzione) const;
     // Every row as "a|b|c".

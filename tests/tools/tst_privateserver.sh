@@ -26,6 +26,8 @@ fail() {
 }
 
 # A stand-in holding 127.0.0.1:$1; $2 = listen or bind (bound, not listening).
+# Fails when the port cannot be had (a port that another run just left can
+# still be in TIME_WAIT).
 take_port() {
     perl -MSocket -e '
         socket(my $s, PF_INET, SOCK_STREAM, 0) or die "socket: $!";
@@ -34,7 +36,7 @@ take_port() {
         $| = 1; print "ready\n"; sleep 600;' "$1" "$2" > "$dir/standin.out" &
     standin=$!
     until grep -q ready "$dir/standin.out"; do
-        kill -0 "$standin" 2>/dev/null || fail "the stand-in could not take port $1"
+        kill -0 "$standin" 2>/dev/null || { standin=; return 1; }
         sleep 0.05
     done
 }
@@ -45,15 +47,18 @@ release_port() {
     standin=
 }
 
-# Ports far from 3306, whatever the machine runs there.
-from=$((20000 + RANDOM % 30000))
-
 mariadb-install-db --no-defaults --datadir="$dir/data" --user="$(id -un)" \
     --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1
 
 for mode in listen bind; do
-    first=$(first_free_port "$from")
-    take_port "$first" "$mode"
+    # Ports far from 3306, whatever the machine runs there; a new range for
+    # each case, away from the ports the case before used.
+    for _ in 1 2 3 4 5; do
+        from=$((20000 + RANDOM % 30000))
+        first=$(first_free_port "$from")
+        take_port "$first" "$mode" && break
+    done
+    [ -n "$standin" ] || fail "$mode: no port for the stand-in"
     port=$(start_private_server "$dir" "$from") || fail "$mode: no start"
     [ "$port" -gt "$first" ] || fail "$mode: started on $port, the stand-in's port is $first"
     [ "$(cat "$dir/port")" = "$port" ] || fail "$mode: port file $(cat "$dir/port") instead of $port"

@@ -46,11 +46,10 @@ void scriviConfig(const NVImpostazioni& imp, const QByteArray& prima = QByteArra
 
 // A database ready for the program: tables, mark, the company record and a
 // customer.
-void preparaDb(NVTestDb& db)
+bool preparaDb(NVTestDb& db)
 {
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
-    db.esegui("INSERT INTO clienti (nome, citta, note) VALUES ('Bianchi Ròsa', 'Forlì', 'prezzo 10 €')");
+    return db.pronto() &&
+           db.esegui("INSERT INTO clienti (nome, citta, note) VALUES ('Bianchi Ròsa', 'Forlì', 'prezzo 10 €')");
 }
 
 QStringList tabelle(NVTestDb& db)
@@ -140,7 +139,7 @@ void TstNVAvvio::guasti()
     NVTestDb db(!nuovo);
     db.installaFile();
     if (!nuovo)
-        preparaDb(db);
+        QVERIFY(preparaDb(db));
     // Taken before the fault: a deleted mark comes back as it was.
     const QStringList prima = nuovo ? QStringList() : contenuto(db);
     NVImpostazioni imp = db.impostazioni();
@@ -245,7 +244,7 @@ void TstNVAvvio::conversioneLatin1()
 {
     NVTestDb db;
     db.installaFile();
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     db.esegui("ALTER DATABASE `" + db.nome().toUtf8() + "` CHARACTER SET latin1");
     for (const QString& t : tabelle(db))
         db.esegui("ALTER TABLE `" + t.section('|', 0, 0).toUtf8() + "` CONVERT TO CHARACTER SET latin1");
@@ -276,8 +275,9 @@ void TstNVAvvio::connessionePersa()
 {
     NVTestDb db;
     db.installaFile();
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
+    modale.attendiErrore(4);
     NVFinestra finestra;
     togliSegnaposti(&finestra);
     QVERIFY(finestra.isAvviato());

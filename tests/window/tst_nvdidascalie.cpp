@@ -201,8 +201,7 @@ void TstNVDidascalie::everyCaptionFits()
 {
     NVTestDb db;
     db.installaFile();
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    QVERIFY(db.pronto());
     FintoModale modale;
     NVFinestra finestra;
     QVERIFY(finestra.isAvviato());

@@ -4,6 +4,7 @@
 #include "NVDialogSetup.h"
 #include "NVFinestra.h"
 #include "NVMainMenu.h"
+#include "NVPortaChiusa.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -64,13 +65,6 @@ QByteArray configAttesa(const NVImpostazioni& imp)
            "\n[USER_PWD]\n" + imp.userPwd + "\n[DB_NAME]\n" + imp.dbName + "\n";
 }
 
-// A database ready for the program: tables, mark and the company record.
-void preparaDb(NVTestDb& db)
-{
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
-}
-
 QString lockUsato(NVTestDb& db, const char* suffisso)
 {
     return db.valore("SELECT IS_USED_LOCK('" + db.nome().toLatin1() + suffisso + "')");
@@ -103,6 +97,7 @@ private slots:
 
 void TstNVFinestra::primoAvvio()
 {
+    const NVPortaChiusa porta;
     NVTestDb db(false);
     db.installaFile();
     QFile::remove("config.cfg");
@@ -115,7 +110,7 @@ void TstNVFinestra::primoAvvio()
         });
         NVFinestra finestra;
         QVERIFY(finestra.isAvviato());
-        QCOMPARE(mostrati.mid(1), QStringList({"3306", "root", "", "norvel"}));
+        QCOMPARE(mostrati.mid(1), QStringList({QString::fromLatin1(porta.numero()), "root", "", "norvel"}));
         QCOMPARE(modale.testi(), QStringList({"", richiestaAzienda}));
         QCOMPARE(modale.visti().first().titolo, QString("Settaggi programma"));
     }
@@ -138,7 +133,7 @@ void TstNVFinestra::primoAvvio()
 void TstNVFinestra::impostazioniRifiutate()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     NVImpostazioni sbagliate = db.impostazioni();
     sbagliate.serverPort = "1";
     QFile config("config.cfg");
@@ -235,10 +230,12 @@ void TstNVFinestra::versione()
     QFETCH(QString, versione);
     QFETCH(QString, errore);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     db.esegui("ALTER TABLE db MODIFY ver VARCHAR(10) NOT NULL DEFAULT ''");
     db.esegui("UPDATE db SET ver='" + versione.toLatin1() + "'");
     FintoModale modale;
+    if (!errore.isEmpty())
+        modale.attendiErrore();
     NVFinestra finestra;
     QCOMPARE(finestra.isAvviato(), errore.isEmpty());
     if (errore.isEmpty()) {
@@ -255,7 +252,7 @@ void TstNVFinestra::versione()
 void TstNVFinestra::finestraPronta()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     FintoModale modale;
     NVFinestra finestra;
     QVERIFY(finestra.isAvviato());
@@ -294,7 +291,7 @@ void TstNVFinestra::finestraPronta()
 void TstNVFinestra::disposizione()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     FintoModale modale;
     NVFinestra finestra;
     finestra.show();
@@ -344,7 +341,7 @@ void TstNVFinestra::riparazioni()
     QFETCH(QStringList, pezzi);
     QFETCH(QStringList, extra);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     db.esegui("INSERT INTO articoli (articoloID, stato, bolla, bollaID, fatturato, fatturaID) VALUES "
               "(1, 0, 1, 0, 0, 0), (2, 2, 0, 5, 0, 0), (3, 2, 1, 0, 0, 0), (4, 1, 0, 0, 1, 0), "
               "(5, 0, 0, 0, 1, 0), (6, 1, 0, 0, 0, 7), (7, 0, 0, 0, 0, 7)");
@@ -381,7 +378,7 @@ void TstNVFinestra::primaAccensione()
     QFETCH(QByteArray, azienda);
     QFETCH(bool, richiesta);
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     if (!azienda.isEmpty())
         db.esegui(azienda);
     FintoModale modale;
@@ -432,7 +429,7 @@ void TstNVFinestra::chiusura()
 {
     QFETCH(int, risposta);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     FintoModale modale;
     NVFinestra finestra;
     finestra.show();
@@ -461,7 +458,7 @@ void TstNVFinestra::esci()
     QFETCH(QString, comando);
     QFETCH(int, risposta);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     FintoModale modale;
     NVFinestra finestra;
     finestra.show();

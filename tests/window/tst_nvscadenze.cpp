@@ -13,19 +13,13 @@ namespace {
 
 const QString pagata = "La scadenza è stata segnata come PAGATA!";
 
-void preparaDb(NVTestDb& db)
-{
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
-}
-
-// A deadline due the given number of days after the server's today.
+// A deadline due the given number of days after the program's today.
 void scadenza(NVTestDb& db, int id, const QByteArray& descrizione, int giorni, int stato = 0)
 {
     db.esegui("INSERT INTO scadenze (scadenzaID, descrizione, note, stato, somma, data_scadenza) VALUES (" +
               QByteArray::number(id) + ", '" + descrizione + "', 'nota " + descrizione + "', " +
-              QByteArray::number(stato) + ", 120.50, DATE_ADD(CURDATE(), INTERVAL " + QByteArray::number(giorni) +
-              " DAY))");
+              QByteArray::number(stato) + ", 120.50, '" +
+              NVTempo::oggi().addDays(giorni).toString(Qt::ISODate).toLatin1() + "')");
 }
 
 // Answers one reminder: records its description, presses the named button
@@ -149,7 +143,7 @@ void TstNVScadenze::scelte()
 void TstNVScadenze::finestraDiQuindiciGiorni()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     scadenza(db, 1, "sedici giorni", 16);
     scadenza(db, 2, "quindici giorni", 15);
     scadenza(db, 3, "oggi", 0);
@@ -170,7 +164,7 @@ void TstNVScadenze::finestraDiQuindiciGiorni()
 void TstNVScadenze::ignoraTutte()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     scadenza(db, 1, "prima", -2);
     scadenza(db, 2, "seconda", 3);
     scadenza(db, 3, "terza", 4);
@@ -186,7 +180,7 @@ void TstNVScadenze::ignoraTutte()
 void TstNVScadenze::segnaPagata()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     scadenza(db, 1, "prima", -2);
     scadenza(db, 2, "seconda", 3);
     FintoModale modale;
@@ -204,7 +198,7 @@ void TstNVScadenze::segnaPagata()
 void TstNVScadenze::cancellataNelFrattempo()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     scadenza(db, 1, "prima", -2);
     scadenza(db, 2, "seconda", 3);
     FintoModale modale;
@@ -235,9 +229,10 @@ void TstNVScadenze::cancellataNelFrattempo()
 void TstNVScadenze::pagamentoFallito()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(db.pronto());
     scadenza(db, 1, "prima", -2);
     FintoModale modale;
+    modale.attendiErrore(2);
     QStringList mostrate;
     modale.rispondi([&](QDialog* d) {
         db.esegui("RENAME TABLE scadenze TO scadenze_altrove");

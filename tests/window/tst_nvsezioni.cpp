@@ -13,6 +13,7 @@
 #include "NVMainMenu.h"
 #include "NVScarico.h"
 #include "NVSegnaposti.h"
+#include "NVTempo.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -30,10 +31,13 @@ namespace {
 
 const QStringList suffissi = {".bolle", ".fatture", ".scadenze", ".carico", ".articoli"};
 
-void preparaDb(NVTestDb& db)
+// Tables and company, and a paid deadline of this month: the deadline list
+// is never empty, and no reminder shows at start-up.
+bool preparaDb(NVTestDb& db)
 {
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    const QByteArray oggi = NVTempo::oggi().toString(Qt::ISODate).toLatin1();
+    return db.pronto() &&
+           db.esegui("INSERT INTO scadenze (descrizione, stato, data_scadenza) VALUES ('Affitto', 1, '" + oggi + "')");
 }
 
 QString lockUsato(const NVTestDb& db, const QString& suffisso)
@@ -102,6 +106,7 @@ private slots:
     void magazzino();
     void comandi();
     void segnaposti();
+    void connessioneLockPersa();
 };
 
 void TstNVSezioni::sezioneOccupata_data()
@@ -152,7 +157,7 @@ void TstNVSezioni::sezioneOccupata()
     QFETCH(QString, griglia);
     QFETCH(QString, schermata);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     for (const QByteArray& istruzione : preparazione)
         db.esegui(istruzione);
     FintoModale modale;
@@ -202,7 +207,7 @@ void TstNVSezioni::sezioneOccupata()
 void TstNVSezioni::tipologiaDuranteCarico()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione) VALUES (1, 'Scarpe')");
     FintoModale modale;
     NVFinestra finestra;
@@ -239,7 +244,7 @@ void TstNVSezioni::tipologiaDuranteCarico()
 void TstNVSezioni::chiusuraConSezione()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
     db.esegui("INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')");
     FintoModale modale;
@@ -275,8 +280,9 @@ void TstNVSezioni::connessioneMancante()
     QFETCH(QByteArray, slot);
     QFETCH(QString, griglia);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
+    modale.attendiErrore();
     NVFinestra finestra;
     togliSegnaposti(&finestra);
     finestra.show();
@@ -315,7 +321,7 @@ void TstNVSezioni::senzaPrerequisiti()
     QFETCH(QByteArrayList, preparazione);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     for (const QByteArray& istruzione : preparazione)
         db.esegui(istruzione);
     FintoModale modale;
@@ -339,7 +345,7 @@ void TstNVSezioni::senzaPrerequisiti()
 void TstNVSezioni::fatturaPiuRecente()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     db.esegui("INSERT INTO fatture (fatturaID) VALUES (1), (2)");
     FintoModale modale;
@@ -428,7 +434,7 @@ void TstNVSezioni::nessunaSelezione()
     QFETCH(QString, griglia);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -479,7 +485,7 @@ void TstNVSezioni::inesistente()
     QFETCH(QString, messaggio);
     QFETCH(bool, restaElenco);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -538,6 +544,11 @@ void TstNVSezioni::modifica_data()
                                 << QByteArray("INSERT INTO articoli (articoloID, stato) VALUES (7, 1)")
                                 << "moduloArticolo"
                                 << "Visualizza articolo " << false;
+    QTest::newRow("deadline") << QByteArray("visScadenze") << QByteArray("editScadenza") << "grigliaSca"
+                              << QByteArray(
+                                     "INSERT INTO scadenze (scadenzaID, descrizione, stato) VALUES (7, 'Luce', 1)")
+                              << "moduloScadenza"
+                              << "Visualizza scadenza " << true;
 }
 
 void TstNVSezioni::modifica()
@@ -550,7 +561,7 @@ void TstNVSezioni::modifica()
     QFETCH(QString, titolo);
     QFETCH(bool, modificabile);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     db.esegui(riga);
     FintoModale modale;
     NVFinestra finestra;
@@ -610,7 +621,7 @@ void TstNVSezioni::elenchi()
     QFETCH(QString, griglia);
     QFETCH(QString, pulsanteNuovo);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Rossi')");
     db.esegui("INSERT INTO servizi (descrizione) VALUES ('Riparazione')");
@@ -660,6 +671,9 @@ void TstNVSezioni::nuovoRecord_data()
     QTest::newRow("season") << QByteArray("addStagione") << "moduloOpzione"
                             << "Inserisci"
                             << "Inserisci nuova stagione ";
+    QTest::newRow("deadline") << QByteArray("addScadenza") << "moduloScadenza"
+                              << "Inserisci"
+                              << "Inserisci nuova scadenza ";
 }
 
 void TstNVSezioni::nuovoRecord()
@@ -669,7 +683,7 @@ void TstNVSezioni::nuovoRecord()
     QFETCH(QString, pulsante);
     QFETCH(QString, titolo);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -686,7 +700,7 @@ void TstNVSezioni::nuovoRecord()
 void TstNVSezioni::magazzino()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -732,7 +746,7 @@ void TstNVSezioni::magazzino()
 void TstNVSezioni::comandi()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     for (const char* tabella : {"tipi_articolo", "colori", "fondi", "tacchi", "stagioni"})
         db.esegui(QByteArray("INSERT INTO ") + tabella + " (descrizione) VALUES ('x')");
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
@@ -857,11 +871,9 @@ void TstNVSezioni::comandi()
 void TstNVSezioni::segnaposti()
 {
     NVTestDb db;
-    db.installaFile();
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
-    db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
-    db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
+    QVERIFY(preparaDb(db));
+    QVERIFY(db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')"));
+    QVERIFY(db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')"));
     // commands that run a real dialog, a desktop program or end the program
     const QStringList esclusi = {"azioneEsci",         "azioneImpostaProgramma", "azioneBackup",
                                  "azioneApriBackup",   "azioneInformazioni",     "azioneManuale",
@@ -906,6 +918,35 @@ void TstNVSezioni::segnaposti()
     }
     // While any screen is a stand-in, some command must say so.
     QVERIFY(segnaposti.isEmpty() || avvisi > 0);
+}
+
+// Another hand ends this workstation's lock connection while a section is
+// open: the next switch says so and holds nothing, and the section can be
+// taken again.
+void TstNVSezioni::connessioneLockPersa()
+{
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    QVERIFY(db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')"));
+    FintoModale modale;
+    NVFinestra finestra;
+    togliSegnaposti(&finestra);
+    finestra.show();
+    finestra.addFattura();
+    QVERIFY(visibile(finestra, "moduloFattura"));
+    const QString mio = lockUsato(db, ".fatture");
+    QVERIFY(mio != "<NULL>");
+    QVERIFY(db.esegui("KILL " + mio.toLatin1()));
+    QTRY_COMPARE(lockUsato(db, ".fatture"), QString("<NULL>"));
+    finestra.visScadenze();
+    QCOMPARE(modale.testi(), QStringList());
+    QVERIFY(!finestra.sqlLock->isConnesso());
+    QCOMPARE(titolari(db), QStringList(suffissi.size()));
+    modale.svuota();
+    finestra.addFattura();
+    QVERIFY(modale.visti().isEmpty());
+    QVERIFY(visibile(finestra, "moduloFattura"));
+    QVERIFY(lockUsato(db, ".fatture") != "<NULL>");
 }
 
 QTEST_MAIN(TstNVSezioni)

@@ -16,11 +16,10 @@
 
 namespace {
 
-void preparaDb(NVTestDb& db)
+bool preparaDb(NVTestDb& db)
 {
     db.installaFile();
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    return db.pronto();
 }
 
 QAction* azione(NVFinestra& finestra, const char* nome)
@@ -86,7 +85,7 @@ private slots:
 void TstNVStrumenti::preferencesFromMenu()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     db.esegui("UPDATE pref_varie SET back_path='/copie/negozio'");
     FintoModale modale;
     NVFinestra finestra;
@@ -113,7 +112,7 @@ void TstNVStrumenti::preferencesFromMenu()
 void TstNVStrumenti::backupFromToolbar()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     NVTempo::imposta([] { return QDateTime(QDate(2026, 4, 1), QTime(9, 0)); });
     const QString backup = db.cartella() + "/copie";
     db.esegui("UPDATE pref_varie SET back_path='" + backup.toLatin1() + "'");
@@ -134,7 +133,7 @@ void TstNVStrumenti::backupFromToolbar()
 void TstNVStrumenti::aboutBoxFromMenu()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -177,7 +176,7 @@ void TstNVStrumenti::desktopPrograms()
     QFETCH(QString, installato);
     QFETCH(QString, mancante);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     QTemporaryDir bin;
     Percorso percorso(bin.path());
     FintoModale modale;
@@ -197,7 +196,7 @@ void TstNVStrumenti::desktopPrograms()
 void TstNVStrumenti::manual()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     Browser browser;
     QDesktopServices::setUrlHandler("file", &browser, "apri");
     {
@@ -219,7 +218,7 @@ void TstNVStrumenti::manual()
 void TstNVStrumenti::quickSaleIgnoresSelectedRow()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -248,7 +247,7 @@ void TstNVStrumenti::quickSaleIgnoresSelectedRow()
 void TstNVStrumenti::purchasePriceStaysHiddenWithoutWarehouse()
 {
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -275,7 +274,7 @@ void TstNVStrumenti::printWithoutSelection()
     QFETCH(QString, griglia);
     QFETCH(QString, messaggio);
     NVTestDb db;
-    preparaDb(db);
+    QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);

@@ -1,0 +1,395 @@
+#include "FintoModale.h"
+#include "NVDialogScadenza.h"
+#include "NVFinestra.h"
+#include "NVGrigliaSca.h"
+#include "NVScadenza.h"
+#include "NVScadenze.h"
+#include "NVTempo.h"
+#include "NVTestAiuti.h"
+#include "NVTestDb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+const QString inserita = "Nuova scadenza inserita";
+const QString erroreSomma = "Importo errato: inserisci un numero da -50000000 a 50000000\n"
+                            "(usa la virgola o il punto per i decimali).";
+const QString noteLunghe = "Campo note troppo lungo,\nmassimo 1000 caratteri.";
+const QDateTime adesso(QDate(2026, 12, 14), QTime(9, 30, 15));
+
+using NVTest::figlio;
+
+QStringList voci(QComboBox* combo)
+{
+    QStringList testi;
+    for (int i = 0; i < combo->count(); ++i)
+        testi << combo->itemText(i);
+    return testi;
+}
+
+bool preparaDb(NVTestDb& db)
+{
+    return db.creaTabelle() && db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')") &&
+           db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (3, 'Rossi'), (5, 'Bianchi'), (8, 'Verdi')");
+}
+
+void compila(NVScadenza& modulo, const QString& descrizione, const QString& somma, const QString& note)
+{
+    figlio<QLineEdit>(&modulo, "campoDescrizione")->setText(descrizione);
+    figlio<QLineEdit>(&modulo, "campoSomma")->setText(somma);
+    figlio<QTextEdit>(&modulo, "campoNote")->setPlainText(note);
+}
+
+// Every caption shows whole: no other widget of its parent covers its text.
+void didascalieIntere(QWidget* contenitore)
+{
+    const auto figli = contenitore->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* w : figli) {
+        QString testo;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            testo = label->text();
+        else if (auto* box = qobject_cast<QCheckBox*>(w))
+            testo = box->text();
+        else
+            continue;
+        const QRect usato(w->pos(), QSize(w->sizeHint().width(), w->height()));
+        QVERIFY2(usato.width() <= w->width(), qPrintable(testo));
+        for (QWidget* altro : figli) {
+            if (altro != w && !altro->isWindow() && !qobject_cast<QGroupBox*>(altro) && altro->isVisibleTo(contenitore))
+                QVERIFY2(!usato.intersects(altro->geometry()),
+                         qPrintable(testo + " / " + altro->objectName() + " " + QString::number(usato.width())));
+        }
+    }
+}
+
+} // namespace
+
+class TstNVScadenza : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        NVTempo::imposta([] { return adesso; });
+    }
+    void cleanup() { NVTempo::imposta({}); }
+    void controlli_data();
+    void controlli();
+    void inserimento();
+    void fornitori();
+    void modificaDallaGriglia();
+    void modificaDiUnaCancellata();
+    void fornitoreScomparso();
+    void promemoriaDelNuovo();
+    void aspetto();
+};
+
+void TstNVScadenza::controlli_data()
+{
+    QTest::addColumn<QString>("descrizione");
+    QTest::addColumn<QString>("somma");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("salvata"); // the stored amount
+    QTest::newRow("no description first") << ""
+                                          << "" << QString(1001, 'n') << "Devi inserire la descrizione"
+                                          << "";
+    QTest::newRow("description of blanks") << "  "
+                                           << "1"
+                                           << "" << inserita << "1.00";
+    QTest::newRow("no amount") << "Affitto"
+                               << ""
+                               << ""
+                               << "Devi inserire la somma della scadenza"
+                               << "";
+    QTest::newRow("blank amount") << "Affitto"
+                                  << "  "
+                                  << ""
+                                  << "Devi inserire la somma della scadenza"
+                                  << "";
+    QTest::newRow("comma") << "Affitto"
+                           << "12,5"
+                           << "" << inserita << "12.50";
+    QTest::newRow("point") << "Affitto"
+                           << "1234.05"
+                           << "" << inserita << "1234.05";
+    QTest::newRow("zero") << "Affitto"
+                          << "0"
+                          << "" << inserita << "0.00";
+    QTest::newRow("lowest") << "Affitto"
+                            << "-50000000"
+                            << "" << inserita << "-50000000.00";
+    QTest::newRow("highest") << "Affitto"
+                             << "50000000,00"
+                             << "" << inserita << "50000000.00";
+    QTest::newRow("above the range") << "Affitto"
+                                     << "50000000.01"
+                                     << "" << erroreSomma << "";
+    QTest::newRow("below the range") << "Affitto"
+                                     << "-50000001"
+                                     << "" << erroreSomma << "";
+    QTest::newRow("three decimals") << "Affitto"
+                                    << "1,234"
+                                    << "" << erroreSomma << "";
+    QTest::newRow("thousands separator") << "Affitto"
+                                         << "1.234,50"
+                                         << "" << erroreSomma << "";
+    QTest::newRow("exponent") << "Affitto"
+                              << "1e3"
+                              << "" << erroreSomma << "";
+    QTest::newRow("not a number") << "Affitto"
+                                  << "nan"
+                                  << "" << erroreSomma << "";
+    QTest::newRow("infinity") << "Affitto"
+                              << "inf"
+                              << "" << erroreSomma << "";
+    QTest::newRow("lone sign") << "Affitto"
+                               << "-"
+                               << "" << erroreSomma << "";
+    QTest::newRow("notes of 1000") << "Affitto"
+                                   << "1" << QString(1000, 'n') << inserita << "1.00";
+    QTest::newRow("1000 with apostrophes and backslashes")
+        << "Affitto"
+        << "1" << QString(500, '\'') + QString(500, '\\') << inserita << "1.00";
+    QTest::newRow("notes of 1001") << "Affitto"
+                                   << "1" << QString(1001, 'n') << noteLunghe << "";
+}
+
+// Texts set directly pass no validator: the check still refuses them.
+void TstNVScadenza::controlli()
+{
+    QFETCH(QString, descrizione);
+    QFETCH(QString, somma);
+    QFETCH(QString, note);
+    QFETCH(QString, messaggio);
+    QFETCH(QString, salvata);
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    FintoModale modale;
+    NVScadenza modulo(nullptr);
+    modulo.setModo(0);
+    modulo.preparaInserimento();
+    compila(modulo, descrizione, somma, note);
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{messaggio});
+    QCOMPARE(modale.ultimo().titolo, QString(messaggio == inserita ? "Informazioni" : "Avviso"));
+    QCOMPARE(db.righe("SELECT somma, note FROM scadenze"),
+             salvata.isEmpty() ? QStringList() : QStringList{salvata + "|" + note});
+    // A refused deadline keeps what was typed.
+    if (salvata.isEmpty())
+        QCOMPARE(figlio<QLineEdit>(&modulo, "campoSomma")->text(), somma);
+}
+
+void TstNVScadenza::inserimento()
+{
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    FintoModale modale;
+    NVScadenza modulo(nullptr);
+    modulo.show();
+    modulo.setModo(0);
+    modulo.preparaInserimento();
+    auto* fornitore = figlio<QComboBox>(&modulo, "comboFornitore");
+    fornitore->setCurrentIndex(fornitore->findText("Rossi"));
+    figlio<QComboBox>(&modulo, "comboStato")->setCurrentIndex(1);
+    figlio<QDateEdit>(&modulo, "editData")->setDate(QDate(2025, 3, 1)); // past dates are fine
+    const QString descrizione = QString(255, '\'');
+    compila(modulo, descrizione + "oltre", "-7,5", "riga 1\nl'altra \\ riga");
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{inserita});
+    const QString ts = QString::number(adesso.toSecsSinceEpoch());
+    QCOMPARE(db.campi("SELECT * FROM scadenze"),
+             QList<QStringList>({{"1", "3", descrizione, "riga 1\nl'altra \\ riga", "1", "-7.50", "2025-03-01",
+                                  "00:00:00", "0", "2026-12-14", "09:30:15", ts}}));
+    // Cleared for the next deadline, still in insert mode.
+    QVERIFY(modulo.isModo(0));
+    QCOMPARE(fornitore->currentIndex(), 0);
+    QCOMPARE(figlio<QComboBox>(&modulo, "comboStato")->currentText(), QString("Da pagare"));
+    QVERIFY(figlio<QLineEdit>(&modulo, "campoDescrizione")->text().isEmpty());
+    QVERIFY(figlio<QLineEdit>(&modulo, "campoSomma")->text().isEmpty());
+    QVERIFY(figlio<QTextEdit>(&modulo, "campoNote")->toPlainText().isEmpty());
+    QCOMPARE(figlio<QDateEdit>(&modulo, "editData")->date(), adesso.date());
+    QCOMPARE(modulo.focusWidget(), figlio<QLineEdit>(&modulo, "campoDescrizione"));
+}
+
+void TstNVScadenza::fornitori()
+{
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    FintoModale modale;
+    NVScadenza modulo(nullptr);
+    auto* combo = figlio<QComboBox>(&modulo, "comboFornitore");
+    modulo.caricaFornitori("5");
+    QCOMPARE(voci(combo), QStringList({"SCADENZA NON LEGATA AD UN FORNITORE", "Bianchi", "Rossi", "Verdi"}));
+    QCOMPARE(combo->currentText(), QString("Bianchi"));
+    modulo.caricaFornitori("42");
+    QCOMPARE(combo->currentIndex(), 0);
+    // Without the suppliers table only "no supplier" is offered, after the error.
+    QVERIFY(db.esegui("RENAME TABLE fornitori TO fornitori_altrove"));
+    modale.attendiErrore();
+    modulo.caricaFornitori("5");
+    QCOMPARE(voci(combo), QStringList({"SCADENZA NON LEGATA AD UN FORNITORE"}));
+    QCOMPARE(modale.testi(), QStringList({"Query errata!\nSELECT fornitoreID,nome FROM fornitori ORDER BY nome"}));
+    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+}
+
+void TstNVScadenza::modificaDallaGriglia()
+{
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    db.esegui("INSERT INTO scadenze VALUES (7, 5, 'Affitto d''estate', 'nota\\\\1', 1, 300.00, '2026-12-01', "
+              "'00:00:00', 0, '2026-01-02', '03:04:05', 1767319445)");
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.show();
+    finestra.visScadenze();
+    auto* griglia = finestra.findChild<NVGrigliaSca*>("grigliaSca");
+    auto* modulo = finestra.findChild<NVScadenza*>("moduloScadenza");
+    QCOMPARE(griglia->tabella->rowCount(), 1);
+    griglia->tabella->selectRow(0);
+    griglia->pulsanteVisualizza->click();
+    QVERIFY(modale.visti().isEmpty());
+    QVERIFY(modulo->isVisible() && modulo->isModo(1));
+    QCOMPARE(modulo->gruppo->title(), QString("Visualizza scadenza "));
+    QCOMPARE(modulo->pulsante->text(), QString("Salva modifiche"));
+    QCOMPARE(figlio<QComboBox>(modulo, "comboFornitore")->currentText(), QString("Bianchi"));
+    QCOMPARE(figlio<QLineEdit>(modulo, "campoDescrizione")->text(), QString("Affitto d'estate"));
+    QCOMPARE(figlio<QLineEdit>(modulo, "campoSomma")->text(), QString("300.00"));
+    QCOMPARE(figlio<QDateEdit>(modulo, "editData")->date(), QDate(2026, 12, 1));
+    QCOMPARE(figlio<QComboBox>(modulo, "comboStato")->currentText(), QString("Pagato"));
+    QCOMPARE(figlio<QTextEdit>(modulo, "campoNote")->toPlainText(), QString("nota\\1"));
+
+    auto* fornitore = figlio<QComboBox>(modulo, "comboFornitore");
+    fornitore->setCurrentIndex(fornitore->findText("Verdi"));
+    figlio<QLineEdit>(modulo, "campoSomma")->setText("310,4");
+    figlio<QComboBox>(modulo, "comboStato")->setCurrentIndex(0);
+    modulo->pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Scadenza modificata e salvata!"});
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QVERIFY(griglia->isVisible() && !modulo->isVisible());
+    QCOMPARE(griglia->tabella->item(0, 1)->text(), QString("Verdi"));
+    QCOMPARE(griglia->tabella->item(0, 3)->text(), QString("310.40"));
+    // Columns 1 to 6 change; the creation stamp stays that of the insert.
+    QCOMPARE(db.righe("SELECT * FROM scadenze"),
+             QStringList{"7|8|Affitto d'estate|nota\\1|0|310.40|2026-12-01|00:00:00|0|2026-01-02|03:04:05|1767319445"});
+}
+
+void TstNVScadenza::modificaDiUnaCancellata()
+{
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    db.esegui("INSERT INTO scadenze (scadenzaID, descrizione, somma, data_scadenza) VALUES (4, 'Luce', 80, "
+              "'2027-02-01')");
+    FintoModale modale;
+    NVScadenza modulo(nullptr);
+    QVERIFY(modulo.visScadenza("4"));
+    modulo.setModo(1);
+    modulo.setScadenzaID("4");
+    modulo.preparaModifica();
+    modulo.pulsante->click(); // nothing changed is still a save
+    QCOMPARE(modale.testi(), QStringList{"Scadenza modificata e salvata!"});
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("DELETE FROM scadenze WHERE scadenzaID=4"));
+    modale.svuota();
+    figlio<QLineEdit>(&modulo, "campoDescrizione")->setText("Luce e gas");
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Scadenza inesistente!"});
+    QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM scadenze"), QString("0"));
+    QVERIFY(modulo.isModo(1));
+    QCOMPARE(figlio<QLineEdit>(&modulo, "campoDescrizione")->text(), QString("Luce e gas"));
+    QVERIFY(!modulo.visScadenza("4"));
+}
+
+void TstNVScadenza::fornitoreScomparso()
+{
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    db.esegui("INSERT INTO scadenze (scadenzaID, fornitoreID, descrizione, somma) VALUES (2, 42, 'Merce', 10)");
+    FintoModale modale;
+    NVScadenza modulo(nullptr);
+    QVERIFY(modulo.visScadenza("2"));
+    QCOMPARE(figlio<QComboBox>(&modulo, "comboFornitore")->currentText(),
+             QString("SCADENZA NON LEGATA AD UN FORNITORE"));
+    modulo.setModo(1);
+    modulo.setScadenzaID("2");
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{"Scadenza modificata e salvata!"});
+    QCOMPARE(db.valore("SELECT fornitoreID FROM scadenze"), QString("0"));
+}
+
+// What the form enters, the next start-up announces.
+void TstNVScadenza::promemoriaDelNuovo()
+{
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    NVTempo::imposta({});
+    {
+        FintoModale modale;
+        NVFinestra finestra;
+        finestra.show();
+        finestra.addScadenza();
+        auto* modulo = finestra.findChild<NVScadenza*>("moduloScadenza");
+        QVERIFY(modulo->isVisible());
+        figlio<QDateEdit>(modulo, "editData")->setDate(QDate::currentDate().addDays(3));
+        compila(*modulo, "Rata scarpe", "99,9", "seconda rata");
+        modulo->pulsante->click();
+        QCOMPARE(modale.testi(), QStringList{inserita});
+    }
+    FintoModale modale;
+    QStringList annunci;
+    modale.rispondi([&](QDialog* d) {
+        annunci << figlio<QLabel>(d, "labelDescrizione")->text() << figlio<QLabel>(d, "labelSomma")->text()
+                << figlio<QTextEdit>(d, "editNote")->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    NVFinestra finestra;
+    QCOMPARE(annunci, QStringList({"Rata scarpe", "<font size=+2>99.90 Euro</font>", "seconda rata"}));
+    QCOMPARE(modale.ultimo().titolo, QString("In scadenza:"));
+}
+
+void TstNVScadenza::aspetto()
+{
+    QFont carattere = QApplication::font();
+    carattere.setPointSize(8);
+    QApplication::setFont(carattere);
+    NVScadenza modulo(nullptr);
+    QCOMPARE(modulo.geometry(), QRect(0, 61, 680, 440));
+    QCOMPARE(modulo.gruppo->title(), QString("Inserisci nuova scadenza "));
+    QCOMPARE(modulo.pulsante->text(), QString("Inserisci"));
+    modulo.preparaModifica();
+    QCOMPARE(modulo.gruppo->title(), QString("Visualizza scadenza "));
+    QCOMPARE(modulo.pulsante->text(), QString("Salva modifiche"));
+    QStringList didascalie;
+    for (QLabel* label : modulo.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        didascalie << label->text();
+    didascalieIntere(&modulo);
+    QCOMPARE(didascalie,
+             QStringList({"Fornitore", "Descrizione", "Somma (Euro)", "Scadenza il:", "Stato", "<b>Note:</b>"}));
+    QCOMPARE(voci(figlio<QComboBox>(&modulo, "comboStato")), QStringList({"Da pagare", "Pagato"}));
+    auto* data = figlio<QDateEdit>(&modulo, "editData");
+    data->setDate(QDate(2026, 3, 5));
+    QCOMPARE(data->text(), QString("05-marzo-2026"));
+    modulo.show();                     // lays out the date edit's parts
+    data->setDate(QDate(2026, 9, 30)); // the longest month name
+    auto* testoData = data->findChild<QLineEdit*>();
+    QVERIFY2(testoData->fontMetrics().horizontalAdvance(data->text()) + 4 <= testoData->width(),
+             qPrintable(QString::number(testoData->fontMetrics().horizontalAdvance(data->text())) + " " +
+                        QString::number(testoData->width())));
+    QCOMPARE(figlio<QLineEdit>(&modulo, "campoDescrizione")->maxLength(), 255);
+}
+
+QTEST_MAIN(TstNVScadenza)
+#include "tst_nvscadenza.moc"
