@@ -133,14 +133,12 @@ void NVFinestra::nascondiPrezzi()
 
 void NVFinestra::stampaEtichette()
 {
-    if (nonDisponibile(stampante))
-        return;
     stampante->stampaEtichette(scarico->tabella->chiaviSelezionate());
 }
 
 void NVFinestra::stampaMagazzino()
 {
-    if (nonDisponibile(stampante))
+    if (nonDisponibile(stampante->documenti))
         return;
     stampante->stampaMagazzino(scarico->tabella);
 }
@@ -148,13 +146,13 @@ void NVFinestra::stampaMagazzino()
 // The invoice is saved whatever the state of the print engine.
 void NVFinestra::addPrintFattura()
 {
-    if (moduloFattura->addFattura() && !nonDisponibile(stampante))
+    if (moduloFattura->addFattura() && !nonDisponibile(stampante->documenti))
         stampante->stampaFattura(moduloFattura->getUltimaFatturaID());
 }
 
 void NVFinestra::printFattura()
 {
-    if (nonDisponibile(stampante))
+    if (nonDisponibile(stampante->documenti))
         return;
     if (grigliaFat->tabella->currentRow() < 0) {
         NVModale::mostra(msgInfo, tr("Nessuna fattura selezionata!\nSelezionare una fattura!"));
@@ -165,14 +163,14 @@ void NVFinestra::printFattura()
 
 void NVFinestra::printFatturaSalvata()
 {
-    if (nonDisponibile(stampante))
+    if (nonDisponibile(stampante->documenti))
         return;
     stampante->stampaFattura(moduloFattura->getFatturaID());
 }
 
 void NVFinestra::addPrintBolla()
 {
-    if (nonDisponibile(stampante))
+    if (nonDisponibile(stampante->documenti))
         return;
     if (moduloBolla->addBolla())
         stampante->stampaBolla(moduloBolla->getUltimaBollaID());
@@ -180,7 +178,7 @@ void NVFinestra::addPrintBolla()
 
 void NVFinestra::printBolla()
 {
-    if (nonDisponibile(stampante))
+    if (nonDisponibile(stampante->documenti))
         return;
     if (grigliaBol->tabella->currentRow() < 0) {
         NVModale::mostra(msgInfo, tr("Nessuna documento di trasporto selezionato!\n"

@@ -919,7 +919,7 @@ void TstNVSezioni::segnaposti()
     const QStringList esclusi = {"azioneEsci",         "azioneImpostaProgramma", "azioneBackup",
                                  "azioneApriBackup",   "azioneInformazioni",     "azioneManuale",
                                  "azioneCalcolatrice", "azioneRubrica",          "azioneApriCalcolatrice",
-                                 "azioneApriRubrica",  "azionePrezzoAcquisto"};
+                                 "azioneApriRubrica",  "azionePrezzoAcquisto",   "azioneImpostaStampe"};
     FintoModale modale;
     NVFinestra finestra;
     finestra.show();
