@@ -215,8 +215,10 @@ void NVCarico::drawInputTipo(int index)
     bool sostituiti = false;
     for (int r = 0; r < numRighe; ++r) {
         const bool uso = inUso(r);
-        sostituiti |= uso && (getCella(r, NVMisure::grigliaIva, iva) != iva ||
-                              getCella(r, NVMisure::grigliaSconto, sconto) != sconto);
+        const QString ivaRiga = getCella(r, NVMisure::grigliaIva, ivaDefault);
+        const QString scontoRiga = getCella(r, NVMisure::grigliaSconto, scontoDefault);
+        sostituiti |=
+            uso && ((ivaRiga != ivaDefault && ivaRiga != iva) || (scontoRiga != scontoDefault && scontoRiga != sconto));
         tabella->setItem(r, NVMisure::grigliaIva, creaItem(iva, 1));
         tabella->setItem(r, NVMisure::grigliaSconto, creaItem(sconto, 1));
     }

@@ -50,6 +50,8 @@ struct Schermo {
         QVERIFY(carico->caricaFornitori());
         QVERIFY(carico->caricaTipi());
         carico->resetGriglia();
+        // The types come by name: "Borse" first.
+        scegliTipo(tipi->findText("Décolleté"));
     }
     void scrivi(int r, int c, const QString& testo) const { tabella->setItem(r, c, new QTableWidgetItem(testo)); }
     // Code, description, prices and quantities by size label.
