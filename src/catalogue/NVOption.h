@@ -1,13 +1,17 @@
 #pragma once
 
-#include <QString>
 #include <QWidget>
 
+class NVFinestra;
 class NVsql;
 class QGroupBox;
+class QLineEdit;
+class QMessageBox;
 class QPushButton;
 
-// Stand-in for the option form until that screen is built.
+// Inserts (mode 0) and edits (mode 1) the rows of the four option lists
+// (colours, soles, heels, seasons); the main window says which table. An edit
+// rewrites the option's text in every piece that carries it.
 class NVOption : public QWidget
 {
     Q_OBJECT
@@ -15,22 +19,47 @@ class NVOption : public QWidget
 public:
     explicit NVOption(QWidget* parent);
 
-    void setTabella(const QString& nome) { tabella = nome; }
-    QString getTabella() const { return tabella; }
+    void setTabella(const QString& nome) { nomeTabella = nome; }
     void setCampoID(const QString& nome) { campoID = nome; }
-    bool visOpzione(const QString& id);
+    void setOpzioneID(const QString& chiave) { opzioneID = chiave; }
     void setModo(int valore) { modo = valore; }
-    int isModo() const { return modo; }
-    void setOpzioneID(const QString& id) { opzioneID = id; }
-    void pulisciCampi() {}
+    bool isModo(int valore) const { return modo == valore; }
+    bool visOpzione(const QString& chiave);
+    void pulisciCampi();
+    bool controllaDati();
+    // "Colore inesistente!" and the like, for one of the four tables.
+    static QString inesistente(const QString& tabella);
 
     QGroupBox* gruppo;
     QPushButton* pulsante;
 
+public slots:
+    void addOption();
+
 private:
-    int modo = 0;
-    QString tabella;
-    QString campoID;
-    QString opzioneID;
+    enum class Esito { Salvato, Inesistente, Fallito };
+
+    QLineEdit* creaCampo(const char* nome, const QString& etichetta, int y, int larghezza);
+    QStringList valori() const;
+    bool tabellaValida() const;
+    bool inserisci();
+    bool aggiorna();
+    Esito salvaBloccato(NVsql* lock);
+    void tornaAllElenco();
+
+    QLineEdit* campoCodice;
+    QLineEdit* campoDescrizione;
+    QLineEdit* campoEtichetta;
+    NVFinestra* finestra;
     NVsql* sql;
+    QMessageBox* msgInfo;
+    QMessageBox* msgAvviso;
+    QMessageBox* msgErrore;
+    QString opzioneID;
+    QString nomeTabella;
+    QString campoID;
+    int modo = 0;
+    // The statement that failed under the table lock, reported after it.
+    QString errata;
+    bool erroreConnessione = false;
 };

@@ -146,6 +146,11 @@ NVRisultato NVsql::rawQueryConn(const std::string& istruzione)
     return selezione(bytes(istruzione), true);
 }
 
+NVRisultato NVsql::rawQueryConn(const QString& istruzione)
+{
+    return rawQueryConn(istruzione.toUtf8().toStdString());
+}
+
 void NVsql::rawEsegui(const char* istruzione, bool id)
 {
     esecuzione(istruzione, id, false);
@@ -164,6 +169,11 @@ void NVsql::rawEseguiConn(const char* istruzione, bool id)
 void NVsql::rawEseguiConn(const std::string& istruzione, bool id)
 {
     esecuzione(bytes(istruzione), id, true);
+}
+
+void NVsql::rawEseguiConn(const QString& istruzione, bool id)
+{
+    rawEseguiConn(istruzione.toUtf8().toStdString(), id);
 }
 
 // --- reporting forms --------------------------------------------------------

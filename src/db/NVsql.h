@@ -37,10 +37,12 @@ public:
     NVRisultato rawQuery(const std::string& istruzione);
     NVRisultato rawQueryConn(const char* istruzione);
     NVRisultato rawQueryConn(const std::string& istruzione);
+    NVRisultato rawQueryConn(const QString& istruzione);
     void rawEsegui(const char* istruzione, bool id);
     void rawEsegui(const std::string& istruzione, bool id);
     void rawEseguiConn(const char* istruzione, bool id);
     void rawEseguiConn(const std::string& istruzione, bool id);
+    void rawEseguiConn(const QString& istruzione, bool id);
 
     NVRisultato query(const char* istruzione);
     NVRisultato query(const std::string& istruzione);

@@ -15,10 +15,13 @@ class NVCarico : public QWidget
 public:
     explicit NVCarico(QWidget* parent);
 
-    QStringList getMisure() const { return {}; }
-    QStringList getOpzioni() const { return {}; }
-    int getColonnaIva() const { return 111; }
-    int getColonnaOpzioni() const { return 107; }
+    // The size labels, option-field names and the `tipi_articolo` columns
+    // that the article-type screens are set up with.
+    QStringList getMisure() const { return misure; }
+    QStringList getOpzioni() const { return opzioni; }
+    int getColonnaIva() const { return colonnaIva; }
+    int getColonnaOpzioni() const { return colonnaOpzioni; }
+    int ultimaColonna() const { return primaColonnaMisure + numMisure + 5; }
     bool caricaFornitori();
     bool caricaTipi();
     void resetGriglia() {}
@@ -27,5 +30,18 @@ public:
     QComboBox* comboFornitori;
 
 private:
+    // Fills the lists once, before the grid is built; returns the number of
+    // size labels.
+    int creaMisure();
+
     NVsql* sql;
+    QStringList misure;
+    QStringList opzioni;
+    QStringList intestazioni;
+    int numMisure = 0;
+    int numOpzioni = 0;
+    int primaColonnaMisure;
+    int colonnaOpzioni;
+    int colonnaIva;
+    int colonnaSconto;
 };

@@ -298,20 +298,27 @@ void TstNVFinestra::disposizione()
     QVERIFY(QTest::qWaitForWindowExposed(&finestra));
     auto posti = [&] {
         QList<QRect> elenco;
-        for (const char* nome : {"grigliaOpt", "scarico", "carico", "moduloFattura", "stat"})
+        for (const char* nome : {"scarico", "carico", "moduloFattura", "stat"})
+            elenco << finestra.findChild<QWidget*>(nome)->geometry();
+        return elenco;
+    };
+    // The search grids end 10 pixels above the bottom.
+    auto griglie = [&] {
+        QList<QRect> elenco;
+        for (const char* nome : {"grigliaFor", "grigliaTipoArt", "grigliaOpt"})
             elenco << finestra.findChild<QWidget*>(nome)->geometry();
         return elenco;
     };
     const QSize desktop = finestra.screen()->availableGeometry().size();
     QVERIFY(desktop != QSize(800, 600));
-    QCOMPARE(posti(), QList<QRect>(5, QRect(0, 61, desktop.width(), desktop.height() - 61)));
-    QCOMPARE(finestra.findChild<QWidget*>("grigliaFor")->width(), desktop.width());
+    QCOMPARE(posti(), QList<QRect>(4, QRect(0, 61, desktop.width(), desktop.height() - 61)));
+    QCOMPARE(griglie(), QList<QRect>(3, QRect(0, 61, desktop.width(), desktop.height() - 70)));
 
     finestra.showNormal();
     finestra.resize(1000, 700);
     QTRY_VERIFY(!finestra.isMaximized() && finestra.size() == QSize(1000, 700));
-    QCOMPARE(posti(), QList<QRect>(5, QRect(0, 61, 800, 539)));
-    QCOMPARE(finestra.findChild<QWidget*>("grigliaFor")->width(), 800);
+    QCOMPARE(posti(), QList<QRect>(4, QRect(0, 61, 800, 539)));
+    QCOMPARE(griglie(), QList<QRect>(3, QRect(0, 61, 800, 530)));
     QCOMPARE(finestra.mainMenu->geometry(), QRect(0, 61, 680, 440));
     QCOMPARE(finestra.barra->geometry(), QRect(0, 20, 100, 60));
     QCOMPARE(finestra.findChild<QToolBar*>("barraAttrezzi")->geometry(), QRect(100, 20, 5000, 40));

@@ -229,6 +229,7 @@ void TstNVSezioni::tipologiaDuranteCarico()
     QTRY_COMPARE(lockUsato(db, ".carico"), QString("<NULL>"));
     modale.svuota();
     finestra.visTipoArt();
+    scegliRiga(griglia->tabella, "1");
     finestra.editTipoArt();
     QVERIFY(modale.visti().isEmpty());
     QVERIFY(visibile(finestra, "moduloTipoArticolo"));
@@ -625,6 +626,10 @@ void TstNVSezioni::elenchi()
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Rossi')");
     db.esegui("INSERT INTO servizi (descrizione) VALUES ('Riparazione')");
+    // Lists that find nothing would say so.
+    db.esegui("INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')");
+    for (const char* tabella : {"colori", "fondi", "tacchi", "stagioni"})
+        db.esegui(QByteArray("INSERT INTO ") + tabella + " (descrizione) VALUES ('Base')");
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
