@@ -165,8 +165,6 @@ void NVFinestra::abilitaFattura(bool abilita)
 
 void NVFinestra::addFattura()
 {
-    if (nonDisponibile(moduloFattura))
-        return;
     if (!prendiSezione({".fatture"}, tr("La sezione fatture è occupata da un'altro utente.\nRiprova più tardi.")))
         return;
     if (!moduloFattura->caricaClienti(QString())) {
@@ -186,8 +184,6 @@ void NVFinestra::addFattura()
 
 void NVFinestra::editFattura()
 {
-    if (nonDisponibile(moduloFattura))
-        return;
     QString id;
     if (!chiaveScelta(grigliaFat->tabella, tr("Nessuna fattura selezionata."), id))
         return;
@@ -253,8 +249,6 @@ void NVFinestra::editBolla()
 
 void NVFinestra::visFatture()
 {
-    if (nonDisponibile(grigliaFat))
-        return;
     mostraElenco(QStringLiteral("fatture"), grigliaFat);
     grigliaFat->visFatture();
 }

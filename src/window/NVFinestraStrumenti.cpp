@@ -110,11 +110,10 @@ void NVFinestra::stampaMagazzino()
     stampante->stampaMagazzino(scarico->tabella);
 }
 
+// The invoice is saved whatever the state of the print engine.
 void NVFinestra::addPrintFattura()
 {
-    if (nonDisponibile(stampante))
-        return;
-    if (moduloFattura->addFattura())
+    if (moduloFattura->addFattura() && !nonDisponibile(stampante))
         stampante->stampaFattura(moduloFattura->getUltimaFatturaID());
 }
 

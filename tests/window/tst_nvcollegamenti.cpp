@@ -250,6 +250,8 @@ void TstNVCollegamenti::everyCommandReachesItsSlot()
     db.installaFile();
     QVERIFY(db.pronto());
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
+    // an invoice of this year: a new one asks no first number
+    db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
     db.esegui("INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')");
     // no calculator or contacts program to find

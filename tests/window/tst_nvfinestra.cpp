@@ -298,7 +298,7 @@ void TstNVFinestra::disposizione()
     QVERIFY(QTest::qWaitForWindowExposed(&finestra));
     auto posti = [&] {
         QList<QRect> elenco;
-        for (const char* nome : {"scarico", "carico", "moduloFattura", "stat"})
+        for (const char* nome : {"scarico", "carico", "stat"})
             elenco << finestra.findChild<QWidget*>(nome)->geometry();
         return elenco;
     };
@@ -311,14 +311,17 @@ void TstNVFinestra::disposizione()
     };
     const QSize desktop = finestra.screen()->availableGeometry().size();
     QVERIFY(desktop != QSize(800, 600));
-    QCOMPARE(posti(), QList<QRect>(4, QRect(0, 61, desktop.width(), desktop.height() - 61)));
+    QCOMPARE(posti(), QList<QRect>(3, QRect(0, 61, desktop.width(), desktop.height() - 61)));
     QCOMPARE(griglie(), QList<QRect>(3, QRect(0, 61, desktop.width(), desktop.height() - 70)));
+    QCOMPARE(finestra.findChild<QWidget*>("moduloFattura")->geometry(),
+             QRect(0, 61, desktop.width(), desktop.height() - 111));
 
     finestra.showNormal();
     finestra.resize(1000, 700);
     QTRY_VERIFY(!finestra.isMaximized() && finestra.size() == QSize(1000, 700));
-    QCOMPARE(posti(), QList<QRect>(4, QRect(0, 61, 800, 539)));
+    QCOMPARE(posti(), QList<QRect>(3, QRect(0, 61, 800, 539)));
     QCOMPARE(griglie(), QList<QRect>(3, QRect(0, 61, 800, 530)));
+    QCOMPARE(finestra.findChild<QWidget*>("moduloFattura")->geometry(), QRect(0, 61, 800, 489));
     QCOMPARE(finestra.mainMenu->geometry(), QRect(0, 61, 680, 440));
     QCOMPARE(finestra.barra->geometry(), QRect(0, 20, 100, 60));
     QCOMPARE(finestra.findChild<QToolBar*>("barraAttrezzi")->geometry(), QRect(100, 20, 5000, 40));

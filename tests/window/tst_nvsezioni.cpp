@@ -119,15 +119,20 @@ void TstNVSezioni::sezioneOccupata_data()
     QTest::addColumn<QString>("griglia");
     QTest::addColumn<QString>("schermata");
     const QString fatture = "La sezione fatture è occupata da un'altro utente.\nRiprova più tardi.";
+    // A new invoice of a year with invoices asks no first number.
+    const QByteArray fatturaDellAnno = "INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))";
     const QString bolle = "La sezione documenti di trasporto è occupata da un'altro utente.\nRiprova più tardi.";
     const QString magazzino = "Il magazzino è occupato da un'altro utente.\nRiprova più tardi.";
     const QByteArrayList carico = {"INSERT INTO fornitori (nome) VALUES ('Verdi')",
                                    "INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')"};
     QTest::newRow("addFattura") << QByteArray("addFattura") << ".fatture" << QStringList{".fatture"} << fatture
-                                << QByteArrayList{"INSERT INTO clienti (nome) VALUES ('Bianchi')"} << ""
+                                << QByteArrayList{"INSERT INTO clienti (nome) VALUES ('Bianchi')", fatturaDellAnno}
+                                << ""
                                 << "moduloFattura";
     QTest::newRow("editFattura") << QByteArray("editFattura") << ".fatture" << QStringList{".fatture"} << fatture
-                                 << QByteArrayList{"INSERT INTO fatture (fatturaID) VALUES (1)"} << "grigliaFat"
+                                 << QByteArrayList{"INSERT INTO clienti (nome) VALUES ('Bianchi')",
+                                                   "INSERT INTO fatture (fatturaID, clienteID) VALUES (1, 1)"}
+                                 << "grigliaFat"
                                  << "moduloFattura";
     QTest::newRow("addBolla") << QByteArray("addBolla") << ".bolle" << QStringList{".bolle"} << bolle
                               << QByteArrayList{"INSERT INTO fornitori (nome) VALUES ('Verdi')"} << ""
@@ -348,7 +353,7 @@ void TstNVSezioni::fatturaPiuRecente()
     NVTestDb db;
     QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
-    db.esegui("INSERT INTO fatture (fatturaID) VALUES (1), (2)");
+    db.esegui("INSERT INTO fatture (fatturaID, clienteID, numero, anno) VALUES (1, 1, 1, 2025), (2, 1, 2, 2025)");
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -375,7 +380,7 @@ void TstNVSezioni::fatturaPiuRecente()
     scegliRiga(griglia->tabella, "1");
     finestra.editFattura();
     QVERIFY(modulo->isVisible());
-    QCOMPARE(modulo->isModo(), 1);
+    QVERIFY(modulo->isModo(1));
     QCOMPARE(modulo->getFatturaID(), QString("1"));
     QCOMPARE(stato(false), QString());
 
@@ -388,10 +393,11 @@ void TstNVSezioni::fatturaPiuRecente()
     scegliRiga(griglia->tabella, "1");
     finestra.editFattura();
     QCOMPARE(stato(false), QString());
+    modale.rispondi(QDialog::Rejected); // the first invoice of the year: its number is not given
     finestra.addFattura();
-    QCOMPARE(modulo->isModo(), 0);
+    QVERIFY(modulo->isModo(0));
     QCOMPARE(stato(true), QString());
-    QVERIFY(modale.visti().isEmpty());
+    QCOMPARE(modale.testi(), QStringList{""});
 }
 
 void TstNVSezioni::nessunaSelezione_data()
@@ -630,6 +636,8 @@ void TstNVSezioni::elenchi()
     db.esegui("INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')");
     for (const char* tabella : {"colori", "fondi", "tacchi", "stagioni"})
         db.esegui(QByteArray("INSERT INTO ") + tabella + " (descrizione) VALUES ('Base')");
+    // an invoice of this year: a new one asks no first number
+    db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -757,6 +765,7 @@ void TstNVSezioni::comandi()
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
     db.esegui("INSERT INTO servizi (articolo) VALUES ('x')");
+    db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -879,6 +888,8 @@ void TstNVSezioni::segnaposti()
     QVERIFY(preparaDb(db));
     QVERIFY(db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')"));
     QVERIFY(db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')"));
+    // an invoice of this year: a new one asks no first number
+    QVERIFY(db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))"));
     // commands that run a real dialog, a desktop program or end the program
     const QStringList esclusi = {"azioneEsci",         "azioneImpostaProgramma", "azioneBackup",
                                  "azioneApriBackup",   "azioneInformazioni",     "azioneManuale",

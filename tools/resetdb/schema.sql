@@ -408,7 +408,7 @@ CREATE TABLE IF NOT EXISTS fatture (
   ora TIME NOT NULL DEFAULT '00:00:00',
   ts INT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (fatturaID),
-  KEY anno_numero (anno, numero),
+  UNIQUE KEY anno_numero (anno, numero),
   KEY numero (numero),
   KEY clienteID (clienteID),
   KEY data_fattura (data_fattura)
