@@ -121,6 +121,8 @@ void TstNVSezioni::sezioneOccupata_data()
     const QString fatture = "La sezione fatture è occupata da un'altro utente.\nRiprova più tardi.";
     // A new invoice of a year with invoices asks no first number.
     const QByteArray fatturaDellAnno = "INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))";
+    // Likewise a new D.D.T.
+    const QByteArray bollaDellAnno = "INSERT INTO bolle (fornitoreID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))";
     const QString bolle = "La sezione documenti di trasporto è occupata da un'altro utente.\nRiprova più tardi.";
     const QString magazzino = "Il magazzino è occupato da un'altro utente.\nRiprova più tardi.";
     const QByteArrayList carico = {"INSERT INTO fornitori (nome) VALUES ('Verdi')",
@@ -135,7 +137,7 @@ void TstNVSezioni::sezioneOccupata_data()
                                  << "grigliaFat"
                                  << "moduloFattura";
     QTest::newRow("addBolla") << QByteArray("addBolla") << ".bolle" << QStringList{".bolle"} << bolle
-                              << QByteArrayList{"INSERT INTO fornitori (nome) VALUES ('Verdi')"} << ""
+                              << QByteArrayList{"INSERT INTO fornitori (nome) VALUES ('Verdi')", bollaDellAnno} << ""
                               << "moduloBolla";
     QTest::newRow("editBolla") << QByteArray("editBolla") << ".bolle" << QStringList{".bolle"} << bolle
                                << QByteArrayList{"INSERT INTO bolle (bollaID) VALUES (1)"} << "grigliaBol"
@@ -638,6 +640,7 @@ void TstNVSezioni::elenchi()
         db.esegui(QByteArray("INSERT INTO ") + tabella + " (descrizione) VALUES ('Base')");
     // an invoice of this year: a new one asks no first number
     db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
+    db.esegui("INSERT INTO bolle (fornitoreID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -766,6 +769,7 @@ void TstNVSezioni::comandi()
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
     db.esegui("INSERT INTO servizi (articolo) VALUES ('x')");
     db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
+    db.esegui("INSERT INTO bolle (fornitoreID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -890,6 +894,7 @@ void TstNVSezioni::segnaposti()
     QVERIFY(db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')"));
     // an invoice of this year: a new one asks no first number
     QVERIFY(db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))"));
+    QVERIFY(db.esegui("INSERT INTO bolle (fornitoreID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))"));
     // commands that run a real dialog, a desktop program or end the program
     const QStringList esclusi = {"azioneEsci",         "azioneImpostaProgramma", "azioneBackup",
                                  "azioneApriBackup",   "azioneInformazioni",     "azioneManuale",
@@ -944,6 +949,8 @@ void TstNVSezioni::connessioneLockPersa()
     NVTestDb db;
     QVERIFY(preparaDb(db));
     QVERIFY(db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')"));
+    // an invoice of this year: a new one asks no first number
+    QVERIFY(db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))"));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
