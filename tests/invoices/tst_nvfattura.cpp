@@ -30,8 +30,7 @@ const QString conferma = "Confermi salvataggio fattura?";
 // already stored for Rossi unless `vuoto`.
 void popola(NVTestDb& db, bool vuoto = false)
 {
-    db.creaTabelle();
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    QVERIFY(db.pronto());
     db.esegui("INSERT INTO clienti (clienteID, nome) VALUES (1, 'Rossi'), (2, 'Bianchi')");
     db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Verdi')");
     db.esegui("INSERT INTO servizi (servizioID, articolo, descrizione, prezzo, iva) VALUES "
@@ -492,6 +491,7 @@ void TstNVFattura::rigaFallitaAnnullaTutto()
     rigaPersonalizzata(f, "", "Buona", "1", "4");
     rigaPersonalizzata(f, "", "Rifiutata", "1", "4");
     db.esegui(guasto);
+    modale.attendiErrore();
     const QStringList boxes = salva(modale, f);
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].startsWith(motivo), qPrintable(boxes[0]));
@@ -612,6 +612,7 @@ void TstNVFattura::modificaDiUnaFatturaSuperata()
     f->editNote->setText("rivista");
     prendiPezzi(modale, f, {"11"});
     db.esegui("INSERT INTO fatture (fatturaID, clienteID, numero, anno) VALUES (2, 2, 6, 2026)");
+    modale.attendiErrore();
     const QStringList boxes = salva(modale, f);
     QCOMPARE(boxes, QStringList({"La fattura non è stata salvata.\nSolo l'ultima fattura inserita può essere "
                                  "modificata."}));

@@ -95,7 +95,7 @@ void TstNVMisure::elenchi()
 void TstNVMisure::colonneDelTipo()
 {
     NVTestDb db;
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     QStringList colonne;
     for (const QString& m : NVMisure::misure())
         colonne << NVMisure::colonnaMisura(m);

@@ -21,7 +21,7 @@ constexpr int numStati = 8;
 // Piece k + 1 stands in state k.
 void preparaPezzi(NVTestDb& db)
 {
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     for (int k = 0; k < numStati; ++k) {
         db.esegui(QByteArray("INSERT INTO articoli (articoloID, stato, bolla, bollaID, fatturato, fatturaID, codice, "
                              "prezzo_pub, prezzo_lis, sconto, clienteID, data_sr, ts_sr, data_fat, ts_fat) VALUES (") +
