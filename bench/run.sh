@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVEL_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-bench -j"$(nproc)" --target bench_resetdb bench_avvio
+cmake --build build-bench -j"$(nproc)" --target bench_resetdb bench_avvio bench_statistiche
 state=$(mktemp -d)
 trap 'bash "$top/tests/support/testserver.sh" stop "$state"; rm -rf "$state"' EXIT
 bash tests/support/testserver.sh start "$state"
@@ -28,3 +28,6 @@ measure "$top/build-bench/bench/bench_resetdb"
 echo "== one start with a million pieces"
 "$top/build-bench/bench/bench_avvio" prepara
 measure "$top/build-bench/bench/bench_avvio"
+echo "== statistics on a million pieces"
+"$top/build-bench/bench/bench_statistiche" prepara
+"$top/build-bench/bench/bench_statistiche"

@@ -389,6 +389,10 @@ CREATE TABLE IF NOT EXISTS articoli (
   KEY bolla (bolla, bollaID),
   KEY fatturato (fatturato, fatturaID),
   KEY data_fat (data_fat),
+  KEY stat_giorno (stato, data_sr, prezzo, prezzo_pub, iva),
+  KEY stat_cliente (stato, clienteID, prezzo, prezzo_pub),
+  KEY stat_fornitore (stato, fornitoreID, prezzo, prezzo_pub),
+  KEY stat_tipo (stato, tipo_articoloID, prezzo, prezzo_pub),
   KEY misura (misura),
   KEY ts (ts)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -10,17 +10,22 @@
 #include "NVGrigliaBol.h"
 #include "NVGrigliaFat.h"
 #include "NVModale.h"
+#include "NVPassword.h"
 #include "NVProgrammiEsterni.h"
 #include "NVScarico.h"
 #include "NVStampante.h"
 #include "NVTabella.h"
+#include "NVsql.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QProcess>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace {
@@ -92,6 +97,38 @@ void NVFinestra::hidePrezzo(bool mostra)
 bool NVFinestra::passwordChecked() const
 {
     return azionePrezzoAcquisto->isChecked();
+}
+
+// The password is read only after the user has typed it; a password that
+// cannot be read reveals nothing.
+bool NVFinestra::chiediPassword(QWidget* genitore)
+{
+    if (passwordChecked())
+        return true;
+    QInputDialog dialogo(genitore);
+    dialogo.setWindowTitle(tr("Inserisci la password"));
+    dialogo.setLabelText(tr("Password"));
+    dialogo.setTextEchoMode(QLineEdit::Password);
+    if (NVModale::esegui(&dialogo) != QDialog::Accepted) {
+        NVModale::mostra(msgAvviso, tr("Password errata, accesso negato!"));
+        return false;
+    }
+    const QString memorizzata = sqlLock->getPassword();
+    if (!sqlLock->isErrore(0))
+        return false; // NVsql has shown why the password could not be read
+    if (!NVPassword::verifica(dialogo.textValue(), memorizzata)) {
+        NVModale::mostra(msgAvviso, tr("Password errata, accesso negato!"));
+        return false;
+    }
+    // The warehouse view reads the same state when it shows its columns.
+    const QSignalBlocker silenzio(azionePrezzoAcquisto);
+    azionePrezzoAcquisto->setChecked(true);
+    return true;
+}
+
+void NVFinestra::nascondiPrezzi()
+{
+    azionePrezzoAcquisto->setChecked(false);
 }
 
 // --- printing ------------------------------------------------------------------

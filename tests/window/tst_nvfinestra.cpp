@@ -298,29 +298,29 @@ void TstNVFinestra::disposizione()
     QVERIFY(QTest::qWaitForWindowExposed(&finestra));
     auto posti = [&] {
         QList<QRect> elenco;
-        for (const char* nome : {"scarico", "carico", "stat"})
+        for (const char* nome : {"scarico", "carico"})
             elenco << finestra.findChild<QWidget*>(nome)->geometry();
         return elenco;
     };
-    // The search grids end 10 pixels above the bottom.
+    // The search grids and the statistics end 10 pixels above the bottom.
     auto griglie = [&] {
         QList<QRect> elenco;
-        for (const char* nome : {"grigliaFor", "grigliaTipoArt", "grigliaOpt"})
+        for (const char* nome : {"grigliaFor", "grigliaTipoArt", "grigliaOpt", "stat"})
             elenco << finestra.findChild<QWidget*>(nome)->geometry();
         return elenco;
     };
     const QSize desktop = finestra.screen()->availableGeometry().size();
     QVERIFY(desktop != QSize(800, 600));
-    QCOMPARE(posti(), QList<QRect>(3, QRect(0, 61, desktop.width(), desktop.height() - 61)));
-    QCOMPARE(griglie(), QList<QRect>(3, QRect(0, 61, desktop.width(), desktop.height() - 70)));
+    QCOMPARE(posti(), QList<QRect>(2, QRect(0, 61, desktop.width(), desktop.height() - 61)));
+    QCOMPARE(griglie(), QList<QRect>(4, QRect(0, 61, desktop.width(), desktop.height() - 70)));
     QCOMPARE(finestra.findChild<QWidget*>("moduloFattura")->geometry(),
              QRect(0, 61, desktop.width(), desktop.height() - 111));
 
     finestra.showNormal();
     finestra.resize(1000, 700);
     QTRY_VERIFY(!finestra.isMaximized() && finestra.size() == QSize(1000, 700));
-    QCOMPARE(posti(), QList<QRect>(3, QRect(0, 61, 800, 539)));
-    QCOMPARE(griglie(), QList<QRect>(3, QRect(0, 61, 800, 530)));
+    QCOMPARE(posti(), QList<QRect>(2, QRect(0, 61, 800, 539)));
+    QCOMPARE(griglie(), QList<QRect>(4, QRect(0, 61, 800, 530)));
     QCOMPARE(finestra.findChild<QWidget*>("moduloFattura")->geometry(), QRect(0, 61, 800, 489));
     QCOMPARE(finestra.mainMenu->geometry(), QRect(0, 61, 680, 440));
     QCOMPARE(finestra.barra->geometry(), QRect(0, 20, 100, 60));
