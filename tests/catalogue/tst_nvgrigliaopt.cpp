@@ -24,7 +24,7 @@ QStringList colonna(const QTableWidget* t, int c)
 
 void preparaDb(NVTestDb& db)
 {
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
     db.esegui("INSERT INTO colori (coloreID, codice, descrizione, etichetta) VALUES (1, 'R1', 'Rosso', 'RS'), "
               "(2, 'B1', 'Blu d\\'a\\\\b', 'BL'), (3, 'N_1', 'Nero 10%', 'NR')");

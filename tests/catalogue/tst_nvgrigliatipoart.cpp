@@ -24,7 +24,7 @@ QStringList colonna(const QTableWidget* t, int c)
 
 void preparaDb(NVTestDb& db)
 {
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
     db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione, _36, _36m, _37, _QTA, colore, stagione, iva, "
               "sconto) VALUES (1, 'Scarpe', 1, 1, 1, 0, 1, 1, 20, 10)");

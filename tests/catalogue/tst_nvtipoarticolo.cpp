@@ -20,7 +20,7 @@ namespace {
 
 void preparaDb(NVTestDb& db)
 {
-    db.creaTabelle();
+    QVERIFY(db.creaTabelle());
     db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
 }
 
