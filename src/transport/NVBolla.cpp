@@ -128,7 +128,7 @@ NVBolla::NVBolla(QWidget* parent) : QWidget(parent), finestra(qobject_cast<NVFin
     editData->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     editData->setGeometry(480, 80, 90, 24);
     etichetta(this, tr("Articoli per il reso"), QRect(10, 100, 120, 24));
-    etichetta(this, tr("Aspetto esteriore dei beni"), QRect(10, 330, 120, 24), "etichettaAspetto");
+    etichetta(this, tr("Aspetto esteriore dei beni"), QRect(10, 330, 128, 24), "etichettaAspetto");
     editAspetto = creaCampo(this, "editAspetto", QRect(140, 330, 260, 24));
     etichetta(this, tr("N. colli"), QRect(410, 330, 80, 24), "etichettaColli");
     editColli = creaCampo(this, "editColli", QRect(450, 330, 70, 24));
@@ -178,7 +178,7 @@ void NVBolla::ridimensiona(int w, int h)
     tabellaVettori->setGeometry(610, 50, w - 615, 58);
     tabellaVettori->setColumnWidth(0, w - 619);
     const int y = h - 230;
-    findChild<QLabel*>(QStringLiteral("etichettaAspetto"))->setGeometry(10, y, 120, 24);
+    findChild<QLabel*>(QStringLiteral("etichettaAspetto"))->setGeometry(10, y, 128, 24);
     editAspetto->setGeometry(140, y, 260, 24);
     findChild<QLabel*>(QStringLiteral("etichettaColli"))->setGeometry(410, y, 80, 24);
     editColli->setGeometry(450, y, 70, 24);
