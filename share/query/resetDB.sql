@@ -461,7 +461,7 @@ CREATE TABLE IF NOT EXISTS bolle (
   ora TIME NOT NULL DEFAULT '00:00:00',
   ts INT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (bollaID),
-  KEY anno_numero (anno, numero),
+  UNIQUE KEY anno_numero (anno, numero),
   KEY fornitoreID (fornitoreID),
   KEY indir_resoID (indir_resoID),
   KEY data_bolla (data_bolla)

@@ -36,7 +36,7 @@
 namespace {
 
 // The section locks that this workstation may hold on its lock connection.
-const char* const sezioniBloccate[] = {".bolle", ".fatture", ".scadenze", ".carico"};
+const char* const sezioniBloccate[] = {".bolle", ".fatture", ".scadenze", ".carico", ".articoli"};
 
 QIcon icona(const char* nome)
 {

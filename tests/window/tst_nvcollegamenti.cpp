@@ -253,6 +253,7 @@ void TstNVCollegamenti::everyCommandReachesItsSlot()
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     // an invoice of this year: a new one asks no first number
     db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
+    db.esegui("INSERT INTO bolle (fornitoreID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
     db.esegui("INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')");
     // no calculator or contacts program to find
