@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVEL_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-bench -j"$(nproc)" --target bench_resetdb bench_avvio
+cmake --build build-bench -j"$(nproc)" --target bench_resetdb bench_avvio bench_carico bench_statistiche bench_magazzino
 state=$(mktemp -d)
 trap 'bash "$top/tests/support/testserver.sh" stop "$state"; rm -rf "$state"' EXIT
 bash tests/support/testserver.sh start "$state"
@@ -25,6 +25,13 @@ measure() {
 }
 echo "== filling a new database"
 measure "$top/build-bench/bench/bench_resetdb"
+echo "== goods loading: the program's save against raw multi-row INSERTs"
+"$top/build-bench/bench/bench_carico"
 echo "== one start with a million pieces"
 "$top/build-bench/bench/bench_avvio" prepara
 measure "$top/build-bench/bench/bench_avvio"
+echo "== the warehouse on a million pieces"
+"$top/build-bench/bench/bench_magazzino"
+echo "== statistics on a million pieces"
+"$top/build-bench/bench/bench_statistiche" prepara
+"$top/build-bench/bench/bench_statistiche"

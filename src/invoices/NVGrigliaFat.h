@@ -1,25 +1,42 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "NVGriglia.h"
 
-class QAction;
-class QPushButton;
-class QTableWidget;
+class QComboBox;
 
-// Stand-in for the invoice search grid until that screen is built.
-class NVGrigliaFat : public QWidget
+// The list of saved invoices, filtered by customer, number, goods type and
+// receipt number, newest first. Viewing and printing belong to the main
+// window; deleting is allowed for the newest invoice alone and runs under
+// ".fatture", taken on a connection of the grid's own.
+class NVGrigliaFat : public NVGriglia
 {
     Q_OBJECT
 
 public:
     explicit NVGrigliaFat(QWidget* parent);
 
-    void visFatture() {}
-    void ridimensiona(int w, int h) { setGeometry(0, 61, w, h - 61); }
+    bool caricaClienti(const QString& id);
+    void ridimensiona(int w, int h) override;
 
-    QTableWidget* tabella;
-    QPushButton* pulsanteVisualizza;
-    QPushButton* pulsanteStampa;
-    QAction* azioneVisualizza;
+    QComboBox* comboClienti;
+    QLineEdit* editNumero;
+    QLineEdit* editTipologia;
+    QLineEdit* editScontrino;
+
+public slots:
+    void visFatture(int indice);
+    void visFatture();
+    void delFatture();
+
+protected:
+    void cerca() override { visFatture(); }
+    void cancella() override { delFatture(); }
+
+private:
+    QString istruzioneRicerca() const;
+    enum class Esito { Fatta, NonUltima, Errore };
+    Esito elimina(const QString& chiave, QString* errore);
+
+    NVsql* sqlLock;
+    QMessageBox* msgErrore;
 };

@@ -1,9 +1,558 @@
 #include "NVStampante.h"
 
+#include "NVCode128.h"
+#include "NVDialogAnteprima.h"
+#include "NVDialogStampe.h"
+#include "NVEscape.h"
+#include "NVGeometriaFoglio.h"
+#include "NVModale.h"
+#include "NVsql.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QHash>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTextDocument>
+
+namespace {
+
+constexpr int moduloGrande = 2;
+constexpr int moduloPiccolo = 1;
+// Optional lines of an article label, by bit of campi_vis.
+constexpr unsigned bitArticolo = 1;
+constexpr unsigned bitOpzioni[] = {2, 4, 8, 16};
+
+// Draws text from x on the baseline, cut with an ellipsis at `destra`;
+// returns where the next text starts.
+int scrivi(QPainter& painter, int x, int baseline, int destra, const QString& testo)
+{
+    if (testo.isEmpty() || x >= destra)
+        return x;
+    const QFontMetrics fm = painter.fontMetrics();
+    const QString visibile = fm.elidedText(testo, Qt::ElideRight, destra - x);
+    painter.drawText(QPoint(x, baseline), visibile);
+    return x + fm.horizontalAdvance(visibile);
+}
+
+// A grid cell's display text, empty when the cell has no item.
+QString testoCella(const QTableWidget* tabella, int riga, int colonna)
+{
+    const QTableWidgetItem* item = tabella->item(riga, colonna);
+    return item ? item->text() : QString();
+}
+
+QString nullaDaStampare()
+{
+    return QCoreApplication::translate("NVStampante", "Nulla da stampare!\nStampa non avviata!");
+}
+
+} // namespace
+
 NVStampante::NVStampante(QWidget* parent) : QWidget(parent)
 {
+    sql = new NVsql(this);
+    msgInfo = NVModale::creaInfo(parent);
+    msgAvviso = NVModale::creaAvviso(this);
+    for (QMessageBox* box : {msgInfo, msgAvviso})
+        box->setTextFormat(Qt::PlainText);
+    dialogStampe = new NVDialogStampe(this);
+    dialogStampe->setObjectName(QStringLiteral("dialogStampe"));
+    anteprima = new NVDialogAnteprima(this);
+    anteprima->setObjectName(QStringLiteral("anteprima"));
+
+    connect(anteprima->pulsanteStampante, &QPushButton::clicked, this, &NVStampante::settaStampante);
+    connect(anteprima->pulsanteStampe, &QPushButton::clicked, this, &NVStampante::settaStampe);
+    connect(anteprima->pulsantePrima, &QPushButton::clicked, this, &NVStampante::primaPagina);
+    connect(anteprima->pulsanteSucc, &QPushButton::clicked, this, &NVStampante::succPagina);
+    connect(anteprima->pulsantePrec, &QPushButton::clicked, this, &NVStampante::precPagina);
+    connect(anteprima->spinRiga, &QSpinBox::valueChanged, this, &NVStampante::cambiaRC);
+    connect(anteprima->spinColonna, &QSpinBox::valueChanged, this, &NVStampante::cambiaRC);
+
+    // Until the printed documents are built the main window says so instead
+    // of running them.
+    documenti = new QObject(this);
+    documenti->setObjectName(QStringLiteral("documenti"));
+    documenti->setProperty("segnaposto", true);
+
     setGeometry(0, 0, 0, 0);
-    // Until this screen is built the main window says so instead of showing it.
-    setProperty("segnaposto", true);
     hide();
+}
+
+// The print dialog, a child, goes before the printer it works on.
+NVStampante::~NVStampante()
+{
+    delete printDialog;
+}
+
+// The printer and its dialog are made when a job first needs them, and kept
+// with their settings for the rest of the run.
+QPrinter* NVStampante::getPrinter()
+{
+    if (printer)
+        return printer.get();
+    printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+    // Sheets of labels are measured from the edge of the paper.
+    printer->setFullPage(true);
+    // Without a printer installed, jobs go to a PDF file.
+    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())
+        printer->setOutputFileName(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                       .filePath(QStringLiteral("norvel.pdf")));
+    return printer.get();
+}
+
+QPrintDialog* NVStampante::getPrintDialog()
+{
+    if (printDialog)
+        return printDialog;
+    printDialog = new QPrintDialog(getPrinter(), this);
+    printDialog->setObjectName(QStringLiteral("printDialog"));
+    printDialog->setWindowTitle(tr("Impostazioni di stampa"));
+    return printDialog;
+}
+
+// --- entry points -----------------------------------------------------------------
+
+QStringList NVStampante::chiaviSelezionate(const QTableWidget* tabella)
+{
+    QStringList chiavi;
+    for (int riga = 0; tabella && riga < tabella->rowCount(); ++riga) {
+        const QTableWidgetItem* item = tabella->item(riga, 0);
+        if (item && item->isSelected())
+            chiavi << item->text();
+    }
+    return chiavi;
+}
+
+void NVStampante::stampaEtichette(QTableWidget* tabella)
+{
+    stampaEtichette(chiaviSelezionate(tabella));
+}
+
+void NVStampante::stampaEtichette(const QStringList& chiavi)
+{
+    if (chiavi.isEmpty()) {
+        NVModale::mostra(msgAvviso,
+                         tr("Nulla da stampare!\nDevi selezionare almeno un articolo.\nStampa non avviata!"));
+        return;
+    }
+    for (const QString& chiave : chiavi) {
+        if (!NVCode128::chiaveValida(chiave)) {
+            NVModale::mostra(msgAvviso, tr("Il codice articolo %1 non può diventare un codice a barre:\n"
+                                           "deve essere di 1-10 cifre.\nStampa non avviata!")
+                                            .arg(chiave));
+            return;
+        }
+    }
+    articoli = leggiArticoli(chiavi);
+    if (articoli.isEmpty()) {
+        NVModale::mostra(msgAvviso,
+                         tr("Nulla da stampare!\nDevi selezionare almeno un articolo.\nStampa non avviata!"));
+        return;
+    }
+    eseguiFoglio(Etichette, tr("Stampa etichette in corso!"));
+}
+
+void NVStampante::stampaIntestFor(QTableWidget* tabella)
+{
+    intestazioni = righeGriglia(tabella, 1, 15, 16);
+    if (intestazioni.isEmpty()) {
+        NVModale::mostra(msgAvviso, nullaDaStampare());
+        return;
+    }
+    eseguiFoglio(IntestFor, tr("Stampa intestazioni dei fornitori in corso!"));
+}
+
+void NVStampante::stampaIntestCli(QTableWidget* tabella)
+{
+    intestazioni = righeGriglia(tabella, 1, 11, 12);
+    if (intestazioni.isEmpty()) {
+        NVModale::mostra(msgAvviso, nullaDaStampare());
+        return;
+    }
+    eseguiFoglio(IntestCli, tr("Stampa intestazioni dei clienti in corso!"));
+}
+
+void NVStampante::stampaIntestAzi(QTableWidget* tabella)
+{
+    Q_UNUSED(tabella)
+    if (!leggiAzienda()) {
+        NVModale::mostra(msgAvviso, nullaDaStampare());
+        return;
+    }
+    eseguiFoglio(IntestAzi, tr("Stampa intestazioni della tua azienda in corso!"));
+}
+
+bool NVStampante::stampaDocumento(const QString& html)
+{
+    if (NVModale::esegui(getPrintDialog()) != QDialog::Accepted)
+        return false;
+    QTextDocument documento;
+    documento.setHtml(html);
+    documento.print(getPrinter());
+    return getPrinter()->printerState() != QPrinter::Error;
+}
+
+// --- the job --------------------------------------------------------------------
+
+// Runs a sheet job whose data is read: preview or print dialog, then the
+// whole job on the printer and the message that printing started.
+void NVStampante::eseguiFoglio(Tipo tipo, const QString& conferma)
+{
+    tipoStampa = tipo;
+    const bool conAnteprima = anteprimaAttiva();
+    if (!formatoValido())
+        return;
+    reimpostaInizio();
+    if (conAnteprima) {
+        anteprima->setPagina(1);
+        ridisegna(1);
+        if (NVModale::esegui(anteprima) != QDialog::Accepted)
+            return;
+    } else if (NVModale::esegui(getPrintDialog()) != QDialog::Accepted) {
+        return;
+    }
+    if (stampaFoglio())
+        NVModale::mostra(msgInfo, conferma);
+}
+
+NVLayoutStampa::Tipo NVStampante::tipoLayout() const
+{
+    return tipoStampa == Etichette ? NVLayoutStampa::Etichette : NVLayoutStampa::Intestazioni;
+}
+
+bool NVStampante::anteprimaAttiva()
+{
+    return sql->getCampo(7, QStringLiteral("pref_varie")) == QLatin1String("1");
+}
+
+// Reads the layout of the kind given (0 labels, 1 headers); false when it
+// cannot be read or leaves no cell on the sheet.
+bool NVStampante::leggiPrefStampa(int tipo)
+{
+    const auto t = static_cast<NVLayoutStampa::Tipo>(tipo);
+    NVRisultato r = sql->query(QStringLiteral("SELECT * FROM ") + NVLayoutStampa::tabella(t));
+    QStringList campi;
+    if (r && r.prossima())
+        for (int i = 0; i < r.numColonne(); ++i)
+            campi << r.campo(i);
+    formato = NVLayoutStampa::daRiga(t, campi);
+    return formato.valido();
+}
+
+bool NVStampante::formatoValido()
+{
+    if (leggiPrefStampa(tipoLayout()))
+        return true;
+    NVModale::mostra(msgAvviso, tr("Impostazioni di stampa non valide:\nil numero di etichette per colonna e per "
+                                   "righa deve essere da 1 a 100.\nCorreggile in \"Imposta stampe\".\n"
+                                   "Stampa non avviata!"));
+    return false;
+}
+
+NVGeometriaFoglio NVStampante::geometria()
+{
+    const QRect carta = getPrinter()->paperRect(QPrinter::DevicePixel).toRect();
+    return NVGeometriaFoglio(formato, getPrinter()->resolution(), carta.size(), anteprima->spinRiga->value(),
+                             anteprima->spinColonna->value());
+}
+
+int NVStampante::numeroEtichette(const NVGeometriaFoglio& g) const
+{
+    switch (tipoStampa) {
+    case Etichette:
+        return static_cast<int>(articoli.size());
+    case IntestAzi:
+        return g.primaPagina();
+    default:
+        return static_cast<int>(intestazioni.size());
+    }
+}
+
+// Start cell back to row 1, column 1, within the layout's counts.
+void NVStampante::reimpostaInizio()
+{
+    const QSignalBlocker riga(anteprima->spinRiga);
+    const QSignalBlocker colonna(anteprima->spinColonna);
+    anteprima->spinRiga->setRange(1, qMax(1, formato.righe()));
+    anteprima->spinColonna->setRange(1, qMax(1, formato.colonne()));
+    anteprima->spinRiga->setValue(1);
+    anteprima->spinColonna->setValue(1);
+}
+
+// Draws a page of the current job into the preview and shows it.
+void NVStampante::ridisegna(int pagina)
+{
+    const QRect carta = getPrinter()->paperRect(QPrinter::DevicePixel).toRect();
+    anteprima->creaPagina(carta.width(), carta.height());
+    const int puntiPerMetro = qRound(getPrinter()->resolution() / 0.0254);
+    anteprima->immaginePagina.setDotsPerMeterX(puntiPerMetro);
+    anteprima->immaginePagina.setDotsPerMeterY(puntiPerMetro);
+    if (leggiPrefStampa(tipoLayout())) {
+        const NVGeometriaFoglio g = geometria();
+        anteprima->setNumeroPagine(g.pagine(numeroEtichette(g)));
+        anteprima->setPagina(pagina);
+        QPainter painter(&anteprima->immaginePagina);
+        disegnaPagina(painter, g, anteprima->getPagina());
+    }
+    anteprima->aggiornaAnteprima();
+}
+
+// The whole job on the printer, a new page only where a label needs one.
+bool NVStampante::stampaFoglio()
+{
+    if (!formatoValido())
+        return false;
+    const NVGeometriaFoglio g = geometria();
+    const int pagine = g.pagine(numeroEtichette(g));
+    QPainter painter;
+    if (!painter.begin(getPrinter())) {
+        NVModale::mostra(msgAvviso, tr("Impossibile avviare la stampa!\nControlla la stampante scelta."));
+        return false;
+    }
+    for (int pagina = 1; pagina <= pagine; ++pagina) {
+        if (pagina > 1)
+            getPrinter()->newPage();
+        disegnaPagina(painter, g, pagina);
+    }
+    return painter.end();
+}
+
+void NVStampante::disegnaPagina(QPainter& painter, const NVGeometriaFoglio& g, int pagina)
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QColor(0, 0, 0));
+    const int n = numeroEtichette(g);
+    for (int k = 0; k < n; ++k) {
+        if (g.pagina(k) != pagina)
+            continue;
+        const QRect cella = g.cella(k);
+        painter.save();
+        painter.setClipRect(cella);
+        disegnaCella(painter, cella, k);
+        painter.restore();
+    }
+}
+
+void NVStampante::disegnaCella(QPainter& painter, const QRect& cella, int k)
+{
+    if (tipoStampa == Etichette)
+        disegnaEtichetta(painter, cella, articoli.at(k));
+    else
+        disegnaIntestazione(painter, cella, k);
+}
+
+// --- preview slots ----------------------------------------------------------------
+
+void NVStampante::settaStampante()
+{
+    if (NVModale::esegui(getPrintDialog()) != QDialog::Accepted)
+        return;
+    ridisegna(anteprima->getPagina());
+}
+
+void NVStampante::settaStampe()
+{
+    dialogStampe->loadPrefStampa();
+    dialogStampe->attivaTab(tipoStampa == Etichette ? 0 : 1);
+    NVModale::esegui(dialogStampe);
+    if (leggiPrefStampa(tipoLayout())) {
+        const QSignalBlocker riga(anteprima->spinRiga);
+        const QSignalBlocker colonna(anteprima->spinColonna);
+        anteprima->spinRiga->setRange(1, formato.righe());
+        anteprima->spinColonna->setRange(1, formato.colonne());
+    }
+    ridisegna(1);
+}
+
+void NVStampante::primaPagina()
+{
+    anteprima->setPagina(1);
+    vaiPagina();
+}
+
+void NVStampante::precPagina()
+{
+    anteprima->addPagina(-1);
+    vaiPagina();
+}
+
+void NVStampante::succPagina()
+{
+    anteprima->addPagina(1);
+    vaiPagina();
+}
+
+void NVStampante::cambiaRC(int valore)
+{
+    Q_UNUSED(valore)
+    ridisegna(1);
+}
+
+void NVStampante::vaiPagina()
+{
+    ridisegna(anteprima->getPagina());
+}
+
+// --- data -------------------------------------------------------------------------
+
+// Every piece of the job in one statement; pieces no longer in the archive
+// are left out. Keys are checked to be digits before they get here.
+QList<NVStampante::Articolo> NVStampante::leggiArticoli(const QStringList& chiavi)
+{
+    QStringList valori;
+    for (const QString& chiave : chiavi)
+        valori << sqlValore(chiave);
+    NVRisultato r =
+        sql->query(QStringLiteral("SELECT articoli.articoloID, articoli.codice, articoli.descrizione, articoli.misura, "
+                                  "articoli.prezzo_pub, fornitori.etichetta, colori.etichetta, fondi.etichetta, "
+                                  "tacchi.etichetta, stagioni.etichetta FROM articoli "
+                                  "LEFT JOIN fornitori ON fornitori.fornitoreID=articoli.fornitoreID "
+                                  "LEFT JOIN colori ON colori.coloreID=articoli.coloreID "
+                                  "LEFT JOIN fondi ON fondi.fondoID=articoli.fondoID "
+                                  "LEFT JOIN tacchi ON tacchi.taccoID=articoli.taccoID "
+                                  "LEFT JOIN stagioni ON stagioni.stagioneID=articoli.stagioneID "
+                                  "WHERE articoli.articoloID IN (") +
+                   valori.join(QLatin1Char(',')) + QLatin1Char(')'));
+    QHash<quint64, Articolo> trovati;
+    while (r && r.prossima()) {
+        Articolo a;
+        a.chiave = r.campo(0);
+        a.codice = r.campo(1);
+        a.descrizione = r.campo(2);
+        a.misura = r.campo(3);
+        a.prezzo = r.campo(4);
+        if (!r.isNull(5))
+            a.fornitore = r.campo(5);
+        for (int i = 0; i < 4; ++i)
+            if (!r.isNull(6 + i))
+                a.opzioni[i] = r.campo(6 + i);
+        trovati.insert(a.chiave.toULongLong(), a);
+    }
+    QList<Articolo> lista;
+    for (const QString& chiave : chiavi) {
+        const auto it = trovati.constFind(chiave.toULongLong());
+        if (it != trovati.constEnd())
+            lista << *it;
+    }
+    return lista;
+}
+
+// The own-company header; false when the company row is not exactly one.
+bool NVStampante::leggiAzienda()
+{
+    NVRisultato r = sql->query(QStringLiteral("SELECT * FROM aziende WHERE aziendaID=") + sqlValore(1));
+    if (!r || r.numRighe() != 1 || !r.prossima())
+        return false;
+    const QString rientro = QStringLiteral("  ");
+    intestazioni = {
+        {rientro + r.campo(1), rientro + r.campo(2),
+         rientro + r.campo(3) + QLatin1Char(' ') + r.campo(4) + QStringLiteral(" (") + r.campo(5) + QLatin1Char(')'),
+         QStringLiteral("  p. iva ") + r.campo(10), QStringLiteral("  email  ") + r.campo(12),
+         QStringLiteral("  web    ") + r.campo(13)}};
+    return true;
+}
+
+QList<QStringList> NVStampante::righeGriglia(const QTableWidget* tabella, int nome, int via, int citta)
+{
+    QList<QStringList> righe;
+    for (int riga = 0; tabella && riga < tabella->rowCount(); ++riga)
+        righe << QStringList{QStringLiteral("  ") + testoCella(tabella, riga, nome),
+                             QStringLiteral("  ") + testoCella(tabella, riga, via),
+                             QStringLiteral("  ") + testoCella(tabella, riga, citta)};
+    return righe;
+}
+
+// --- one cell -----------------------------------------------------------------------
+
+QStringList NVStampante::righeIntestazione(int k) const
+{
+    QStringList righe = intestazioni.value(tipoStampa == IntestAzi ? 0 : k);
+    if (tipoStampa == IntestCli)
+        righe.prepend(formato.titoloClienti);
+    else if (tipoStampa == IntestFor)
+        righe.prepend(formato.titoloFornitori);
+    return righe;
+}
+
+void NVStampante::disegnaIntestazione(QPainter& painter, const QRect& cella, int k)
+{
+    const QFontMetrics fm = painter.fontMetrics();
+    int baseline = cella.y() + fm.ascent();
+    for (const QString& testo : righeIntestazione(k)) {
+        scrivi(painter, cella.x(), baseline, cella.right() + 1, testo);
+        baseline += fm.lineSpacing();
+    }
+}
+
+void NVStampante::disegnaEtichetta(QPainter& painter, const QRect& cella, const Articolo& a)
+{
+    const bool grande = formato.barcodeGrande();
+    disegnaBarcode(painter, a.chiave, cella.x(), cella.y(), grande ? moduloGrande : moduloPiccolo);
+
+    const QString fornitore =
+        a.fornitore && !a.fornitore->isEmpty() ? QStringLiteral("(%1)").arg(*a.fornitore) : QString();
+    const bool conArticolo = formato.campiVisibili & bitArticolo;
+    QString opzioni;
+    for (int i = 0; i < 4; ++i)
+        if (formato.campiVisibili & bitOpzioni[i])
+            opzioni += a.opzioni[i] ? *a.opzioni[i] + QStringLiteral("  ") : QStringLiteral(" ");
+
+    const QFontMetrics fm = painter.fontMetrics();
+    const int x = cella.x();
+    const int destra = cella.right() + 1;
+    // Below the bars and their caption.
+    const int prima = cella.y() + static_cast<int>(formato.altezzaBarcode) + fm.lineSpacing() + fm.ascent();
+    const int seconda = prima + fm.lineSpacing();
+    QString riga1 = fornitore + QLatin1Char(' ') + a.descrizione;
+    QString articolo;
+    if (grande)
+        articolo = conArticolo ? QStringLiteral("Art. ") + a.codice : QString();
+    else
+        riga1.prepend(conArticolo ? QStringLiteral("Ar. ") + a.codice + QLatin1Char(' ') : QString());
+    scrivi(painter, x, prima, destra, riga1);
+
+    int dopo = scrivi(painter, x, seconda, destra, articolo);
+    if (grande)
+        dopo += fm.horizontalAdvance(QStringLiteral("    "));
+    dopo = scrivi(painter, dopo, seconda, destra, a.misura);
+    dopo += fm.horizontalAdvance(grande ? QStringLiteral("    ") : QStringLiteral("   "));
+    QFont grassetto = painter.font();
+    grassetto.setBold(true);
+    painter.save();
+    painter.setFont(grassetto);
+    scrivi(painter, dopo, seconda, destra, QStringLiteral("Euro ") + a.prezzo);
+    painter.restore();
+
+    scrivi(painter, x, seconda + fm.lineSpacing(), destra, opzioni);
+}
+
+// The symbol from (x, y), quiet zones included, bars as high as the layout
+// says, and its caption centred below the bars.
+void NVStampante::disegnaBarcode(QPainter& painter, const QString& chiave, int x, int y, int modulo)
+{
+    const QString moduli = NVCode128::moduli(chiave);
+    const int altezza = static_cast<int>(formato.altezzaBarcode);
+    for (int i = 0; i < moduli.size(); ++i) {
+        int fine = i;
+        if (moduli.at(i) != QLatin1Char('1'))
+            continue;
+        while (fine + 1 < moduli.size() && moduli.at(fine + 1) == QLatin1Char('1'))
+            ++fine;
+        painter.fillRect(x + i * modulo, y, (fine - i + 1) * modulo, altezza, QColor(0, 0, 0));
+        i = fine;
+    }
+    const QString didascalia = NVCode128::didascalia(chiave);
+    const QFontMetrics fm = painter.fontMetrics();
+    const int larghezza = static_cast<int>(moduli.size()) * modulo;
+    const int inizio = x + (larghezza - fm.horizontalAdvance(didascalia)) / 2;
+    painter.drawText(QPoint(qMax(x, inizio), y + altezza + fm.ascent()), didascalia);
 }

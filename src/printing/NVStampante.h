@@ -1,28 +1,134 @@
 #pragma once
 
+#include "NVLayoutStampa.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
+class NVDialogAnteprima;
+class NVDialogStampe;
+class NVGeometriaFoglio;
 class NVTabellaMagazzino;
+class NVsql;
+class QMessageBox;
+class QPainter;
+class QPrintDialog;
+class QPrinter;
 class QTableWidget;
 
-// Stand-in for the print engine until that screen is built.
+// The program's one print service. It runs the sheet jobs, which place one
+// label per cell on sheets of labels (article labels with their Code 128
+// symbol, and address headers for the own company, customers and
+// suppliers), through the print preview or the print dialog; and it lends
+// its printer and print dialog to the documents printed as HTML pages.
+//
+// A sheet job reads everything it prints once, when it starts; the layout
+// is read again at every drawing, so a layout saved from the preview takes
+// effect at once.
 class NVStampante : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit NVStampante(QWidget* parent);
+    ~NVStampante() override;
 
-    void stampaEtichette(const QStringList& chiavi) { Q_UNUSED(chiavi) }
+    // Article labels of the given pieces, in the order given.
+    void stampaEtichette(const QStringList& chiavi);
+    // Article labels of the grid's selected rows: keys in column 0, grid order.
+    void stampaEtichette(QTableWidget* tabella);
+    // One header per grid row, in the grid's order.
+    void stampaIntestFor(QTableWidget* tabella);
+    void stampaIntestCli(QTableWidget* tabella);
+    // A page of own-company headers; the table is not used.
+    void stampaIntestAzi(QTableWidget* tabella);
+
+    // Stand-ins for the printed documents (stock, supplier and services
+    // lists, invoice, D.D.T.) until they are built on stampaDocumento;
+    // `documenti` marks them as not available yet.
     void stampaMagazzino(NVTabellaMagazzino* tabella) { Q_UNUSED(tabella) }
-    void stampaIntestAzi(QTableWidget* tabella) { Q_UNUSED(tabella) }
-    void stampaIntestFor(QTableWidget* tabella) { Q_UNUSED(tabella) }
-    void stampaIntestCli(QTableWidget* tabella) { Q_UNUSED(tabella) }
     void stampaFornitori(QTableWidget* tabella) { Q_UNUSED(tabella) }
     void stampaServizi(QTableWidget* tabella) { Q_UNUSED(tabella) }
     void stampaClienti() {}
     void stampaFattura(const QString& id) { Q_UNUSED(id) }
     void stampaBolla(const QString& id) { Q_UNUSED(id) }
+
+    // A document as one HTML text, through the print dialog onto the
+    // printer. False when the user cancelled or the printer refused.
+    bool stampaDocumento(const QString& html);
+
+    // The lines of header k of the current header job, title first.
+    QStringList righeIntestazione(int k) const;
+
+    // Keys of the rows whose column 0 is selected, top to bottom.
+    static QStringList chiaviSelezionate(const QTableWidget* tabella);
+
+    // The one printer of the run, shared by every job, and its dialog.
+    QPrinter* getPrinter();
+    QPrintDialog* getPrintDialog();
+
+    NVDialogAnteprima* anteprima;
+    NVDialogStampe* dialogStampe;
+    QObject* documenti;
+
+public slots:
+    void settaStampante();
+    void settaStampe();
+    void primaPagina();
+    void precPagina();
+    void succPagina();
+    void cambiaRC(int valore);
+    void vaiPagina();
+
+private:
+    // Kinds of sheet job.
+    enum Tipo { Etichette = 0, IntestFor = 1, IntestCli = 3, IntestAzi = 5 };
+
+    // What one article label carries, read once per job. An option or
+    // supplier label that the piece does not have is empty (no value).
+    struct Articolo {
+        QString chiave;
+        QString codice;
+        QString descrizione;
+        QString misura;
+        QString prezzo;
+        std::optional<QString> fornitore;
+        std::optional<QString> opzioni[4];
+    };
+
+    void eseguiFoglio(Tipo tipo, const QString& conferma);
+    NVLayoutStampa::Tipo tipoLayout() const;
+    bool leggiPrefStampa(int tipo);
+    bool formatoValido();
+    NVGeometriaFoglio geometria();
+    int numeroEtichette(const NVGeometriaFoglio& g) const;
+    void reimpostaInizio();
+    bool anteprimaAttiva();
+    void ridisegna(int pagina);
+    bool stampaFoglio();
+    void disegnaPagina(QPainter& painter, const NVGeometriaFoglio& g, int pagina);
+    void disegnaCella(QPainter& painter, const QRect& cella, int k);
+
+    QList<Articolo> leggiArticoli(const QStringList& chiavi);
+    bool leggiAzienda();
+    static QList<QStringList> righeGriglia(const QTableWidget* tabella, int nome, int via, int citta);
+
+    void disegnaEtichetta(QPainter& painter, const QRect& cella, const Articolo& a);
+    void disegnaIntestazione(QPainter& painter, const QRect& cella, int k);
+    void disegnaBarcode(QPainter& painter, const QString& chiave, int x, int y, int modulo);
+
+    std::unique_ptr<QPrinter> printer;
+    QPrintDialog* printDialog = nullptr;
+    NVsql* sql;
+    QMessageBox* msgInfo;
+    QMessageBox* msgAvviso;
+    NVLayoutStampa formato;
+    Tipo tipoStampa = Etichette;
+    QList<Articolo> articoli;
+    // Header jobs: the lines of every header (own company: the one header).
+    QList<QStringList> intestazioni;
 };

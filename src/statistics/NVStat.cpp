@@ -1,8 +1,350 @@
 #include "NVStat.h"
 
-NVStat::NVStat(QWidget* parent) : QWidget(parent)
+#include "NVFinestra.h"
+#include "NVGrafico.h"
+#include "NVModale.h"
+#include "NVStatIstruzioni.h"
+#include "NVTempo.h"
+#include "NVsql.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <algorithm>
+
+namespace {
+
+QIcon iconaStat()
 {
-    // Until this screen is built the main window says so instead of showing it.
-    setProperty("segnaposto", true);
+    return QIcon(QStringLiteral("pic/stat.png"));
+}
+
+template <typename W> W* nomina(W* widget, const char* nome)
+{
+    widget->setObjectName(QLatin1String(nome));
+    return widget;
+}
+
+} // namespace
+
+NVStat::NVStat(QWidget* parent) : QWidget(parent), finestra(parent)
+{
+    sql = new NVsql(this);
+    tab = nomina(new QTabWidget(this), "tab");
+    paginaRiepilogo = nomina(new QWidget, "paginaRiepilogo");
+    paginaAndamenti = nomina(new QWidget, "paginaAndamenti");
+    paginaStatistiche = nomina(new QWidget, "paginaStatistiche");
+    tab->addTab(paginaRiepilogo, iconaStat(), tr("Riepilogo"));
+    tab->addTab(paginaAndamenti, iconaStat(), tr("Andamenti"));
+    tab->addTab(paginaStatistiche, iconaStat(), tr("Statistiche"));
+    creaRiepilogo();
+    creaAndamenti();
+    creaStatistiche();
+    pulsantePrezzi =
+        nomina(new QPushButton(QIcon(QStringLiteral("pic/password.png")), tr("Mostra prezzi d'acquisto"), this),
+               "pulsantePrezzi");
+    pulsantePrezzi->setCheckable(true);
+    connect(tab, &QTabWidget::currentChanged, this, &NVStat::cambiaTab);
+    connect(pulsantePrezzi, &QPushButton::clicked, this, &NVStat::cambiaPrezzi);
     hide();
+}
+
+QPushButton* NVStat::creaStampa(QWidget* pagina, const char* nome)
+{
+    return nomina(new QPushButton(iconaStat(), tr("Stampa"), pagina), nome);
+}
+
+QLabel* NVStat::creaEtichetta(QWidget* gruppo, const QString& testo, const char* nome, int x)
+{
+    QLabel* etichetta = nomina(new QLabel(testo, gruppo), nome);
+    etichetta->setGeometry(x, 20, 48, 24);
+    return etichetta;
+}
+
+QScrollArea* NVStat::creaArea(QWidget* pagina, NVGrafico* grafico, const char* nome)
+{
+    QScrollArea* area = nomina(new QScrollArea(pagina), nome);
+    area->setBackgroundRole(QPalette::Dark);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(grafico);
+    return area;
+}
+
+void NVStat::creaRiepilogo()
+{
+    docRiepilogo = new QTextDocument(this);
+    testoRiepilogo = nomina(new QTextEdit(paginaRiepilogo), "testoRiepilogo");
+    testoRiepilogo->setDocument(docRiepilogo);
+    testoRiepilogo->setReadOnly(true);
+    pulsanteRiepilogo = creaStampa(paginaRiepilogo, "pulsanteRiepilogo");
+    connect(pulsanteRiepilogo, &QPushButton::clicked, this, &NVStat::stampaRiepilogo);
+}
+
+void NVStat::creaAndamenti()
+{
+    gruppoAndamenti = nomina(new QGroupBox(tr("Imposta grafico "), paginaAndamenti), "gruppoAndamenti");
+    pulsanteAndamenti = creaStampa(paginaAndamenti, "pulsanteAndamenti");
+    labelMostraAndamenti = creaEtichetta(gruppoAndamenti, tr("Mostra"), "labelMostraAndamenti", 10);
+    comboAndamenti = nomina(new QComboBox(gruppoAndamenti), "comboAndamenti");
+    comboAndamenti->addItem(tr("Guadagno (euro)"), QStringLiteral("0"));
+    comboAndamenti->setGeometry(60, 20, 150, 24);
+    labelPer = creaEtichetta(gruppoAndamenti, tr("per"), "labelPer", 220);
+    comboPeriodo = nomina(new QComboBox(gruppoAndamenti), "comboPeriodo");
+    comboPeriodo->addItem(tr("Anni"), QStringLiteral("0"));
+    comboPeriodo->addItem(tr("Mesi"), QStringLiteral("1"));
+    comboPeriodo->addItem(tr("Giorni"), QStringLiteral("2"));
+    comboPeriodo->setGeometry(245, 20, 90, 24);
+    graficoAndamenti = nomina(new NVGrafico(50, 25, nullptr), "graficoAndamenti");
+    areaAndamenti = creaArea(paginaAndamenti, graficoAndamenti, "areaAndamenti");
+    connect(comboPeriodo, &QComboBox::activated, this, &NVStat::mostraAndamenti);
+    connect(pulsanteAndamenti, &QPushButton::clicked, this, [this] { stampaGrafico(graficoAndamenti); });
+}
+
+void NVStat::creaStatistiche()
+{
+    gruppoStatistiche = nomina(new QGroupBox(tr("Imposta grafico "), paginaStatistiche), "gruppoStatistiche");
+    pulsanteStatistiche = creaStampa(paginaStatistiche, "pulsanteStatistiche");
+    labelMostraStatistiche = creaEtichetta(gruppoStatistiche, tr("Mostra"), "labelMostraStatistiche", 10);
+    comboStatistiche = nomina(new QComboBox(gruppoStatistiche), "comboStatistiche");
+    comboStatistiche->addItem(tr("Vendite per clienti (euro)"), QStringLiteral("0"));
+    comboStatistiche->addItem(tr("Vendite per fornitori (euro)"), QStringLiteral("1"));
+    comboStatistiche->addItem(tr("Vendite per tipologia merce (euro)"), QStringLiteral("2"));
+    comboStatistiche->setGeometry(60, 20, 260, 24);
+    graficoStatistiche = nomina(new NVGrafico(180, 30, nullptr), "graficoStatistiche");
+    areaStatistiche = creaArea(paginaStatistiche, graficoStatistiche, "areaStatistiche");
+    connect(comboStatistiche, &QComboBox::activated, this, &NVStat::mostraStatistiche);
+    connect(pulsanteStatistiche, &QPushButton::clicked, this, [this] { stampaGrafico(graficoStatistiche); });
+}
+
+// --- visits and pages -------------------------------------------------------------
+
+bool NVStat::mostraTab(int pagina)
+{
+    cifre.reset();
+    giorni.reset();
+    voci.fill(std::nullopt);
+    pulsantePrezzi->setChecked(prezziVisibili());
+    if (tab->currentIndex() == pagina)
+        cambiaTab(pagina);
+    else
+        tab->setCurrentIndex(pagina);
+    return true;
+}
+
+void NVStat::cambiaTab(int indice)
+{
+    switch (indice) {
+    case 0:
+        mostraRiepilogo();
+        break;
+    case 1:
+        mostraAndamenti();
+        break;
+    case 2:
+        mostraStatistiche();
+        break;
+    default:
+        break;
+    }
+}
+
+void NVStat::aggiornaPagina()
+{
+    cambiaTab(tab->currentIndex());
+}
+
+// --- purchase prices --------------------------------------------------------------
+
+NVFinestra* NVStat::principale() const
+{
+    return qobject_cast<NVFinestra*>(finestra);
+}
+
+bool NVStat::prezziVisibili() const
+{
+    return principale() && principale()->passwordChecked();
+}
+
+void NVStat::cambiaPrezzi(bool mostra)
+{
+    if (NVFinestra* f = principale()) {
+        if (mostra)
+            f->chiediPassword(this);
+        else
+            f->nascondiPrezzi();
+    }
+    pulsantePrezzi->setChecked(prezziVisibili());
+    aggiornaPagina();
+}
+
+// --- summary ------------------------------------------------------------------------
+
+void NVStat::mostraRiepilogo()
+{
+    if (!cifre) {
+        momento = NVTempo::adesso();
+        cifre = caricaRiepilogo();
+    }
+    docRiepilogo->setHtml(NVRiepilogo::html(*cifre, momento, prezziVisibili()));
+}
+
+// Every statement on one connection; a failed one leaves its figures empty.
+NVRiepilogo::Cifre NVStat::caricaRiepilogo()
+{
+    NVRiepilogo::Cifre c;
+    if (!sql->connetti())
+        return c;
+    if (NVRisultato r = sql->queryConn(NVStatIstruzioni::conteggi()); r && r.prossima()) {
+        c.clienti = r.campo(0);
+        c.fornitori = r.campo(1);
+        c.fatture = r.campo(2);
+        c.bolle = r.campo(3);
+        c.scadenze = r.campo(4);
+        c.daPagare = NVRiepilogo::zeroSeVuoto(r.campo(5));
+        c.tipologie = r.campo(6);
+    }
+    if (NVRisultato r = sql->queryConn(NVStatIstruzioni::fatturato()); r && r.prossima()) {
+        c.fatturato = NVRiepilogo::zeroSeVuoto(r.campo(0));
+        c.fatturatoIvato = NVRiepilogo::denaro(r.campo(1));
+    }
+    if (NVRisultato r = sql->queryConn(NVStatIstruzioni::fatturatoAnno(momento.date().year())); r && r.prossima()) {
+        c.fatturatoAnno = NVRiepilogo::zeroSeVuoto(r.campo(0));
+        c.fatturatoAnnoIvato = NVRiepilogo::denaro(r.campo(1));
+    }
+    if (NVRisultato r = sql->queryConn(NVStatIstruzioni::magazzino())) {
+        QList<NVRiepilogo::Gruppo> gruppi;
+        while (r.prossima())
+            gruppi.append({r.campo(0).toInt(), r.campo(1).toInt(), r.campo(2).toLongLong(), r.campo(3).toDouble(),
+                           r.campo(4).toDouble()});
+        NVRiepilogo::magazzino(c, gruppi);
+    }
+    sql->disconnetti();
+    return c;
+}
+
+// --- charts ---------------------------------------------------------------------------
+
+namespace {
+
+QString riservato()
+{
+    return NVStat::tr("Il grafico mostra i guadagni: per vederlo premi \"Mostra prezzi d'acquisto\" "
+                      "e inserisci la password.");
+}
+
+} // namespace
+
+void NVStat::mostraAndamenti()
+{
+    if (!prezziVisibili()) {
+        graficoAndamenti->mostraMessaggio(riservato());
+    } else {
+        if (!giorni)
+            giorni = caricaAndamenti();
+        const auto r = static_cast<NVPeriodi::Raggruppamento>(comboPeriodo->currentData().toString().toInt());
+        const NVPeriodi::Serie serie = NVPeriodi::serie(*giorni, r, massimoBarre);
+        static const char* const titoli[] = {"ANNI", "MESI", "GIORNI"};
+        graficoAndamenti->imposta(serie.etichette, serie.valori, tr(titoli[r]), serie.media);
+    }
+    adattaGrafici();
+}
+
+QList<NVPeriodi::Giorno> NVStat::caricaAndamenti()
+{
+    QList<NVPeriodi::Giorno> elenco;
+    NVRisultato r = sql->query(NVStatIstruzioni::guadagnoGiorni());
+    while (r && r.prossima())
+        elenco.append({NVPeriodi::leggiGiorno(r.campo(0)), r.campo(1).toDouble()});
+    return elenco;
+}
+
+void NVStat::mostraStatistiche()
+{
+    if (!prezziVisibili()) {
+        graficoStatistiche->mostraMessaggio(riservato());
+    } else {
+        const int ripartizione = std::clamp(comboStatistiche->currentData().toString().toInt(), 0, 2);
+        if (!voci[ripartizione])
+            voci[ripartizione] = caricaStatistiche(ripartizione);
+        static const char* const titoli[] = {"CLIENTI", "FORNITORI", "TIPOLOGIE"};
+        graficoStatistiche->imposta(voci[ripartizione]->nomi, voci[ripartizione]->valori, tr(titoli[ripartizione]),
+                                    std::nullopt);
+    }
+    adattaGrafici();
+}
+
+// Each entry in name order with the profit the server paired with its key.
+NVStat::Voci NVStat::caricaStatistiche(int ripartizione)
+{
+    Voci elenco;
+    NVRisultato r =
+        sql->query(NVStatIstruzioni::ripartizione(static_cast<NVStatIstruzioni::Ripartizione>(ripartizione)));
+    while (r && r.prossima()) {
+        elenco.nomi << r.campo(1);
+        elenco.valori << r.campo(2).toDouble();
+    }
+    return elenco;
+}
+
+// --- layout ---------------------------------------------------------------------------
+
+void NVStat::ridimensiona(int w, int h)
+{
+    setGeometry(0, 61, w, h - 70);
+    tab->setGeometry(3, 3, w - 5, h - 115);
+    pulsantePrezzi->setGeometry(w - 230, 3, 220, 24);
+    pulsantePrezzi->raise();
+    testoRiepilogo->setGeometry(10, 10, w - 25, h - 185);
+    for (QPushButton* stampa : {pulsanteRiepilogo, pulsanteAndamenti, pulsanteStatistiche})
+        stampa->setGeometry(w - 110, h - 170, 96, 24);
+    areaAndamenti->setGeometry(10, 70, w - 30, h - 255);
+    gruppoAndamenti->setGeometry(10, 0, w - 30, 60);
+    areaStatistiche->setGeometry(10, 70, w - 30, h - 255);
+    gruppoStatistiche->setGeometry(10, 0, w - 30, 60);
+    adattaGrafici();
+}
+
+// The charts fill their scroll areas' height and are as wide as their bars.
+void NVStat::adattaGrafici()
+{
+    for (QScrollArea* area : {areaAndamenti, areaStatistiche}) {
+        // The horizontal scroll bar is always on, so this leaves its room.
+        const QSize vista = area->maximumViewportSize();
+        static_cast<NVGrafico*>(area->widget())->adatta(vista.width(), vista.height());
+    }
+}
+
+// --- printing ---------------------------------------------------------------------------
+
+void NVStat::stampaRiepilogo()
+{
+    QPrinter stampante;
+    QPrintDialog dialogo(&stampante, this);
+    if (NVModale::esegui(&dialogo) == QDialog::Accepted)
+        docRiepilogo->print(&stampante);
+}
+
+// The whole chart, scaled to fit the page.
+void NVStat::stampaGrafico(NVGrafico* grafico)
+{
+    QPrinter stampante;
+    QPrintDialog dialogo(&stampante, this);
+    if (NVModale::esegui(&dialogo) != QDialog::Accepted)
+        return;
+    QPainter pittore(&stampante);
+    const QRect pagina = pittore.viewport();
+    const double scala = std::min(pagina.width() / double(std::max(1, grafico->width())),
+                                  pagina.height() / double(std::max(1, grafico->height())));
+    pittore.scale(scala, scala);
+    grafico->render(&pittore);
 }

@@ -1,9 +1,35 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "NVPeriodi.h"
+#include "NVRiepilogo.h"
 
-// Stand-in for the statistics screen until that screen is built.
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+class NVFinestra;
+class NVGrafico;
+class NVsql;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class QTextDocument;
+class QTextEdit;
+
+// The statistics screen: the summary of the archive and the stock, the
+// profit by year, month or day, and the profit by customer, supplier or
+// article type. Every visit (mostraTab) reads the database afresh, once per
+// page and only for the page the user looks at; a resize or a change of
+// choice redraws from what was read. The figures that show purchase prices
+// or profit need the purchase-price password, whose state for the run the
+// main window keeps.
 class NVStat : public QWidget
 {
     Q_OBJECT
@@ -11,10 +37,73 @@ class NVStat : public QWidget
 public:
     explicit NVStat(QWidget* parent);
 
-    bool mostraTab(int pagina)
-    {
-        Q_UNUSED(pagina)
-        return true;
-    }
-    void ridimensiona(int w, int h) { setGeometry(0, 61, w, h - 61); }
+    // A new visit on the given page: 0 "Riepilogo", 1 "Andamenti", 2 "Statistiche".
+    bool mostraTab(int pagina);
+    void ridimensiona(int w, int h);
+
+    void mostraRiepilogo();
+    void mostraAndamenti();
+    void mostraStatistiche();
+
+    QGroupBox* gruppoAndamenti;
+    QGroupBox* gruppoStatistiche;
+    QPushButton* pulsanteRiepilogo;
+    QPushButton* pulsanteAndamenti;
+    QPushButton* pulsanteStatistiche;
+    QPushButton* pulsantePrezzi;
+    QTextDocument* docRiepilogo;
+    QTextEdit* testoRiepilogo;
+    QComboBox* comboAndamenti;
+    QComboBox* comboStatistiche;
+    QComboBox* comboPeriodo;
+    NVGrafico* graficoAndamenti;
+    NVGrafico* graficoStatistiche;
+    QScrollArea* areaAndamenti;
+    QScrollArea* areaStatistiche;
+    QTabWidget* tab;
+
+    // Beyond this many periods, neighbouring periods share a bar.
+    static constexpr int massimoBarre = 4000;
+
+public slots:
+    void cambiaTab(int indice);
+
+private:
+    struct Voci {
+        QStringList nomi;
+        QVector<double> valori;
+    };
+
+    void creaRiepilogo();
+    void creaAndamenti();
+    void creaStatistiche();
+    QPushButton* creaStampa(QWidget* pagina, const char* nome);
+    QLabel* creaEtichetta(QWidget* gruppo, const QString& testo, const char* nome, int x);
+    QScrollArea* creaArea(QWidget* pagina, NVGrafico* grafico, const char* nome);
+    NVFinestra* principale() const;
+    bool prezziVisibili() const;
+    void cambiaPrezzi(bool mostra);
+    void aggiornaPagina();
+    void adattaGrafici();
+
+    NVRiepilogo::Cifre caricaRiepilogo();
+    QList<NVPeriodi::Giorno> caricaAndamenti();
+    Voci caricaStatistiche(int ripartizione);
+    void stampaRiepilogo();
+    void stampaGrafico(NVGrafico* grafico);
+
+    QWidget* finestra;
+    NVsql* sql;
+    QLabel* labelMostraAndamenti;
+    QLabel* labelMostraStatistiche;
+    QLabel* labelPer;
+    QWidget* paginaRiepilogo;
+    QWidget* paginaAndamenti;
+    QWidget* paginaStatistiche;
+
+    // What this visit has read so far.
+    std::optional<NVRiepilogo::Cifre> cifre;
+    QDateTime momento;
+    std::optional<QList<NVPeriodi::Giorno>> giorni;
+    std::array<std::optional<Voci>, 3> voci;
 };

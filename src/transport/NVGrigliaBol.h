@@ -1,25 +1,42 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "NVGriglia.h"
 
-class QAction;
-class QPushButton;
-class QTableWidget;
+class QComboBox;
 
-// Stand-in for the D.D.T. search grid until that screen is built.
-class NVGrigliaBol : public QWidget
+// The list of stored D.D.T.s, filtered by supplier, reason, carriage and
+// carrier, newest first. Viewing and printing belong to the main window; a
+// D.D.T. is never deleted, so the grid offers no deletion.
+class NVGrigliaBol : public NVGriglia
 {
     Q_OBJECT
 
 public:
     explicit NVGrigliaBol(QWidget* parent);
 
-    void visBolle() {}
-    void ridimensiona(int w, int h) { setGeometry(0, 61, w, h - 61); }
+    void caricaFornitori(const QString& id);
+    void ridimensiona(int w, int h) override;
 
-    QTableWidget* tabella;
-    QPushButton* pulsanteVisualizza;
-    QPushButton* pulsanteStampa;
-    QAction* azioneVisualizza;
+    QComboBox* comboFornitori;
+    QComboBox* comboMezzo;
+    QComboBox* comboPorto;
+    QLineEdit* editCausale;
+    QLineEdit* editAspetto;
+    QLineEdit* editColli;
+    QLineEdit* editPeso;
+    QLineEdit* editVettore;
+
+public slots:
+    void visBolle(int indice);
+    void visBolle();
+    void resRicerca() override;
+
+protected:
+    void cerca() override { visBolle(); }
+    void cancella() override {}
+
+private:
+    QString istruzioneRicerca() const;
+    QComboBox* creaCombo(const char* nome, const QString& etichetta, const QRect& geometriaEtichetta,
+                         const QRect& geometria);
 };

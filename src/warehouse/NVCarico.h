@@ -1,13 +1,26 @@
 #pragma once
 
+#include "NVRigaCarico.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 class NVsql;
 class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMessageBox;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
 
-// Stand-in for the goods-loading screen until that screen is built.
+// The goods-loading screen: a delivery of one supplier typed into a grid of
+// sizes, one row per article, and stored as one `articoli` row per piece.
+// The chosen article type decides which size and option columns the grid
+// shows and the VAT and discount each row starts with. Open only while the
+// main window holds the section locks ".carico" and ".articoli".
 class NVCarico : public QWidget
 {
     Q_OBJECT
@@ -22,19 +35,65 @@ public:
     int getColonnaIva() const { return colonnaIva; }
     int getColonnaOpzioni() const { return colonnaOpzioni; }
     int ultimaColonna() const { return primaColonnaMisure + numMisure + 5; }
+    int getNumRighe() const { return numRighe; }
+    QString getFornitoreID() const;
+    QString getTipoArticoloID() const;
+    // Display text of a cell, `standard` when the cell has no item.
+    QString getCella(int riga, int colonna, const QString& standard) const;
+
     bool caricaFornitori();
     bool caricaTipi();
-    void resetGriglia() {}
-    void ridimensiona(int w, int h) { setGeometry(0, 61, w, h - 61); }
+    void resetGriglia();
+    void ridimensiona(int w, int h);
+    // True when every row in use is valid; otherwise shows the first error.
+    bool controllaDati();
+    // Writes "Totale", "Pezzi" and the totals label; the number of pieces.
+    int calcolaTotali();
 
     QComboBox* comboFornitori;
 
-private:
-    // Fills the lists once, before the grid is built; returns the number of
-    // size labels.
-    int creaMisure();
+public slots:
+    void addEmptyRow();
+    void updateTot();
+    void caricaMerce();
+    void clearRiga();
+    void drawInputTipo(int index);
 
+private:
+    int creaMisure();
+    void creaWidget();
+    void creaTabella();
+    void preparaRiga(int riga);
+    void leggiOpzioni();
+    QTableWidgetItem* creaItem(const QString& testo, int allineamento) const;
+    QComboBox* comboOpzione(int riga, int campo) const;
+    bool inUso(int riga) const;
+    bool misuraVisibile(int colonna) const;
+    int controllaCella(int riga, int colonna, int codice, bool intero, bool numero);
+    int controllaRiga(int riga);
+    void pulisciRiga(int riga);
+    bool quantitaNascoste() const;
+    QList<NVRigaCarico> righeCarico() const;
+    void mostraAvanzamento(int scritti, int totale);
+    static QString messaggioErrore(int codice);
+
+    QGroupBox* gruppo;
+    QPushButton* pulsante;
+    QPushButton* pulsanteAncora;
+    QPushButton* pulsanteAggiorna;
+    QPushButton* pulsantePulisci;
+    QLabel* labelFornitore;
+    QLabel* labelTipo;
+    QComboBox* comboTipi;
+    QLabel* labelDati;
+    QTableWidget* tabella;
+    QLabel* labelTotali;
+    QProgressBar* barraProgresso;
+    QMessageBox* msgInfo;
+    QMessageBox* msgScegli;
+    QMessageBox* msgErrore;
     NVsql* sql;
+
     QStringList misure;
     QStringList opzioni;
     QStringList intestazioni;
@@ -44,4 +103,11 @@ private:
     int colonnaOpzioni;
     int colonnaIva;
     int colonnaSconto;
+    int numRighe = 12;
+    QString ivaDefault = QStringLiteral("20");
+    QString scontoDefault = QStringLiteral("0");
+    QStringList flagMisure;
+    QStringList flagOpzioni;
+    // Each option list as (text, key) pairs, first the empty entry.
+    QList<QList<QPair<QString, QString>>> listeOpzioni;
 };

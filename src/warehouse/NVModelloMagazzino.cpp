@@ -5,6 +5,7 @@
 #include <QColor>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -112,10 +113,16 @@ QByteArray NVModelloMagazzino::campo(const Riga& r, int colonna) const
         return QByteArray::number(r.prezzo + r.prezzo * r.iva / 100.0, 'f', 2);
     if (colonna == colonnaGuadagno)
         return QByteArray::number(r.prezzoPub - (r.prezzo + r.prezzo * r.iva / 100.0), 'f', 2);
+    return QByteArray(testo(r, colonna), r.lunghezze[colonna - 1]);
+}
+
+// The bytes of text column 1 to 12 of a row, r.lunghezze[colonna - 1] long.
+const char* NVModelloMagazzino::testo(const Riga& r, int colonna) const
+{
     quint32 inizio = r.inizio;
     for (int c = 1; c < colonna; ++c)
         inizio += r.lunghezze[c - 1];
-    return QByteArray(testi.constData() + inizio, r.lunghezze[colonna - 1]);
+    return testi.constData() + inizio;
 }
 
 double NVModelloMagazzino::numero(const Riga& r, int colonna) const
@@ -205,7 +212,10 @@ bool NVModelloMagazzino::prima(int a, int b, int colonna) const
     const Riga& rb = righe.at(b);
     if (isNumerica(colonna))
         return numero(ra, colonna) < numero(rb, colonna);
-    return campo(ra, colonna) < campo(rb, colonna);
+    const int la = ra.lunghezze[colonna - 1];
+    const int lb = rb.lunghezze[colonna - 1];
+    const int confronto = std::memcmp(testo(ra, colonna), testo(rb, colonna), static_cast<size_t>(std::min(la, lb)));
+    return confronto < 0 || (confronto == 0 && la < lb);
 }
 
 void NVModelloMagazzino::sort(int colonna, Qt::SortOrder verso)

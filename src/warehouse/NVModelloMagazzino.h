@@ -73,6 +73,7 @@ private:
     };
     const Riga& rigaVista(int riga) const { return righe.at(ordine.at(riga)); }
     QByteArray campo(const Riga& r, int colonna) const;
+    const char* testo(const Riga& r, int colonna) const;
     double numero(const Riga& r, int colonna) const;
     bool prima(int a, int b, int colonna) const;
     void ordina();

@@ -23,8 +23,18 @@ constexpr const char* attesaTabelle = "SET SESSION lock_wait_timeout=5";
 
 void NVScarico::scaricaMerce(const QString& codice, bool rapida)
 {
-    // Closing the connection frees the till lock, however the sale ends.
-    const auto fine = qScopeGuard([this] { sqlCassa->disconnetti(); });
+    // The till lock is freed by name before the connection closes, however
+    // the sale ends: the server handles a closed connection later, and the
+    // next sale would find the till still taken.
+    const auto fine = qScopeGuard([this] {
+        if (sqlCassa->isConnesso())
+            sqlCassa->rawEseguiConn((QStringLiteral("SELECT RELEASE_LOCK(") +
+                                     sqlValore(sql->getDbName() + QStringLiteral(".venditacassa")) + QLatin1Char(')'))
+                                        .toUtf8()
+                                        .toStdString(),
+                                    false);
+        sqlCassa->disconnetti();
+    });
     if (!cassaLibera())
         return;
     QString chiave;

@@ -149,8 +149,14 @@ public slots:
     void printFatturaSalvata();
     void addPrintBolla();
     void printBolla();
-    // Called back by the print engine.
+    // The purchase prices and the profit stay revealed for the rest of the
+    // run once the password has been given (print engine, warehouse view and
+    // statistics read this one state).
     bool passwordChecked() const;
+    // Asks the password unless the prices are already revealed; true when
+    // they are revealed afterwards.
+    bool chiediPassword(QWidget* genitore);
+    void nascondiPrezzi();
     NVScarico* getNVScaricoP() const { return scarico; }
 
 protected:
@@ -174,6 +180,7 @@ private:
     void collega();
     void collegaAnagrafiche();
     void riparaFlag();
+    void rilascia(const QString& lock);
     void segnaPagata(const QString& id);
     bool prendiSezione(std::initializer_list<const char*> suffissi, const QString& rifiuto);
     bool chiaveScelta(QTableWidget* tabella, const QString& nessuna, QString& chiave);

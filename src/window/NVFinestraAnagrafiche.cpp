@@ -111,6 +111,8 @@ void NVFinestra::stampaIntestCli()
 
 void NVFinestra::stampaClienti()
 {
+    if (nonDisponibile(stampante->documenti))
+        return;
     stampante->stampaClienti();
 }
 
@@ -121,10 +123,14 @@ void NVFinestra::stampaIntestFor()
 
 void NVFinestra::stampaFornitori()
 {
+    if (nonDisponibile(stampante->documenti))
+        return;
     stampante->stampaFornitori(grigliaFor->tabella);
 }
 
 void NVFinestra::stampaServizi()
 {
+    if (nonDisponibile(stampante->documenti))
+        return;
     stampante->stampaServizi(grigliaSer->tabella);
 }

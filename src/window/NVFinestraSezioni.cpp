@@ -36,7 +36,7 @@
 namespace {
 
 // The section locks that this workstation may hold on its lock connection.
-const char* const sezioniBloccate[] = {".bolle", ".fatture", ".scadenze", ".carico"};
+const char* const sezioniBloccate[] = {".bolle", ".fatture", ".scadenze", ".carico", ".articoli"};
 
 QIcon icona(const char* nome)
 {
@@ -166,8 +166,6 @@ void NVFinestra::abilitaFattura(bool abilita)
 
 void NVFinestra::addFattura()
 {
-    if (nonDisponibile(moduloFattura))
-        return;
     if (!prendiSezione({".fatture"}, tr("La sezione fatture è occupata da un'altro utente.\nRiprova più tardi.")))
         return;
     if (!moduloFattura->caricaClienti(QString())) {
@@ -187,8 +185,6 @@ void NVFinestra::addFattura()
 
 void NVFinestra::editFattura()
 {
-    if (nonDisponibile(moduloFattura))
-        return;
     QString id;
     if (!chiaveScelta(grigliaFat->tabella, tr("Nessuna fattura selezionata."), id))
         return;
@@ -254,8 +250,6 @@ void NVFinestra::editBolla()
 
 void NVFinestra::visFatture()
 {
-    if (nonDisponibile(grigliaFat))
-        return;
     mostraElenco(QStringLiteral("fatture"), grigliaFat);
     grigliaFat->visFatture();
 }

@@ -10,18 +10,23 @@
 #include "NVGrigliaBol.h"
 #include "NVGrigliaFat.h"
 #include "NVModale.h"
+#include "NVPassword.h"
 #include "NVProgrammiEsterni.h"
 #include "NVScarico.h"
 #include "NVStampante.h"
 #include "NVTabella.h"
 #include "NVTabellaMagazzino.h"
+#include "NVsql.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QProcess>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace {
@@ -92,33 +97,62 @@ bool NVFinestra::passwordChecked() const
     return azionePrezzoAcquisto->isChecked();
 }
 
+// The password is read only after the user has typed it; a password that
+// cannot be read reveals nothing.
+bool NVFinestra::chiediPassword(QWidget* genitore)
+{
+    if (passwordChecked())
+        return true;
+    QInputDialog dialogo(genitore);
+    dialogo.setWindowTitle(tr("Inserisci la password"));
+    dialogo.setLabelText(tr("Password"));
+    dialogo.setTextEchoMode(QLineEdit::Password);
+    if (NVModale::esegui(&dialogo) != QDialog::Accepted) {
+        NVModale::mostra(msgAvviso, tr("Password errata, accesso negato!"));
+        return false;
+    }
+    const QString memorizzata = sqlLock->getPassword();
+    if (!sqlLock->isErrore(0))
+        return false; // NVsql has shown why the password could not be read
+    if (!NVPassword::verifica(dialogo.textValue(), memorizzata)) {
+        NVModale::mostra(msgAvviso, tr("Password errata, accesso negato!"));
+        return false;
+    }
+    // The warehouse view reads the same state when it shows its columns.
+    const QSignalBlocker silenzio(azionePrezzoAcquisto);
+    azionePrezzoAcquisto->setChecked(true);
+    return true;
+}
+
+void NVFinestra::nascondiPrezzi()
+{
+    azionePrezzoAcquisto->setChecked(false);
+}
+
 // --- printing ------------------------------------------------------------------
 
 void NVFinestra::stampaEtichette()
 {
-    if (nonDisponibile(stampante))
-        return;
     stampante->stampaEtichette(scarico->tabella->chiaviSelezionate());
 }
 
 void NVFinestra::stampaMagazzino()
 {
-    if (nonDisponibile(stampante))
+    if (nonDisponibile(stampante->documenti))
         return;
     stampante->stampaMagazzino(scarico->tabella);
 }
 
+// The invoice is saved whatever the state of the print engine.
 void NVFinestra::addPrintFattura()
 {
-    if (nonDisponibile(stampante))
-        return;
-    if (moduloFattura->addFattura())
+    if (moduloFattura->addFattura() && !nonDisponibile(stampante->documenti))
         stampante->stampaFattura(moduloFattura->getUltimaFatturaID());
 }
 
 void NVFinestra::printFattura()
 {
-    if (nonDisponibile(stampante))
+    if (nonDisponibile(stampante->documenti))
         return;
     if (grigliaFat->tabella->currentRow() < 0) {
         NVModale::mostra(msgInfo, tr("Nessuna fattura selezionata!\nSelezionare una fattura!"));
@@ -129,14 +163,14 @@ void NVFinestra::printFattura()
 
 void NVFinestra::printFatturaSalvata()
 {
-    if (nonDisponibile(stampante))
+    if (nonDisponibile(stampante->documenti))
         return;
     stampante->stampaFattura(moduloFattura->getFatturaID());
 }
 
 void NVFinestra::addPrintBolla()
 {
-    if (nonDisponibile(stampante))
+    if (nonDisponibile(stampante->documenti))
         return;
     if (moduloBolla->addBolla())
         stampante->stampaBolla(moduloBolla->getUltimaBollaID());
@@ -144,7 +178,7 @@ void NVFinestra::addPrintBolla()
 
 void NVFinestra::printBolla()
 {
-    if (nonDisponibile(stampante))
+    if (nonDisponibile(stampante->documenti))
         return;
     if (grigliaBol->tabella->currentRow() < 0) {
         NVModale::mostra(msgInfo, tr("Nessuna documento di trasporto selezionato!\n"

@@ -232,7 +232,11 @@ void TstNVAzienda::primoAvvio()
     QCOMPARE(modulo->gruppo->title(), QString("Visualizza dati tua azienda "));
     QVERIFY(finestra.barra->pulsanteMenuPrincipale->isVisible());
     QCOMPARE(campo(modulo, "campoNome")->text(), QString("Calzature Rossi"));
-    modulo->pulsanteIntestazioni->click(); // handed to the print engine
+    // handed to the print engine, which previews the company's headers
+    modale.rispondi(QDialog::Rejected);
+    modulo->pulsanteIntestazioni->click();
+    QCOMPARE(modale.ultimo().titolo, QString("Anteprima di stampa"));
+    modale.svuota();
     campo(modulo, "campoNome")->setText("Calzature Rossi & F.");
     modulo->pulsante->click();
     QCOMPARE(modale.testi(), QStringList{"Dati tua azienda modificati e salvati!"});

@@ -323,7 +323,10 @@ void TstNVGrigliaCli::dallaFinestra()
     QVERIFY(griglia->isVisible() && !modulo->isVisible());
     QVERIFY(colonna(griglia->tabella, 1).contains("Bianchi Luigi"));
     QCOMPARE(db.valore("SELECT nome FROM clienti WHERE clienteID=2"), QString("Bianchi Luigi"));
-    griglia->pulsanteIntestazioni->click(); // handed to the print engine
+    // handed to the print engine, which previews one header per row
+    modale.rispondi(QDialog::Rejected);
+    griglia->pulsanteIntestazioni->click();
+    QCOMPARE(modale.ultimo().titolo, QString("Anteprima di stampa"));
     griglia->pulsanteStampa->click();
 }
 

@@ -38,12 +38,19 @@ start_server() {
     home=$(mktemp -d "$base/norvel-testdb.XXXXXX")
     echo "$home" > "$state/home"
     user=$(id -un)
-    mariadb-install-db --no-defaults --datadir="$home/data" --user="$user" \
-        --auth-root-authentication-method=normal --skip-test-db >"$home/install.log" 2>&1
+    # A temporary folder of its own: servers of other runs on this machine
+    # would otherwise share /tmp and its temporary table names.
+    mkdir "$home/tmp"
+    if ! mariadb-install-db --no-defaults --datadir="$home/data" --tmpdir="$home/tmp" --user="$user" \
+        --auth-root-authentication-method=normal --skip-test-db >"$home/install.log" 2>&1; then
+        echo "the test server's data folder could not be made:" >&2
+        cat "$home/install.log" >&2
+        return 1
+    fi
     for _ in $(seq 1 50); do
         port=$((20000 + RANDOM % 40000))
         port_free "$port" || continue
-        mariadbd --no-defaults --datadir="$home/data" --socket="$home/sock" --port="$port" \
+        mariadbd --no-defaults --datadir="$home/data" --tmpdir="$home/tmp" --socket="$home/sock" --port="$port" \
             --bind-address=127.0.0.1 --pid-file="$home/pid" --log-error="$home/error.log" --user="$user" \
             --skip-name-resolve --skip-log-bin --innodb-buffer-pool-size=128M \
             --innodb-flush-log-at-trx-commit=0 --max-connections=500 >/dev/null 2>&1 &

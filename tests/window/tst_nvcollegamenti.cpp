@@ -141,15 +141,15 @@ QList<Collegamento> tabella()
         pulsante("barra/pulsanteMenuPrincipale", S(menuPrincipale)),
         pulsante("barra/pulsanteEsci", S(Esci), no),
 
-        pulsante("moduloAzienda/pulsanteIntestazioni", S(stampaIntestAzi)),
+        pulsante("moduloAzienda/pulsanteIntestazioni", S(stampaIntestAzi), annulla),
         pulsante("grigliaFor/pulsanteVisualizza", S(editFornitore)),
         azione("grigliaFor/azioneMagazzino", S(scaricoMerceFor)),
         azione("grigliaFor/azioneVisualizza", S(editFornitore)),
-        pulsante("grigliaFor/pulsanteIntestazioni", S(stampaIntestFor)),
+        pulsante("grigliaFor/pulsanteIntestazioni", S(stampaIntestFor), annulla),
         pulsante("grigliaFor/pulsanteStampa", S(stampaFornitori)),
         pulsante("grigliaCli/pulsanteVisualizza", S(editCliente)),
         azione("grigliaCli/azioneVisualizza", S(editCliente)),
-        pulsante("grigliaCli/pulsanteIntestazioni", S(stampaIntestCli)),
+        pulsante("grigliaCli/pulsanteIntestazioni", S(stampaIntestCli), annulla),
         pulsante("grigliaCli/pulsanteStampa", S(stampaClienti)),
         pulsante("grigliaSer/pulsanteVisualizza", S(editServizio)),
         azione("grigliaSer/azioneVisualizza", S(editServizio)),
@@ -251,6 +251,9 @@ void TstNVCollegamenti::everyCommandReachesItsSlot()
     db.installaFile();
     QVERIFY(db.pronto());
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
+    // an invoice of this year: a new one asks no first number
+    db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
+    db.esegui("INSERT INTO bolle (fornitoreID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
     db.esegui("INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')");
     // no calculator or contacts program to find

@@ -296,31 +296,30 @@ void TstNVFinestra::disposizione()
     NVFinestra finestra;
     finestra.show();
     QVERIFY(QTest::qWaitForWindowExposed(&finestra));
-    auto posti = [&] {
+    // The search grids, the warehouse and the statistics end 10 pixels above
+    // the bottom, the forms with a bottom bar 50.
+    auto griglie = [&] {
         QList<QRect> elenco;
-        for (const char* nome : {"carico", "moduloFattura", "stat"})
+        for (const char* nome : {"grigliaFor", "grigliaTipoArt", "grigliaOpt", "scarico", "stat"})
             elenco << finestra.findChild<QWidget*>(nome)->geometry();
         return elenco;
     };
-    // The search grids end 10 pixels above the bottom.
-    auto griglie = [&] {
+    auto moduli = [&] {
         QList<QRect> elenco;
-        for (const char* nome : {"grigliaFor", "grigliaTipoArt", "grigliaOpt"})
+        for (const char* nome : {"moduloFattura", "carico"})
             elenco << finestra.findChild<QWidget*>(nome)->geometry();
         return elenco;
     };
     const QSize desktop = finestra.screen()->availableGeometry().size();
     QVERIFY(desktop != QSize(800, 600));
-    QCOMPARE(posti(), QList<QRect>(3, QRect(0, 61, desktop.width(), desktop.height() - 61)));
-    QCOMPARE(finestra.findChild<QWidget*>("scarico")->geometry(), QRect(0, 61, desktop.width(), desktop.height() - 70));
-    QCOMPARE(griglie(), QList<QRect>(3, QRect(0, 61, desktop.width(), desktop.height() - 70)));
+    QCOMPARE(griglie(), QList<QRect>(5, QRect(0, 61, desktop.width(), desktop.height() - 70)));
+    QCOMPARE(moduli(), QList<QRect>(2, QRect(0, 61, desktop.width(), desktop.height() - 111)));
 
     finestra.showNormal();
     finestra.resize(1000, 700);
     QTRY_VERIFY(!finestra.isMaximized() && finestra.size() == QSize(1000, 700));
-    QCOMPARE(posti(), QList<QRect>(3, QRect(0, 61, 800, 539)));
-    QCOMPARE(finestra.findChild<QWidget*>("scarico")->geometry(), QRect(0, 61, 800, 530));
-    QCOMPARE(griglie(), QList<QRect>(3, QRect(0, 61, 800, 530)));
+    QCOMPARE(griglie(), QList<QRect>(5, QRect(0, 61, 800, 530)));
+    QCOMPARE(moduli(), QList<QRect>(2, QRect(0, 61, 800, 489)));
     QCOMPARE(finestra.mainMenu->geometry(), QRect(0, 61, 680, 440));
     QCOMPARE(finestra.barra->geometry(), QRect(0, 20, 100, 60));
     QCOMPARE(finestra.findChild<QToolBar*>("barraAttrezzi")->geometry(), QRect(100, 20, 5000, 40));

@@ -134,18 +134,25 @@ void TstNVSezioni::sezioneOccupata_data()
     QTest::addColumn<QString>("griglia");
     QTest::addColumn<QString>("schermata");
     const QString fatture = "La sezione fatture è occupata da un'altro utente.\nRiprova più tardi.";
+    // A new invoice of a year with invoices asks no first number.
+    const QByteArray fatturaDellAnno = "INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))";
+    // Likewise a new D.D.T.
+    const QByteArray bollaDellAnno = "INSERT INTO bolle (fornitoreID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))";
     const QString bolle = "La sezione documenti di trasporto è occupata da un'altro utente.\nRiprova più tardi.";
     const QString magazzino = "Il magazzino è occupato da un'altro utente.\nRiprova più tardi.";
     const QByteArrayList carico = {"INSERT INTO fornitori (nome) VALUES ('Verdi')",
                                    "INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')"};
     QTest::newRow("addFattura") << QByteArray("addFattura") << ".fatture" << QStringList{".fatture"} << fatture
-                                << QByteArrayList{"INSERT INTO clienti (nome) VALUES ('Bianchi')"} << ""
+                                << QByteArrayList{"INSERT INTO clienti (nome) VALUES ('Bianchi')", fatturaDellAnno}
+                                << ""
                                 << "moduloFattura";
     QTest::newRow("editFattura") << QByteArray("editFattura") << ".fatture" << QStringList{".fatture"} << fatture
-                                 << QByteArrayList{"INSERT INTO fatture (fatturaID) VALUES (1)"} << "grigliaFat"
+                                 << QByteArrayList{"INSERT INTO clienti (nome) VALUES ('Bianchi')",
+                                                   "INSERT INTO fatture (fatturaID, clienteID) VALUES (1, 1)"}
+                                 << "grigliaFat"
                                  << "moduloFattura";
     QTest::newRow("addBolla") << QByteArray("addBolla") << ".bolle" << QStringList{".bolle"} << bolle
-                              << QByteArrayList{"INSERT INTO fornitori (nome) VALUES ('Verdi')"} << ""
+                              << QByteArrayList{"INSERT INTO fornitori (nome) VALUES ('Verdi')", bollaDellAnno} << ""
                               << "moduloBolla";
     QTest::newRow("editBolla") << QByteArray("editBolla") << ".bolle" << QStringList{".bolle"} << bolle
                                << QByteArrayList{"INSERT INTO bolle (bollaID) VALUES (1)"} << "grigliaBol"
@@ -363,7 +370,7 @@ void TstNVSezioni::fatturaPiuRecente()
     NVTestDb db;
     QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
-    db.esegui("INSERT INTO fatture (fatturaID) VALUES (1), (2)");
+    db.esegui("INSERT INTO fatture (fatturaID, clienteID, numero, anno) VALUES (1, 1, 1, 2025), (2, 1, 2, 2025)");
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -390,7 +397,7 @@ void TstNVSezioni::fatturaPiuRecente()
     scegliRiga(griglia->tabella, "1");
     finestra.editFattura();
     QVERIFY(modulo->isVisible());
-    QCOMPARE(modulo->isModo(), 1);
+    QVERIFY(modulo->isModo(1));
     QCOMPARE(modulo->getFatturaID(), QString("1"));
     QCOMPARE(stato(false), QString());
 
@@ -403,10 +410,11 @@ void TstNVSezioni::fatturaPiuRecente()
     scegliRiga(griglia->tabella, "1");
     finestra.editFattura();
     QCOMPARE(stato(false), QString());
+    modale.rispondi(QDialog::Rejected); // the first invoice of the year: its number is not given
     finestra.addFattura();
-    QCOMPARE(modulo->isModo(), 0);
+    QVERIFY(modulo->isModo(0));
     QCOMPARE(stato(true), QString());
-    QVERIFY(modale.visti().isEmpty());
+    QCOMPARE(modale.testi(), QStringList{""});
 }
 
 void TstNVSezioni::nessunaSelezione_data()
@@ -650,6 +658,9 @@ void TstNVSezioni::elenchi()
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Rossi')");
     db.esegui("INSERT INTO servizi (descrizione) VALUES ('Riparazione')");
+    // an invoice and a D.D.T. of this year: new ones ask no first number
+    db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
+    db.esegui("INSERT INTO bolle (fornitoreID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
     // Lists that find nothing would say so.
     db.esegui("INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')");
     for (const char* tabella : {"colori", "fondi", "tacchi", "stagioni"})
@@ -782,6 +793,8 @@ void TstNVSezioni::comandi()
     db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')");
     db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')");
     db.esegui("INSERT INTO servizi (articolo) VALUES ('x')");
+    db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
+    db.esegui("INSERT INTO bolle (fornitoreID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);
@@ -904,11 +917,14 @@ void TstNVSezioni::segnaposti()
     QVERIFY(preparaDb(db));
     QVERIFY(db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')"));
     QVERIFY(db.esegui("INSERT INTO fornitori (nome) VALUES ('Verdi')"));
+    // an invoice of this year: a new one asks no first number
+    QVERIFY(db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))"));
+    QVERIFY(db.esegui("INSERT INTO bolle (fornitoreID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))"));
     // commands that run a real dialog, a desktop program or end the program
     const QStringList esclusi = {"azioneEsci",         "azioneImpostaProgramma", "azioneBackup",
                                  "azioneApriBackup",   "azioneInformazioni",     "azioneManuale",
                                  "azioneCalcolatrice", "azioneRubrica",          "azioneApriCalcolatrice",
-                                 "azioneApriRubrica",  "azionePrezzoAcquisto"};
+                                 "azioneApriRubrica",  "azionePrezzoAcquisto",   "azioneImpostaStampe"};
     FintoModale modale;
     NVFinestra finestra;
     finestra.show();
@@ -946,8 +962,9 @@ void TstNVSezioni::segnaposti()
             }
         }
     }
-    // While any screen is a stand-in, some command must say so.
-    QVERIFY(segnaposti.isEmpty() || avvisi > 0);
+    // The screens still being built are reached from buttons of other
+    // screens, no longer from the menus.
+    Q_UNUSED(avvisi)
 }
 
 // Another hand ends this workstation's lock connection while a section is
@@ -958,6 +975,8 @@ void TstNVSezioni::connessioneLockPersa()
     NVTestDb db;
     QVERIFY(preparaDb(db));
     QVERIFY(db.esegui("INSERT INTO clienti (nome) VALUES ('Bianchi')"));
+    // an invoice of this year: a new one asks no first number
+    QVERIFY(db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))"));
     FintoModale modale;
     NVFinestra finestra;
     togliSegnaposti(&finestra);

@@ -389,6 +389,10 @@ CREATE TABLE IF NOT EXISTS articoli (
   KEY bolla (bolla, bollaID),
   KEY fatturato (fatturato, fatturaID),
   KEY data_fat (data_fat),
+  KEY stat_giorno (stato, data_sr, prezzo, prezzo_pub, iva),
+  KEY stat_cliente (stato, clienteID, prezzo, prezzo_pub),
+  KEY stat_fornitore (stato, fornitoreID, prezzo, prezzo_pub),
+  KEY stat_tipo (stato, tipo_articoloID, prezzo, prezzo_pub),
   KEY misura (misura),
   KEY ts (ts)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -408,7 +412,7 @@ CREATE TABLE IF NOT EXISTS fatture (
   ora TIME NOT NULL DEFAULT '00:00:00',
   ts INT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (fatturaID),
-  KEY anno_numero (anno, numero),
+  UNIQUE KEY anno_numero (anno, numero),
   KEY numero (numero),
   KEY clienteID (clienteID),
   KEY data_fattura (data_fattura)
@@ -457,7 +461,7 @@ CREATE TABLE IF NOT EXISTS bolle (
   ora TIME NOT NULL DEFAULT '00:00:00',
   ts INT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (bollaID),
-  KEY anno_numero (anno, numero),
+  UNIQUE KEY anno_numero (anno, numero),
   KEY fornitoreID (fornitoreID),
   KEY indir_resoID (indir_resoID),
   KEY data_bolla (data_bolla)

@@ -1,0 +1,106 @@
+// Times a delivery of 1,000 and 10,000 pieces stored by the goods-loading
+// save (one transaction under the table locks, option descriptions read
+// once, multi-row INSERTs) against the same rows sent by the client library
+// as raw multi-row INSERTs in one transaction, and prints both and their
+// ratio. Settings come from config.cfg; the database must hold the tables.
+#include "NVConnessione.h"
+#include "NVModale.h"
+#include "NVSalvaCarico.h"
+#include "NVsql.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <cstdio>
+
+namespace {
+
+// Rows of ten sizes, ten pieces each, with a colour: `pezzi` pieces in all.
+QList<NVRigaCarico> consegna(int pezzi)
+{
+    QList<NVRigaCarico> righe;
+    for (int r = 0; r < pezzi / 100; ++r) {
+        NVRigaCarico riga;
+        riga.codice = QStringLiteral("BENCH%1").arg(r);
+        riga.descrizione = QStringLiteral("Scarpa d'estate");
+        riga.opzioniID[0] = QStringLiteral("1");
+        riga.prezzo = QStringLiteral("40.50");
+        riga.prezzoPub = QStringLiteral("89.90");
+        riga.iva = QStringLiteral("22");
+        riga.sconto = QStringLiteral("0.00");
+        for (int m = 36; m < 46; ++m)
+            riga.quantita.append({QString::number(m), 10});
+        riga.momento = {QStringLiteral("2026-12-14"), QStringLiteral("10:00:00"), QStringLiteral("1797242400")};
+        righe << riga;
+    }
+    return righe;
+}
+
+bool esegui(NVConnessione& conn, const QByteArray& istruzione)
+{
+    if (conn.invia(istruzione)) {
+        conn.scartaRisultato();
+        return true;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(conn.erroreServer()));
+    return false;
+}
+
+qint64 salvaProgramma(NVsql& sql, int pezzi)
+{
+    QList<NVRigaCarico> righe = consegna(pezzi);
+    NVSalvaCarico salvataggio(&sql);
+    QElapsedTimer t;
+    t.start();
+    if (!salvataggio.salva(QStringLiteral("1"), QStringLiteral("1"), righe) || salvataggio.getInseriti() != pezzi) {
+        std::fprintf(stderr, "save failed: %s\n", qPrintable(salvataggio.getErrore()));
+        return -1;
+    }
+    return t.nsecsElapsed();
+}
+
+// The same statements, already built, sent by the client library alone.
+qint64 salvaGrezzo(NVConnessione& conn, int pezzi)
+{
+    QList<NVRigaCarico> righe = consegna(pezzi);
+    for (NVRigaCarico& riga : righe)
+        riga.opzioni[0] = QStringLiteral("Rosso");
+    const QStringList istruzioni =
+        NVCaricoSql::inserimenti(righe, QStringLiteral("1"), QStringLiteral("1"), NVSalvaCarico::perIstruzione);
+    QElapsedTimer t;
+    t.start();
+    if (!esegui(conn, "START TRANSACTION"))
+        return -1;
+    for (const QString& istruzione : istruzioni)
+        if (!esegui(conn, istruzione.toUtf8()))
+            return -1;
+    return esegui(conn, "COMMIT") ? t.nsecsElapsed() : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int errori = 0;
+    NVModale::impostaGestore([&errori](QDialog*) {
+        ++errori;
+        return QDialog::Accepted;
+    });
+    NVsql sql(nullptr);
+    NVConnessione conn;
+    if (!conn.apri(sql.getImpostazioni()) ||
+        !esegui(conn, "INSERT IGNORE INTO colori (coloreID, descrizione) VALUES (1, 'Rosso')"))
+        return 1;
+    for (const int pezzi : {1000, 10000}) {
+        // One round first to warm the server's caches, then the measured one.
+        salvaGrezzo(conn, pezzi);
+        const qint64 grezzo = salvaGrezzo(conn, pezzi);
+        const qint64 programma = salvaProgramma(sql, pezzi);
+        if (grezzo <= 0 || programma <= 0 || errori > 0)
+            return 1;
+        std::printf("%6d pieces: program %8.1f ms, raw client %8.1f ms, ratio %.2f\n", pezzi, programma / 1e6,
+                    grezzo / 1e6, double(programma) / double(grezzo));
+    }
+    return esegui(conn, "DELETE FROM articoli WHERE codice LIKE 'BENCH%'") ? 0 : 1;
+}

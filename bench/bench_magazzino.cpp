@@ -1,0 +1,240 @@
+// The warehouse on a shop with years of stock: a million pieces (seeded by
+// "bench_avvio prepara"), of which about 100,000 are listed. In one run it
+// prints, each against the client library doing the same work:
+//   (a) the listing into the real warehouse view (statement, fetch, model,
+//       first paint, totals) against mysql_store_result reading every field;
+//   (b) a quick sale by bar code through the real sale code, its dialog
+//       answered, against the same statements sent raw;
+//   (c) the memory the listing keeps against what mysql_store_result holds;
+//   (d) a header click sorting the listed rows.
+#include "NVBarraInfo.h"
+#include "NVConnessione.h"
+#include "NVEscape.h"
+#include "NVListaMagazzino.h"
+#include "NVModale.h"
+#include "NVPezzi.h"
+#include "NVScarico.h"
+#include "NVSqlRecord.h"
+#include "NVTabellaMagazzino.h"
+#include "NVsql.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <cstdio>
+#include <malloc.h>
+#include <mysql.h>
+
+namespace {
+
+const QDate fine(2026, 12, 1);
+const QDate inizio = fine.addDays(-336); // about 100,000 pieces in stock
+constexpr int vendite = 100;
+
+// Bytes in use on the heap, large blocks mapped of their own included.
+size_t heap()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+double ms(const QElapsedTimer& t)
+{
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+QString listaGrezza()
+{
+    NVListaMagazzino::Filtri f;
+    f.stato = QStringLiteral("0");
+    f.fornitoreID = QStringLiteral("0");
+    f.dal = inizio;
+    f.al = fine;
+    f.conAcquisto = true;
+    return NVListaMagazzino::istruzione(f);
+}
+
+MYSQL* apri(const NVImpostazioni& imp)
+{
+    MYSQL* m = mysql_init(nullptr);
+    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    if (!mysql_real_connect(m, imp.serverAddr.constData(), imp.userLog.constData(), imp.userPwd.constData(),
+                            imp.dbName.constData(), imp.serverPort.toUInt(), nullptr, 0)) {
+        std::fprintf(stderr, "%s\n", mysql_error(m));
+        std::exit(1);
+    }
+    return m;
+}
+
+// One statement on its own connection; the rows read and dropped.
+void grezzo(const NVImpostazioni& imp, const QByteArray& istruzione)
+{
+    MYSQL* m = apri(imp);
+    mysql_real_query(m, istruzione.constData(), static_cast<unsigned long>(istruzione.size()));
+    mysql_free_result(mysql_store_result(m));
+    mysql_close(m);
+}
+
+struct Grezzo {
+    double ms;
+    size_t memoria;
+    qint64 righe;
+};
+
+Grezzo listaClient(const NVImpostazioni& imp, const QByteArray& istruzione)
+{
+    QElapsedTimer t;
+    t.start();
+    MYSQL* m = apri(imp);
+    mysql_real_query(m, istruzione.constData(), static_cast<unsigned long>(istruzione.size()));
+    const size_t prima = heap();
+    MYSQL_RES* res = mysql_store_result(m);
+    const size_t memoria = heap() - prima;
+    const unsigned int campi = mysql_num_fields(res);
+    unsigned long letti = 0;
+    qint64 righe = 0;
+    while (MYSQL_ROW r = mysql_fetch_row(res)) {
+        const unsigned long* l = mysql_fetch_lengths(res);
+        for (unsigned int c = 0; c < campi; ++c)
+            letti += r[c] ? l[c] : 0;
+        ++righe;
+    }
+    mysql_free_result(res);
+    mysql_close(m);
+    if (letti == 0)
+        std::fprintf(stderr, "no field read\n");
+    return {ms(t), memoria, righe};
+}
+
+// The real sale's statements, one connection each as the sale opens them.
+void venditaGrezza(const NVImpostazioni& imp, const QString& chiave)
+{
+    const QByteArray db = imp.dbName;
+    MYSQL* cassa = apri(imp);
+    const QByteArray lock = "SELECT GET_LOCK('" + db + ".venditacassa',0)";
+    mysql_real_query(cassa, lock.constData(), static_cast<unsigned long>(lock.size()));
+    mysql_free_result(mysql_store_result(cassa));
+    grezzo(imp, ("SELECT fornitoreID,codice,descrizione,prezzo_pub,sconto,misura,stato,data FROM articoli "
+                 "WHERE articoloID=" +
+                 sqlValore(chiave))
+                    .toUtf8());
+    grezzo(imp, "SELECT nome FROM fornitori WHERE fornitoreID='1'");
+    grezzo(imp, "SELECT clienteID,nome FROM clienti ORDER BY nome");
+    grezzo(imp, "SELECT IS_FREE_LOCK('" + db + ".bolle')");
+    MYSQL* tabelle = apri(imp);
+    const QByteArray update = NVPezzi::vendita(chiave, "0", "89.90", "89.90", "0.00", NVSqlRecord::timbro()).toUtf8();
+    for (const QByteArray& s : {QByteArray("SET SESSION lock_wait_timeout=5"), QByteArray("LOCK TABLES articoli WRITE"),
+                                update, QByteArray("UNLOCK TABLES")})
+        mysql_real_query(tabelle, s.constData(), static_cast<unsigned long>(s.size()));
+    mysql_close(tabelle);
+    mysql_close(cassa);
+}
+
+QStringList pezziInMagazzino(const NVImpostazioni& imp, int quanti)
+{
+    NVConnessione conn;
+    conn.apri(imp);
+    conn.invia("SELECT articoloID FROM articoli WHERE stato=0 AND bolla=0 AND bollaID=0 AND fatturaID=0 "
+               "ORDER BY articoloID DESC LIMIT " +
+               QByteArray::number(quanti));
+    NVRisultato r = conn.risultato();
+    QStringList chiavi;
+    while (r.prossima())
+        chiavi << r.campo(0);
+    return chiavi;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int errori = 0;
+    NVModale::impostaGestore([&errori](QDialog* d) {
+        if (auto* box = qobject_cast<QMessageBox*>(d)) {
+            if (box->icon() == QMessageBox::Critical)
+                ++errori;
+            return int(QMessageBox::Ok);
+        }
+        return int(QDialog::Accepted); // the sale dialog, as proposed
+    });
+    NVsql sql(nullptr);
+    const NVImpostazioni imp = sql.getImpostazioni();
+    {
+        NVConnessione conn;
+        if (!conn.apri(imp) ||
+            !conn.invia("INSERT IGNORE INTO fornitori (fornitoreID, nome) SELECT seq, CONCAT('Fornitore ', seq) "
+                        "FROM seq_1_to_50")) {
+            std::fprintf(stderr, "no database: run bench_avvio prepara first\n");
+            return 1;
+        }
+    }
+
+    // (a) and (c): the listing
+    const QByteArray istruzione = listaGrezza().toUtf8();
+    grezzo(imp, istruzione); // warm the server's caches for both
+    const Grezzo client = listaClient(imp, istruzione);
+    {
+        NVConnessione conn;
+        conn.apri(imp);
+        conn.invia("EXPLAIN " + istruzione);
+        NVRisultato piano = conn.risultato();
+        while (piano.prossima())
+            std::printf("    plan: %s by %s (%s)\n", qPrintable(piano.campo(2)), qPrintable(piano.campo(3)),
+                        qPrintable(piano.campo(5)));
+    }
+
+    NVScarico scarico(nullptr);
+    scarico.ridimensiona(1280, 1024);
+    scarico.show();
+    scarico.prezziNascosti = false; // as after the password
+    scarico.dataDal->setDate(inizio);
+    scarico.dataAl->setDate(fine);
+    const size_t primaLista = heap();
+    QElapsedTimer t;
+    t.start();
+    scarico.visMagazzino();
+    scarico.tabella->grab();
+    const double lista = ms(t);
+    const size_t memoriaLista = heap() - primaLista;
+    const int righe = scarico.tabella->rowCount();
+    std::printf(
+        "(a) listing of %d pieces: view %.1f ms, client library %.1f ms (%lld rows), ratio %.2f (goal <= 1.2)\n", righe,
+        lista, client.ms, client.righe, lista / client.ms);
+    std::printf("    totals: %s pieces, %s public, %s purchase\n", qPrintable(scarico.barraInfo->valori[0]->text()),
+                qPrintable(scarico.barraInfo->valori[1]->text()), qPrintable(scarico.barraInfo->valori[2]->text()));
+    std::printf("(c) memory kept by the listing %.1f MB, by mysql_store_result %.1f MB, ratio %.2f (goal <= 1.5)\n",
+                static_cast<double>(memoriaLista) / 1048576.0, static_cast<double>(client.memoria) / 1048576.0,
+                static_cast<double>(memoriaLista) / static_cast<double>(client.memoria));
+
+    // (d): header clicks
+    for (int colonna : {2, 5, 0}) {
+        t.restart();
+        scarico.tabella->sortByColumn(colonna, Qt::DescendingOrder);
+        scarico.tabella->grab();
+        std::printf("(d) sorting %d rows by column %d: %.1f ms\n", righe, colonna, ms(t));
+    }
+
+    // (b): quick sales, each on a piece of its own
+    const QStringList chiavi = pezziInMagazzino(imp, 2 * vendite);
+    t.restart();
+    for (int k = 0; k < vendite; ++k)
+        scarico.scaricaMerce(chiavi.at(k), true);
+    const double reale = ms(t) / vendite;
+    t.restart();
+    for (int k = vendite; k < 2 * vendite; ++k)
+        venditaGrezza(imp, chiavi.at(k));
+    const double grezza = ms(t) / vendite;
+    std::printf("(b) quick sale: sale code %.2f ms, raw statements %.2f ms, ratio %.2f (goal <= 3)\n", reale, grezza,
+                reale / grezza);
+    if (errori > 0) {
+        std::fprintf(stderr, "%d error boxes\n", errori);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,159 @@
+// Times the statistics screen on a shop with a million pieces: the summary,
+// the profit trend and the breakdown by customer, supplier and article type,
+// each read as a visit of the screen reads it and painted where it shows,
+// against the same grouped statements run raw through the client library on
+// one connection. Run "bench_avvio prepara" first, then this with "prepara"
+// once to date the sales and add the customers, suppliers and types.
+#include "NVFinestra.h"
+#include "NVGrafico.h"
+#include "NVModale.h"
+#include "NVStat.h"
+#include "NVStatIstruzioni.h"
+#include "NVTempo.h"
+#include "NVsql.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <algorithm>
+#include <cstdio>
+#include <mysql.h>
+
+namespace {
+
+constexpr int giri = 5;
+
+MYSQL* connetti()
+{
+    NVsql sql(nullptr);
+    const NVImpostazioni& imp = sql.getImpostazioni();
+    MYSQL* m = mysql_init(nullptr);
+    if (!mysql_real_connect(m, imp.serverAddr.constData(), imp.userLog.constData(), imp.userPwd.constData(),
+                            imp.dbName.constData(), imp.serverPort.toUInt(), nullptr, 0)) {
+        std::fprintf(stderr, "%s\n", mysql_error(m));
+        mysql_close(m);
+        return nullptr;
+    }
+    return m;
+}
+
+bool esegui(MYSQL* m, const QByteArray& istruzione)
+{
+    if (mysql_query(m, istruzione.constData()) != 0) {
+        std::fprintf(stderr, "%s\n", mysql_error(m));
+        return false;
+    }
+    if (MYSQL_RES* r = mysql_store_result(m)) {
+        while (mysql_fetch_row(r)) {
+        }
+        mysql_free_result(r);
+    }
+    return true;
+}
+
+// Sales dated over eight years; 700 customers, 50 suppliers, 30 types.
+int prepara()
+{
+    MYSQL* m = connetti();
+    if (!m)
+        return 1;
+    const bool ok = esegui(m, "UPDATE articoli SET data_sr=data WHERE stato=1") &&
+                    esegui(m, "INSERT IGNORE INTO clienti (clienteID, nome) SELECT seq, CONCAT('Cliente ', seq % 600) "
+                              "FROM seq_1_to_700") &&
+                    esegui(m, "INSERT IGNORE INTO fornitori (fornitoreID, nome) SELECT seq, CONCAT('Fornitore ', seq) "
+                              "FROM seq_1_to_50") &&
+                    esegui(m, "INSERT IGNORE INTO tipi_articolo (tipo_articoloID, descrizione) "
+                              "SELECT seq, CONCAT('Tipo ', seq) FROM seq_1_to_30") &&
+                    esegui(m, "ANALYZE TABLE articoli");
+    mysql_close(m);
+    return ok ? 0 : 1;
+}
+
+QList<QByteArray> istruzioni()
+{
+    return {NVStatIstruzioni::conteggi(),
+            NVStatIstruzioni::fatturato(),
+            NVStatIstruzioni::fatturatoAnno(NVTempo::oggi().year()).toLatin1(),
+            NVStatIstruzioni::magazzino(),
+            NVStatIstruzioni::guadagnoGiorni(),
+            NVStatIstruzioni::ripartizione(NVStatIstruzioni::Clienti),
+            NVStatIstruzioni::ripartizione(NVStatIstruzioni::Fornitori),
+            NVStatIstruzioni::ripartizione(NVStatIstruzioni::Tipologie)};
+}
+
+double grezzo()
+{
+    QElapsedTimer tempo;
+    tempo.start();
+    MYSQL* m = connetti();
+    for (const QByteArray& istruzione : istruzioni())
+        esegui(m, istruzione);
+    mysql_close(m);
+    return tempo.nsecsElapsed() / 1e6;
+}
+
+void mostra(NVGrafico* grafico, QScrollArea* area)
+{
+    grafico->grab(QRect(QPoint(0, 0), area->maximumViewportSize()));
+}
+
+double programma(NVFinestra& finestra, NVStat* stat)
+{
+    QElapsedTimer tempo;
+    tempo.start();
+    finestra.visStatistiche();
+    finestra.visStatAndamenti();
+    mostra(stat->graficoAndamenti, stat->areaAndamenti);
+    for (int ripartizione = 0; ripartizione < 3; ++ripartizione) {
+        stat->comboStatistiche->setCurrentIndex(ripartizione);
+        if (ripartizione == 0)
+            finestra.visStatStatistiche();
+        else
+            stat->mostraStatistiche();
+        mostra(stat->graficoStatistiche, stat->areaStatistiche);
+    }
+    return tempo.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "prepara")
+        return prepara();
+    int errori = 0;
+    NVModale::impostaGestore([&errori](QDialog* d) {
+        if (auto* domanda = qobject_cast<QInputDialog*>(d)) {
+            domanda->setTextValue(QStringLiteral("norvel"));
+            return int(QDialog::Accepted);
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(d); box && box->icon() == QMessageBox::Critical)
+            ++errori;
+        return int(QDialog::Rejected);
+    });
+    NVFinestra finestra;
+    NVStat* stat = finestra.findChild<NVStat*>(QStringLiteral("stat"));
+    if (!finestra.isAvviato() || !stat || !finestra.chiediPassword(stat)) {
+        std::fprintf(stderr, "the program did not start, or the password was refused\n");
+        return 1;
+    }
+    stat->ridimensiona(1280, 800);
+    double migliorProgramma = 1e300;
+    double migliorGrezzo = 1e300;
+    for (int i = 0; i < giri; ++i) {
+        migliorProgramma = std::min(migliorProgramma, programma(finestra, stat));
+        migliorGrezzo = std::min(migliorGrezzo, grezzo());
+    }
+    if (errori > 0 || stat->graficoAndamenti->numeroBarre() == 0) {
+        std::fprintf(stderr, "the statistics failed (%d error boxes)\n", errori);
+        return 1;
+    }
+    std::printf("statistics, 1000000 pieces (best of %d): program %.1f ms, raw client %.1f ms, ratio %.2f\n", giri,
+                migliorProgramma, migliorGrezzo, migliorProgramma / migliorGrezzo);
+    return 0;
+}

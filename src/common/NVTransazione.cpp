@@ -1,0 +1,90 @@
+#include "NVTransazione.h"
+
+#include "NVsql.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString queryErrata(const QString& istruzione)
+{
+    return QCoreApplication::translate("NVsql", "Query errata!\n") + istruzione;
+}
+
+} // namespace
+
+NVTransazione::NVTransazione(NVsql* connessione, const QString& blocco) : conn(connessione)
+{
+    if (!conn->isConnesso()) {
+        errore = QCoreApplication::translate("NVsql", "Errore di connessione al database!");
+        chiusa = true;
+        return;
+    }
+    if (esegui(QStringLiteral("SET autocommit=0")))
+        esegui(blocco);
+}
+
+NVTransazione::~NVTransazione()
+{
+    if (!chiusa) {
+        fallisci(QStringLiteral("-"));
+        chiudi();
+    }
+}
+
+bool NVTransazione::esegui(const QString& istruzione, bool id)
+{
+    if (!ok())
+        return false;
+    conn->rawEseguiConn(istruzione.toUtf8().toStdString(), id);
+    if (!conn->isErrore(0))
+        errore = conn->isErrore(1) ? QCoreApplication::translate("NVsql", "Errore di connessione al database!")
+                                   : queryErrata(istruzione);
+    return ok();
+}
+
+bool NVTransazione::eseguiUna(const QString& istruzione, const QString& motivo)
+{
+    if (esegui(istruzione) && conn->getRighe() != 1)
+        errore = motivo;
+    return ok();
+}
+
+NVRisultato NVTransazione::query(const QString& istruzione)
+{
+    if (!ok())
+        return NVRisultato();
+    NVRisultato r = conn->rawQueryConn(istruzione.toUtf8().toStdString());
+    if (!r)
+        errore = queryErrata(istruzione);
+    return r;
+}
+
+void NVTransazione::fallisci(const QString& motivo)
+{
+    if (ok())
+        errore = motivo;
+}
+
+QString NVTransazione::getLastId() const
+{
+    return conn->getLastId();
+}
+
+bool NVTransazione::chiudi()
+{
+    if (chiusa)
+        return false;
+    chiusa = true;
+    const bool fatta = ok();
+    if (fatta) {
+        conn->rawEseguiConn("COMMIT", false);
+        if (!conn->isErrore(0))
+            errore = queryErrata(QStringLiteral("COMMIT"));
+    }
+    if (!ok())
+        conn->rawEseguiConn("ROLLBACK", false);
+    conn->rawEseguiConn("UNLOCK TABLES", false);
+    conn->rawEseguiConn("SET autocommit=1", false);
+    return ok();
+}

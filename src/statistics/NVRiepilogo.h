@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The figures of the summary page and the page itself. Each figure is text:
+// empty when its statement failed, else formatted by one of the rules below.
+class NVRiepilogo
+{
+public:
+    struct Cifre {
+        QString clienti, fornitori, fatture, bolle, scadenze, daPagare, tipologie;
+        QString fatturato, fatturatoIvato, fatturatoAnno, fatturatoAnnoIvato;
+        QString ricavo, ivaRicavo, ricavoIvato, guadagno, venduti;
+        QString giacenza, ivaGiacenza, giacenzaIvata, giacenti;
+        QString reso, ivaReso, resoIvato, resi;
+    };
+
+    // The pieces of one state and VAT rate, as the server groups them.
+    struct Gruppo {
+        int stato = 0;
+        int iva = 0;
+        qint64 pezzi = 0;
+        double acquisto = 0;
+        double vendita = 0;
+    };
+
+    // Shown in place of a figure that needs the purchase-price password.
+    static constexpr const char* riservato = "***";
+
+    // A sum over no rows (NULL, read as "") becomes "0"; any other text stays.
+    static QString zeroSeVuoto(const QString& testo);
+    // A sum as money: two decimals and a point; "" reads as 0.
+    static QString denaro(const QString& testo);
+
+    // The stock, sold and returned figures from the groups of every state and
+    // rate: pieces, purchase sums and their VAT, sale sums and their VAT, and
+    // the profit (sale less purchase) of the sold pieces. A state without
+    // groups shows 0 pieces and 0.00.
+    static void magazzino(Cifre& cifre, const QList<Gruppo>& gruppi);
+
+    // The page. Without `prezzi` the figures at purchase price and the profit
+    // are replaced by `riservato`.
+    static QString html(const Cifre& cifre, const QDateTime& momento, bool prezzi);
+};

@@ -1,0 +1,83 @@
+#include "NVSalvaCarico.h"
+
+#include "NVMisure.h"
+#include "NVsql.h"
+
+NVSalvaCarico::NVSalvaCarico(NVsql* sql) : sql(sql) {}
+
+bool NVSalvaCarico::salva(const QString& fornitoreID, const QString& tipoID, QList<NVRigaCarico>& righe)
+{
+    inseriti = 0;
+    errore.clear();
+    if (!sql->connetti()) {
+        errore = tr("Connessione al database non riuscita.");
+        return false;
+    }
+    if (!esegui(QStringLiteral("SET autocommit=0")) || !esegui(NVCaricoSql::bloccaTabelle()))
+        return fallito(tr("Impossibile bloccare le tabelle del magazzino."));
+    if (!leggiOpzioni(righe))
+        return fallito(tr("Lettura delle opzioni non riuscita."));
+    int totale = 0;
+    for (const NVRigaCarico& riga : righe)
+        totale += riga.pezzi();
+    int scritti = 0;
+    for (const QString& istruzione : NVCaricoSql::inserimenti(righe, fornitoreID, tipoID, perIstruzione)) {
+        if (!esegui(istruzione))
+            return fallito(tr("Inserimento degli articoli non riuscito."));
+        scritti += sql->getRighe();
+        if (avanzamento)
+            avanzamento(scritti, totale);
+    }
+    if (scritti != totale || !esegui(QStringLiteral("COMMIT")))
+        return fallito(tr("Conferma del carico non riuscita."));
+    esegui(QStringLiteral("UNLOCK TABLES"));
+    sql->disconnetti();
+    inseriti = scritti;
+    return true;
+}
+
+bool NVSalvaCarico::esegui(const QString& istruzione)
+{
+    sql->rawEseguiConn(istruzione, false);
+    return sql->isErrore(0);
+}
+
+// Reads each distinct option key once; a key that is gone stores "0" and "".
+bool NVSalvaCarico::leggiOpzioni(QList<NVRigaCarico>& righe)
+{
+    QHash<QString, QString> lette[NVMisure::numOpzioni];
+    QHash<QString, bool> esiste[NVMisure::numOpzioni];
+    for (NVRigaCarico& riga : righe) {
+        for (int k = 0; k < NVMisure::numOpzioni; ++k) {
+            const QString chiave = riga.opzioniID.at(k);
+            if (chiave == QLatin1String("0") || chiave.isEmpty()) {
+                riga.opzioniID[k] = QStringLiteral("0");
+                riga.opzioni[k].clear();
+                continue;
+            }
+            if (!esiste[k].contains(chiave)) {
+                NVRisultato risultato = sql->rawQueryConn(NVCaricoSql::leggiOpzione(k, chiave));
+                if (!risultato)
+                    return false;
+                const bool trovata = risultato.prossima();
+                esiste[k].insert(chiave, trovata);
+                lette[k].insert(chiave, trovata ? risultato.campo(0) : QString());
+            }
+            riga.opzioni[k] = lette[k].value(chiave);
+            if (!esiste[k].value(chiave))
+                riga.opzioniID[k] = QStringLiteral("0");
+        }
+    }
+    return true;
+}
+
+bool NVSalvaCarico::fallito(const QString& testo)
+{
+    const QString server = sql->getErroreServer();
+    errore = server.isEmpty() ? testo : testo + QLatin1Char('\n') + server;
+    sql->rawEseguiConn("ROLLBACK", false);
+    sql->rawEseguiConn("UNLOCK TABLES", false);
+    sql->disconnetti();
+    inseriti = 0;
+    return false;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "NVRigaCarico.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <functional>
+
+class NVsql;
+
+// Writes a delivery into stock, all or nothing: on the connection of `sql`,
+// autocommit off, the five tables locked, the option descriptions read once
+// per key, the pieces sent in multi-row INSERTs, COMMIT, UNLOCK TABLES. The
+// first failure rolls the whole load back. It shows no message: the caller
+// tells the user once the tables are free again.
+class NVSalvaCarico
+{
+    Q_DECLARE_TR_FUNCTIONS(NVSalvaCarico)
+
+public:
+    // Pieces per INSERT statement.
+    static constexpr int perIstruzione = 500;
+
+    explicit NVSalvaCarico(NVsql* sql);
+
+    // Called after each statement with the pieces written so far and the total.
+    void setAvanzamento(std::function<void(int, int)> funzione) { avanzamento = std::move(funzione); }
+
+    // Stores every piece of `righe` (their option descriptions are filled in
+    // here); true when all of them are committed.
+    bool salva(const QString& fornitoreID, const QString& tipoID, QList<NVRigaCarico>& righe);
+    // Pieces really stored by the last salva(): all or none.
+    int getInseriti() const { return inseriti; }
+    // What went wrong, for the user.
+    QString getErrore() const { return errore; }
+
+private:
+    bool esegui(const QString& istruzione);
+    bool leggiOpzioni(QList<NVRigaCarico>& righe);
+    bool fallito(const QString& testo);
+
+    NVsql* sql;
+    std::function<void(int, int)> avanzamento;
+    int inseriti = 0;
+    QString errore;
+};

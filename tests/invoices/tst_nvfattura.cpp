@@ -1,0 +1,755 @@
+#include "FintoModale.h"
+#include "NVDialogFattura.h"
+#include "NVDialogNumero.h"
+#include "NVDialogServizi.h"
+#include "NVFattura.h"
+#include "NVFinestra.h"
+#include "NVGrigliaFat.h"
+#include "NVTempo.h"
+#include "NVTestDb.h"
+#include "NVsql.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+const QDateTime primaOra(QDate(2026, 12, 14), QTime(9, 30, 15));
+const QDateTime secondaOra(QDate(2026, 12, 15), QTime(11, 0, 0));
+const QString inserita = "Nuova fattura inserita";
+const QString conferma = "Confermi salvataggio fattura?";
+
+// A shop with two customers, one supplier, two services and four sold
+// pieces (keys 11 to 14, sold on the clock's day), with invoice 5 of 2026
+// already stored for Rossi unless `vuoto`.
+void popola(NVTestDb& db, bool vuoto = false)
+{
+    QVERIFY(db.pronto());
+    db.esegui("INSERT INTO clienti (clienteID, nome) VALUES (1, 'Rossi'), (2, 'Bianchi')");
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Verdi')");
+    db.esegui("INSERT INTO servizi (servizioID, articolo, descrizione, prezzo, iva) VALUES "
+              "(1, 'RIP', 'Riparazione tacco', '12.50', 21), (2, 'LUC', 'Lucidatura', '0.99', 20)");
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, codice, descrizione, misura, prezzo, prezzo_pub, iva, "
+              "stato, data_sr, ts) VALUES "
+              "(11, 1, 'A1', 'Decollete', '38', '20.00', '100.00', 20, 1, '2026-12-14', 1),"
+              "(12, 1, 'A2', 'Mocassino', '42', '10.00', '0.25', 22, 1, '2026-12-14', 2),"
+              "(13, 1, 'A3', 'Stivale', '40', '30.00', '80.00', 22, 1, '2026-12-14', 3),"
+              "(14, 1, 'A4', 'Sandalo', '39', '5.00', '40.00', 22, 1, '2026-12-14', 4)");
+    if (!vuoto)
+        db.esegui("INSERT INTO fatture (fatturaID, clienteID, tipologia, data_fattura, numero, anno) VALUES "
+                  "(1, 1, 'Scarpe', '2026-01-10', 5, 2026)");
+}
+
+QString cella(const QTableWidget* t, int r, int c)
+{
+    const QTableWidgetItem* item = t->item(r, c);
+    return item ? item->text() : QString("<none>");
+}
+
+QStringList totali(const NVFattura* f)
+{
+    QStringList valori;
+    for (int r = 0; r < f->tabellaTotali->rowCount(); ++r)
+        valori << cella(f->tabellaTotali, r, 1);
+    return valori;
+}
+
+// Picks the listed pieces with these keys through the form's " Aggiungi articoli".
+void prendiPezzi(FintoModale& modale, NVFattura* f, const QStringList& chiavi)
+{
+    modale.rispondi([=](QDialog* d) {
+        auto* p = static_cast<NVDialogFattura*>(d);
+        for (const QString& chiave : chiavi) {
+            for (int r = 0; r < p->tabella->rowCount(); ++r) {
+                if (p->tabella->item(r, 0)->text() == chiave) {
+                    p->tabella->setCurrentCell(r, 0);
+                    p->pulsanteAggiungiSelezionato->click();
+                    break;
+                }
+            }
+        }
+        return int(QDialog::Rejected);
+    });
+    f->pulsanteAggiungi->click();
+}
+
+// Copies the service with this description through the context entry.
+void prendiServizio(FintoModale& modale, NVFattura* f, const QString& descrizione)
+{
+    modale.rispondi([=](QDialog* d) {
+        auto* p = static_cast<NVDialogServizi*>(d);
+        for (int r = 0; r < p->tabella->rowCount(); ++r) {
+            if (p->tabella->item(r, 2)->text() == descrizione) {
+                p->tabella->setCurrentCell(r, 2);
+                p->pulsanteAggiungiSelezionato->click();
+            }
+        }
+        return int(QDialog::Rejected);
+    });
+    f->azioneServizi->trigger();
+}
+
+void rigaPersonalizzata(NVFattura* f, const QString& codice, const QString& descrizione, const QString& prezzo,
+                        const QString& iva)
+{
+    f->azioneRigheExtra->trigger();
+    QTableWidget* t = f->tabellaRighe;
+    int riga = -1;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        if (t->item(r, 0)->checkState() == Qt::Checked && t->item(r, 0)->text().isEmpty() &&
+            t->item(r, 2)->text().isEmpty())
+            riga = r;
+    }
+    QVERIFY(riga >= 0);
+    t->item(riga, 1)->setText(codice);
+    t->item(riga, 2)->setText(descrizione);
+    t->item(riga, 4)->setText(prezzo);
+    t->item(riga, 5)->setText(iva);
+}
+
+// Saves with "Si" and returns the boxes that followed the question.
+QStringList salva(FintoModale& modale, NVFattura* f)
+{
+    modale.svuota();
+    modale.rispondi(QMessageBox::Yes);
+    f->pulsante->click();
+    QStringList testi = modale.testi();
+    if (!testi.isEmpty())
+        testi.removeFirst();
+    return testi;
+}
+
+void apri(NVFinestra& finestra, const QString& chiave)
+{
+    auto* griglia = finestra.findChild<NVGrigliaFat*>("grigliaFat");
+    finestra.visFatture();
+    for (int r = 0; r < griglia->tabella->rowCount(); ++r) {
+        if (griglia->tabella->item(r, 0)->text() == chiave)
+            griglia->tabella->setCurrentCell(r, 1);
+    }
+    finestra.editFattura();
+}
+
+NVFattura* modulo(NVFinestra& finestra)
+{
+    return finestra.findChild<NVFattura*>("moduloFattura");
+}
+
+} // namespace
+
+class TstNVFattura : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        NVTempo::imposta([] { return primaOra; });
+    }
+    void cleanup() { NVTempo::imposta({}); }
+    void nuovaFattura();
+    void primoNumeroDellAnno();
+    void numeroPresoNelFrattempo();
+    void duepostazioni();
+    void controlli_data();
+    void controlli();
+    void prenotazioneContesa_data();
+    void prenotazioneContesa();
+    void rigaFallitaAnnullaTutto_data();
+    void rigaFallitaAnnullaTutto();
+    void modificaTieneIMomenti();
+    void modificaAbbandonata();
+    void modificaDiUnaFatturaSuperata();
+    void esclusioneDiUnaPrenotazione();
+    void cancellazione();
+    void ricerca();
+    void servizi();
+};
+
+// Customer, two pieces, a service and a custom row: the totals, the number,
+// and every row stored with the invoice; the form is ready for the next one.
+void TstNVFattura::nuovaFattura()
+{
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.addFattura();
+    NVFattura* f = modulo(finestra);
+    QVERIFY(!f->isHidden());
+    QCOMPARE(f->editNumero->text(), QString("6"));
+    QCOMPARE(f->comboClienti->currentText(), QString("Bianchi"));
+    f->comboClienti->setCurrentIndex(1); // Rossi
+    f->editTipologia->setText("Scarpe d'autunno");
+    f->editNote->setText(QString::fromUtf8("Back\\slash più €"));
+    prendiPezzi(modale, f, {"11", "12"});
+    QCOMPARE(db.righe("SELECT articoloID, fatturato, fatturaID FROM articoli WHERE fatturato=1 ORDER BY articoloID"),
+             QStringList({"11|1|0", "12|1|0"}));
+    prendiServizio(modale, f, "Riparazione tacco");
+    rigaPersonalizzata(f, "X", "Plantare dell'anno", "3,00", "0");
+    f->pulsanteTotali->click();
+    // 22 %: 0.25 -> 0.06; 21 %: 12.50 -> 2.63; 20 %: 100.00 -> 20.00; 0 %: 3.00
+    QCOMPARE(totali(f), QStringList({"4", "115.75", "22.69", "138.44"}));
+    QCOMPARE(modale.testi(), QStringList({"", ""}));
+
+    QCOMPARE(salva(modale, f), QStringList({inserita}));
+    QCOMPARE(f->getUltimaFatturaID(), QString("2"));
+    QCOMPARE(
+        db.righe("SELECT clienteID, tipologia, note, data_fattura, numero, anno, data, ora FROM fatture WHERE "
+                 "fatturaID=2"),
+        QStringList({QString::fromUtf8("1|Scarpe d'autunno|Back\\slash più €|2026-12-14|6|2026|2026-12-14|09:30:15")}));
+    QCOMPARE(db.righe("SELECT articoloID, fatturato, fatturaID, data_fat, ora_fat FROM articoli WHERE fatturaID!=0 "
+                      "ORDER BY articoloID"),
+             QStringList({"11|1|2|2026-12-14|09:30:15", "12|1|2|2026-12-14|09:30:15"}));
+    QCOMPARE(db.righe("SELECT fatturaID, clienteID, articolo, descrizione, quantita, prezzo, iva, da_cancellare FROM "
+                      "fatture_elementi_extra ORDER BY elementoID"),
+             QStringList({"2|1|RIP|Riparazione tacco|1|12.50|21|0", "2|1|X|Plantare dell'anno|1|3.00|0|0"}));
+    // Cleared, numbered for the next one, the lock still held.
+    QCOMPARE(f->tabellaRighe->rowCount(), 0);
+    QCOMPARE(f->editTipologia->text(), QString());
+    QCOMPARE(f->editNumero->text(), QString("7"));
+    QVERIFY(finestra.sqlLock->isConnesso());
+    QCOMPARE(totali(f), QStringList({"0", "0.00", "0.00", "0.00"}));
+
+    // Shown again: the rows by description, only the extra rows green and editable.
+    apri(finestra, "2");
+    QCOMPARE(f->editNumero->text(), QString("6"));
+    QCOMPARE(f->tabellaRighe->rowCount(), 4);
+    QStringList righe;
+    for (int r = 0; r < 4; ++r)
+        righe << cella(f->tabellaRighe, r, 2) + "|" + QString::number(f->tabellaRighe->item(r, 0)->checkState()) + "|" +
+                     QString::number(bool(f->tabellaRighe->item(r, 4)->flags() & Qt::ItemIsEditable));
+    QCOMPARE(righe, QStringList({"Decollete|0|0", "Mocassino|0|0", "Plantare dell'anno|2|1", "Riparazione tacco|2|1"}));
+    QCOMPARE(totali(f), QStringList({"4", "115.75", "22.69", "138.44"}));
+}
+
+// The first invoice of a year takes the number confirmed in the dialog; Escape
+// gives none, and the save asks again.
+void TstNVFattura::primoNumeroDellAnno()
+{
+    NVTestDb db;
+    popola(db, true);
+    FintoModale modale;
+    NVFinestra finestra;
+    modale.rispondi(QDialog::Rejected);
+    finestra.addFattura();
+    NVFattura* f = modulo(finestra);
+    QCOMPARE(modale.ultimo().titolo, QString("Numero documento"));
+    QCOMPARE(f->dialogNumero->etichettaAnno->text(), QString("E' il primo documento per l'anno <b>2026</b>,"));
+    QCOMPARE(f->editNumero->text(), QString());
+    rigaPersonalizzata(f, "", "Riparazione", "10", "22");
+
+    // Asked again at the save; Escape writes nothing.
+    modale.rispondi(QMessageBox::Yes);
+    modale.rispondi(QDialog::Rejected);
+    f->pulsante->click();
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture"), QString("0"));
+    QCOMPARE(f->tabellaRighe->rowCount(), 1);
+
+    modale.rispondi(QMessageBox::Yes);
+    modale.rispondi([](QDialog* d) {
+        static_cast<NVDialogNumero*>(d)->editNumero->setText("100");
+        return int(QDialog::Accepted);
+    });
+    f->pulsante->click();
+    QCOMPARE(db.righe("SELECT numero, anno FROM fatture"), QStringList({"100|2026"}));
+    QCOMPARE(f->editNumero->text(), QString("101"));
+    rigaPersonalizzata(f, "", "Lucidatura", "5", "22");
+    QCOMPARE(salva(modale, f), QStringList({inserita}));
+    QCOMPARE(db.righe("SELECT numero FROM fatture ORDER BY fatturaID"), QStringList({"100", "101"}));
+
+    // A date in a year without invoices asks its first number; Escape keeps the number shown.
+    modale.rispondi(QDialog::Rejected);
+    f->editData->setDate(QDate(2027, 1, 2));
+    QCOMPARE(f->editNumero->text(), QString("102"));
+    f->editData->setDate(QDate(2026, 3, 1));
+    QCOMPARE(f->editNumero->text(), QString("102"));
+}
+
+// Another workstation stores the number shown before the save: the next
+// one is stored and the user told so.
+void TstNVFattura::numeroPresoNelFrattempo()
+{
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.addFattura();
+    NVFattura* f = modulo(finestra);
+    QCOMPARE(f->editNumero->text(), QString("6"));
+    rigaPersonalizzata(f, "", "Riparazione", "10", "22");
+    db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (2, 6, 2026)");
+    QCOMPARE(salva(modale, f), QStringList({"Attenzione, il numero del documento\nè stato aggiornato a 7", inserita}));
+    QCOMPARE(modale.visti()[1].titolo, QString("Avviso"));
+    QCOMPARE(db.righe("SELECT numero FROM fatture WHERE clienteID=2 ORDER BY fatturaID"), QStringList({"6", "7"}));
+    QCOMPARE(f->editNumero->text(), QString("8"));
+}
+
+// Two workstations take turns, each releasing the section between saves:
+// consecutive numbers, none lost, none repeated.
+void TstNVFattura::duepostazioni()
+{
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    NVFinestra prima;
+    NVFinestra seconda;
+    for (int giro = 0; giro < 3; ++giro) {
+        for (NVFinestra* finestra : {&prima, &seconda}) {
+            finestra->addFattura();
+            NVFattura* f = modulo(*finestra);
+            QVERIFY(!f->isHidden());
+            rigaPersonalizzata(f, "", QString("Riga %1").arg(giro), "10", "22");
+            QCOMPARE(salva(modale, f), QStringList({inserita}));
+            finestra->menuPrincipale();
+        }
+    }
+    QCOMPARE(db.righe("SELECT numero FROM fatture ORDER BY fatturaID"),
+             QStringList({"5", "6", "7", "8", "9", "10", "11"}));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture_elementi_extra"), QString("6"));
+}
+
+void TstNVFattura::controlli_data()
+{
+    QTest::addColumn<QString>("descrizione");
+    QTest::addColumn<QString>("prezzo");
+    QTest::addColumn<QString>("iva");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("valid") << "Riparazione"
+                           << "10.50"
+                           << "22" << inserita;
+    QTest::newRow("comma") << "Riparazione"
+                           << "10,5"
+                           << "22" << inserita;
+    QTest::newRow("no description") << ""
+                                    << "10"
+                                    << "22"
+                                    << "Descrizione vuota, inserire la descrizione!";
+    QTest::newRow("blank description") << "  "
+                                       << "10"
+                                       << "22"
+                                       << "Descrizione vuota, inserire la descrizione!";
+    QTest::newRow("255 characters") << QString(255, 'd') << "10"
+                                    << "22" << inserita;
+    QTest::newRow("256 characters") << QString(256, 'd') << "10"
+                                    << "22"
+                                    << "Descrizione troppo lunga, massimo 255 caratteri!";
+    QTest::newRow("no price") << "Riparazione"
+                              << ""
+                              << "22"
+                              << "Formato prezzo errato, correggere prezzo!";
+    QTest::newRow("negative price") << "Riparazione"
+                                    << "-1"
+                                    << "22"
+                                    << "Formato prezzo errato, correggere prezzo!";
+    QTest::newRow("three decimals") << "Riparazione"
+                                    << "1.005"
+                                    << "22"
+                                    << "Formato prezzo errato, correggere prezzo!";
+    QTest::newRow("not a number") << "Riparazione"
+                                  << "nan"
+                                  << "22"
+                                  << "Formato prezzo errato, correggere prezzo!";
+    QTest::newRow("largest price") << "Riparazione"
+                                   << "50000000"
+                                   << "22" << inserita;
+    QTest::newRow("price too high") << "Riparazione"
+                                    << "50000000.01"
+                                    << "22"
+                                    << "Prezzo troppo alto, massimo 50.000.000,00.\nCorreggere prezzo!";
+    QTest::newRow("VAT 100") << "Riparazione"
+                             << "10"
+                             << "100" << inserita;
+    QTest::newRow("VAT 101") << "Riparazione"
+                             << "10"
+                             << "101"
+                             << "L'IVA può essere massimo 100.\nCorreggere IVA!";
+    QTest::newRow("VAT with decimals") << "Riparazione"
+                                       << "10"
+                                       << "22.5"
+                                       << "Formato iva errato, correggere iva!";
+    QTest::newRow("no VAT") << "Riparazione"
+                            << "10"
+                            << ""
+                            << "Formato iva errato, correggere iva!";
+    QTest::newRow("no rows") << "<none>"
+                             << ""
+                             << ""
+                             << "La fattura non ha righe!\nAggiungi almeno un articolo, un servizio o una riga "
+                                "personalizzata.";
+}
+
+// The first invalid extra row is reported and selected; nothing is written.
+void TstNVFattura::controlli()
+{
+    QFETCH(QString, descrizione);
+    QFETCH(QString, prezzo);
+    QFETCH(QString, iva);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.addFattura();
+    NVFattura* f = modulo(finestra);
+    if (descrizione != "<none>") {
+        prendiPezzi(modale, f, {"11"});
+        rigaPersonalizzata(f, "", "Buona", "1", "4");
+        rigaPersonalizzata(f, "", descrizione, prezzo, iva);
+    }
+    modale.svuota();
+    if (messaggio == inserita)
+        modale.rispondi(QMessageBox::Yes);
+    f->pulsante->click();
+    QCOMPARE(modale.testi().last(), messaggio);
+    const bool salvata = messaggio == inserita;
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture"), salvata ? QString("2") : QString("1"));
+    if (!salvata && descrizione != "<none>") {
+        QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+        QCOMPARE(f->tabellaRighe->currentRow(), 2);
+        QCOMPARE(db.valore("SELECT fatturaID FROM articoli WHERE articoloID=11"), QString("0"));
+    }
+    if (salvata)
+        QCOMPARE(db.valore("SELECT prezzo FROM fatture_elementi_extra WHERE descrizione!='Buona'"),
+                 prezzo == "10,5" ? QString("10.50") : QString::number(prezzo.toDouble(), 'f', 2));
+}
+
+void TstNVFattura::prenotazioneContesa_data()
+{
+    QTest::addColumn<QByteArray>("altra");
+    QTest::newRow("reserved elsewhere") << QByteArray("UPDATE articoli SET fatturato=1 WHERE articoloID=13");
+    QTest::newRow("taken back by its buyer") << QByteArray("UPDATE articoli SET stato=0 WHERE articoloID=13");
+    QTest::newRow("invoiced elsewhere") << QByteArray("UPDATE articoli SET fatturato=1, fatturaID=1 WHERE "
+                                                      "articoloID=13");
+}
+
+// The picker lists a piece, another workstation changes it, the user adds
+// it: the reservation is refused, no row is added, the list is searched again.
+void TstNVFattura::prenotazioneContesa()
+{
+    QFETCH(QByteArray, altra);
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.addFattura();
+    NVFattura* f = modulo(finestra);
+    auto postazione = db.altraPostazione();
+    QStringList elencati;
+    modale.rispondi([&](QDialog* d) {
+        auto* p = static_cast<NVDialogFattura*>(d);
+        if (!p->tabella->isColumnHidden(10) || !p->tabella->isColumnHidden(12)) // purchase prices need the password
+            return int(QDialog::Rejected);
+        for (int r = 0; r < p->tabella->rowCount(); ++r)
+            elencati << p->tabella->item(r, 0)->text();
+        postazione->invia(altra);
+        p->tabella->setCurrentCell(elencati.indexOf("13"), 0);
+        p->pulsanteAggiungiSelezionato->click();
+        elencati << QString::number(p->tabella->rowCount());
+        return int(QDialog::Rejected);
+    });
+    f->pulsanteAggiungi->click();
+    QCOMPARE(elencati, QStringList({"11", "12", "13", "14", "3"}));
+    QCOMPARE(modale.testi().mid(1).join(" / "),
+             QString("Articolo in uso da un'altro utente!\nNon è stato aggiunto alla fattura."));
+    QCOMPARE(f->tabellaRighe->rowCount(), 0);
+}
+
+void TstNVFattura::rigaFallitaAnnullaTutto_data()
+{
+    QTest::addColumn<QByteArray>("guasto");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("piece changed by another workstation")
+        << QByteArray("UPDATE articoli SET fatturato=0 WHERE articoloID=12")
+        << "La fattura non è stata salvata.\nL'articolo 12 non è più disponibile per la fattura.";
+    QTest::newRow("extra row refused by the server")
+        << QByteArray("CREATE TRIGGER rifiuta BEFORE INSERT ON fatture_elementi_extra FOR EACH ROW "
+                      "IF NEW.descrizione = 'Rifiutata' THEN SIGNAL SQLSTATE '45000'; END IF")
+        << "La fattura non è stata salvata.\nQuery errata!\nINSERT INTO fatture_elementi_extra";
+}
+
+// A row statement that fails half-way leaves no trace of the invoice; the
+// form keeps what the user typed and the tables are free again.
+void TstNVFattura::rigaFallitaAnnullaTutto()
+{
+    QFETCH(QByteArray, guasto);
+    QFETCH(QString, motivo);
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.addFattura();
+    NVFattura* f = modulo(finestra);
+    f->editTipologia->setText("Scarpe");
+    prendiPezzi(modale, f, {"11", "12"});
+    rigaPersonalizzata(f, "", "Buona", "1", "4");
+    rigaPersonalizzata(f, "", "Rifiutata", "1", "4");
+    db.esegui(guasto);
+    modale.attendiErrore();
+    const QStringList boxes = salva(modale, f);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith(motivo), qPrintable(boxes[0]));
+    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture"), QString("1"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture_elementi_extra"), QString("0"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE fatturaID!=0"), QString("0"));
+    QCOMPARE(f->tabellaRighe->rowCount(), 4);
+    QCOMPARE(f->editTipologia->text(), QString("Scarpe"));
+    QCOMPARE(f->editNumero->text(), QString("6"));
+    // Nothing is left locked: another workstation writes at once.
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("INSERT INTO fatture (clienteID, numero, anno) VALUES (2, 6, 2026)"));
+    QVERIFY(finestra.sqlLock->isConnesso());
+}
+
+// Pieces already on the invoice keep their invoicing moment; a piece added
+// during the edit takes the edit's.
+void TstNVFattura::modificaTieneIMomenti()
+{
+    NVTestDb db;
+    popola(db, true);
+    db.esegui("INSERT INTO fatture (fatturaID, clienteID, data_fattura, numero, anno) VALUES "
+              "(1, 1, '2026-12-01', 5, 2026)");
+    db.esegui("UPDATE articoli SET fatturato=1, fatturaID=1, data_fat='2026-12-01', ora_fat='08:00:00' "
+              "WHERE articoloID=11");
+    db.esegui("INSERT INTO fatture_elementi_extra (elementoID, fatturaID, clienteID, descrizione, prezzo, iva) "
+              "VALUES (7, 1, 1, 'Riparazione', '5.00', 22)");
+    FintoModale modale;
+    NVFinestra finestra;
+    NVTempo::imposta([] { return secondaOra; });
+    apri(finestra, "1");
+    NVFattura* f = modulo(finestra);
+    QVERIFY(!f->isHidden());
+    QVERIFY(f->pulsante->isEnabled());
+    QVERIFY(!f->comboClienti->isEnabled());
+    QCOMPARE(f->editData->maximumDate(), QDate(2026, 12, 31));
+    prendiPezzi(modale, f, {"13"});
+    f->tabellaRighe->item(f->tabellaRighe->rowCount() - 1, 0); // the rows: Decollete, Riparazione, Stivale
+    for (int r = 0; r < f->tabellaRighe->rowCount(); ++r) {
+        if (cella(f->tabellaRighe, r, 2) == "Riparazione")
+            f->tabellaRighe->item(r, 4)->setText("6,5");
+    }
+    f->editNote->setText("rivista");
+    modale.svuota();
+    modale.rispondi(QMessageBox::Yes);
+    f->pulsante->click();
+    QCOMPARE(modale.testi().mid(1), QStringList({"Fattura modificata e salvata!"}));
+    QVERIFY(!finestra.findChild<QWidget*>("grigliaFat")->isHidden());
+    QVERIFY(!finestra.sqlLock->isConnesso());
+    QCOMPARE(db.righe("SELECT articoloID, fatturaID, data_fat, ora_fat FROM articoli WHERE fatturato=1 ORDER BY "
+                      "articoloID"),
+             QStringList({"11|1|2026-12-01|08:00:00", "13|1|2026-12-15|11:00:00"}));
+    QCOMPARE(db.righe("SELECT numero, anno, note FROM fatture"), QStringList({"5|2026|rivista"}));
+    QCOMPARE(db.righe("SELECT elementoID, prezzo FROM fatture_elementi_extra"), QStringList({"7|6.50"}));
+}
+
+// Rows removed during an edit stay on the invoice when the edit is left
+// unsaved, also across a restart; a saved edit removes them.
+void TstNVFattura::modificaAbbandonata()
+{
+    NVTestDb db;
+    popola(db, true);
+    db.esegui("INSERT INTO fatture (fatturaID, clienteID, data_fattura, numero, anno) VALUES "
+              "(1, 1, '2026-12-01', 5, 2026)");
+    db.esegui("UPDATE articoli SET fatturato=1, fatturaID=1, data_fat='2026-12-01' WHERE articoloID IN (11, 12)");
+    db.esegui("INSERT INTO fatture_elementi_extra (elementoID, fatturaID, clienteID, descrizione, prezzo, iva) "
+              "VALUES (7, 1, 1, 'Riparazione', '5.00', 22)");
+    const QStringList prima = db.righe("SELECT articoloID, fatturato, fatturaID, data_fat FROM articoli ORDER BY 1");
+    FintoModale modale;
+    auto togli = [&](NVFattura* f, const QStringList& descrizioni) {
+        for (const QString& d : descrizioni) {
+            for (int r = 0; r < f->tabellaRighe->rowCount(); ++r) {
+                if (cella(f->tabellaRighe, r, 2) == d) {
+                    f->tabellaRighe->setCurrentCell(r, 2);
+                    f->pulsanteEscludi->click();
+                    break;
+                }
+            }
+        }
+    };
+    {
+        NVFinestra finestra;
+        apri(finestra, "1");
+        togli(modulo(finestra), {"Decollete", "Riparazione"});
+        QCOMPARE(modulo(finestra)->tabellaRighe->rowCount(), 1);
+        QCOMPARE(totali(modulo(finestra)), QStringList({"1", "0.25", "0.06", "0.31"}));
+        finestra.visFatture();
+    }
+    {
+        NVFinestra riavvio;
+        QCOMPARE(db.righe("SELECT articoloID, fatturato, fatturaID, data_fat FROM articoli ORDER BY 1"), prima);
+        QCOMPARE(db.righe("SELECT elementoID, da_cancellare FROM fatture_elementi_extra"), QStringList({"7|0"}));
+        apri(riavvio, "1");
+        NVFattura* f = modulo(riavvio);
+        QCOMPARE(f->tabellaRighe->rowCount(), 3);
+        togli(f, {"Decollete", "Riparazione"});
+        modale.rispondi(QMessageBox::Yes);
+        f->pulsante->click();
+    }
+    QCOMPARE(db.righe("SELECT articoloID, fatturato, fatturaID, data_fat FROM articoli WHERE articoloID IN (11, 12) "
+                      "ORDER BY 1"),
+             QStringList({"11|0|0|0000-00-00", "12|1|1|2026-12-01"}));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture_elementi_extra"), QString("0"));
+}
+
+// The newest invoice is checked again under the lock: one stored meanwhile
+// by another workstation makes the edit refused, with nothing written.
+void TstNVFattura::modificaDiUnaFatturaSuperata()
+{
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    apri(finestra, "1");
+    NVFattura* f = modulo(finestra);
+    QVERIFY(f->pulsante->isEnabled());
+    f->editNote->setText("rivista");
+    prendiPezzi(modale, f, {"11"});
+    db.esegui("INSERT INTO fatture (fatturaID, clienteID, numero, anno) VALUES (2, 2, 6, 2026)");
+    modale.attendiErrore();
+    const QStringList boxes = salva(modale, f);
+    QCOMPARE(boxes, QStringList({"La fattura non è stata salvata.\nSolo l'ultima fattura inserita può essere "
+                                 "modificata."}));
+    QCOMPARE(db.valore("SELECT note FROM fatture WHERE fatturaID=1"), QString(""));
+    QCOMPARE(db.valore("SELECT fatturaID FROM articoli WHERE articoloID=11"), QString("0"));
+    QVERIFY(!f->isHidden());
+}
+
+// A piece picked and taken off again before the save is free at once.
+void TstNVFattura::esclusioneDiUnaPrenotazione()
+{
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.addFattura();
+    NVFattura* f = modulo(finestra);
+    prendiPezzi(modale, f, {"11", "12"});
+    f->tabellaRighe->setCurrentCell(0, 0);
+    f->pulsanteEscludi->click();
+    QCOMPARE(db.righe("SELECT articoloID FROM articoli WHERE fatturato=1"), QStringList({"12"}));
+    QCOMPARE(f->tabellaRighe->rowCount(), 1);
+    // Another customer: every reservation goes back.
+    f->comboClienti->setCurrentIndex(1);
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE fatturato=1"), QString("0"));
+    QCOMPARE(f->tabellaRighe->rowCount(), 0);
+}
+
+// Only the newest invoice goes, with its rows and the links of its pieces,
+// and never while another workstation holds the invoices.
+void TstNVFattura::cancellazione()
+{
+    NVTestDb db;
+    popola(db);
+    db.esegui("INSERT INTO fatture (fatturaID, clienteID, data_fattura, numero, anno) VALUES "
+              "(2, 2, '2026-12-01', 6, 2026)");
+    db.esegui("UPDATE articoli SET fatturato=1, fatturaID=2, data_fat='2026-12-01' WHERE articoloID=11");
+    db.esegui("UPDATE articoli SET fatturato=1, fatturaID=1, data_fat='2026-01-10' WHERE articoloID=12");
+    db.esegui("INSERT INTO fatture_elementi_extra (fatturaID, descrizione, da_cancellare) VALUES (2, 'a', 0), "
+              "(2, 'b', 1), (1, 'c', 0)");
+    FintoModale modale;
+    NVFinestra finestra;
+    auto* griglia = finestra.findChild<NVGrigliaFat*>("grigliaFat");
+    finestra.visFatture();
+    QCOMPARE(griglia->tabella->rowCount(), 2);
+    auto cancella = [&](const QString& chiave, int risposta) {
+        for (int r = 0; r < griglia->tabella->rowCount(); ++r) {
+            if (griglia->tabella->item(r, 0)->text() == chiave)
+                griglia->tabella->setCurrentCell(r, 1);
+        }
+        modale.svuota();
+        modale.rispondi(risposta);
+        griglia->pulsanteCancella->click();
+        return modale.testi().mid(1);
+    };
+    QCOMPARE(cancella("1", QMessageBox::Yes),
+             QStringList({"Non posso cancellare la fattura\npoichè posso cancellare solo l'ultima inserita."}));
+    QCOMPARE(cancella("2", QMessageBox::No), QStringList());
+
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("SELECT GET_LOCK('" + db.nome().toLatin1() + ".fatture',0)"));
+    altra->scartaRisultato();
+    QCOMPARE(cancella("2", QMessageBox::Yes),
+             QStringList({"La sezione fatture è occupata da un'altro utente.\nRiprova più tardi."}));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture"), QString("2"));
+    QVERIFY(altra->invia("SELECT RELEASE_LOCK('" + db.nome().toLatin1() + ".fatture')"));
+    altra->scartaRisultato();
+
+    QCOMPARE(cancella("2", QMessageBox::Yes),
+             QStringList({"Fattura eliminata ed articoli\nad essa associati ripristinati!"}));
+    QCOMPARE(db.righe("SELECT fatturaID FROM fatture"), QStringList({"1"}));
+    QCOMPARE(db.righe("SELECT descrizione FROM fatture_elementi_extra"), QStringList({"c"}));
+    QCOMPARE(db.righe("SELECT articoloID, stato, fatturato, fatturaID, data_fat FROM articoli WHERE articoloID IN "
+                      "(11, 12) ORDER BY 1"),
+             QStringList({"11|1|0|0|0000-00-00", "12|1|1|1|2026-01-10"}));
+    QCOMPARE(griglia->tabella->rowCount(), 1);
+    QCOMPARE(db.valore("SELECT IS_USED_LOCK('" + db.nome().toLatin1() + ".fatture')"), QString("<NULL>"));
+    // The number of the deleted invoice comes back.
+    finestra.addFattura();
+    QCOMPARE(modulo(finestra)->editNumero->text(), QString("6"));
+}
+
+// Customer, number, goods type and receipt filters, newest first.
+void TstNVFattura::ricerca()
+{
+    NVTestDb db;
+    popola(db);
+    db.esegui("INSERT INTO fatture (fatturaID, clienteID, tipologia, scontrino, data_fattura, numero, anno) VALUES "
+              "(2, 2, 'Borse d\\'autunno', '77', '2025-03-04', 5, 2025), (3, 9, 'x', '', '2026-02-01', 6, 2026)");
+    FintoModale modale;
+    NVFinestra finestra;
+    auto* g = finestra.findChild<NVGrigliaFat*>("grigliaFat");
+    finestra.visFatture();
+    QCOMPARE(g->comboClienti->count(), 3);
+    QCOMPARE(g->comboClienti->itemText(0), QString("TUTTI I CLIENTI"));
+    QStringList righe;
+    for (int r = 0; r < g->tabella->rowCount(); ++r)
+        righe << QStringList{cella(g->tabella, r, 0), cella(g->tabella, r, 1), cella(g->tabella, r, 2),
+                             cella(g->tabella, r, 3)}
+                     .join('|');
+    QCOMPARE(righe, QStringList({"2|5|04-Mar-2025|Bianchi", "1|5|10-Jan-2026|Rossi"}));
+    g->editTipologia->setText("d'aut");
+    g->pulsanteCerca->click();
+    QCOMPARE(g->tabella->rowCount(), 1);
+    g->editTipologia->clear();
+    g->editNumero->setText("6");
+    g->pulsanteCerca->click();
+    QCOMPARE(modale.testi(), QStringList({"Nessuna fattura trovata!"}));
+    g->pulsanteAzzera->click();
+    QCOMPARE(g->tabella->rowCount(), 2);
+}
+
+// Every service by description, the VAT-inclusive price rounded half up; the
+// VAT filter matches the whole rate.
+void TstNVFattura::servizi()
+{
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.addFattura();
+    NVFattura* f = modulo(finestra);
+    QStringList elenco;
+    modale.rispondi([&](QDialog* d) {
+        auto* p = static_cast<NVDialogServizi*>(d);
+        for (int r = 0; r < p->tabella->rowCount(); ++r)
+            elenco << cella(p->tabella, r, 1) + "|" + cella(p->tabella, r, 3) + "|" + cella(p->tabella, r, 5);
+        p->editIva->setText("2");
+        p->pulsanteCerca->click();
+        elenco << QString::number(p->tabella->rowCount());
+        return int(QDialog::Rejected);
+    });
+    f->azioneServizi->trigger();
+    QCOMPARE(elenco, QStringList({"LUC|0.99|1.19", "RIP|12.50|15.13", "0"}));
+    QCOMPARE(modale.testi().mid(1), QStringList({"Nessun servizio trovato!"}));
+    QCOMPARE(f->tabellaRighe->rowCount(), 0);
+}
+
+QTEST_MAIN(TstNVFattura)
+#include "tst_nvfattura.moc"

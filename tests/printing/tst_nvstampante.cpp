@@ -1,0 +1,626 @@
+#include "FintoModale.h"
+#include "NVDialogAnteprima.h"
+#include "NVDialogStampe.h"
+#include "NVFinestra.h"
+#include "NVGeometriaFoglio.h"
+#include "NVGrigliaCli.h"
+#include "NVGrigliaFor.h"
+#include "NVScarico.h"
+#include "NVStampante.h"
+#include "NVTabellaMagazzino.h"
+#include "NVTestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Keys whose digit pairs run through every value from 00 to 99, so that a
+// decoded sheet proves the whole pattern table.
+QStringList chiaviTabella()
+{
+    QStringList chiavi;
+    for (int i = 0; i < 25; ++i) {
+        QString chiave;
+        for (int p = 0; p < 4; ++p)
+            chiave += QString::number(i * 4 + p).rightJustified(2, '0');
+        chiavi << QString::number(chiave.toULongLong());
+    }
+    return chiavi;
+}
+
+void preparaArticoli(NVTestDb& db, const QStringList& chiavi)
+{
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome, etichetta) VALUES (1, 'Verdi', 'VR'), (2, 'Neri', '')");
+    db.esegui("INSERT INTO colori (coloreID, descrizione, etichetta) VALUES (1, 'Nero', 'NE')");
+    db.esegui("INSERT INTO stagioni (stagioneID, descrizione, etichetta) VALUES (1, 'Primavera', 'PE')");
+    for (int i = 0; i < chiavi.size(); ++i)
+        db.esegui(QString("INSERT INTO articoli (articoloID, fornitoreID, codice, descrizione, coloreID, stagioneID, "
+                          "prezzo_pub, misura) VALUES ('%1', '%2', 'A%3', 'Decollete <b>%3</b>', '1', '%4', "
+                          "'89.90', '38')")
+                      .arg(chiavi[i])
+                      .arg(i % 2 + 1)
+                      .arg(i)
+                      .arg(i % 3 == 0 ? 1 : 0)
+                      .toLatin1());
+}
+
+QStringList messaggi(const FintoModale& modale)
+{
+    QStringList testi;
+    for (const FintoModale::Box& b : modale.visti())
+        if (b.classe == "QMessageBox")
+            testi << b.titolo + ": " + b.testo;
+    return testi;
+}
+
+bool inchiostro(const QImage& pagina, const QRect& cella)
+{
+    for (int y = cella.top(); y <= cella.bottom(); ++y)
+        for (int x = cella.left(); x <= cella.right(); ++x)
+            if (pagina.pixel(x, y) != qRgb(255, 255, 255))
+                return true;
+    return false;
+}
+
+QStringList zbar(const QString& file)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("zbarimg"), {"-q", "--raw", "-Sdisable", "-Scode128.enable", file});
+    p.waitForFinished(60000);
+    return QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+bool strumenti()
+{
+    for (const char* programma : {"zbarimg", "pdftoppm"})
+        if (QStandardPaths::findExecutable(programma).isEmpty()) {
+            qWarning("%s is missing: tools/deps.sh installs zbar-tools and poppler-utils", programma);
+            return false;
+        }
+    return true;
+}
+
+// Every Code 128 symbol that zbarimg reads on the preview pages.
+QStringList decodifica(const QList<QImage>& pagine)
+{
+    QTemporaryDir dir;
+    QStringList letti;
+    for (int i = 0; i < pagine.size(); ++i) {
+        const QString file = dir.filePath(QString("pagina%1.png").arg(i));
+        pagine[i].save(file);
+        letti << zbar(file);
+    }
+    letti.sort();
+    return letti;
+}
+
+// Every Code 128 symbol that zbarimg reads on a printed PDF, its pages
+// rendered at 300 dots per inch as a common printer would.
+QStringList decodificaPdf(const QString& pdf)
+{
+    QTemporaryDir dir;
+    QProcess::execute(QStandardPaths::findExecutable("pdftoppm"), {"-r", "300", "-gray", pdf, dir.filePath("p")});
+    QStringList letti;
+    for (const QString& pagina : QDir(dir.path()).entryList({"p*"}))
+        letti << zbar(dir.filePath(pagina));
+    letti.sort();
+    return letti;
+}
+
+int pagineInPdf(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return static_cast<int>(QString::fromLatin1(f.readAll()).count(QRegularExpression("/Type\\s*/Page[^s]")));
+}
+
+QString numeroPagina(NVDialogAnteprima* a)
+{
+    return a->findChild<QLabel*>("etichettaNumero")->text();
+}
+
+QRect cellaPagina(NVStampante& s, NVLayoutStampa::Tipo tipo, NVTestDb& db, int k, int riga = 1, int colonna = 1)
+{
+    const QStringList campi =
+        db.righe(QString("SELECT * FROM %1").arg(NVLayoutStampa::tabella(tipo)).toLatin1()).value(0).split('|');
+    const QRect carta = s.getPrinter()->paperRect(QPrinter::DevicePixel).toRect();
+    return NVGeometriaFoglio(NVLayoutStampa::daRiga(tipo, campi), s.getPrinter()->resolution(), carta.size(), riga,
+                             colonna)
+        .cella(k);
+}
+
+} // namespace
+
+class TstNVStampante : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyLabelScans_data();
+    void everyLabelScans();
+    void printsWholePagesToPdf_data();
+    void printsWholePagesToPdf();
+    void cancelledPrintDialog();
+    void refusals_data();
+    void refusals();
+    void selectedRowsInGridOrder();
+    void customerHeadersInScreenOrder();
+    void supplierHeaders();
+    void companyHeadersFromTheStartCell();
+    void layoutChangedFromThePreview();
+    void printerChangedFromThePreview();
+    void labelsFromTheMainWindow();
+    void htmlDocument();
+};
+
+void TstNVStampante::everyLabelScans_data()
+{
+    QTest::addColumn<QString>("piccolo");
+    QTest::addColumn<QString>("altezza");
+    QTest::newRow("large") << "0"
+                           << "60";
+    QTest::newRow("small") << "1"
+                           << "36";
+}
+
+// A sheet of 25 labels started in the middle of the first page, previewed
+// and printed: every symbol printed reads back as its piece's ten digits.
+void TstNVStampante::everyLabelScans()
+{
+    QFETCH(QString, piccolo);
+    QFETCH(QString, altezza);
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    const QStringList chiavi = chiaviTabella();
+    preparaArticoli(db, chiavi);
+    db.esegui(QString("UPDATE pref_stampante_et SET num_r=8, num_c=3, bcodesmall='%1', bcodealt='%2', campi_vis=31")
+                  .arg(piccolo, altezza)
+                  .toLatin1());
+    FintoModale modale;
+    NVStampante s(nullptr);
+    QList<QImage> pagine;
+    QStringList numeri;
+    modale.rispondi([&](QDialog* d) {
+        auto* a = qobject_cast<NVDialogAnteprima*>(d);
+        numeri << numeroPagina(a);
+        a->spinColonna->setValue(2);
+        a->spinRiga->setValue(3);
+        numeri << numeroPagina(a);
+        pagine << a->immaginePagina.copy();
+        a->pulsanteSucc->click();
+        pagine << a->immaginePagina.copy();
+        a->pulsanteSucc->click();
+        numeri << numeroPagina(a);
+        a->pulsantePrima->click();
+        a->pulsantePrec->click();
+        numeri << numeroPagina(a);
+        return int(QDialog::Accepted);
+    });
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("etichette.pdf");
+    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    s.getPrinter()->setOutputFileName(pdf);
+    s.stampaEtichette(chiavi);
+    QCOMPARE(numeri, (QStringList{"Pg. <b>1</b>/2", "Pg. <b>1</b>/2", "Pg. <b>2</b>/2", "Pg. <b>1</b>/2"}));
+    QCOMPARE(messaggi(modale), QStringList{"Informazioni: Stampa etichette in corso!"});
+    QCOMPARE(pagineInPdf(pdf), 2);
+    QStringList attesi;
+    for (const QString& c : chiavi)
+        attesi << c.rightJustified(10, '0');
+    attesi.sort();
+    QVERIFY(strumenti());
+    QCOMPARE(decodificaPdf(pdf), attesi);
+    // the first seven cells of page 1 stay blank, the eighth holds the first label
+    for (int k = 0; k < 7; ++k)
+        QVERIFY(!inchiostro(pagine[0], cellaPagina(s, NVLayoutStampa::Etichette, db, k)));
+    QVERIFY(inchiostro(pagine[0], cellaPagina(s, NVLayoutStampa::Etichette, db, 7)));
+    // quiet zones of eleven modules stay blank beside the bars, and the
+    // caption and texts start below the bars' lowest row
+    const QRect cella = cellaPagina(s, NVLayoutStampa::Etichette, db, 7);
+    const int modulo = piccolo == "0" ? 2 : 1;
+    const int h = altezza.toInt();
+    const QRect barre(cella.left() + 11 * modulo, cella.top(), 90 * modulo, h);
+    QVERIFY(!inchiostro(pagine[0], QRect(cella.left(), cella.top(), 11 * modulo, h)));
+    QVERIFY(!inchiostro(pagine[0], QRect(barre.right() + 1, cella.top(), 11 * modulo, h)));
+    QCOMPARE(pagine[0].pixel(barre.left(), barre.bottom()), qRgb(0, 0, 0));
+    QCOMPARE(pagine[0].pixel(barre.right(), barre.bottom()), qRgb(0, 0, 0));
+    QCOMPARE(pagine[0].pixel(barre.left() + 2 * modulo, barre.bottom()), qRgb(255, 255, 255));
+    QVERIFY(inchiostro(pagine[0], QRect(cella.left(), cella.top() + h, cella.width(), 20)));
+    // page 2: 25 - 17 = 8 labels from its first cell
+    QVERIFY(inchiostro(pagine[1], cellaPagina(s, NVLayoutStampa::Etichette, db, 7)));
+    QVERIFY(!inchiostro(pagine[1], cellaPagina(s, NVLayoutStampa::Etichette, db, 8)));
+}
+
+void TstNVStampante::printsWholePagesToPdf_data()
+{
+    QTest::addColumn<int>("pezzi");
+    QTest::addColumn<int>("pagine");
+    QTest::newRow("one") << 1 << 1;
+    QTest::newRow("a full sheet, no blank page after it") << 24 << 1;
+    QTest::newRow("one more") << 25 << 2;
+}
+
+void TstNVStampante::printsWholePagesToPdf()
+{
+    QFETCH(int, pezzi);
+    QFETCH(int, pagine);
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    QStringList chiavi;
+    for (int i = 1; i <= pezzi; ++i)
+        chiavi << QString::number(i * 1000 + 7);
+    preparaArticoli(db, chiavi);
+    db.esegui("UPDATE pref_varie SET usepreview='0'");
+    db.esegui("UPDATE pref_stampante_et SET num_r=8, num_c=3");
+    FintoModale modale;
+    NVStampante s(nullptr);
+    QTemporaryDir dir;
+    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    s.getPrinter()->setOutputFileName(dir.filePath("etichette.pdf"));
+    modale.rispondi(QDialog::Accepted);
+    s.stampaEtichette(chiavi);
+    QCOMPARE(modale.visti().first().titolo, QString("Impostazioni di stampa"));
+    QCOMPARE(messaggi(modale), QStringList{"Informazioni: Stampa etichette in corso!"});
+    QCOMPARE(pagineInPdf(dir.filePath("etichette.pdf")), pagine);
+}
+
+void TstNVStampante::cancelledPrintDialog()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    preparaArticoli(db, {"5"});
+    db.esegui("UPDATE pref_varie SET usepreview='0'");
+    FintoModale modale;
+    NVStampante s(nullptr);
+    QTemporaryDir dir;
+    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    s.getPrinter()->setOutputFileName(dir.filePath("etichette.pdf"));
+    modale.rispondi(QDialog::Rejected);
+    s.stampaEtichette(QStringList{"5"});
+    QVERIFY(messaggi(modale).isEmpty());
+    QVERIFY(!QFile::exists(dir.filePath("etichette.pdf")));
+}
+
+void TstNVStampante::refusals_data()
+{
+    QTest::addColumn<QString>("lavoro");
+    QTest::addColumn<QStringList>("chiavi");
+    QTest::addColumn<QByteArray>("preparazione");
+    QTest::addColumn<QString>("messaggio");
+    const QString nessunArticolo =
+        "Avviso: Nulla da stampare!\nDevi selezionare almeno un articolo.\nStampa non avviata!";
+    const QString nulla = "Avviso: Nulla da stampare!\nStampa non avviata!";
+    const QString formato = "Avviso: Impostazioni di stampa non valide:\nil numero di etichette per colonna e per "
+                            "righa deve essere da 1 a 100.\nCorreggile in \"Imposta stampe\".\nStampa non avviata!";
+    QTest::newRow("no piece selected") << "etichette" << QStringList{} << QByteArray() << nessunArticolo;
+    QTest::newRow("pieces gone from the archive")
+        << "etichette" << QStringList{"77", "78"} << QByteArray() << nessunArticolo;
+    QTest::newRow("eleven digits") << "etichette" << QStringList{"5", "12345678901"} << QByteArray()
+                                   << "Avviso: Il codice articolo 12345678901 non può diventare un codice a barre:\n"
+                                      "deve essere di 1-10 cifre.\nStampa non avviata!";
+    QTest::newRow("no label rows") << "etichette" << QStringList{"5"}
+                                   << QByteArray("UPDATE pref_stampante_et SET num_r=0") << formato;
+    QTest::newRow("label layout missing")
+        << "etichette" << QStringList{"5"} << QByteArray("DELETE FROM pref_stampante_et") << formato;
+    QTest::newRow("no header columns") << "azienda" << QStringList{}
+                                       << QByteArray("UPDATE pref_stampante_in SET num_c=0") << formato;
+    QTest::newRow("no company") << "azienda" << QStringList{} << QByteArray("DELETE FROM aziende") << nulla;
+    QTest::newRow("empty customer grid") << "clienti" << QStringList{} << QByteArray() << nulla;
+    QTest::newRow("empty supplier grid") << "fornitori" << QStringList{} << QByteArray() << nulla;
+}
+
+// Refused jobs open no dialog and print nothing.
+void TstNVStampante::refusals()
+{
+    QFETCH(QString, lavoro);
+    QFETCH(QStringList, chiavi);
+    QFETCH(QByteArray, preparazione);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    preparaArticoli(db, {"5"});
+    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    if (!preparazione.isEmpty())
+        db.esegui(preparazione);
+    FintoModale modale;
+    NVStampante s(nullptr);
+    QTableWidget vuota(0, 17);
+    if (lavoro == "etichette")
+        s.stampaEtichette(chiavi);
+    else if (lavoro == "azienda")
+        s.stampaIntestAzi(nullptr);
+    else if (lavoro == "clienti")
+        s.stampaIntestCli(&vuota);
+    else
+        s.stampaIntestFor(&vuota);
+    QCOMPARE(messaggi(modale), QStringList{messaggio});
+    QCOMPARE(modale.visti().size(), 1);
+}
+
+// The grid overload takes the rows whose key column is selected, top to
+// bottom, and reads them in one go.
+void TstNVStampante::selectedRowsInGridOrder()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    preparaArticoli(db, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
+    QTableWidget griglia(10, 2);
+    griglia.setSelectionMode(QAbstractItemView::MultiSelection);
+    griglia.setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (int r = 0; r < 10; ++r)
+        griglia.setItem(r, 0, new QTableWidgetItem(QString::number(10 - r)));
+    for (int r : {8, 1, 4})
+        griglia.selectRow(r);
+    QCOMPARE(NVStampante::chiaviSelezionate(&griglia), (QStringList{"9", "6", "2"}));
+    FintoModale modale;
+    NVStampante s(nullptr);
+    QList<QImage> pagine;
+    modale.rispondi([&](QDialog* d) {
+        pagine << qobject_cast<NVDialogAnteprima*>(d)->immaginePagina.copy();
+        return int(QDialog::Rejected);
+    });
+    s.stampaEtichette(&griglia);
+    QVERIFY(strumenti());
+    QCOMPARE(decodifica(pagine), (QStringList{"0000000002", "0000000006", "0000000009"}));
+    QVERIFY(inchiostro(pagine[0], cellaPagina(s, NVLayoutStampa::Etichette, db, 2)));
+    QVERIFY(!inchiostro(pagine[0], cellaPagina(s, NVLayoutStampa::Etichette, db, 3)));
+}
+
+void TstNVStampante::customerHeadersInScreenOrder()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    db.esegui("UPDATE pref_stampante_in SET title_cli='L\\'Amico', num_r=8, num_c=3");
+    db.esegui("INSERT INTO clienti (nome, indirizzo, cap, citta, provincia) VALUES "
+              "('Bianchi <i>', 'Corso Italia 1', '20121', 'Milano', 'MI'), ('Verdi', 'Via Po 2', '47121', 'Forli', ''),"
+              "('Zeta', '', '', 'Roma', 'RM')");
+    for (int i = 0; i < 27; ++i)
+        db.esegui(QString("INSERT INTO clienti (nome) VALUES ('Z%1')").arg(i, 2, 10, QChar('0')).toLatin1());
+    FintoModale modale;
+    NVGrigliaCli griglia(nullptr);
+    griglia.visClienti();
+    QCOMPARE(griglia.tabella->rowCount(), 30);
+    griglia.tabella->sortItems(1, Qt::DescendingOrder);
+    NVStampante s(nullptr);
+    QStringList numeri;
+    modale.rispondi([&](QDialog* d) {
+        auto* a = qobject_cast<NVDialogAnteprima*>(d);
+        numeri << numeroPagina(a);
+        a->pulsanteSucc->click();
+        numeri << numeroPagina(a);
+        return int(QDialog::Accepted);
+    });
+    QTemporaryDir dir;
+    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    s.getPrinter()->setOutputFileName(dir.filePath("clienti.pdf"));
+    s.stampaIntestCli(griglia.tabella);
+    QCOMPARE(numeri, (QStringList{"Pg. <b>1</b>/2", "Pg. <b>2</b>/2"}));
+    QCOMPARE(messaggi(modale), QStringList{"Informazioni: Stampa intestazioni dei clienti in corso!"});
+    QCOMPARE(pagineInPdf(dir.filePath("clienti.pdf")), 2);
+    QStringList nomi;
+    for (int k = 0; k < 30; ++k) {
+        QCOMPARE(s.righeIntestazione(k).value(1), "  " + griglia.tabella->item(k, 1)->text());
+        nomi << griglia.tabella->item(k, 1)->text();
+    }
+    QCOMPARE(s.righeIntestazione(nomi.indexOf("Zeta")), (QStringList{"L'Amico", "  Zeta", "  ", "   Roma (RM)"}));
+    QCOMPARE(s.righeIntestazione(nomi.indexOf("Verdi")),
+             (QStringList{"L'Amico", "  Verdi", "  Via Po 2", "  47121 Forli"}));
+    QCOMPARE(s.righeIntestazione(nomi.indexOf("Bianchi <i>")),
+             (QStringList{"L'Amico", "  Bianchi <i>", "  Corso Italia 1", "  20121 Milano (MI)"}));
+    // the order on screen, not the order of the search
+    QCOMPARE(nomi.first(), QString("Zeta"));
+}
+
+void TstNVStampante::supplierHeaders()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    db.esegui("UPDATE pref_stampante_in SET title_for=''");
+    db.esegui("INSERT INTO fornitori (nome, indirizzo, cap, citta, provincia) VALUES "
+              "('Rossi', 'Via Po 1', '10100', 'Torino', 'TO'), ('Alfa', '', '', 'Milano', '')");
+    FintoModale modale;
+    NVGrigliaFor griglia(nullptr);
+    griglia.visFornitori();
+    NVStampante s(nullptr);
+    modale.rispondi(QDialog::Rejected);
+    s.stampaIntestFor(griglia.tabella);
+    QVERIFY(messaggi(modale).isEmpty());
+    QCOMPARE(s.righeIntestazione(0), (QStringList{"", "  Alfa", "  ", "   Milano"}));
+    QCOMPARE(s.righeIntestazione(1), (QStringList{"", "  Rossi", "  Via Po 1", "  10100 Torino (TO)"}));
+}
+
+// An own-company sheet started at column 2 of row 3 of an 8 x 3 layout:
+// 17 headers on the one page.
+void TstNVStampante::companyHeadersFromTheStartCell()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    db.esegui("UPDATE pref_stampante_in SET num_r=8, num_c=3");
+    db.esegui("INSERT INTO aziende (aziendaID, nome, indirizzo, cap, citta, provincia, piva, email, sitoweb) VALUES "
+              "(1, 'Calzature Rossi', 'Via Roma 3', '10100', 'Torino', '', '01234567890', 'a@b.it', '')");
+    FintoModale modale;
+    NVStampante s(nullptr);
+    QImage pagina;
+    QStringList numeri;
+    modale.rispondi([&](QDialog* d) {
+        auto* a = qobject_cast<NVDialogAnteprima*>(d);
+        a->spinColonna->setValue(2);
+        a->spinRiga->setValue(3);
+        a->pulsanteSucc->click();
+        numeri << numeroPagina(a);
+        pagina = a->immaginePagina.copy();
+        return int(QDialog::Rejected);
+    });
+    s.stampaIntestAzi(nullptr);
+    QCOMPARE(numeri, QStringList{"Pg. <b>1</b>/1"});
+    for (int k = 0; k < 24; ++k)
+        QCOMPARE(inchiostro(pagina, cellaPagina(s, NVLayoutStampa::Intestazioni, db, k)), k >= 7);
+    QCOMPARE(s.righeIntestazione(16), (QStringList{"  Calzature Rossi", "  Via Roma 3", "  10100 Torino ()",
+                                                   "  p. iva 01234567890", "  email  a@b.it", "  web    "}));
+    // a new job starts again from the first cell
+    modale.rispondi([&](QDialog* d) {
+        auto* a = qobject_cast<NVDialogAnteprima*>(d);
+        numeri << QString("%1,%2").arg(a->spinRiga->value()).arg(a->spinColonna->value());
+        return int(QDialog::Rejected);
+    });
+    s.stampaIntestAzi(nullptr);
+    QCOMPARE(numeri.last(), QString("1,1"));
+}
+
+// " Imposta stampe" in the preview opens the engine's settings on the job's
+// tab; what is saved there lays the preview out again from page 1.
+void TstNVStampante::layoutChangedFromThePreview()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    preparaArticoli(db, {"1", "2", "3", "4", "5"});
+    db.esegui("UPDATE pref_stampante_et SET num_r=8, num_c=3");
+    FintoModale modale;
+    NVStampante s(nullptr);
+    QStringList visto;
+    modale.rispondi([&](QDialog* d) {
+        auto* a = qobject_cast<NVDialogAnteprima*>(d);
+        a->spinRiga->setValue(8);
+        visto << numeroPagina(a);
+        a->pulsanteStampe->click();
+        visto << QString("%1-%2 %3-%4 %5")
+                     .arg(a->spinRiga->maximum())
+                     .arg(a->spinColonna->maximum())
+                     .arg(a->spinRiga->value())
+                     .arg(a->spinColonna->value())
+                     .arg(numeroPagina(a));
+        return int(QDialog::Rejected);
+    });
+    modale.rispondi([&](QDialog* d) {
+        visto << d->findChild<QTabWidget*>("tab")->tabText(d->findChild<QTabWidget*>("tab")->currentIndex());
+        d->findChild<QLineEdit*>("et_num_r")->setText("2");
+        d->findChild<QLineEdit*>("et_num_c")->setText("2");
+        d->findChild<QPushButton*>("pulsanteSalva")->click();
+        return int(QDialog::Rejected);
+    });
+    s.stampaEtichette(QStringList{"1", "2", "3", "4", "5"});
+    QCOMPARE(visto, (QStringList{"Pg. <b>1</b>/2", "Etichette", "2-2 2-1 Pg. <b>1</b>/2"}));
+    QCOMPARE(messaggi(modale), QStringList{"Avviso: Impostazioni di stampa per etichette salvate!"});
+}
+
+// " Imposta stampante": a cancelled dialog changes nothing; an accepted one
+// lays the page out again on the paper chosen.
+void TstNVStampante::printerChangedFromThePreview()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    FintoModale modale;
+    NVStampante s(nullptr);
+    s.getPrinter()->setPageSize(QPageSize(QPageSize::A4));
+    QList<QSize> pagine;
+    modale.rispondi([&](QDialog* d) {
+        auto* a = qobject_cast<NVDialogAnteprima*>(d);
+        pagine << a->immaginePagina.size();
+        a->pulsanteStampante->click();
+        pagine << a->immaginePagina.size();
+        a->pulsanteStampante->click();
+        pagine << a->immaginePagina.size();
+        return int(QDialog::Rejected);
+    });
+    modale.rispondi(QDialog::Rejected);
+    QStringList titoli;
+    modale.rispondi([&](QDialog* d) {
+        titoli << d->windowTitle();
+        s.getPrinter()->setPageSize(QPageSize(QPageSize::A5));
+        return int(QDialog::Accepted);
+    });
+    s.stampaIntestAzi(nullptr);
+    QCOMPARE(titoli, QStringList{"Impostazioni di stampa"});
+    QCOMPARE(pagine.size(), 3);
+    QCOMPARE(pagine[1], pagine[0]);
+    QVERIFY(pagine[2].width() < pagine[0].width() && pagine[2].height() < pagine[0].height());
+}
+
+// The main window hands the warehouse grid's selected rows to the engine.
+void TstNVStampante::labelsFromTheMainWindow()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    preparaArticoli(db, {"31", "32", "33"});
+    FintoModale modale;
+    NVFinestra finestra;
+    NVScarico* scarico = finestra.getNVScaricoP();
+    scarico->checkData->setChecked(true); // lists every piece in stock
+    NVTabellaMagazzino* tabella = scarico->tabella;
+    int riga = -1;
+    for (int r = 0; r < tabella->rowCount(); ++r)
+        if (tabella->chiave(r) == "33")
+            riga = r;
+    QVERIFY(riga >= 0);
+    tabella->selectRow(riga);
+    QList<QImage> pagine;
+    modale.rispondi([&](QDialog* d) {
+        pagine << qobject_cast<NVDialogAnteprima*>(d)->immaginePagina.copy();
+        return int(QDialog::Rejected);
+    });
+    QMetaObject::invokeMethod(&finestra, "stampaEtichette");
+    QVERIFY(strumenti());
+    QCOMPARE(decodifica(pagine), QStringList{"0000000033"});
+    // the settings of the menu open on the stored layouts
+    QString righe;
+    modale.rispondi([&](QDialog* d) {
+        righe = d->findChild<QLineEdit*>("et_num_r")->text();
+        return int(QDialog::Rejected);
+    });
+    QMetaObject::invokeMethod(&finestra, "prefStampe");
+    QCOMPARE(righe, QString("8"));
+    // the printed documents are not there yet, and say so
+    modale.svuota();
+    QMetaObject::invokeMethod(&finestra, "stampaFornitori");
+    QCOMPARE(messaggi(modale), QStringList{"Informazioni: Funzione non ancora disponibile."});
+}
+
+// The documents go through the same printer as an HTML page.
+void TstNVStampante::htmlDocument()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    FintoModale modale;
+    NVStampante s(nullptr);
+    QTemporaryDir dir;
+    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    s.getPrinter()->setOutputFileName(dir.filePath("documento.pdf"));
+    modale.rispondi(QDialog::Rejected);
+    QVERIFY(!s.stampaDocumento("<h1>Fattura</h1>"));
+    QVERIFY(!QFile::exists(dir.filePath("documento.pdf")));
+    modale.rispondi(QDialog::Accepted);
+    QVERIFY(s.stampaDocumento("<h1>Fattura</h1><p>riga</p>"));
+    QCOMPARE(pagineInPdf(dir.filePath("documento.pdf")), 1);
+}
+
+QTEST_MAIN(TstNVStampante)
+#include "tst_nvstampante.moc"

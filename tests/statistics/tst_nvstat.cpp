@@ -1,0 +1,466 @@
+#include "FintoModale.h"
+#include "NVFinestra.h"
+#include "NVGrafico.h"
+#include "NVStat.h"
+#include "NVTempo.h"
+#include "NVTestDb.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextDocument>
+#include <memory>
+
+namespace {
+
+// A shop on a test database and its main window, seen on 15 June 2026.
+struct Negozio {
+    Negozio()
+    {
+        NVTempo::imposta([] { return QDateTime(QDate(2026, 6, 15), QTime(10, 30, 5)); });
+        db.installaFile();
+        QVERIFY(db.pronto());
+    }
+    ~Negozio() { NVTempo::imposta({}); }
+
+    // The main window opens only once the data are in.
+    NVStat* apri()
+    {
+        finestra = std::make_unique<NVFinestra>();
+        stat = finestra->findChild<NVStat*>("stat");
+        stat->ridimensiona(800, 600);
+        return stat;
+    }
+
+    // A piece: supplier, buyer, type, state, purchase price, sale price, VAT, sale date.
+    void pezzo(int fornitore, int cliente, int tipo, int stato, const char* prezzo, const char* pubblico, int iva,
+               const char* venduto, int fattura = 0, const char* fatturato = "0000-00-00")
+    {
+        db.esegui(QStringLiteral("INSERT INTO articoli (fornitoreID, clienteID, tipo_articoloID, stato, prezzo, "
+                                 "prezzo_pub, iva, data_sr, fatturaID, data_fat) VALUES (%1, %2, %3, %4, %5, %6, %7, "
+                                 "'%8', %9, '%10')")
+                      .arg(fornitore)
+                      .arg(cliente)
+                      .arg(tipo)
+                      .arg(stato)
+                      .arg(QLatin1String(prezzo), QLatin1String(pubblico))
+                      .arg(iva)
+                      .arg(QLatin1String(venduto))
+                      .arg(fattura)
+                      .arg(QLatin1String(fatturato))
+                      .toLatin1());
+    }
+
+    // Types the password into the dialog that the prices button opens.
+    void premiPrezzi(const QString& password, int risposta = QDialog::Accepted)
+    {
+        modale.rispondi([password, risposta](QDialog* d) {
+            static_cast<QInputDialog*>(d)->setTextValue(password);
+            return risposta;
+        });
+        stat->pulsantePrezzi->click();
+    }
+
+    QString riepilogo() const { return stat->docRiepilogo->toPlainText().simplified(); }
+
+    // The figure written under a caption of the summary.
+    QString cifra(const QString& didascalia) const
+    {
+        const QRegularExpression dopo(QRegularExpression::escape(didascalia) + QStringLiteral("\\s*(\\S+)"));
+        return dopo.match(riepilogo()).captured(1);
+    }
+
+    QStringList errori() const
+    {
+        QStringList testi;
+        for (const FintoModale::Box& box : modale.visti())
+            if (box.titolo == QLatin1String("Errore"))
+                testi << box.testo;
+        return testi;
+    }
+
+    NVTestDb db;
+    FintoModale modale;
+    std::unique_ptr<NVFinestra> finestra;
+    NVStat* stat = nullptr;
+};
+
+QStringList etichetteDi(const NVGrafico* grafico)
+{
+    QStringList testi;
+    for (int i = 0; i < grafico->numeroBarre(); ++i)
+        testi << grafico->etichetta(i);
+    return testi;
+}
+
+QVector<double> valoriDi(const NVGrafico* grafico)
+{
+    QVector<double> cifre;
+    for (int i = 0; i < grafico->numeroBarre(); ++i)
+        cifre << grafico->valore(i);
+    return cifre;
+}
+
+// Every bar, its end and the zero line lie inside the picture, and each bar
+// is painted red from the zero line to its value.
+void barreDentro(NVGrafico* grafico)
+{
+    const QImage figura = grafico->grab().toImage();
+    const int zero = grafico->yValore(0);
+    QVERIFY(zero > 0 && zero < figura.height());
+    for (int i = 0; i < grafico->numeroBarre(); ++i) {
+        const int fine = grafico->yValore(grafico->valore(i));
+        QVERIFY2(fine >= 0 && fine < figura.height(), qPrintable(grafico->etichetta(i)));
+        if (qAbs(fine - zero) < 3)
+            continue;
+        const int x = grafico->sinistraBarra(i) + 2;
+        QCOMPARE(figura.pixelColor(x, (fine + zero) / 2), QColor(255, 0, 0));
+        QCOMPARE(figura.pixelColor(x, fine < zero ? fine - 1 : fine + 1), QColor(Qt::white));
+    }
+}
+
+} // namespace
+
+class TstNVStat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyShopShowsZeros();
+    void summaryFigures();
+    void passwordGate_data();
+    void passwordGate();
+    void unreadablePasswordRevealsNothing();
+    void trend_data();
+    void trend();
+    void zeroDatesAreLeftOut();
+    void breakdown_data();
+    void breakdown();
+    void oneReadPerVisit();
+    void wideChartScrolls();
+    void failedStatementLeavesItsFiguresEmpty();
+    void printButtonsAskForThePrinter();
+};
+
+void TstNVStat::emptyShopShowsZeros()
+{
+    Negozio n;
+    n.apri();
+    n.finestra->visStatistiche();
+    QVERIFY(!n.stat->isHidden());
+    for (const char* didascalia :
+         {"Totale numero clienti:", "Totale numero fornitori:", "Totale numero fatture:", "Totale numero D.D.T.:",
+          "Totale numero scadenze:", "Totale scadenze da pagare (Euro):", "Totale fatture (Euro):",
+          "Totale fatture corrente anno (Euro):", "Totale articoli venduti:", "Totale articoli giacenti:",
+          "Totale articoli resi:", "Totale numero tipologie articoli:"})
+        QCOMPARE(n.cifra(didascalia), QStringLiteral("0"));
+    for (const char* didascalia : {"Totale ricavo (Euro):", "Totale iva ricavo (Euro):", "Totale ricavo ivato (Euro):"})
+        QCOMPARE(n.cifra(didascalia), QStringLiteral("0.00"));
+    QVERIFY(n.riepilogo().contains("Totale fatture (Euro): 0 (ivato: 0.00)"));
+    QVERIFY(n.riepilogo().contains("Riepilogo al 15 giugno 2026 (lunedì) alle ore 10:30:05"));
+    n.premiPrezzi("norvel");
+    for (const char* didascalia : {"Totale guadagno (Euro):", "Totale giacenza (Euro):", "Totale iva giacenza (Euro):",
+                                   "Totale giacenza ivato (Euro):", "Totale reso (Euro):", "Totale reso ivato (Euro):"})
+        QCOMPARE(n.cifra(didascalia), QStringLiteral("0.00"));
+    QVERIFY(!n.riepilogo().contains("?"));
+    QCOMPARE(n.errori(), QStringList());
+}
+
+// Prices are without VAT; VAT is the piece's rate on its price; the profit
+// is the sale price less the purchase price.
+void TstNVStat::summaryFigures()
+{
+    Negozio n;
+    n.db.esegui("INSERT INTO clienti (clienteID, nome) VALUES (1, 'Rossi'), (2, 'Bianchi')");
+    n.db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Suole Srl')");
+    n.db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione) VALUES (1, 'Stivali'), (2, 'Sandali')");
+    n.db.esegui("INSERT INTO fatture (fatturaID, numero, anno) VALUES (1, 1, 2026)");
+    n.db.esegui("INSERT INTO bolle (bollaID) VALUES (1)");
+    n.db.esegui("INSERT INTO scadenze (somma, stato, data_scadenza) VALUES (100.50, 0, '2099-01-01'), "
+                "(30.00, 1, '2020-01-01')");
+    n.pezzo(1, 1, 1, 1, "40.00", "100.00", 22, "2026-03-10", 1, "2026-03-10"); // profit 60
+    n.pezzo(1, 0, 2, 1, "50.00", "45.00", 10, "2024-07-01");                   // profit -5
+    n.pezzo(1, 2, 1, 1, "10.00", "20.00", 22, "2025-12-31", 1, "2025-12-31");  // profit 10
+    n.pezzo(1, 0, 1, 0, "20.00", "50.00", 22, "0000-00-00");                   // in stock
+    n.pezzo(1, 0, 2, 2, "10.00", "30.00", 4, "2026-01-05");                    // returned
+    n.apri();
+    n.finestra->visStatistiche();
+    const QList<std::pair<const char*, const char*>> attese{
+        {"Totale numero clienti:", "2"},
+        {"Totale numero fornitori:", "1"},
+        {"Totale numero fatture:", "1"},
+        {"Totale numero D.D.T.:", "1"},
+        {"Totale numero scadenze:", "2"},
+        {"Totale scadenze da pagare (Euro):", "100.50"},
+        {"Totale numero tipologie articoli:", "2"},
+        {"Totale ricavo (Euro):", "165.00"},
+        {"Totale iva ricavo (Euro):", "30.90"},
+        {"Totale ricavo ivato (Euro):", "195.90"},
+        {"Totale articoli venduti:", "3"},
+        {"Totale articoli giacenti:", "1"},
+        {"Totale articoli resi:", "1"},
+        {"Totale guadagno (Euro):", "***"},
+        {"Totale giacenza (Euro):", "***"},
+        {"Totale reso ivato (Euro):", "***"},
+    };
+    for (const auto& [didascalia, valore] : attese)
+        QCOMPARE(n.cifra(didascalia), QString::fromLatin1(valore));
+    QVERIFY(n.riepilogo().contains("Totale fatture (Euro): 120.00 (ivato: 146.40)"));
+    QVERIFY(n.riepilogo().contains("Totale fatture corrente anno (Euro): 100.00 (ivato: 122.00)"));
+    n.premiPrezzi("norvel");
+    const QList<std::pair<const char*, const char*>> rivelate{
+        {"Totale guadagno (Euro):", "65.00"},    {"Totale giacenza (Euro):", "20.00"},
+        {"Totale iva giacenza (Euro):", "4.40"}, {"Totale giacenza ivato (Euro):", "24.40"},
+        {"Totale reso (Euro):", "10.00"},        {"Totale iva reso (Euro):", "0.40"},
+        {"Totale reso ivato (Euro):", "10.40"},
+    };
+    for (const auto& [didascalia, valore] : rivelate)
+        QCOMPARE(n.cifra(didascalia), QString::fromLatin1(valore));
+    QCOMPARE(n.errori(), QStringList());
+}
+
+void TstNVStat::passwordGate_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<bool>("rivelati");
+    QTest::newRow("right") << "norvel" << int(QDialog::Accepted) << true;
+    QTest::newRow("wrong") << "Norvel" << int(QDialog::Accepted) << false;
+    QTest::newRow("cancelled") << "norvel" << int(QDialog::Rejected) << false;
+}
+
+void TstNVStat::passwordGate()
+{
+    QFETCH(QString, password);
+    QFETCH(int, risposta);
+    QFETCH(bool, rivelati);
+    Negozio n;
+    n.db.esegui("INSERT INTO clienti (clienteID, nome) VALUES (1, 'Rossi')");
+    n.pezzo(1, 1, 1, 1, "40.00", "100.00", 22, "2026-03-10");
+    n.apri();
+    n.finestra->visStatAndamenti();
+    QCOMPARE(n.stat->graficoAndamenti->numeroBarre(), 0);
+    QVERIFY(n.stat->graficoAndamenti->messaggio().contains("password"));
+    n.premiPrezzi(password, risposta);
+    QCOMPARE(n.finestra->passwordChecked(), rivelati);
+    QCOMPARE(n.stat->pulsantePrezzi->isChecked(), rivelati);
+    if (!rivelati) {
+        QCOMPARE(n.modale.ultimo().titolo, QStringLiteral("Avviso"));
+        QCOMPARE(n.modale.ultimo().testo, QStringLiteral("Password errata, accesso negato!"));
+        QCOMPARE(n.modale.ultimo().icona, QMessageBox::Warning);
+    }
+    QCOMPARE(n.stat->graficoAndamenti->numeroBarre(), rivelati ? 1 : 0);
+    n.finestra->visStatStatistiche();
+    QCOMPARE(n.stat->graficoStatistiche->numeroBarre(), rivelati ? 1 : 0);
+    n.finestra->visStatistiche();
+    QCOMPARE(n.cifra("Totale guadagno (Euro):"), rivelati ? QStringLiteral("60.00") : QStringLiteral("***"));
+    if (rivelati) {
+        // Revealed once for the run: the next visit asks nothing; hiding hides.
+        n.finestra->visStatAndamenti();
+        QCOMPARE(n.stat->graficoAndamenti->numeroBarre(), 1);
+        n.stat->pulsantePrezzi->click();
+        QVERIFY(!n.finestra->passwordChecked());
+        QCOMPARE(n.stat->graficoAndamenti->numeroBarre(), 0);
+    }
+    QCOMPARE(n.errori(), QStringList());
+}
+
+// Even an empty entry must not pass when the stored password cannot be read.
+void TstNVStat::unreadablePasswordRevealsNothing()
+{
+    Negozio n;
+    n.apri();
+    n.finestra->visStatistiche();
+    n.db.esegui("DROP TABLE pref_varie");
+    n.modale.attendiErrore();
+    n.premiPrezzi("");
+    QVERIFY(!n.finestra->passwordChecked());
+    QVERIFY(!n.stat->pulsantePrezzi->isChecked());
+    QCOMPARE(n.errori(), QStringList{"Query errata!\nSELECT password FROM pref_varie"});
+    QCOMPARE(n.cifra("Totale guadagno (Euro):"), QStringLiteral("***"));
+}
+
+void TstNVStat::trend_data()
+{
+    QTest::addColumn<int>("periodo");
+    QTest::addColumn<QStringList>("etichette");
+    QTest::addColumn<QVector<double>>("valori");
+    QTest::addColumn<double>("media");
+    QTest::newRow("years") << 0 << QStringList{"2007", "2008", "2009", "2010"} << QVector<double>{1000, 0, -250.5, 4}
+                           << 753.5 / 4;
+    QTest::newRow("months") << 1 << QStringList{"dic-09", "gen-10"} << QVector<double>{-250.5, 4} << -246.5 / 2;
+    QTest::newRow("days") << 2 << QStringList{"31-12-09", "01-01-10", "02-01-10"} << QVector<double>{-250.5, 0, 4}
+                          << -246.5 / 3;
+}
+
+void TstNVStat::trend()
+{
+    QFETCH(int, periodo);
+    QFETCH(QStringList, etichette);
+    QFETCH(QVector<double>, valori);
+    QFETCH(double, media);
+    Negozio n;
+    if (periodo == 0)
+        n.pezzo(1, 0, 1, 1, "0.00", "1000.00", 22, "2007-05-03");
+    n.pezzo(1, 0, 1, 1, "300.00", "50.00", 22, "2009-12-31"); // a loss of 250
+    n.pezzo(1, 0, 1, 1, "10.50", "10.00", 10, "2009-12-31");  // and of 0.50
+    n.pezzo(1, 0, 1, 1, "1.00", "5.00", 4, "2010-01-02");     // a profit of 4
+    n.pezzo(1, 0, 1, 0, "1.00", "999.00", 4, "2008-01-01");   // in stock: no sale
+    n.pezzo(1, 0, 1, 2, "1.00", "999.00", 4, "2008-01-01");   // returned: no sale
+    n.apri();
+    n.finestra->visStatistiche();
+    n.premiPrezzi("norvel");
+    n.stat->comboPeriodo->setCurrentIndex(periodo);
+    n.finestra->visStatAndamenti();
+    QCOMPARE(n.stat->tab->currentIndex(), 1);
+    NVGrafico* grafico = n.stat->graficoAndamenti;
+    QCOMPARE(etichetteDi(grafico), etichette);
+    QCOMPARE(valoriDi(grafico), valori);
+    QCOMPARE(*grafico->valoreMedio(), media);
+    barreDentro(grafico);
+    QCOMPARE(n.errori(), QStringList());
+}
+
+void TstNVStat::zeroDatesAreLeftOut()
+{
+    Negozio n;
+    n.pezzo(1, 0, 1, 1, "1.00", "2.00", 0, "0000-00-00");
+    n.apri();
+    n.finestra->visStatistiche();
+    n.premiPrezzi("norvel");
+    for (int periodo : {0, 1, 2}) {
+        n.stat->comboPeriodo->setCurrentIndex(periodo);
+        n.finestra->visStatAndamenti();
+        QCOMPARE(n.stat->graficoAndamenti->numeroBarre(), 0);
+        QCOMPARE(*n.stat->graficoAndamenti->valoreMedio(), 0.0);
+    }
+    n.pezzo(1, 0, 1, 1, "1.00", "4.00", 0, "2011-02-03");
+    n.finestra->visStatAndamenti();
+    QCOMPARE(etichetteDi(n.stat->graficoAndamenti), QStringList{"03-02-11"});
+    QCOMPARE(valoriDi(n.stat->graficoAndamenti), QVector<double>{3});
+    QCOMPARE(n.errori(), QStringList());
+}
+
+void TstNVStat::breakdown_data()
+{
+    QTest::addColumn<int>("ripartizione");
+    QTest::addColumn<QStringList>("nomi");
+    QTest::addColumn<QVector<double>>("valori");
+    // Two entries share the name "Rossi": each keeps the profit of its own key.
+    QTest::newRow("customers") << 0 << QStringList{"Bianchi", "Rossi", "Rossi"} << QVector<double>{0, 10, -30};
+    QTest::newRow("suppliers") << 1 << QStringList{"Bianchi", "Rossi", "Rossi"} << QVector<double>{5, -30, 10};
+    QTest::newRow("types") << 2 << QStringList{"Bianchi", "Rossi", "Rossi"} << QVector<double>{10, 0, -25};
+}
+
+void TstNVStat::breakdown()
+{
+    QFETCH(int, ripartizione);
+    QFETCH(QStringList, nomi);
+    QFETCH(QVector<double>, valori);
+    Negozio n;
+    for (const char* tabella : {"clienti (clienteID", "fornitori (fornitoreID", "tipi_articolo (tipo_articoloID"}) {
+        const QByteArray nome = QByteArray(tabella).startsWith("tipi") ? "descrizione" : "nome";
+        n.db.esegui("INSERT INTO " + QByteArray(tabella) + ", " + nome +
+                    ") VALUES (3, 'Rossi'), (1, 'Rossi'), (2, 'Bianchi')");
+    }
+    n.pezzo(3, 1, 2, 1, "10.00", "20.00", 22, "2026-01-01"); // +10
+    n.pezzo(1, 3, 3, 1, "40.00", "10.00", 22, "2026-01-02"); // -30
+    n.pezzo(2, 0, 3, 1, "5.00", "10.00", 22, "2026-01-03");  // +5, sold to nobody
+    n.pezzo(1, 1, 2, 0, "5.00", "99.00", 22, "0000-00-00");  // in stock
+    n.apri();
+    n.finestra->visStatistiche();
+    n.premiPrezzi("norvel");
+    n.stat->comboStatistiche->setCurrentIndex(ripartizione);
+    n.finestra->visStatStatistiche();
+    NVGrafico* grafico = n.stat->graficoStatistiche;
+    QCOMPARE(etichetteDi(grafico), nomi);
+    QCOMPARE(valoriDi(grafico), valori);
+    QVERIFY(!grafico->valoreMedio());
+    barreDentro(grafico);
+    QCOMPARE(n.errori(), QStringList());
+}
+
+// A visit reads once; a resize or a change of choice redraws from what was read.
+void TstNVStat::oneReadPerVisit()
+{
+    Negozio n;
+    n.db.esegui("INSERT INTO clienti (clienteID, nome) VALUES (1, 'Rossi')");
+    n.pezzo(1, 1, 1, 1, "1.00", "3.00", 0, "2026-01-01");
+    n.apri();
+    n.finestra->visStatistiche();
+    n.premiPrezzi("norvel");
+    n.finestra->visStatAndamenti();
+    QCOMPARE(valoriDi(n.stat->graficoAndamenti), QVector<double>{2});
+    n.pezzo(1, 1, 1, 1, "1.00", "5.00", 0, "2026-01-01");
+    n.stat->ridimensiona(1024, 768);
+    n.stat->comboPeriodo->setCurrentIndex(1);
+    emit n.stat->comboPeriodo->activated(1);
+    QCOMPARE(etichetteDi(n.stat->graficoAndamenti), QStringList{"gen-26"});
+    QCOMPARE(valoriDi(n.stat->graficoAndamenti), QVector<double>{2});
+    QCOMPARE(n.cifra("Totale guadagno (Euro):"), QStringLiteral("2.00"));
+    n.finestra->visStatAndamenti();
+    QCOMPARE(valoriDi(n.stat->graficoAndamenti), QVector<double>{6});
+    QCOMPARE(n.errori(), QStringList());
+}
+
+// Many periods make a chart wider than its scroll area, never taller.
+void TstNVStat::wideChartScrolls()
+{
+    Negozio n;
+    n.pezzo(1, 0, 1, 1, "1.00", "3.00", 0, "2025-01-01");
+    n.pezzo(1, 0, 1, 1, "1.00", "3.00", 0, "2025-12-31");
+    n.apri();
+    n.finestra->visStatistiche();
+    n.premiPrezzi("norvel");
+    n.stat->comboPeriodo->setCurrentIndex(2);
+    n.finestra->visStatAndamenti();
+    NVGrafico* grafico = n.stat->graficoAndamenti;
+    QCOMPARE(grafico->numeroBarre(), 365);
+    QVERIFY(grafico->width() > n.stat->areaAndamenti->width());
+    QVERIFY(grafico->height() > 0 && grafico->height() < n.stat->areaAndamenti->height());
+    QCOMPARE(grafico->sinistraBarra(364) + 25 <= grafico->width(), true);
+    QCOMPARE(n.errori(), QStringList());
+}
+
+// Each failed statement shows its error once; the other figures still show.
+void TstNVStat::failedStatementLeavesItsFiguresEmpty()
+{
+    Negozio n;
+    n.db.esegui("INSERT INTO clienti (clienteID, nome) VALUES (1, 'Rossi')");
+    n.apri();
+    n.db.esegui("DROP TABLE articoli");
+    n.modale.attendiErrore(3);
+    n.finestra->visStatistiche();
+    QCOMPARE(n.errori().size(), 3);
+    for (const QString& testo : n.errori())
+        QVERIFY2(testo.startsWith("Query errata!\nSELECT ") && testo.contains("FROM articoli"), qPrintable(testo));
+    QCOMPARE(n.cifra("Totale numero clienti:"), QStringLiteral("1"));
+    QVERIFY(n.riepilogo().contains("Totale ricavo (Euro): Totale iva ricavo (Euro):"));
+    QVERIFY(n.riepilogo().contains("Totale fatture (Euro): (ivato: )"));
+    // The screen stays usable: a tab change reads nothing again in this visit.
+    n.stat->tab->setCurrentIndex(1);
+    n.stat->tab->setCurrentIndex(0);
+    QCOMPARE(n.errori().size(), 3);
+}
+
+void TstNVStat::printButtonsAskForThePrinter()
+{
+    Negozio n;
+    n.apri();
+    n.finestra->visStatistiche();
+    for (QPushButton* stampa : {n.stat->pulsanteRiepilogo, n.stat->pulsanteAndamenti, n.stat->pulsanteStatistiche}) {
+        QCOMPARE(stampa->text(), QStringLiteral("Stampa"));
+        n.modale.rispondi(QDialog::Rejected);
+        stampa->click();
+        QCOMPARE(n.modale.ultimo().classe, QStringLiteral("QPrintDialog"));
+    }
+    QCOMPARE(n.errori(), QStringList());
+}
+
+QTEST_MAIN(TstNVStat)
+#include "tst_nvstat.moc"
