@@ -79,11 +79,15 @@ void NVScarico::editAllMagazzino()
     NVModale::esegui(dialogEditAll);
 }
 
-// Probe of the till lock: taken and freed at once by closing the connection.
+// Probe of the till lock: taken and freed at once, by name, since the server
+// frees the lock of a closed connection only later and a sale started right
+// after the edit would find the till taken.
 bool NVScarico::cassaFerma(const QString& rifiuto)
 {
-    const bool libera =
-        sqlCassa->connetti() && sqlCassa->getLock(sql->getDbName() + QStringLiteral(".venditacassa"), "0");
+    const QString nome = sql->getDbName() + QStringLiteral(".venditacassa");
+    const bool libera = sqlCassa->connetti() && sqlCassa->getLock(nome, "0");
+    if (libera)
+        sqlCassa->rawEseguiConn(QStringLiteral("SELECT RELEASE_LOCK(") + sqlValore(nome) + QLatin1Char(')'), false);
     sqlCassa->disconnetti();
     if (!libera)
         NVModale::mostra(dialogEditAll->msgAvviso, rifiuto);

@@ -376,8 +376,6 @@ void NVFinestra::scaricoMerceFor()
 
 void NVFinestra::editArticolo()
 {
-    if (nonDisponibile(moduloArticolo))
-        return;
     const int selezionati = scarico->contaSelezionati(0);
     if (selezionati != 1) {
         NVModale::mostra(msgAvviso, selezionati == 0 ? tr("Nessun articolo selezionato.")
@@ -385,7 +383,8 @@ void NVFinestra::editArticolo()
         return;
     }
     const QString id = scarico->tabella->chiave(scarico->getRigaSelezionata(0));
-    if (!moduloArticolo->visArticolo(id, scarico->comboStato->currentData().toString())) {
+    // The piece's own state, not the view's filter, decides whether it can be edited.
+    if (!moduloArticolo->visArticolo(id)) {
         NVModale::mostra(msgInfo, tr("Articolo inesistente!"));
         return;
     }

@@ -567,10 +567,12 @@ void TstNVSezioni::modifica_data()
                           << "moduloOpzione"
                           << "Visualizza tacco " << true;
     QTest::newRow("piece in stock") << QByteArray("scaricoMerce") << QByteArray("editArticolo") << "scarico"
-                                    << QByteArray("INSERT INTO articoli (articoloID) VALUES (7)") << "moduloArticolo"
+                                    << QByteArray("INSERT INTO articoli (articoloID, tipo_articoloID) VALUES (7, 1)")
+                                    << "moduloArticolo"
                                     << "Visualizza articolo " << true;
     QTest::newRow("sold piece") << QByteArray("vendutaMerce") << QByteArray("editArticolo") << "scarico"
-                                << QByteArray("INSERT INTO articoli (articoloID, stato) VALUES (7, 1)")
+                                << QByteArray(
+                                       "INSERT INTO articoli (articoloID, tipo_articoloID, stato) VALUES (7, 1, 1)")
                                 << "moduloArticolo"
                                 << "Visualizza articolo " << false;
     QTest::newRow("deadline") << QByteArray("visScadenze") << QByteArray("editScadenza") << "grigliaSca"
@@ -600,6 +602,8 @@ void TstNVSezioni::modifica()
     modale.svuota();
     const QRect barra = finestra.barra->geometry();
     if (griglia == "scarico") {
+        // the single-piece form opens only on a piece of an existing type
+        db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione) VALUES (1, 'Scarpe')");
         scegliPezzo(db, finestra, "7");
     } else {
         auto* tabella = finestra.findChild<QWidget*>(griglia)->findChild<QTableWidget*>("tabella");
