@@ -53,6 +53,7 @@ NVDialogEditAll::NVDialogEditAll(QWidget* parent)
     msgScegli = NVModale::creaScegli(this);
     msgInfo = NVModale::creaInfo(this);
     msgAvviso = NVModale::creaAvviso(this);
+    msgErrore = NVModale::creaErrore(this);
     etichetta(tr("Articolo"), 0, this);
     nuovoArticolo = campo("nuovoArticolo", 0, this);
     nuovoArticolo->setMaxLength(255);

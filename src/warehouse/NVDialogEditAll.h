@@ -56,6 +56,8 @@ public:
     QMessageBox* msgScegli;
     QMessageBox* msgInfo;
     QMessageBox* msgAvviso;
+    // A bulk update that failed, shown once the tables are free again.
+    QMessageBox* msgErrore;
     NVsql* sql;
 
 private:

@@ -107,56 +107,73 @@ bool NVScarico::rifiuta(const char* messaggio)
 
 // Writes the values into every selected piece still in stock and on no saved
 // document: one transaction under the table lock, chunked statements, all
-// or nothing. With a supplier, it must exist when the lock is held.
+// or nothing. With a supplier, it must exist while the lock is held. Nothing
+// is shown until the tables are free again.
 bool NVScarico::modificaSelezionati(const QStringList& colonne, const QStringList& valori, const QString& fornitoreID)
 {
     const QStringList chiavi = tabella->chiaviSelezionate();
     NVsql* lock = finestra ? finestra->sqlLock : sqlTabelle;
     if (!lock->connetti())
         return false;
-    bool riuscita =
-        lock->eseguiConn("SET autocommit=0") && lock->eseguiConn("LOCK TABLES articoli WRITE, fornitori READ");
-    if (riuscita && !fornitoreID.isNull()) {
-        NVRisultato r = lock->queryConn(QStringLiteral("SELECT fornitoreID FROM fornitori WHERE fornitoreID=") +
-                                        sqlValore(fornitoreID.isEmpty() ? QStringLiteral("-") : fornitoreID));
-        if (!r || r.numRighe() != 1) {
-            lock->rawEseguiConn("ROLLBACK", false);
-            lock->rawEseguiConn("UNLOCK TABLES", false);
-            lock->disconnetti();
-            if (r)
-                rifiuta(QT_TRANSLATE_NOOP("NVScarico",
-                                          "Fornitore inesistente, verificare fornitore!\nArticoli non aggiornati!"));
-            return false;
+    QString errata;
+    const auto riuscita = [&](const QString& istruzione) {
+        if (!lock->isErrore(0) && errata.isNull())
+            errata = lock->isErrore(1) ? tr("Errore di connessione al database!") : tr("Query errata!\n") + istruzione;
+        return lock->isErrore(0);
+    };
+    const auto esegui = [&](const QString& istruzione) {
+        lock->rawEseguiConn(istruzione, false);
+        return riuscita(istruzione);
+    };
+    bool esiste = true;
+    bool fatto = esegui(QStringLiteral("SET autocommit=0")) &&
+                 esegui(QStringLiteral("LOCK TABLES articoli WRITE, fornitori READ"));
+    if (fatto && !fornitoreID.isNull()) {
+        const QString lettura = QStringLiteral("SELECT fornitoreID FROM fornitori WHERE fornitoreID=") +
+                                sqlValore(fornitoreID.isEmpty() ? QStringLiteral("-") : fornitoreID);
+        NVRisultato r = lock->rawQueryConn(lettura);
+        fatto = riuscita(lettura);
+        esiste = fatto && r.numRighe() == 1;
+    }
+    qint64 modificati = 0;
+    if (fatto && esiste) {
+        dialogEditAll->showProgresso(true);
+        qint64 fatti = 0;
+        for (const QStringList& blocco : NVModificaMassa::blocchi(chiavi)) {
+            const QString conteggio = NVModificaMassa::conteggio(blocco);
+            NVRisultato conta = lock->rawQueryConn(conteggio);
+            fatto = riuscita(conteggio) && conta.prossima() &&
+                    esegui(NVModificaMassa::aggiornamento(colonne, valori, blocco));
+            if (!fatto)
+                break;
+            modificati += conta.campo(0).toLongLong();
+            fatti += blocco.size();
+            dialogEditAll->setProgresso(int(100 * fatti / chiavi.size()));
         }
     }
-    dialogEditAll->showProgresso(true);
-    qint64 modificati = 0;
-    qint64 fatti = 0;
-    for (const QStringList& blocco : NVModificaMassa::blocchi(chiavi)) {
-        if (!riuscita)
-            break;
-        NVRisultato conta = lock->queryConn(NVModificaMassa::conteggio(blocco));
-        riuscita =
-            conta && conta.prossima() && lock->eseguiConn(NVModificaMassa::aggiornamento(colonne, valori, blocco));
-        if (riuscita)
-            modificati += conta.campo(0).toLongLong();
-        fatti += blocco.size();
-        dialogEditAll->setProgresso(int(100 * fatti / chiavi.size()));
-    }
-    lock->rawEseguiConn(riuscita ? "COMMIT" : "ROLLBACK", false);
+    fatto = fatto && esiste && esegui(QStringLiteral("COMMIT"));
+    if (!fatto)
+        lock->rawEseguiConn("ROLLBACK", false);
     lock->rawEseguiConn("UNLOCK TABLES", false);
     lock->disconnetti();
-    if (riuscita)
+    if (!esiste) {
+        rifiuta(
+            QT_TRANSLATE_NOOP("NVScarico", "Fornitore inesistente, verificare fornitore!\nArticoli non aggiornati!"));
+        return false;
+    }
+    if (fatto)
         sincronizzaRicerca(colonne, valori);
     visMagazzino();
-    if (riuscita)
+    if (fatto)
         NVModale::mostra(dialogEditAll->msgInfo,
                          tr("Articoli aggiornati!\nModificati: %1. Esclusi perché venduti, resi o in un "
                             "documento: %2.")
                              .arg(modificati)
                              .arg(chiavi.size() - modificati));
+    else
+        NVModale::mostra(dialogEditAll->msgErrore, errata);
     dialogEditAll->showProgresso(false);
-    return riuscita;
+    return fatto;
 }
 
 // A search field that filters on a changed column follows the new value, so

@@ -68,6 +68,7 @@ private slots:
     void pieceSoldBeforeDeleteSurvives();
     void bulkEdits_data();
     void bulkEdits();
+    void bulkEditAllOrNothing();
 };
 
 void TstNVScaricoResi::customerReturn()
@@ -311,6 +312,42 @@ void TstNVScaricoResi::bulkEdits()
         attesi << (pezzo <= 2 ? dopo : prima);
     QCOMPARE(db.valore(valore), attesi.join(';'));
     QCOMPARE(modale.restanti(), 0);
+}
+
+// 700 selected pieces go in two statements; when the second is refused the
+// first is rolled back too, and the error is shown once the tables are free.
+void TstNVScaricoResi::bulkEditAllOrNothing()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Alfa')");
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, prezzo_pub, prezzo_lis, data) SELECT seq, 1, 20, 20, "
+              "CURDATE() FROM seq_1_to_700");
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.visMagazzino();
+    scarico.selAllMagazzino();
+    QCOMPARE(scarico.contaSelezionati(0), 700);
+    // the last piece in the listing's order goes in the last statement
+    const QByteArray ultimo = scarico.tabella->chiave(scarico.tabella->rowCount() - 1).toLatin1();
+    db.esegui("CREATE TRIGGER guasto BEFORE UPDATE ON articoli FOR EACH ROW BEGIN IF NEW.articoloID=" + ultimo +
+              " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='guasto'; END IF; END");
+    scarico.dialogEditAll->nuovoPrezzoPub->setText("12,5");
+    QStringList bloccate{"?"};
+    modale.rispondi(QMessageBox::Yes);
+    modale.rispondi([&](QDialog*) {
+        bloccate = db.righe("SHOW OPEN TABLES FROM " + db.nome().toLatin1() + " WHERE In_use > 0");
+        return int(QMessageBox::Ok);
+    });
+    scarico.editAllAggPrezzoPub();
+    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+    QVERIFY2(
+        modale.ultimo().testo.startsWith("Query errata!\nUPDATE articoli SET prezzo_pub='12.50', prezzo_lis='12.50' "
+                                         "WHERE articoloID IN ("),
+        qPrintable(modale.ultimo().testo.left(200)));
+    QCOMPARE(bloccate, QStringList());
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE prezzo_pub=20 AND prezzo_lis=20"), QString("700"));
+    QCOMPARE(modale.testi().size(), 2);
 }
 
 QTEST_MAIN(TstNVScaricoResi)
