@@ -45,7 +45,9 @@ QString aggiornamento(const QStringList& colonne, const QStringList& valori, con
 
 QString conteggio(const QStringList& chiavi)
 {
-    return QStringLiteral("SELECT COUNT(*) FROM articoli") + condizione(chiavi);
+    // By key: the state columns' own indexes would have the server walk every
+    // piece in stock to find the few hundred of the chunk.
+    return QStringLiteral("SELECT COUNT(*) FROM articoli FORCE INDEX (PRIMARY)") + condizione(chiavi);
 }
 
 std::optional<QString> prezzo(const QString& testo)
