@@ -69,6 +69,8 @@ private slots:
     void bulkEdits_data();
     void bulkEdits();
     void bulkEditAllOrNothing();
+    void bulkEditPrefill_data();
+    void bulkEditPrefill();
 };
 
 void TstNVScaricoResi::customerReturn()
@@ -348,6 +350,52 @@ void TstNVScaricoResi::bulkEditAllOrNothing()
     QCOMPARE(bloccate, QStringList());
     QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE prezzo_pub=20 AND prezzo_lis=20"), QString("700"));
     QCOMPARE(modale.testi().size(), 2);
+}
+
+void TstNVScaricoResi::bulkEditPrefill_data()
+{
+    QTest::addColumn<bool>("conPassword");
+    QTest::addColumn<QStringList>("attesi");
+    QTest::newRow("purchase prices hidden") << false << QStringList({"C3", "D'3", "30.00", "5.00", "", "", "2"});
+    QTest::newRow("purchase prices shown") << true << QStringList({"C3", "D'3", "30.00", "5.00", "12.00", "10", "2"});
+}
+
+// The dialog opens on the values of the last selected piece; purchase price
+// and VAT are neither read nor shown before the password.
+void TstNVScaricoResi::bulkEditPrefill()
+{
+    QFETCH(bool, conPassword);
+    QFETCH(QStringList, attesi);
+    NVTestDb db;
+    preparaStock(db);
+    db.esegui("UPDATE articoli SET codice='C3', descrizione='D''3', prezzo_pub=30, sconto=5, prezzo=12, iva=10, "
+              "fornitoreID=2 WHERE articoloID=3");
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    if (conPassword) {
+        modale.rispondi([](QDialog* d) {
+            qobject_cast<QInputDialog*>(d)->setTextValue("norvel");
+            return int(QDialog::Accepted);
+        });
+        scarico.hidePrezzo(true);
+    }
+    scarico.visMagazzino();
+    seleziona(scarico, {"2", "3"});
+    NVDialogEditAll* d = scarico.dialogEditAll;
+    QStringList letti;
+    bool visibili = !conPassword;
+    modale.svuota();
+    modale.rispondi([&](QDialog*) {
+        letti = QStringList{d->nuovoArticolo->text(), d->nuovaDescrizione->text(), d->nuovoPrezzoPub->text(),
+                            d->nuovoSconto->text(),   d->nuovoPrezzo->text(),      d->nuovaIva->text(),
+                            d->getFornitoreID()};
+        visibili = d->nuovoPrezzo->isVisibleTo(d) && d->nuovaIva->isVisibleTo(d);
+        return int(QDialog::Rejected);
+    });
+    scarico.editAllMagazzino();
+    QCOMPARE(letti, attesi);
+    QCOMPARE(visibili, conPassword);
+    QCOMPARE(modale.restanti(), 0);
 }
 
 QTEST_MAIN(TstNVScaricoResi)
