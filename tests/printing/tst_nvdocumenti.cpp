@@ -1,5 +1,7 @@
 #include "FintoModale.h"
 #include "NVBarraInfo.h"
+#include "NVBolla.h"
+#include "NVDialogBolla.h"
 #include "NVDialogFattura.h"
 #include "NVDocumentoBolla.h"
 #include "NVDocumentoFattura.h"
@@ -142,6 +144,7 @@ private slots:
     void stockList();
     void servicesListFromItsGrid();
     void insertAndPrintToPdf();
+    void insertAndPrintTransportDocument();
     void mainWindowCommandsReachTheJobs_data();
     void mainWindowCommandsReachTheJobs();
     void failedPrintSaysSo();
@@ -649,6 +652,51 @@ void TstNVDocumenti::insertAndPrintToPdf()
     QVERIFY(testo.contains("Totale Fattura (Euro):"));
     QVERIFY(testo.contains(totale));
     QVERIFY(!testo.contains("N. 7"));
+}
+
+// "Inserisci e stampa D.D.T." saves, then prints the document just numbered.
+void TstNVDocumenti::insertAndPrintTransportDocument()
+{
+    NVTempo::imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 30, 15)); });
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome, indirizzo) VALUES (1, 'Verdi', 'Via Po 2')");
+    db.esegui("INSERT INTO bolle (fornitoreID, numero, anno, data_bolla) VALUES (1, 4, 2026, '2026-01-10')");
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, codice, descrizione, misura, stato, data, ts) VALUES "
+              "(11, 1, 'A1', 'Decollete', '38', 0, '2026-12-14', 1)");
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.addBolla();
+    NVBolla* b = finestra.findChild<NVBolla*>("moduloBolla");
+    b->comboFornitori->setCurrentIndex(b->comboFornitori->findText("Verdi"));
+    b->editCausale->setText("Reso per difetto");
+    b->editAspetto->setText("Scatole");
+    b->editColli->setText("1");
+    modale.rispondi([](QDialog* d) {
+        auto* p = qobject_cast<NVDialogBolla*>(d);
+        if (!p)
+            return int(QDialog::Rejected);
+        for (int r = 0; r < p->tabella->rowCount(); ++r) {
+            p->tabella->setCurrentCell(r, 0);
+            p->pulsanteAggiungiSelezionato->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    b->pulsanteAggiungi->click();
+    QCOMPARE(b->tabellaRighe->rowCount(), 1);
+    QTemporaryDir dir;
+    suPdf(finestra.findChild<NVStampante*>(), dir.filePath("ddt.pdf"));
+    modale.svuota();
+    modale.rispondi(QMessageBox::Yes);
+    modale.rispondi(QMessageBox::Ok);
+    modale.rispondi(QDialog::Accepted);
+    b->pulsanteInserisciStampa->click();
+    QCOMPARE(messaggi(modale).mid(1), (QStringList{"Informazioni: Nuovo D.D.T. inserito", "Impostazioni di stampa: ",
+                                                   "Informazioni: Stampa bolla in corso!"}));
+    const QString testo = pdfTesto(dir.filePath("ddt.pdf"));
+    QVERIFY2(testo.contains("N. 5 del 14 dicembre 2026"), qPrintable(testo));
+    for (const char* t : {"Verdi", "Via Po 2", "Idem", "Reso per difetto", "Decollete", "Firma destinatario:"})
+        QVERIFY2(testo.contains(t), t);
 }
 
 void TstNVDocumenti::mainWindowCommandsReachTheJobs_data()
