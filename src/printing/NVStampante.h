@@ -15,6 +15,7 @@ class NVDialogAnteprima;
 class NVDialogStampe;
 class NVFinestra;
 class NVGeometriaFoglio;
+class NVScarico;
 class NVTabellaMagazzino;
 class NVsql;
 class QMessageBox;
@@ -132,7 +133,7 @@ private:
     bool chiaveValida(const QString& id);
     // "Nulla da stampare!" in "Avviso" for a table without rows.
     bool nullaInTabella(int righe);
-    bool prezziAcquisto() const;
+    const NVScarico* magazzinoConAcquisto() const;
 
     QList<Articolo> leggiArticoli(const QStringList& chiavi);
     bool leggiAzienda();

@@ -195,12 +195,14 @@ bool NVStampante::nullaInTabella(int righe)
     return true;
 }
 
-// Purchase prices only while the warehouse screen shows them, which it does
-// only after the password given in this run.
-bool NVStampante::prezziAcquisto() const
+// The warehouse screen while it shows purchase prices, which it does only
+// after the password given in this run; null otherwise.
+const NVScarico* NVStampante::magazzinoConAcquisto() const
 {
     const NVFinestra* f = qobject_cast<const NVFinestra*>(parentWidget());
-    return f && f->passwordChecked() && !f->getNVScaricoP()->prezziNascosti;
+    if (!f || !f->passwordChecked() || f->getNVScaricoP()->prezziNascosti)
+        return nullptr;
+    return f->getNVScaricoP();
 }
 
 void NVStampante::stampaMagazzino(NVTabellaMagazzino* tabella)
@@ -208,7 +210,6 @@ void NVStampante::stampaMagazzino(NVTabellaMagazzino* tabella)
     const int n = tabella ? tabella->rowCount() : 0;
     if (nullaInTabella(n))
         return;
-    const bool acquisto = prezziAcquisto();
     QList<QStringList> righe;
     for (int r = 0; r < n; ++r) {
         QStringList celle;
@@ -216,13 +217,12 @@ void NVStampante::stampaMagazzino(NVTabellaMagazzino* tabella)
             celle << tabella->testo(r, c);
         righe << celle;
     }
+    // The totals as the warehouse screen's totals bar shows them.
+    const NVScarico* acquisto = magazzinoConAcquisto();
     QStringList totali;
-    if (acquisto) {
-        const NVBarraInfo* barra = qobject_cast<const NVFinestra*>(parentWidget())->getNVScaricoP()->barraInfo;
-        for (int campo = 2; campo < 5; ++campo)
-            totali << barra->valori[campo]->text();
-    }
-    stampaDocumento(NVDocumentoListe::magazzino(righe, acquisto, totali), tr("Stampa magazzino in corso!"));
+    for (int campo = 2; acquisto && campo < 5; ++campo)
+        totali << acquisto->barraInfo->valori[campo]->text();
+    stampaDocumento(NVDocumentoListe::magazzino(righe, acquisto != nullptr, totali), tr("Stampa magazzino in corso!"));
 }
 
 void NVStampante::stampaFornitori(QTableWidget* tabella)
