@@ -13,7 +13,6 @@
 
 class NVDialogAnteprima;
 class NVDialogStampe;
-class NVFinestra;
 class NVGeometriaFoglio;
 class NVScarico;
 class NVTabellaMagazzino;

@@ -602,7 +602,7 @@ void TstNVDocumenti::servicesListFromItsGrid()
 }
 
 // "Inserisci e stampa fattura" saves, then prints the invoice just numbered,
-// with the totals the form showed.
+// with the totals the form showed; after an edit it prints the invoice edited.
 void TstNVDocumenti::insertAndPrintToPdf()
 {
     NVTempo::imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 30, 15)); });
@@ -652,6 +652,29 @@ void TstNVDocumenti::insertAndPrintToPdf()
     QVERIFY(testo.contains("Totale Fattura (Euro):"));
     QVERIFY(testo.contains(totale));
     QVERIFY(!testo.contains("N. 7"));
+
+    // "Salva modifiche e stampa" prints the invoice edited
+    finestra.visFatture();
+    QTableWidget* elenco = finestra.findChild<NVGrigliaFat*>("grigliaFat")->tabella;
+    for (int r = 0; r < elenco->rowCount(); ++r)
+        if (elenco->item(r, 0)->text() == f->getUltimaFatturaID())
+            elenco->setCurrentCell(r, 1);
+    finestra.editFattura();
+    QCOMPARE(f->pulsanteInserisciStampa->text(), QString("Salva modifiche e stampa"));
+    f->editTipologia->setText("Sandali & zoccoli");
+    suPdf(finestra.findChild<NVStampante*>(), dir.filePath("modificata.pdf"));
+    modale.svuota();
+    modale.rispondi(QMessageBox::Yes);
+    modale.rispondi(QMessageBox::Ok);
+    modale.rispondi(QDialog::Accepted);
+    f->pulsanteInserisciStampa->click();
+    QCOMPARE(messaggi(modale).mid(1),
+             (QStringList{"Informazioni: Fattura modificata e salvata!",
+                          "Impostazioni di stampa: ", "Informazioni: Stampa fattura in corso!"}));
+    const QString modificata = pdfTesto(dir.filePath("modificata.pdf"));
+    QVERIFY2(modificata.contains("N. 6 del 14 dicembre 2026"), qPrintable(modificata));
+    QVERIFY(modificata.contains("Sandali & zoccoli"));
+    QVERIFY(modificata.contains(totale));
 }
 
 // "Inserisci e stampa D.D.T." saves, then prints the document just numbered.
