@@ -68,15 +68,6 @@ struct Aperta {
     }
     QLineEdit* campo(const char* nome) const { return NVTest::campo(modulo, nome); }
     QComboBox* combo(const char* nome) const { return NVTest::figlio<QComboBox>(modulo, nome); }
-    // Gives the purchase-price password, as the menu's "Prezzo d'acquisto".
-    void rivelaPrezzi(FintoModale& modale)
-    {
-        finestra.scaricoMerce();
-        modale.rispondi(password);
-        finestra.findChild<QAction*>("azionePrezzoAcquisto")->setChecked(true);
-        QVERIFY(finestra.passwordChecked());
-        modale.svuota();
-    }
     // Lists the pieces of a state (0 in stock, 1 sold, 2 returned) whatever
     // their date and selects piece 42, as the user does before "Visualizza".
     void elenca(int stato)
@@ -87,14 +78,28 @@ struct Aperta {
         }
         const char* slot[] = {"scaricoMerce", "vendutaMerce", "resoMerce"};
         QVERIFY(QMetaObject::invokeMethod(&finestra, slot[stato]));
+        scegli();
+    }
+    void scegli()
+    {
         for (int r = 0; r < scarico->tabella->rowCount(); ++r)
             if (scarico->tabella->chiave(r) == "42")
                 scarico->tabella->selectRow(r);
         QCOMPARE(scarico->contaSelezionati(0), 1);
     }
-    void apri(int stato = 0)
+    // Opens piece 42 with "Visualizza"; with the password first given in the
+    // warehouse view through the menu's "Prezzo d'acquisto".
+    void apri(FintoModale& modale, bool conPassword = false)
     {
-        elenca(stato);
+        elenca(0);
+        if (conPassword) {
+            modale.rispondi(password);
+            finestra.findChild<QAction*>("azionePrezzoAcquisto")->setChecked(true);
+            QVERIFY(finestra.passwordChecked());
+            // the listing is read again with the purchase prices
+            scegli();
+        }
+        modale.svuota();
         finestra.editArticolo();
         QVERIFY(modulo->isVisible());
     }
@@ -222,7 +227,7 @@ void TstNVArticolo::opzioni()
     db.esegui("UPDATE articoli SET coloreID=2, fondoID=9");
     FintoModale modale;
     Aperta a;
-    a.apri();
+    a.apri(modale);
     QCOMPARE(testiCombo(a.combo("comboColore")), QStringList({"", "Blu d'Oro", "Rosso"}));
     QCOMPARE(a.combo("comboColore")->currentText(), QString("Blu d'Oro"));
     QCOMPARE(a.combo("comboColore")->currentData().toString(), QString("2"));
@@ -231,7 +236,7 @@ void TstNVArticolo::opzioni()
     QCOMPARE(a.combo("comboStagione")->currentText(), QString("Estate"));
 
     db.esegui("UPDATE articoli SET tipo_articoloID=2");
-    a.apri();
+    a.apri(modale);
     for (const char* nome : {"comboColore", "comboFondo", "comboTacco", "comboStagione"}) {
         QVERIFY(!a.combo(nome)->isEnabled());
         QCOMPARE(a.combo(nome)->count(), 0);
@@ -297,9 +302,7 @@ void TstNVArticolo::salva()
     db.esegui("UPDATE articoli SET tipo_articoloID=" + QByteArray::number(tipo));
     FintoModale modale;
     Aperta a;
-    if (conPassword)
-        a.rivelaPrezzi(modale);
-    a.apri();
+    a.apri(modale, conPassword);
     QCOMPARE(a.campo("campoPrezzo")->isVisible(), conPassword);
     QCOMPARE(a.campo("campoIva")->isVisible(), conPassword);
     // hidden prices are not even read
@@ -381,9 +384,7 @@ void TstNVArticolo::controlli()
     preparaDb(db);
     FintoModale modale;
     Aperta a;
-    if (conPassword)
-        a.rivelaPrezzi(modale);
-    a.apri();
+    a.apri(modale, conPassword);
     a.campo("campoMisura")->setText("42");
     a.campo(qPrintable(campo))->setText(testo);
     modale.svuota();
@@ -430,7 +431,7 @@ void TstNVArticolo::nienteCambiato()
     preparaDb(db);
     FintoModale modale;
     Aperta a;
-    a.apri();
+    a.apri(modale);
     a.campo("campoMisura")->setText(misura);
     if (!intanto.isEmpty()) {
         auto altra = db.altraPostazione();
@@ -452,7 +453,7 @@ void TstNVArticolo::venditaInCorso()
     preparaDb(db);
     FintoModale modale;
     Aperta a;
-    a.apri();
+    a.apri(modale);
     a.campo("campoMisura")->setText("42");
     auto cassa = db.altraPostazione();
     const QByteArray lock = "'" + db.nome().toLatin1() + ".venditacassa'";
@@ -481,7 +482,7 @@ void TstNVArticolo::salvataggioRifiutato()
     preparaDb(db);
     FintoModale modale;
     Aperta a;
-    a.apri();
+    a.apri(modale);
     a.campo("campoMisura")->setText("42");
     QVERIFY(db.rifiutaScritture("articoli"));
     QStringList bloccate{"?"};
