@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVEL_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-bench -j"$(nproc)" --target bench_resetdb bench_avvio bench_carico bench_statistiche bench_magazzino
+cmake --build build-bench -j"$(nproc)" --target bench_resetdb bench_avvio bench_carico bench_statistiche bench_magazzino \
+    bench_modifica
 state=$(mktemp -d)
 trap 'bash "$top/tests/support/testserver.sh" stop "$state"; rm -rf "$state"' EXIT
 bash tests/support/testserver.sh start "$state"
@@ -35,3 +36,5 @@ echo "== the warehouse on a million pieces"
 echo "== statistics on a million pieces"
 "$top/build-bench/bench/bench_statistiche" prepara
 "$top/build-bench/bench/bench_statistiche"
+echo "== bulk edit of 10,000 selected pieces on a stock of 200,000 (refills the database)"
+"$top/build-bench/bench/bench_modifica"

@@ -100,7 +100,8 @@ QString controlloVenduto(const QString& chiave)
 QString cancellazione(const QString& chiave)
 {
     return QStringLiteral("DELETE FROM articoli WHERE ") + pezzo(chiave) +
-           QStringLiteral(" AND bollaID='0' AND stato!=") + numero(venduto);
+           QStringLiteral(" AND bollaID='0' AND bolla='0' AND fatturaID='0' AND fatturato='0' AND stato!=") +
+           numero(venduto);
 }
 
 QString condizioneModifica(const QString& chiave)

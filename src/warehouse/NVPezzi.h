@@ -63,8 +63,9 @@ QString annullaResoFornitore(const QString& chiave);
 QString controlloBolla(const QString& chiave);
 // ... or is sold (every invoice state too).
 QString controlloVenduto(const QString& chiave);
-// In stock or Picked for a D.D.T. -> gone. It repeats both checks, so a piece
-// sold or returned meanwhile stays.
+// In stock -> gone. It repeats both checks and also leaves a piece reserved
+// for a document not saved yet, so a piece sold, returned or picked for a
+// document meanwhile stays.
 QString cancellazione(const QString& chiave);
 
 // --- edits that keep the state ---

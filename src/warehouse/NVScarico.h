@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class NVBarraInfo;
@@ -114,6 +115,16 @@ private:
     bool chiaveVendita(const QString& codice, QString& chiave);
     bool bolleLibere();
     void vendi(const QString& chiave, const QString& prezzoListino, bool rapida);
+    // Returns, deletion and bulk edits (NVScaricoResi.cpp, NVScaricoModifiche.cpp).
+    QString chiaveSelezionata();
+    bool sezioneLibera(const QString& suffisso, const QString& rifiuto);
+    bool controlloPassato(const QString& istruzione, const QString& rifiuto);
+    bool cassaFerma(const QString& rifiuto);
+    bool conferma(const QString& domanda);
+    bool rifiuta(const char* messaggio);
+    bool modificaSelezionati(const QStringList& colonne, const QStringList& valori,
+                             const QString& fornitoreID = QString());
+    void sincronizzaRicerca(const QStringList& colonne, const QStringList& valori);
 
 public:
     NVsql* sql;

@@ -1,22 +1,291 @@
-// Bulk edits of the selected pieces. Not built yet: the menu item says so.
+// Bulk edits of the selected pieces from the warehouse view. Each update
+// writes one statement per chunk of keys, all in one transaction under the
+// table lock, and tells how many pieces changed and how many were left out
+// (sold, returned or placed on a document after the listing was filled).
 #include "NVScarico.h"
 
+#include "NVDialogEditAll.h"
+#include "NVEscape.h"
+#include "NVFinestra.h"
 #include "NVModale.h"
+#include "NVModificaMassa.h"
+#include "NVTabellaMagazzino.h"
+#include "NVsql.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
-void NVScarico::creaModifiche() {}
+namespace {
+
+const char* const prezzoPubErrato =
+    QT_TRANSLATE_NOOP("NVScarico", "Formato prezzo al pubblico errato,\nvalore negativo o\nvalore superiore a "
+                                   "50.000.000,00\nArticoli non aggiornati!");
+const char* const prezzoErrato = QT_TRANSLATE_NOOP(
+    "NVScarico",
+    "Formato prezzo d'acquisto errato,\nvalore negativo o\nvalore superiore a 50.000.000,00\nArticoli non aggiornati!");
+const char* const articoloVuoto =
+    QT_TRANSLATE_NOOP("NVScarico", "Codice articolo vuoto, inserire codice articolo!\nArticoli non aggiornati!");
+const char* const descrizioneVuota =
+    QT_TRANSLATE_NOOP("NVScarico", "Descrizione vuota, inserire descrizione!\nArticoli non aggiornati!");
+const char* const ivaErrata =
+    QT_TRANSLATE_NOOP("NVScarico", "Campo IVA vuoto, inserire IVA!\nArticoli non aggiornati!");
+const char* const scontoErrato =
+    QT_TRANSLATE_NOOP("NVScarico", "Campo sconto vuoto, inserire la percentuale di sconto!\nArticoli non aggiornati!");
+const char* const campiOccupati = QT_TRANSLATE_NOOP(
+    "NVScarico",
+    "Un'altro utente sta usando gli articoli,\nnon posso modificare i campi degli articoli. Riprova più tardi.");
+
+} // namespace
+
+void NVScarico::creaModifiche()
+{
+    dialogEditAll = new NVDialogEditAll(parentWidget());
+    NVDialogEditAll* d = dialogEditAll;
+    connect(d->pulsanteTutti, &QPushButton::clicked, this, &NVScarico::editAllAggTutti);
+    connect(d->pulsanteArticolo, &QPushButton::clicked, this, &NVScarico::editAllAggArt);
+    connect(d->nuovoArticolo, &QLineEdit::returnPressed, this, &NVScarico::editAllAggArt);
+    connect(d->pulsanteDescrizione, &QPushButton::clicked, this, &NVScarico::editAllAggDescr);
+    connect(d->nuovaDescrizione, &QLineEdit::returnPressed, this, &NVScarico::editAllAggDescr);
+    connect(d->pulsantePrezzoPub, &QPushButton::clicked, this, &NVScarico::editAllAggPrezzoPub);
+    connect(d->nuovoPrezzoPub, &QLineEdit::returnPressed, this, &NVScarico::editAllAggPrezzoPub);
+    connect(d->pulsantePrezzo, &QPushButton::clicked, this, &NVScarico::editAllAggPrezzo);
+    connect(d->nuovoPrezzo, &QLineEdit::returnPressed, this, &NVScarico::editAllAggPrezzo);
+    connect(d->pulsanteIva, &QPushButton::clicked, this, &NVScarico::editAllAggIva);
+    connect(d->nuovaIva, &QLineEdit::returnPressed, this, &NVScarico::editAllAggIva);
+    connect(d->pulsanteSconto, &QPushButton::clicked, this, &NVScarico::editAllAggSconto);
+    connect(d->nuovoSconto, &QLineEdit::returnPressed, this, &NVScarico::editAllAggSconto);
+    connect(d->pulsanteFornitore, &QPushButton::clicked, this, &NVScarico::editAllAggFornitore);
+}
 
 void NVScarico::editAllMagazzino()
 {
-    NVModale::mostra(msgInfo, tr("Funzione non ancora disponibile."));
+    if (contaSelezionati(0) == 0) {
+        NVModale::mostra(msgAvviso, tr("Devi selezionare almeno un articolo."));
+        return;
+    }
+    // Purchase price and VAT are fetched only once the password was given.
+    const QString chiave = tabella->chiave(getRigaSelezionata(0));
+    NVRisultato r = sql->query(QStringLiteral("SELECT codice,descrizione,prezzo_pub,sconto,fornitoreID") +
+                               (prezziNascosti ? QString() : QStringLiteral(",prezzo,iva")) +
+                               QStringLiteral(" FROM articoli WHERE articoloID=") + sqlValore(chiave));
+    QStringList campi(7, QString());
+    campi[4] = QStringLiteral("0");
+    if (r && r.prossima())
+        for (int i = 0; i < (prezziNascosti ? 5 : 7); ++i)
+            campi[i] = r.campo(i);
+    dialogEditAll->setDati(campi[0], campi[1], campi[2], campi[5], campi[6], campi[3], campi[4], !prezziNascosti);
+    NVModale::esegui(dialogEditAll);
 }
 
-void NVScarico::editAllAggArt() {}
-void NVScarico::editAllAggDescr() {}
-void NVScarico::editAllAggPrezzoPub() {}
-void NVScarico::editAllAggPrezzo() {}
-void NVScarico::editAllAggIva() {}
-void NVScarico::editAllAggSconto() {}
-void NVScarico::editAllAggFornitore() {}
-void NVScarico::editAllAggTutti() {}
+// Probe of the till lock: taken and freed at once, by name, since the server
+// frees the lock of a closed connection only later and a sale started right
+// after the edit would find the till taken.
+bool NVScarico::cassaFerma(const QString& rifiuto)
+{
+    const QString nome = sql->getDbName() + QStringLiteral(".venditacassa");
+    const bool libera = sqlCassa->connetti() && sqlCassa->getLock(nome, "0");
+    if (libera)
+        sqlCassa->rawEseguiConn(QStringLiteral("SELECT RELEASE_LOCK(") + sqlValore(nome) + QLatin1Char(')'), false);
+    sqlCassa->disconnetti();
+    if (!libera)
+        NVModale::mostra(dialogEditAll->msgAvviso, rifiuto);
+    return libera;
+}
+
+bool NVScarico::conferma(const QString& domanda)
+{
+    return NVModale::mostra(dialogEditAll->msgScegli, domanda) != QMessageBox::No;
+}
+
+bool NVScarico::rifiuta(const char* messaggio)
+{
+    NVModale::mostra(dialogEditAll->msgInfo, tr(messaggio));
+    return false;
+}
+
+// Writes the values into every selected piece still in stock and on no saved
+// document: one transaction under the table lock, chunked statements, all
+// or nothing. With a supplier, it must exist while the lock is held. Nothing
+// is shown until the tables are free again.
+bool NVScarico::modificaSelezionati(const QStringList& colonne, const QStringList& valori, const QString& fornitoreID)
+{
+    const QStringList chiavi = tabella->chiaviSelezionate();
+    NVsql* lock = finestra ? finestra->sqlLock : sqlTabelle;
+    if (!lock->connetti())
+        return false;
+    QString errata;
+    const auto riuscita = [&](const QString& istruzione) {
+        if (!lock->isErrore(0) && errata.isNull())
+            errata = lock->isErrore(1) ? tr("Errore di connessione al database!") : tr("Query errata!\n") + istruzione;
+        return lock->isErrore(0);
+    };
+    const auto esegui = [&](const QString& istruzione) {
+        lock->rawEseguiConn(istruzione, false);
+        return riuscita(istruzione);
+    };
+    bool esiste = true;
+    bool fatto = esegui(QStringLiteral("SET autocommit=0")) &&
+                 esegui(QStringLiteral("LOCK TABLES articoli WRITE, fornitori READ"));
+    if (fatto && !fornitoreID.isNull()) {
+        const QString lettura = QStringLiteral("SELECT fornitoreID FROM fornitori WHERE fornitoreID=") +
+                                sqlValore(fornitoreID.isEmpty() ? QStringLiteral("-") : fornitoreID);
+        NVRisultato r = lock->rawQueryConn(lettura);
+        fatto = riuscita(lettura);
+        esiste = fatto && r.numRighe() == 1;
+    }
+    qint64 modificati = 0;
+    if (fatto && esiste) {
+        dialogEditAll->showProgresso(true);
+        qint64 fatti = 0;
+        for (const QStringList& blocco : NVModificaMassa::blocchi(chiavi)) {
+            const QString conteggio = NVModificaMassa::conteggio(blocco);
+            NVRisultato conta = lock->rawQueryConn(conteggio);
+            fatto = riuscita(conteggio) && conta.prossima() &&
+                    esegui(NVModificaMassa::aggiornamento(colonne, valori, blocco));
+            if (!fatto)
+                break;
+            modificati += conta.campo(0).toLongLong();
+            fatti += blocco.size();
+            dialogEditAll->setProgresso(int(100 * fatti / chiavi.size()));
+        }
+    }
+    fatto = fatto && esiste && esegui(QStringLiteral("COMMIT"));
+    if (!fatto)
+        lock->rawEseguiConn("ROLLBACK", false);
+    lock->rawEseguiConn("UNLOCK TABLES", false);
+    lock->disconnetti();
+    if (!esiste) {
+        rifiuta(
+            QT_TRANSLATE_NOOP("NVScarico", "Fornitore inesistente, verificare fornitore!\nArticoli non aggiornati!"));
+        return false;
+    }
+    if (fatto)
+        sincronizzaRicerca(colonne, valori);
+    visMagazzino();
+    if (fatto)
+        NVModale::mostra(dialogEditAll->msgInfo,
+                         tr("Articoli aggiornati!\nModificati: %1. Esclusi perché venduti, resi o in un "
+                            "documento: %2.")
+                             .arg(modificati)
+                             .arg(chiavi.size() - modificati));
+    else
+        NVModale::mostra(dialogEditAll->msgErrore, errata);
+    dialogEditAll->showProgresso(false);
+    return fatto;
+}
+
+// A search field that filters on a changed column follows the new value, so
+// the refilled listing still shows the changed pieces.
+void NVScarico::sincronizzaRicerca(const QStringList& colonne, const QStringList& valori)
+{
+    const auto segui = [&](QLineEdit* campo, const char* colonna) {
+        const qsizetype i = colonne.indexOf(QLatin1String(colonna));
+        if (i >= 0 && !campo->text().isEmpty())
+            campo->setText(valori.at(i));
+    };
+    segui(campoArticolo, "codice");
+    segui(campoDescrizione, "descrizione");
+    segui(campoPrezzo, "prezzo_pub");
+    const qsizetype f = colonne.indexOf(QLatin1String("fornitoreID"));
+    if (f >= 0 && comboFornitori->currentIndex() != 0)
+        caricaFornitori(valori.at(f));
+}
+
+void NVScarico::editAllAggArt()
+{
+    const QString codice = dialogEditAll->getArticolo();
+    if (codice.isEmpty() && !rifiuta(articoloVuoto))
+        return;
+    if (conferma(tr("Vuoi veramente aggiornare tutti i campi articolo?")))
+        modificaSelezionati({QStringLiteral("codice")}, {codice});
+}
+
+void NVScarico::editAllAggDescr()
+{
+    const QString descrizione = dialogEditAll->getDescrizione();
+    if (descrizione.isEmpty() && !rifiuta(descrizioneVuota))
+        return;
+    if (conferma(tr("Vuoi veramente aggiornare tutti i campi descrizione?")))
+        modificaSelezionati({QStringLiteral("descrizione")}, {descrizione});
+}
+
+void NVScarico::editAllAggPrezzoPub()
+{
+    if (!cassaFerma(tr("Un'altro utente sta usando gli articoli,\nnon posso modificare il prezzo al pubblico degli "
+                       "articoli. Riprova più tardi.")))
+        return;
+    const std::optional<QString> v = NVModificaMassa::prezzo(dialogEditAll->getPrezzoPub());
+    if (!v && !rifiuta(prezzoPubErrato))
+        return;
+    if (conferma(tr("Vuoi veramente aggiornare tutti i prezzi al pubblico?")))
+        modificaSelezionati({QStringLiteral("prezzo_pub"), QStringLiteral("prezzo_lis")}, {*v, *v});
+}
+
+void NVScarico::editAllAggPrezzo()
+{
+    const std::optional<QString> v = NVModificaMassa::prezzo(dialogEditAll->getPrezzo());
+    if (!v && !rifiuta(prezzoErrato))
+        return;
+    if (conferma(tr("Vuoi veramente aggiornare tutti i prezzi d'acquisto?")))
+        modificaSelezionati({QStringLiteral("prezzo")}, {*v});
+}
+
+void NVScarico::editAllAggIva()
+{
+    const std::optional<QString> v = NVModificaMassa::iva(dialogEditAll->getIva());
+    if (!v && !rifiuta(ivaErrata))
+        return;
+    if (conferma(tr("Vuoi veramente aggiornare tutti i valori dell'IVA?")))
+        modificaSelezionati({QStringLiteral("iva")}, {*v});
+}
+
+void NVScarico::editAllAggSconto()
+{
+    if (!cassaFerma(tr(campiOccupati)))
+        return;
+    const std::optional<QString> v = NVModificaMassa::sconto(dialogEditAll->getSconto());
+    if (!v && !rifiuta(scontoErrato))
+        return;
+    if (conferma(tr("Vuoi veramente aggiornare tutte le percentuali di sconto?")))
+        modificaSelezionati({QStringLiteral("sconto")}, {*v});
+}
+
+void NVScarico::editAllAggFornitore()
+{
+    if (!conferma(tr("Vuoi veramente aggiornare tutti i campi fornitore?")))
+        return;
+    const QString f = dialogEditAll->getFornitoreID();
+    modificaSelezionati({QStringLiteral("fornitoreID")}, {f}, f.isNull() ? QStringLiteral("") : f);
+}
+
+void NVScarico::editAllAggTutti()
+{
+    if (!cassaFerma(tr(campiOccupati)))
+        return;
+    if (tabella->rowCount() == 0) {
+        NVModale::mostra(dialogEditAll->msgInfo, tr("Nessun articolo presente!"));
+        return;
+    }
+    const QString codice = dialogEditAll->getArticolo();
+    const QString descrizione = dialogEditAll->getDescrizione();
+    const std::optional<QString> pub = NVModificaMassa::prezzo(dialogEditAll->getPrezzoPub());
+    const std::optional<QString> sconto = NVModificaMassa::sconto(dialogEditAll->getSconto());
+    const std::optional<QString> prezzo = NVModificaMassa::prezzo(dialogEditAll->getPrezzo());
+    const std::optional<QString> iva = NVModificaMassa::iva(dialogEditAll->getIva());
+    if ((codice.isEmpty() && !rifiuta(articoloVuoto)) || (descrizione.isEmpty() && !rifiuta(descrizioneVuota)) ||
+        (!pub && !rifiuta(prezzoPubErrato)) || (!sconto && !rifiuta(scontoErrato)) ||
+        (!prezziNascosti && !prezzo && !rifiuta(prezzoErrato)) || (!prezziNascosti && !iva && !rifiuta(ivaErrata)))
+        return;
+    if (!conferma(tr("Vuoi veramente aggiornare tutti i campi degli articoli?")))
+        return;
+    const QString f = dialogEditAll->getFornitoreID();
+    QStringList colonne{"codice", "descrizione", "prezzo_pub", "prezzo_lis", "sconto", "fornitoreID"};
+    QStringList valori{codice, descrizione, *pub, *pub, *sconto, f};
+    if (!prezziNascosti) {
+        colonne << QStringLiteral("prezzo") << QStringLiteral("iva");
+        valori << *prezzo << *iva;
+    }
+    modificaSelezionati(colonne, valori, f.isNull() ? QStringLiteral("") : f);
+}

@@ -191,10 +191,6 @@ private:
     void addOpzione(const QString& tabella, const char* icona, const QString& titolo);
     void editOpzioneDi(const QString& nessuna, const QString& inesistente, const QString& titolo);
     QList<QWidget*> schermate() const;
-    // True, after telling the user in one line, when `schermata` is still a
-    // stand-in (it carries the property "segnaposto"): the command that
-    // reaches it then does nothing else and the stand-in stays hidden.
-    bool nonDisponibile(const QObject* schermata);
 
     bool avviato = false;
     NVsql* sql = nullptr;

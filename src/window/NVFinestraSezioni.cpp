@@ -131,14 +131,6 @@ void NVFinestra::menuPrincipale()
     mainMenu->show();
 }
 
-bool NVFinestra::nonDisponibile(const QObject* schermata)
-{
-    if (!schermata->property("segnaposto").toBool())
-        return false;
-    NVModale::mostra(msgInfo, tr("Funzione non ancora disponibile."));
-    return true;
-}
-
 bool NVFinestra::chiaveScelta(QTableWidget* tabella, const QString& nessuna, QString& chiave)
 {
     if (tabella->currentRow() < 0) {
@@ -212,8 +204,6 @@ void NVFinestra::editFattura()
 
 void NVFinestra::addBolla()
 {
-    if (nonDisponibile(moduloBolla))
-        return;
     if (!prendiSezione({".bolle"}, tr("La sezione documenti di trasporto è occupata da un'altro utente.\nRiprova più "
                                       "tardi.")))
         return;
@@ -233,8 +223,6 @@ void NVFinestra::addBolla()
 
 void NVFinestra::editBolla()
 {
-    if (nonDisponibile(moduloBolla))
-        return;
     QString id;
     if (!chiaveScelta(grigliaBol->tabella, tr("Nessun documento di trasporto selezionato."), id))
         return;
@@ -261,8 +249,6 @@ void NVFinestra::visFatture()
 
 void NVFinestra::visBolle()
 {
-    if (nonDisponibile(grigliaBol))
-        return;
     mostraElenco(QStringLiteral("bolle"), grigliaBol);
     grigliaBol->visBolle();
 }
@@ -305,8 +291,6 @@ void NVFinestra::visScadenze()
 
 void NVFinestra::addMerce()
 {
-    if (nonDisponibile(carico))
-        return;
     if (!prendiSezione({".carico", ".articoli"}, tr("Il magazzino è occupato da un'altro utente.\nRiprova più tardi.")))
         return;
     if (!carico->caricaFornitori()) {
@@ -342,8 +326,6 @@ void NVFinestra::mostraMagazzino(int stato)
 
 void NVFinestra::scaricoMerce()
 {
-    if (nonDisponibile(scarico))
-        return;
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("magazzino"));
     mostraMagazzino(0);
@@ -351,8 +333,6 @@ void NVFinestra::scaricoMerce()
 
 void NVFinestra::vendutaMerce()
 {
-    if (nonDisponibile(scarico))
-        return;
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("magazzino"));
     mostraMagazzino(1);
@@ -360,8 +340,6 @@ void NVFinestra::vendutaMerce()
 
 void NVFinestra::resoMerce()
 {
-    if (nonDisponibile(scarico))
-        return;
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("magazzino"));
     mostraMagazzino(2);
@@ -369,8 +347,6 @@ void NVFinestra::resoMerce()
 
 void NVFinestra::scaricoMerceFor()
 {
-    if (nonDisponibile(scarico))
-        return;
     QString id;
     if (!chiaveScelta(grigliaFor->tabella, tr("Nessun fornitore selezionato."), id))
         return;
@@ -381,8 +357,6 @@ void NVFinestra::scaricoMerceFor()
 
 void NVFinestra::editArticolo()
 {
-    if (nonDisponibile(moduloArticolo))
-        return;
     const int selezionati = scarico->contaSelezionati(0);
     if (selezionati != 1) {
         NVModale::mostra(msgAvviso, selezionati == 0 ? tr("Nessun articolo selezionato.")
@@ -390,7 +364,8 @@ void NVFinestra::editArticolo()
         return;
     }
     const QString id = scarico->tabella->chiave(scarico->getRigaSelezionata(0));
-    if (!moduloArticolo->visArticolo(id, scarico->comboStato->currentData().toString())) {
+    // The piece's own state, not the view's filter, decides whether it can be edited.
+    if (!moduloArticolo->visArticolo(id)) {
         NVModale::mostra(msgInfo, tr("Articolo inesistente!"));
         return;
     }
@@ -471,16 +446,12 @@ void NVFinestra::editServizio()
 
 void NVFinestra::visTipoArt()
 {
-    if (nonDisponibile(grigliaTipoArt))
-        return;
     mostraElenco(QStringLiteral("tipologie"), grigliaTipoArt);
     grigliaTipoArt->visTipoArt();
 }
 
 void NVFinestra::addTipoArt()
 {
-    if (nonDisponibile(moduloTipoArticolo))
-        return;
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("tipologie"));
     apriInserimento(moduloTipoArticolo, tr("Crea"), "tipi_add", tr("Crea nuova tipologia articoli "));
@@ -490,8 +461,6 @@ void NVFinestra::addTipoArt()
 // lock is only tested here, and the form tests it again before saving.
 void NVFinestra::editTipoArt()
 {
-    if (nonDisponibile(moduloTipoArticolo))
-        return;
     QString id;
     if (!chiaveScelta(grigliaTipoArt->tabella, tr("Nessuna tipologia di articoli selezionata."), id))
         return;
@@ -523,8 +492,6 @@ void NVFinestra::editTipoArt()
 
 void NVFinestra::visOpzioni(const QString& tabella, const QString& campoID)
 {
-    if (nonDisponibile(grigliaOpt))
-        return;
     mostraElenco(tabella, grigliaOpt);
     grigliaOpt->setTabella(tabella);
     grigliaOpt->setCampoID(campoID);
@@ -536,8 +503,6 @@ void NVFinestra::visOpzioni(const QString& tabella, const QString& campoID)
 // An insert needs only the table; the key column stays as the last list set it.
 void NVFinestra::addOpzione(const QString& tabella, const char* icona, const QString& titolo)
 {
-    if (nonDisponibile(moduloOpzione))
-        return;
     nascondiTutto();
     barra->mostraSezione(tabella);
     moduloOpzione->setTabella(tabella);
@@ -548,8 +513,6 @@ void NVFinestra::addOpzione(const QString& tabella, const char* icona, const QSt
 // list the selected row comes from.
 void NVFinestra::editOpzioneDi(const QString& nessuna, const QString& inesistente, const QString& titolo)
 {
-    if (nonDisponibile(moduloOpzione))
-        return;
     QString id;
     if (!chiaveScelta(grigliaOpt->tabella, nessuna, id))
         return;
@@ -639,8 +602,6 @@ void NVFinestra::editStagione()
 
 void NVFinestra::visStatistiche(int pagina)
 {
-    if (nonDisponibile(stat))
-        return;
     stat->mostraTab(pagina);
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("statistiche"));

@@ -60,8 +60,6 @@ void NVFinestra::cassaRapida()
 
 void NVFinestra::prefStampe()
 {
-    if (nonDisponibile(dialogStampe))
-        return;
     dialogStampe->loadPrefStampa();
     NVModale::esegui(dialogStampe);
 }

@@ -86,8 +86,8 @@ void TstNVPezzi::passaggi_data()
                                                  {"left out of its invoice", "in stock"}};
     QTest::newRow("undo of a supplier return")
         << Istruzione(NVPezzi::annullaResoFornitore) << Passaggi{{"returned", "in stock"}};
-    QTest::newRow("deletion") << Istruzione(NVPezzi::cancellazione)
-                              << Passaggi{{"in stock", "gone"}, {"picked for a ddt", "gone"}};
+    // A piece reserved for a document being written is not deleted under it.
+    QTest::newRow("deletion") << Istruzione(NVPezzi::cancellazione) << Passaggi{{"in stock", "gone"}};
     QTest::newRow("ddt picker adds") << Istruzione(NVPezzi::prenotaBolla)
                                      << Passaggi{{"in stock", "picked for a ddt"}, {"left out of its ddt", "returned"}};
     QTest::newRow("ddt row taken off") << Istruzione(NVPezzi::liberaBolla)

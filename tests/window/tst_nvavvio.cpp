@@ -2,7 +2,6 @@
 #include "NVDialogSetup.h"
 #include "NVFinestra.h"
 #include "NVMainMenu.h"
-#include "NVSegnaposti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -184,7 +183,6 @@ void TstNVAvvio::guasti()
         modale.rispondi(rispondi(mostrato, ripara ? &buone : nullptr));
     {
         NVFinestra finestra;
-        togliSegnaposti(&finestra);
         QCOMPARE(finestra.isAvviato(), motivo.isEmpty() || ripara);
         QVERIFY2(motivo.isEmpty() ? mostrato.isEmpty() : mostrato.startsWith(motivo), qPrintable(mostrato));
         // The dialog is the one message: no box before or after it.
@@ -255,7 +253,6 @@ void TstNVAvvio::conversioneLatin1()
 
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     QVERIFY(finestra.isAvviato());
     QVERIFY(modale.visti().isEmpty());
     QCOMPARE(contenuto(db), prima);
@@ -279,7 +276,6 @@ void TstNVAvvio::connessionePersa()
     FintoModale modale;
     modale.attendiErrore(4);
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     QVERIFY(finestra.isAvviato());
     finestra.addScadenza();
     QVERIFY(finestra.sqlLock->isConnesso());

@@ -12,7 +12,6 @@
 #include "NVGrigliaTipoArt.h"
 #include "NVMainMenu.h"
 #include "NVScarico.h"
-#include "NVSegnaposti.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
 #include "NVTestDb.h"
@@ -120,7 +119,7 @@ private slots:
     void nuovoRecord();
     void magazzino();
     void comandi();
-    void segnaposti();
+    void comandiDelMenu();
     void connessioneLockPersa();
 };
 
@@ -184,7 +183,6 @@ void TstNVSezioni::sezioneOccupata()
         db.esegui(istruzione);
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     finestra.show();
     finestra.menuPrincipale();
     if (!griglia.isEmpty())
@@ -233,7 +231,6 @@ void TstNVSezioni::tipologiaDuranteCarico()
     db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione) VALUES (1, 'Scarpe')");
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     finestra.show();
     finestra.visTipoArt();
     auto* griglia = finestra.findChild<NVGrigliaTipoArt*>("grigliaTipoArt");
@@ -273,7 +270,6 @@ void TstNVSezioni::chiusuraConSezione()
     FintoModale modale;
     {
         NVFinestra finestra;
-        togliSegnaposti(&finestra);
         finestra.show();
         finestra.addMerce();
         QVERIFY(visibile(finestra, "carico"));
@@ -307,7 +303,6 @@ void TstNVSezioni::connessioneMancante()
     FintoModale modale;
     modale.attendiErrore();
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     finestra.show();
     if (!griglia.isEmpty())
         scegliRiga(finestra.findChild<QWidget*>(griglia)->findChild<QTableWidget*>("tabella"), "1");
@@ -349,7 +344,6 @@ void TstNVSezioni::senzaPrerequisiti()
         db.esegui(istruzione);
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     finestra.show();
     // The message waits with no section held.
     QStringList duranteIlMessaggio;
@@ -373,7 +367,6 @@ void TstNVSezioni::fatturaPiuRecente()
     db.esegui("INSERT INTO fatture (fatturaID, clienteID, numero, anno) VALUES (1, 1, 1, 2025), (2, 1, 2, 2025)");
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     finestra.show();
     auto* modulo = finestra.findChild<NVFattura*>("moduloFattura");
     const QList<QWidget*> modifiche = {
@@ -461,7 +454,6 @@ void TstNVSezioni::nessunaSelezione()
     QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     finestra.show();
     QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
     modale.svuota(); // a list may report an empty search
@@ -512,7 +504,6 @@ void TstNVSezioni::inesistente()
     QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     finestra.show();
     QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
     modale.svuota(); // a list may report an empty search
@@ -567,10 +558,12 @@ void TstNVSezioni::modifica_data()
                           << "moduloOpzione"
                           << "Visualizza tacco " << true;
     QTest::newRow("piece in stock") << QByteArray("scaricoMerce") << QByteArray("editArticolo") << "scarico"
-                                    << QByteArray("INSERT INTO articoli (articoloID) VALUES (7)") << "moduloArticolo"
+                                    << QByteArray("INSERT INTO articoli (articoloID, tipo_articoloID) VALUES (7, 1)")
+                                    << "moduloArticolo"
                                     << "Visualizza articolo " << true;
     QTest::newRow("sold piece") << QByteArray("vendutaMerce") << QByteArray("editArticolo") << "scarico"
-                                << QByteArray("INSERT INTO articoli (articoloID, stato) VALUES (7, 1)")
+                                << QByteArray(
+                                       "INSERT INTO articoli (articoloID, tipo_articoloID, stato) VALUES (7, 1, 1)")
                                 << "moduloArticolo"
                                 << "Visualizza articolo " << false;
     QTest::newRow("deadline") << QByteArray("visScadenze") << QByteArray("editScadenza") << "grigliaSca"
@@ -594,12 +587,13 @@ void TstNVSezioni::modifica()
     db.esegui(riga);
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     finestra.show();
     QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
     modale.svuota();
     const QRect barra = finestra.barra->geometry();
     if (griglia == "scarico") {
+        // the single-piece form opens only on a piece of an existing type
+        db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione) VALUES (1, 'Scarpe')");
         scegliPezzo(db, finestra, "7");
     } else {
         auto* tabella = finestra.findChild<QWidget*>(griglia)->findChild<QTableWidget*>("tabella");
@@ -667,7 +661,6 @@ void TstNVSezioni::elenchi()
         db.esegui(QByteArray("INSERT INTO ") + tabella + " (descrizione) VALUES ('Base')");
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     finestra.show();
     // From a screen that holds a section.
     finestra.addFattura();
@@ -726,7 +719,6 @@ void TstNVSezioni::nuovoRecord()
     QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     finestra.show();
     QVERIFY(QMetaObject::invokeMethod(&finestra, slot.constData()));
     auto* form = finestra.findChild<QWidget*>(modulo);
@@ -743,7 +735,6 @@ void TstNVSezioni::magazzino()
     QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     finestra.show();
     auto* scarico = finestra.findChild<NVScarico*>("scarico");
     auto azioniAttive = [&] {
@@ -797,7 +788,6 @@ void TstNVSezioni::comandi()
     db.esegui("INSERT INTO bolle (fornitoreID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))");
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     finestra.show();
     struct Comando {
         const char* contenitore; // "" for the window's own actions
@@ -909,9 +899,8 @@ void TstNVSezioni::comandi()
     }
 }
 
-// Every menu command that reaches a screen still being built says so in one
-// line; the stand-in stays hidden and nothing covers the menu bar.
-void TstNVSezioni::segnaposti()
+// Whatever screen a menu command opens, nothing covers the menu bar.
+void TstNVSezioni::comandiDelMenu()
 {
     NVTestDb db;
     QVERIFY(preparaDb(db));
@@ -929,11 +918,6 @@ void TstNVSezioni::segnaposti()
     NVFinestra finestra;
     finestra.show();
     auto* barraMenu = finestra.findChild<QMenuBar*>("barraMenu");
-    QList<QWidget*> segnaposti;
-    for (QWidget* w : finestra.findChildren<QWidget*>())
-        if (w->property("segnaposto").toBool())
-            segnaposti << w;
-    int avvisi = 0;
     QList<QAction*> azioni;
     for (QAction* voce : barraMenu->actions())
         if (voce->menu())
@@ -947,13 +931,6 @@ void TstNVSezioni::segnaposti()
             modale.svuota();
             azione->trigger();
             const QString riga = azione->objectName();
-            if (modale.testi().contains("Funzione non ancora disponibile.")) {
-                ++avvisi;
-                QCOMPARE(modale.visti().size(), 1);
-                QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
-            }
-            for (QWidget* w : segnaposti)
-                QVERIFY2(!w->isVisible(), qPrintable(riga + ": " + w->objectName() + " shown"));
             for (QWidget* w : finestra.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
                 if (w == barraMenu || w->isWindow() || !w->isVisible())
                     continue;
@@ -962,9 +939,6 @@ void TstNVSezioni::segnaposti()
             }
         }
     }
-    // The screens still being built are reached from buttons of other
-    // screens, no longer from the menus.
-    Q_UNUSED(avvisi)
 }
 
 // Another hand ends this workstation's lock connection while a section is
@@ -979,7 +953,6 @@ void TstNVSezioni::connessioneLockPersa()
     QVERIFY(db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 1, YEAR(CURDATE()))"));
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     finestra.show();
     finestra.addFattura();
     QVERIFY(visibile(finestra, "moduloFattura"));

@@ -1,7 +1,6 @@
 #include "FintoModale.h"
 #include "NVFinestra.h"
 #include "NVScarico.h"
-#include "NVSegnaposti.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
 #include "NVTestDb.h"
@@ -91,7 +90,6 @@ void TstNVStrumenti::preferencesFromMenu()
     db.esegui("UPDATE pref_varie SET back_path='/copie/negozio'");
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     QString mostrata;
     modale.rispondi([&](QDialog* d) {
         mostrata = d->findChild<QLineEdit*>("editBackPath")->text();
@@ -120,7 +118,6 @@ void TstNVStrumenti::backupFromToolbar()
     db.esegui("UPDATE pref_varie SET back_path='" + backup.toLatin1() + "'");
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     modale.rispondi([](QDialog* d) {
         d->findChild<QPushButton*>("pulsanteCopia")->click();
         return static_cast<int>(QDialog::Rejected);
@@ -138,7 +135,6 @@ void TstNVStrumenti::aboutBoxFromMenu()
     QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     QString licenza;
     modale.rispondi([&](QDialog* d) {
         licenza = d->findChild<QTextEdit*>("vistaTesto")->toPlainText();
@@ -183,7 +179,6 @@ void TstNVStrumenti::desktopPrograms()
     Percorso percorso(bin.path());
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     azione(finestra, comando.constData())->trigger();
     QCOMPARE(modale.testi(), QStringList{mancante});
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
@@ -204,7 +199,6 @@ void TstNVStrumenti::manual()
     {
         FintoModale modale;
         NVFinestra finestra;
-        togliSegnaposti(&finestra);
         azione(finestra, "azioneManuale")->trigger();
         QCOMPARE(browser.aperti, QList<QUrl>{QUrl::fromLocalFile(QDir::currentPath() + "/docs/it/index.html")});
         QVERIFY(modale.visti().isEmpty());
@@ -223,7 +217,6 @@ void TstNVStrumenti::quickSaleIgnoresSelectedRow()
     QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Pelletterie')");
     db.esegui("INSERT INTO articoli (articoloID, fornitoreID, data) VALUES (1, 1, CURDATE()), (2, 1, CURDATE())");
     auto* scarico = finestra.findChild<NVScarico*>("scarico");
@@ -252,7 +245,6 @@ void TstNVStrumenti::purchasePriceStaysHiddenWithoutWarehouse()
     QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     QAction* prezzo = azione(finestra, "azionePrezzoAcquisto");
     modale.rispondi(QDialog::Rejected);
     prezzo->setChecked(true);
@@ -281,7 +273,6 @@ void TstNVStrumenti::printWithoutSelection()
     QVERIFY(preparaDb(db));
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     auto* schermata = finestra.findChild<QWidget*>(griglia);
     schermata->findChild<QTableWidget*>("tabella")->setCurrentCell(-1, -1);
     schermata->findChild<QPushButton*>("pulsanteStampa")->click();

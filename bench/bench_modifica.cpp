@@ -1,0 +1,166 @@
+// Times the bulk edit of the public price of 10,000 selected pieces on a
+// stock of 200,000 (the database named in config.cfg is refilled with them):
+// the real warehouse view's update (till probe, table lock, one transaction,
+// chunked UPDATEs with their counts, COMMIT, the listing refilled) against
+// the same chunked UPDATEs sent by the client library in one transaction
+// under the same table lock. Prints both, the program's time without the
+// refill of the listing, and the ratios.
+#include "NVDialogEditAll.h"
+#include "NVModale.h"
+#include "NVModificaMassa.h"
+#include "NVScarico.h"
+#include "NVTabellaMagazzino.h"
+#include "NVsql.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <cstdio>
+#include <mysql.h>
+
+namespace {
+
+constexpr int stock = 200000;
+constexpr int selezionati = 10000;
+const QDate giorno(2026, 12, 1);
+
+MYSQL* apri(const NVImpostazioni& imp)
+{
+    MYSQL* m = mysql_init(nullptr);
+    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    if (!mysql_real_connect(m, imp.serverAddr.constData(), imp.userLog.constData(), imp.userPwd.constData(),
+                            imp.dbName.constData(), imp.serverPort.toUInt(), nullptr, 0)) {
+        std::fprintf(stderr, "%s\n", mysql_error(m));
+        std::exit(1);
+    }
+    return m;
+}
+
+bool esegui(MYSQL* m, const QByteArray& istruzione)
+{
+    if (mysql_real_query(m, istruzione.constData(), static_cast<unsigned long>(istruzione.size())) == 0) {
+        mysql_free_result(mysql_store_result(m));
+        return true;
+    }
+    std::fprintf(stderr, "%s\n", mysql_error(m));
+    return false;
+}
+
+// The pieces loaded on `giorno`, the first 10,000, are the selection; the
+// rest were loaded before, a tenth of them sold.
+bool prepara(const NVImpostazioni& imp)
+{
+    MYSQL* m = apri(imp);
+    const bool fatto =
+        esegui(m, "INSERT IGNORE INTO fornitori (fornitoreID, nome) SELECT seq, CONCAT('Fornitore ', seq) FROM "
+                  "seq_1_to_50") &&
+        esegui(m, "DELETE FROM articoli") &&
+        esegui(m, "INSERT INTO articoli (fornitoreID, tipo_articoloID, codice, descrizione, prezzo, prezzo_pub, "
+                  "prezzo_lis, iva, misura, stato, data, ora, ts) "
+                  "SELECT seq % 50 + 1, seq % 30 + 1, CONCAT('C', seq % 5000), 'Scarpa', 40.00, 89.90, 89.90, 22, "
+                  "'42', IF(seq > " +
+                      QByteArray::number(selezionati) +
+                      " AND seq % 10 = 0, 1, 0), IF(seq <= " + QByteArray::number(selezionati) +
+                      ", '2026-12-01', DATE_SUB('2026-11-30', INTERVAL seq % 3000 DAY)), '10:00:00', 0 FROM seq_1_to_" +
+                      QByteArray::number(stock));
+    mysql_close(m);
+    return fatto;
+}
+
+// The same change as the program's, sent raw: one transaction under the
+// table lock, one UPDATE per chunk of keys.
+qint64 modificaGrezza(const NVImpostazioni& imp, const QStringList& chiavi, const QString& prezzo)
+{
+    QList<QByteArray> istruzioni;
+    for (const QStringList& blocco : NVModificaMassa::blocchi(chiavi))
+        istruzioni << NVModificaMassa::aggiornamento({QStringLiteral("prezzo_pub"), QStringLiteral("prezzo_lis")},
+                                                     {prezzo, prezzo}, blocco)
+                          .toUtf8();
+    QElapsedTimer t;
+    t.start();
+    MYSQL* m = apri(imp);
+    bool fatto = esegui(m, "SET autocommit=0") && esegui(m, "LOCK TABLES articoli WRITE");
+    for (const QByteArray& istruzione : istruzioni)
+        fatto = fatto && esegui(m, istruzione);
+    fatto = fatto && esegui(m, "COMMIT") && esegui(m, "UNLOCK TABLES");
+    mysql_close(m);
+    return fatto ? t.nsecsElapsed() : -1;
+}
+
+qint64 contaPrezzo(const NVImpostazioni& imp, const char* prezzo)
+{
+    MYSQL* m = apri(imp);
+    const QByteArray domanda =
+        QByteArray("SELECT COUNT(*) FROM articoli WHERE prezzo_pub=") + prezzo + " AND prezzo_lis=" + prezzo;
+    qint64 n = -1;
+    if (mysql_real_query(m, domanda.constData(), static_cast<unsigned long>(domanda.size())) == 0) {
+        MYSQL_RES* r = mysql_store_result(m);
+        if (MYSQL_ROW riga = mysql_fetch_row(r))
+            n = QByteArray(riga[0]).toLongLong();
+        mysql_free_result(r);
+    }
+    mysql_close(m);
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int errori = 0;
+    NVModale::impostaGestore([&errori](QDialog* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        if (!box)
+            return int(QDialog::Rejected);
+        if (box->icon() == QMessageBox::Critical)
+            ++errori;
+        // the confirmation is answered "Si", every other box OK
+        return int(box->standardButtons() & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok);
+    });
+    NVsql sql(nullptr);
+    const NVImpostazioni imp = sql.getImpostazioni();
+    if (!prepara(imp))
+        return 1;
+
+    NVScarico scarico(nullptr);
+    scarico.ridimensiona(1280, 1024);
+    scarico.show();
+    scarico.dataDal->setDate(giorno);
+    scarico.dataAl->setDate(giorno);
+    scarico.visMagazzino();
+    scarico.selAllMagazzino();
+    const QStringList chiavi = scarico.tabella->chiaviSelezionate();
+    if (chiavi.size() != selezionati) {
+        std::fprintf(stderr, "%lld pieces selected, not %d\n", static_cast<long long>(chiavi.size()), selezionati);
+        return 1;
+    }
+
+    modificaGrezza(imp, chiavi, QStringLiteral("11.00")); // warms the server's caches for both
+    const qint64 grezzo = modificaGrezza(imp, chiavi, QStringLiteral("13.50"));
+
+    scarico.dialogEditAll->nuovoPrezzoPub->setText(QStringLiteral("12,5"));
+    QElapsedTimer t;
+    t.start();
+    scarico.editAllAggPrezzoPub();
+    const qint64 programma = t.nsecsElapsed();
+    if (grezzo <= 0 || errori > 0 || contaPrezzo(imp, "12.50") != selezionati) {
+        std::fprintf(stderr, "the update did not complete (%d error boxes)\n", errori);
+        return 1;
+    }
+    // The refill that ends the update, timed on its own on the same listing.
+    t.restart();
+    scarico.visMagazzino();
+    const qint64 lista = t.nsecsElapsed();
+
+    std::printf("bulk public price, %d of %d pieces:\n", selezionati, stock);
+    std::printf("  program %8.1f ms (of which the listing's refill %.1f ms), raw client %8.1f ms\n", programma / 1e6,
+                lista / 1e6, grezzo / 1e6);
+    std::printf("  ratio %.2f, without the refill %.2f\n", double(programma) / double(grezzo),
+                double(programma - lista) / double(grezzo));
+    return 0;
+}

@@ -1,0 +1,402 @@
+#include "FintoModale.h"
+#include "NVDialogEditAll.h"
+#include "NVScarico.h"
+#include "NVTabellaMagazzino.h"
+#include "NVTestDb.h"
+
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+void preparaDb(NVTestDb& db)
+{
+    QVERIFY(db.creaTabelle());
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Alfa')");
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, prezzo_pub, prezzo_lis, sconto, stato, clienteID, "
+              "fatturato, fatturaID, data, data_sr, ts_sr) VALUES "
+              "(1, 1, 9.00, 10.00, 10, 1, 4, 1, 3, CURDATE(), CURDATE(), 5), "
+              "(2, 1, 20.00, 20.00, 0, 0, 0, 0, 0, CURDATE(), '0000-00-00', 0), "
+              "(3, 1, 30.00, 30.00, 0, 0, 0, 0, 0, CURDATE(), '0000-00-00', 0)");
+}
+
+// Pieces 1 to 6 in stock with the same values; suppliers 1 and 2.
+void preparaStock(NVTestDb& db)
+{
+    QVERIFY(db.creaTabelle());
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Alfa'), (2, 'Beta')");
+    db.esegui(
+        "INSERT INTO articoli (articoloID, fornitoreID, codice, descrizione, prezzo_pub, prezzo_lis, prezzo, iva, "
+        "sconto, data) VALUES (1, 1, 'C0', 'D0', 20, 20, 10, 22, 0, CURDATE()), "
+        "(2, 1, 'C0', 'D0', 20, 20, 10, 22, 0, CURDATE()), (3, 1, 'C0', 'D0', 20, 20, 10, 22, 0, CURDATE()), "
+        "(4, 1, 'C0', 'D0', 20, 20, 10, 22, 0, CURDATE()), (5, 1, 'C0', 'D0', 20, 20, 10, 22, 0, CURDATE()), "
+        "(6, 1, 'C0', 'D0', 20, 20, 10, 22, 0, CURDATE())");
+}
+
+QString lock(const NVTestDb& db, const char* suffisso)
+{
+    return "'" + db.nome() + suffisso + "'";
+}
+
+// Selects the listed pieces with these keys.
+void seleziona(NVScarico& scarico, const QStringList& chiavi)
+{
+    scarico.tabella->clearSelection();
+    for (int r = 0; r < scarico.tabella->rowCount(); ++r)
+        if (chiavi.contains(scarico.tabella->chiave(r)))
+            scarico.tabella->selectionModel()->select(scarico.tabella->model()->index(r, 0),
+                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(scarico.contaSelezionati(0), chiavi.size());
+}
+
+} // namespace
+
+class TstNVScaricoResi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void customerReturn();
+    void bulkPriceSkipsSoldPiece();
+    void supplierReturnUndone();
+    void sectionHeldElsewhere_data();
+    void sectionHeldElsewhere();
+    void pieceSoldBeforeDeleteSurvives();
+    void bulkEdits_data();
+    void bulkEdits();
+    void bulkEditAllOrNothing();
+    void bulkEditPrefill_data();
+    void bulkEditPrefill();
+};
+
+void TstNVScaricoResi::customerReturn()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.comboStato->setCurrentIndex(1);
+    scarico.visMagazzino();
+    scarico.tabella->selectRow(0);
+    modale.rispondi(QMessageBox::Yes);
+    scarico.resoMerce();
+    // the piece leaves the sold listing
+    QCOMPARE(
+        modale.testi(),
+        QStringList({"Vuoi riprendere l'articolo dal cliente e rimetterlo in magazzino?\n(Nel caso l'articolo fosse "
+                     "presente in una fattura, verrà rimosso anche da essa)",
+                     "Articolo rimesso in magazzino!", "Nessun articolo trovato!"}));
+    QCOMPARE(db.valore("SELECT CONCAT_WS(',', stato, prezzo_pub, sconto, clienteID, fatturaID, ts_sr) FROM articoli "
+                       "WHERE articoloID=1"),
+             QString("0,10.00,10.00,0,0,0"));
+}
+
+void TstNVScaricoResi::bulkPriceSkipsSoldPiece()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.visMagazzino();
+    scarico.selAllMagazzino();
+    // piece 3 is sold by another workstation after the listing was filled
+    db.esegui("UPDATE articoli SET stato=1 WHERE articoloID=3");
+    scarico.dialogEditAll->nuovoPrezzoPub->setText("12,5");
+    modale.rispondi(QMessageBox::Yes);
+    scarico.editAllAggPrezzoPub();
+    QCOMPARE(modale.ultimo().testo,
+             QString("Articoli aggiornati!\nModificati: 1. Esclusi perché venduti, resi o in un documento: 1."));
+    QCOMPARE(db.valore("SELECT GROUP_CONCAT(CONCAT(prezzo_pub,'/',prezzo_lis) ORDER BY articoloID) FROM articoli"),
+             QString("9.00/10.00,12.50/12.50,30.00/30.00"));
+}
+
+// The piece goes back on the shelf and off its D.D.T.; prices, discount,
+// buyer and supplier stay.
+void TstNVScaricoResi::supplierReturnUndone()
+{
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui(
+        "UPDATE articoli SET stato=2, bolla=1, bollaID=4, prezzo_pub=25, prezzo_lis=30, sconto=5, data_sr=CURDATE(), "
+        "ts_sr=9 WHERE articoloID=3");
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.comboStato->setCurrentIndex(2);
+    scarico.visMagazzino();
+    scarico.tabella->selectRow(0);
+    modale.rispondi(QMessageBox::Yes);
+    scarico.resoMerce();
+    QCOMPARE(modale.testi(),
+             QStringList({"Vuoi ricaricare l'articolo in magazzino?\n (L'articolo verrà rimosso anche\ndal relativo "
+                          "documento di trasporto)",
+                          "Articolo ricaricato in magazzino!", "Nessun articolo trovato!"}));
+    QCOMPARE(db.valore("SELECT CONCAT_WS(',', stato, bolla, bollaID, prezzo_pub, prezzo_lis, sconto, fornitoreID, "
+                       "data_sr, ts_sr) FROM articoli WHERE articoloID=3"),
+             QString("0,0,0,25.00,30.00,5.00,1,0000-00-00,0"));
+}
+
+void TstNVScaricoResi::sectionHeldElsewhere_data()
+{
+    QTest::addColumn<int>("elenco");
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QString>("sezione");
+    QTest::addColumn<QString>("rifiuto");
+    QTest::newRow("customer return, invoice form open")
+        << 1 << QByteArray("resoMerce") << ".fatture"
+        << "Il magazzino è occupato da un'altro utente.\nNon posso rimettere l'articolo in magazzino. Riprova più "
+           "tardi.";
+    QTest::newRow("undo of a supplier return, D.D.T. form open")
+        << 2 << QByteArray("resoMerce") << ".bolle"
+        << "Il magazzino è occupato da un'altro utente.\nNon posso ricaricare l'articolo in magazzino. Riprova più "
+           "tardi.";
+    QTest::newRow("deletion, D.D.T. form open")
+        << 0 << QByteArray("delMagazzino") << ".bolle"
+        << "Il magazzino è occupato da un'altro utente.\nNon posso cancellare l'articolo. Riprova più tardi.";
+}
+
+// While another workstation holds the section, the operation is refused
+// after its question and the piece stays as it was.
+void TstNVScaricoResi::sectionHeldElsewhere()
+{
+    QFETCH(int, elenco);
+    QFETCH(QByteArray, slot);
+    QFETCH(QString, sezione);
+    QFETCH(QString, rifiuto);
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("UPDATE articoli SET stato=2, bolla=1, bollaID=4, data_sr=CURDATE() WHERE articoloID=3");
+    const QByteArray prima = "SELECT GROUP_CONCAT(CONCAT_WS(',', articoloID, stato, bolla, bollaID, fatturaID, "
+                             "prezzo_pub) ORDER BY articoloID) FROM articoli";
+    const QString pezzi = db.valore(prima);
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("SELECT GET_LOCK(" + lock(db, qPrintable(sezione)).toUtf8() + ", 0)"));
+    QCOMPARE(altra->risultato().primoCampo(), QString("1"));
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.comboStato->setCurrentIndex(elenco);
+    scarico.visMagazzino();
+    scarico.tabella->selectRow(0);
+    modale.rispondi(QMessageBox::Yes);
+    QVERIFY(QMetaObject::invokeMethod(&scarico, slot.constData()));
+    QCOMPARE(modale.testi().size(), 2);
+    QCOMPARE(modale.ultimo().testo, rifiuto);
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QCOMPARE(db.valore(prima), pezzi);
+}
+
+// Another workstation sells the piece after the checks found it unsold and
+// before the DELETE runs: the DELETE repeats the checks, so the piece stays
+// and the user is told it was not deleted.
+void TstNVScaricoResi::pieceSoldBeforeDeleteSurvives()
+{
+    NVTestDb db;
+    preparaDb(db);
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("START TRANSACTION"));
+    QVERIFY(altra->invia("UPDATE articoli SET stato=1, clienteID=4, data_sr=CURDATE() WHERE articoloID=2"));
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.visMagazzino();
+    seleziona(scarico, {"2"});
+    modale.rispondi(QMessageBox::Yes);
+    auto osservatore = db.altraPostazione();
+    std::atomic<bool> attesa{false};
+    std::thread vendita([&] {
+        // The sale is committed while the DELETE waits for the piece's row.
+        const QByteArray domanda = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB=DATABASE() AND "
+                                   "INFO LIKE 'DELETE FROM articoli%'";
+        for (int i = 0; i < 1000000 && !attesa; ++i) {
+            if (osservatore->invia(domanda))
+                attesa = osservatore->risultato().primoCampo() == "1";
+        }
+        altra->invia("COMMIT");
+    });
+    scarico.delMagazzino();
+    vendita.join();
+    QVERIFY(attesa);
+    QCOMPARE(modale.testi(), QStringList({"Vuoi veramente cancellare l'articolo selezionato?",
+                                          "L'articolo non è stato cancellato poichè\nè in uso da un'altro utente!"}));
+    QCOMPARE(db.valore("SELECT CONCAT_WS(',', stato, clienteID) FROM articoli WHERE articoloID=2"), QString("1,4"));
+}
+
+void TstNVScaricoResi::bulkEdits_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<bool>("conPassword");
+    QTest::addColumn<QStringList>("valori");
+    QTest::addColumn<QByteArray>("colonne");
+    QTest::addColumn<QString>("dopo");
+    // valori: code, description, public price, discount, purchase price, VAT,
+    // supplier; an empty entry leaves the prefilled field as it is.
+    const QByteArray tutte = "codice, descrizione, prezzo_pub, prezzo_lis, sconto, fornitoreID, prezzo, iva";
+    QTest::newRow("code") << QByteArray("editAllAggArt") << false << QStringList({"N'1\\", "", "", "", "", "", ""})
+                          << QByteArray("codice") << "N'1\\";
+    QTest::newRow("description") << QByteArray("editAllAggDescr") << false
+                                 << QStringList({"", "Nuova d'a", "", "", "", "", ""}) << QByteArray("descrizione")
+                                 << "Nuova d'a";
+    QTest::newRow("public price") << QByteArray("editAllAggPrezzoPub") << false
+                                  << QStringList({"", "", "12,5", "", "", "", ""})
+                                  << QByteArray("prezzo_pub, prezzo_lis") << "12.50/12.50";
+    QTest::newRow("discount") << QByteArray("editAllAggSconto") << false << QStringList({"", "", "", "15", "", "", ""})
+                              << QByteArray("sconto") << "15.00";
+    QTest::newRow("purchase price") << QByteArray("editAllAggPrezzo") << true
+                                    << QStringList({"", "", "", "", "8,25", "", ""}) << QByteArray("prezzo") << "8.25";
+    QTest::newRow("VAT") << QByteArray("editAllAggIva") << true << QStringList({"", "", "", "", "", "10", ""})
+                         << QByteArray("iva") << "10";
+    QTest::newRow("supplier") << QByteArray("editAllAggFornitore") << false
+                              << QStringList({"", "", "", "", "", "", "2"}) << QByteArray("fornitoreID") << "2";
+    QTest::newRow("all, purchase prices hidden")
+        << QByteArray("editAllAggTutti") << false << QStringList({"N", "D", "12.5", "15", "8", "10", "2"}) << tutte
+        << "N/D/12.50/12.50/15.00/2/10.00/22";
+    QTest::newRow("all, purchase prices shown")
+        << QByteArray("editAllAggTutti") << true << QStringList({"N", "D", "12.5", "15", "8", "10", "2"}) << tutte
+        << "N/D/12.50/12.50/15.00/2/8.00/10";
+}
+
+// Pieces 1 to 5 are selected, 6 is not. After the listing was filled piece 3
+// is sold, piece 4 invoiced and piece 5 returned on a saved D.D.T.; piece 2
+// is only picked for an unsaved D.D.T. Each edit changes pieces 1 and 2 and
+// nothing else, and says how many it changed and left out.
+void TstNVScaricoResi::bulkEdits()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(bool, conPassword);
+    QFETCH(QStringList, valori);
+    QFETCH(QByteArray, colonne);
+    QFETCH(QString, dopo);
+    NVTestDb db;
+    preparaStock(db);
+    db.esegui("UPDATE articoli SET bolla=1 WHERE articoloID=2");
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    if (conPassword) {
+        modale.rispondi([](QDialog* d) {
+            qobject_cast<QInputDialog*>(d)->setTextValue("norvel");
+            return int(QDialog::Accepted);
+        });
+        scarico.hidePrezzo(true);
+        QVERIFY(!scarico.prezziNascosti);
+    }
+    scarico.visMagazzino();
+    seleziona(scarico, {"1", "2", "3", "4", "5"});
+    const QByteArray valore = "SELECT GROUP_CONCAT(CONCAT_WS('/', " + colonne +
+                              ") ORDER BY articoloID SEPARATOR ';') "
+                              "FROM articoli";
+    const QString prima = db.valore("SELECT CONCAT_WS('/', " + colonne + ") FROM articoli WHERE articoloID=6");
+    db.esegui("UPDATE articoli SET stato=1, clienteID=4 WHERE articoloID=3");
+    db.esegui("UPDATE articoli SET stato=1, fatturato=1, fatturaID=7 WHERE articoloID=4");
+    db.esegui("UPDATE articoli SET stato=2, bolla=1, bollaID=8 WHERE articoloID=5");
+    NVDialogEditAll* d = scarico.dialogEditAll;
+    bool invocato = false;
+    modale.svuota();
+    modale.rispondi([&](QDialog*) {
+        QLineEdit* campi[] = {d->nuovoArticolo, d->nuovaDescrizione, d->nuovoPrezzoPub,
+                              d->nuovoSconto,   d->nuovoPrezzo,      d->nuovaIva};
+        for (int i = 0; i < 6; ++i)
+            if (!valori.at(i).isEmpty())
+                campi[i]->setText(valori.at(i));
+        if (!valori.at(6).isEmpty())
+            d->nuovoFornitore->setCurrentIndex(d->nuovoFornitore->findData(valori.at(6)));
+        invocato = QMetaObject::invokeMethod(&scarico, slot.constData());
+        return int(QDialog::Rejected);
+    });
+    modale.rispondi(QMessageBox::Yes);
+    scarico.editAllMagazzino();
+    QVERIFY(invocato);
+    QCOMPARE(modale.ultimo().testo,
+             QString("Articoli aggiornati!\nModificati: 2. Esclusi perché venduti, resi o in un documento: 3."));
+    QStringList attesi;
+    for (int pezzo = 1; pezzo <= 6; ++pezzo)
+        attesi << (pezzo <= 2 ? dopo : prima);
+    QCOMPARE(db.valore(valore), attesi.join(';'));
+    QCOMPARE(modale.restanti(), 0);
+}
+
+// 700 selected pieces go in two statements; when the second is refused the
+// first is rolled back too, and the error is shown once the tables are free.
+void TstNVScaricoResi::bulkEditAllOrNothing()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Alfa')");
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, prezzo_pub, prezzo_lis, data) SELECT seq, 1, 20, 20, "
+              "CURDATE() FROM seq_1_to_700");
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.visMagazzino();
+    scarico.selAllMagazzino();
+    QCOMPARE(scarico.contaSelezionati(0), 700);
+    // the last piece in the listing's order goes in the last statement
+    const QByteArray ultimo = scarico.tabella->chiave(scarico.tabella->rowCount() - 1).toLatin1();
+    db.esegui("CREATE TRIGGER guasto BEFORE UPDATE ON articoli FOR EACH ROW BEGIN IF NEW.articoloID=" + ultimo +
+              " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='guasto'; END IF; END");
+    scarico.dialogEditAll->nuovoPrezzoPub->setText("12,5");
+    QStringList bloccate{"?"};
+    modale.rispondi(QMessageBox::Yes);
+    modale.rispondi([&](QDialog*) {
+        bloccate = db.righe("SHOW OPEN TABLES FROM " + db.nome().toLatin1() + " WHERE In_use > 0");
+        return int(QMessageBox::Ok);
+    });
+    scarico.editAllAggPrezzoPub();
+    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+    QVERIFY2(
+        modale.ultimo().testo.startsWith("Query errata!\nUPDATE articoli SET prezzo_pub='12.50', prezzo_lis='12.50' "
+                                         "WHERE articoloID IN ("),
+        qPrintable(modale.ultimo().testo.left(200)));
+    QCOMPARE(bloccate, QStringList());
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE prezzo_pub=20 AND prezzo_lis=20"), QString("700"));
+    QCOMPARE(modale.testi().size(), 2);
+}
+
+void TstNVScaricoResi::bulkEditPrefill_data()
+{
+    QTest::addColumn<bool>("conPassword");
+    QTest::addColumn<QStringList>("attesi");
+    QTest::newRow("purchase prices hidden") << false << QStringList({"C3", "D'3", "30.00", "5.00", "", "", "2"});
+    QTest::newRow("purchase prices shown") << true << QStringList({"C3", "D'3", "30.00", "5.00", "12.00", "10", "2"});
+}
+
+// The dialog opens on the values of the last selected piece; purchase price
+// and VAT are neither read nor shown before the password.
+void TstNVScaricoResi::bulkEditPrefill()
+{
+    QFETCH(bool, conPassword);
+    QFETCH(QStringList, attesi);
+    NVTestDb db;
+    preparaStock(db);
+    db.esegui("UPDATE articoli SET codice='C3', descrizione='D''3', prezzo_pub=30, sconto=5, prezzo=12, iva=10, "
+              "fornitoreID=2 WHERE articoloID=3");
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    if (conPassword) {
+        modale.rispondi([](QDialog* d) {
+            qobject_cast<QInputDialog*>(d)->setTextValue("norvel");
+            return int(QDialog::Accepted);
+        });
+        scarico.hidePrezzo(true);
+    }
+    scarico.visMagazzino();
+    seleziona(scarico, {"2", "3"});
+    NVDialogEditAll* d = scarico.dialogEditAll;
+    QStringList letti;
+    bool visibili = !conPassword;
+    modale.svuota();
+    modale.rispondi([&](QDialog*) {
+        letti = QStringList{d->nuovoArticolo->text(), d->nuovaDescrizione->text(), d->nuovoPrezzoPub->text(),
+                            d->nuovoSconto->text(),   d->nuovoPrezzo->text(),      d->nuovaIva->text(),
+                            d->getFornitoreID()};
+        visibili = d->nuovoPrezzo->isVisibleTo(d) && d->nuovaIva->isVisibleTo(d);
+        return int(QDialog::Rejected);
+    });
+    scarico.editAllMagazzino();
+    QCOMPARE(letti, attesi);
+    QCOMPARE(visibili, conPassword);
+    QCOMPARE(modale.restanti(), 0);
+}
+
+QTEST_MAIN(TstNVScaricoResi)
+#include "tst_nvscaricoresi.moc"
