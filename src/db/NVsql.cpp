@@ -62,8 +62,15 @@ bool NVsql::connetti()
     return true;
 }
 
+// The server frees a closed connection's named locks only once it has
+// handled the disconnection, which the next GET_LOCK or IS_FREE_LOCK of any
+// workstation can precede; they are given back here first. Silent, and the
+// outcome of the last statement stays what callers read: on a connection the
+// server has dropped the locks are gone already.
 void NVsql::disconnetti()
 {
+    if (connesso && mysql.invia("SELECT RELEASE_ALL_LOCKS()"))
+        mysql.scartaRisultato();
     connesso = false;
     mysql.chiudi();
 }

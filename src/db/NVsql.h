@@ -26,6 +26,7 @@ public:
     explicit NVsql(QWidget* parent);
 
     bool connetti();
+    // Gives back every named lock of the open connection, then closes it.
     void disconnetti();
     bool isConnesso() const { return connesso; }
     bool isErrore(int codice) const { return errore == codice; }
