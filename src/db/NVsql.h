@@ -102,7 +102,9 @@ public:
     bool resetDb();
     double getVersioneDb();
     bool dbPiuRecente();
+    // An earlier version's database: Latin-1 text or keys missing.
     bool dbDaAggiornare();
+    // Converts it to utf8mb4 and adds the missing keys.
     bool aggiornaDb();
 
 private:
@@ -117,6 +119,9 @@ private:
     bool eseguiSulServer(const QByteArray& istruzione, bool conDb);
     void mostraErrore(const QString& testo);
     bool lock(const QString& istruzione);
+    bool daConvertire();
+    bool convertiDb();
+    bool aggiungiChiavi();
 
     QString lastId;
     NVConnessione mysql;
