@@ -26,23 +26,9 @@ namespace {
 const QDate oggi(2026, 12, 14);
 const QString nessuna = "Nessuna scadenza trovata!";
 
+using NVTest::colonna;
 using NVTest::figlio;
-
-QStringList colonna(const QTableWidget* t, int c)
-{
-    QStringList testi;
-    for (int r = 0; r < t->rowCount(); ++r)
-        testi << t->item(r, c)->text();
-    return testi;
-}
-
-QStringList voci(QComboBox* combo)
-{
-    QStringList testi;
-    for (int i = 0; i < combo->count(); ++i)
-        testi << combo->itemText(i);
-    return testi;
-}
+using NVTest::voci;
 
 // Two suppliers; deadlines of each, one of none and one whose supplier is gone.
 bool preparaDb(NVTestDb& db)
@@ -72,28 +58,6 @@ struct Griglia {
         tabella->selectRow(riga);
     }
 };
-
-// Every caption shows whole: no other widget of its parent covers its text.
-void didascalieIntere(QWidget* contenitore)
-{
-    const auto figli = contenitore->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* w : figli) {
-        QString testo;
-        if (auto* label = qobject_cast<QLabel*>(w))
-            testo = label->text();
-        else if (auto* box = qobject_cast<QCheckBox*>(w))
-            testo = box->text();
-        else
-            continue;
-        const QRect usato(w->pos(), QSize(w->sizeHint().width(), w->height()));
-        QVERIFY2(usato.width() <= w->width(), qPrintable(testo));
-        for (QWidget* altro : figli) {
-            if (altro != w && !altro->isWindow() && !qobject_cast<QGroupBox*>(altro) && altro->isVisibleTo(contenitore))
-                QVERIFY2(!usato.intersects(altro->geometry()),
-                         qPrintable(testo + " / " + altro->objectName() + " " + QString::number(usato.width())));
-        }
-    }
-}
 
 } // namespace
 
@@ -537,7 +501,7 @@ void TstNVGrigliaSca::aspetto()
     QCOMPARE(g.griglia.azioneCancella->text(), QString("Cancella la scadenza selezionata"));
     QCOMPARE(g.griglia.azionePaga->text(), QString("Segna la scadenza come pagata"));
     QCOMPARE(g.griglia.azioneNonPaga->text(), QString("Segna la scadenza come non pagata"));
-    didascalieIntere(g.griglia.findChild<QGroupBox*>());
+    NVTest::didascalieScoperte(g.griglia.findChild<QGroupBox*>());
     for (QPushButton* pulsante : {g.griglia.pulsanteAzzera, g.griglia.pulsanteCerca})
         QVERIFY2(pulsante->sizeHint().width() <= pulsante->width(), qPrintable(pulsante->text()));
     g.griglia.show(); // lays out the month edit's parts

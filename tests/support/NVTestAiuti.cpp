@@ -1,5 +1,9 @@
 #include "NVTestAiuti.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QTableWidget>
 
 namespace NVTest {
@@ -27,6 +31,67 @@ QStringList colonna(const QTableWidget* tabella, int c)
         testi << (cella ? cella->text() : QStringLiteral("<vuota>"));
     }
     return testi;
+}
+
+QStringList voci(const QComboBox* combo)
+{
+    QStringList testi;
+    for (int i = 0; i < combo->count(); ++i)
+        testi << combo->itemText(i);
+    return testi;
+}
+
+int riga(const QTableWidget* tabella, const QString& testo, int c)
+{
+    for (int r = 0; r < tabella->rowCount(); ++r) {
+        const QTableWidgetItem* cella = tabella->item(r, c);
+        if (cella && cella->text() == testo)
+            return r;
+    }
+    return -1;
+}
+
+void scegliRiga(QTableWidget* tabella, const QString& chiave)
+{
+    const int r = riga(tabella, chiave);
+    if (r >= 0)
+        tabella->selectRow(r);
+}
+
+void didascalieFuoriDaiCampi(const QWidget* w)
+{
+    for (const QLabel* l : w->findChildren<QLabel*>()) {
+        if (l->text().isEmpty() || !l->isVisibleTo(w->window()))
+            continue;
+        const QRect testo(l->mapTo(w, QPoint(0, 0)), QSize(l->sizeHint().width(), l->height()));
+        QVERIFY2(testo.right() < w->width(), qPrintable(l->text()));
+        for (const QLineEdit* e : w->findChildren<QLineEdit*>()) {
+            const QRect campo(e->mapTo(w, QPoint(0, 0)), e->size());
+            QVERIFY2(!campo.intersects(testo), qPrintable(l->text() + QStringLiteral(" / ") + e->objectName()));
+        }
+    }
+}
+
+void didascalieScoperte(QWidget* contenitore)
+{
+    const auto figli = contenitore->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* w : figli) {
+        QString testo;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            testo = label->text();
+        else if (auto* box = qobject_cast<QCheckBox*>(w))
+            testo = box->text();
+        else
+            continue;
+        const QRect usato(w->pos(), QSize(w->sizeHint().width(), w->height()));
+        QVERIFY2(usato.width() <= w->width(), qPrintable(testo));
+        for (QWidget* altro : figli) {
+            if (altro != w && !altro->isWindow() && !qobject_cast<QGroupBox*>(altro) && altro->isVisibleTo(contenitore))
+                QVERIFY2(!usato.intersects(altro->geometry()),
+                         qPrintable(testo + QStringLiteral(" / ") + altro->objectName() + QLatin1Char(' ') +
+                                    QString::number(usato.width())));
+        }
+    }
 }
 
 } // namespace NVTest

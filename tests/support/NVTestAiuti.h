@@ -7,6 +7,7 @@
 #include <QTest>
 #include <type_traits>
 
+class QComboBox;
 class QTableWidget;
 
 // Look-ups shared by the widget tests. A missing widget fails the running
@@ -49,5 +50,24 @@ void clicca(QObject* genitore, const QString& nome);
 
 // The texts of column `c`, top to bottom; an empty cell reads "<vuota>".
 QStringList colonna(const QTableWidget* tabella, int c);
+
+// The entries of a combo box, top to bottom.
+QStringList voci(const QComboBox* combo);
+
+// The first row whose cell in column `c` reads `testo`, -1 when none.
+int riga(const QTableWidget* tabella, const QString& testo, int c = 0);
+
+// Selects the row whose first cell reads `chiave`, as a click on it does;
+// nothing when no row does.
+void scegliRiga(QTableWidget* tabella, const QString& chiave);
+
+// Every caption of `w` that the window shows is whole: its text ends inside
+// `w` and no line edit of `w` starts inside it.
+void didascalieFuoriDaiCampi(const QWidget* w);
+
+// Every label and check box among the direct children of `contenitore` shows
+// its text whole: the widget is as wide as its text and no other visible
+// child but a group box lies over it.
+void didascalieScoperte(QWidget* contenitore);
 
 } // namespace NVTest
