@@ -167,10 +167,8 @@ void TstNVGrigliaOpt::cancella()
     if (!pezzo.isEmpty())
         db.esegui(pezzo);
     auto altra = db.altraPostazione();
-    if (carico) {
-        QVERIFY(altra->invia("SELECT GET_LOCK('" + db.nome().toLatin1() + ".carico',0)"));
-        QCOMPARE(altra->risultato().primoCampo(), QString("1"));
-    }
+    if (carico)
+        QVERIFY(db.prendiLock(*altra, ".carico"));
     FintoModale modale;
     Aperta a;
     a.campo("campoCodice")->setText("1");

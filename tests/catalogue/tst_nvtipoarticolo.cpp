@@ -294,8 +294,7 @@ void TstNVTipoArticolo::modificaDuranteCarico()
     Aperta a;
     a.modifica("3");
     auto altra = db.altraPostazione();
-    QVERIFY(altra->invia("SELECT GET_LOCK('" + db.nome().toLatin1() + ".carico',0)"));
-    QCOMPARE(altra->risultato().primoCampo(), QString("1"));
+    QVERIFY(db.prendiLock(*altra, ".carico"));
     a.spunta({"_38"});
     a.modulo->pulsante->click();
     QCOMPARE(modale.testi(), QStringList({"Un'altro utente sta occupando la sezione tipologia articoli,\nnon posso "

@@ -171,10 +171,8 @@ void TstNVGrigliaFor::cancella()
     if (!riferimento.isEmpty())
         db.esegui(riferimento.toLatin1());
     auto altra = db.altraPostazione();
-    if (!lock.isEmpty()) {
-        QVERIFY(altra->invia(("SELECT GET_LOCK('" + db.nome() + lock + "',0)").toLatin1()));
-        QCOMPARE(altra->risultato().primoCampo(), QString("1"));
-    }
+    if (!lock.isEmpty())
+        QVERIFY(db.prendiLock(*altra, lock));
     FintoModale modale;
     Aperta a;
     QCOMPARE(a.griglia->tabella->item(2, 0)->text(), QString("1"));

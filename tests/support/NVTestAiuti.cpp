@@ -23,13 +23,17 @@ void clicca(QObject* genitore, const QString& nome)
     figlio<QPushButton>(genitore, nome)->click();
 }
 
+QString cella(const QTableWidget* tabella, int r, int c)
+{
+    const QTableWidgetItem* item = tabella->item(r, c);
+    return item ? item->text() : QStringLiteral("<vuota>");
+}
+
 QStringList colonna(const QTableWidget* tabella, int c)
 {
     QStringList testi;
-    for (int r = 0; r < tabella->rowCount(); ++r) {
-        const QTableWidgetItem* cella = tabella->item(r, c);
-        testi << (cella ? cella->text() : QStringLiteral("<vuota>"));
-    }
+    for (int r = 0; r < tabella->rowCount(); ++r)
+        testi << cella(tabella, r, c);
     return testi;
 }
 
@@ -56,6 +60,24 @@ void scegliRiga(QTableWidget* tabella, const QString& chiave)
     const int r = riga(tabella, chiave);
     if (r >= 0)
         tabella->selectRow(r);
+}
+
+void vaiACella(QTableWidget* tabella, const QString& chiave, int c)
+{
+    const int r = riga(tabella, chiave);
+    if (r >= 0)
+        tabella->setCurrentCell(r, c);
+}
+
+QStringList salvaConSi(FintoModale& modale, QAbstractButton* pulsante)
+{
+    modale.svuota();
+    modale.rispondi(QMessageBox::Yes);
+    pulsante->click();
+    QStringList testi = modale.testi();
+    if (!testi.isEmpty())
+        testi.removeFirst();
+    return testi;
 }
 
 void didascalieFuoriDaiCampi(const QWidget* w)

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "FintoModale.h"
+
+#include <QAbstractButton>
+#include <QDialog>
 #include <QLineEdit>
 #include <QObject>
 #include <QPushButton>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTest>
 #include <type_traits>
 
 class QComboBox;
-class QTableWidget;
 
 // Look-ups shared by the widget tests. A missing widget fails the running
 // test through QtTest with the name it was looked up by; the test then goes
@@ -48,6 +52,9 @@ QLineEdit* campo(QObject* genitore, const QString& nome);
 // Clicks the push button named `nome`.
 void clicca(QObject* genitore, const QString& nome);
 
+// The text of a cell; an empty cell reads "<vuota>".
+QString cella(const QTableWidget* tabella, int r, int c);
+
 // The texts of column `c`, top to bottom; an empty cell reads "<vuota>".
 QStringList colonna(const QTableWidget* tabella, int c);
 
@@ -60,6 +67,32 @@ int riga(const QTableWidget* tabella, const QString& testo, int c = 0);
 // Selects the row whose first cell reads `chiave`, as a click on it does;
 // nothing when no row does.
 void scegliRiga(QTableWidget* tabella, const QString& chiave);
+
+// Makes the cell in column `c` of the row whose first cell reads `chiave`
+// the current one, as a click on it does; nothing when no row does.
+void vaiACella(QTableWidget* tabella, const QString& chiave, int c);
+
+// Clicks a save button, answers its question with "Si" and returns the
+// texts of the boxes that followed the question.
+QStringList salvaConSi(FintoModale& modale, QAbstractButton* pulsante);
+
+// In the piece picker that `apri` opens, adds the listed pieces with these
+// keys one by one, then closes it.
+template <class Selettore> void prendiPezzi(FintoModale& modale, QAbstractButton* apri, const QStringList& chiavi)
+{
+    modale.rispondi([=](QDialog* d) {
+        auto* selettore = static_cast<Selettore*>(d);
+        for (const QString& chiave : chiavi) {
+            const int r = riga(selettore->tabella, chiave);
+            if (r >= 0) {
+                selettore->tabella->setCurrentCell(r, 0);
+                selettore->pulsanteAggiungiSelezionato->click();
+            }
+        }
+        return int(QDialog::Rejected);
+    });
+    apri->click();
+}
 
 // Every caption of `w` that the window shows is whole: its text ends inside
 // `w` and no line edit of `w` starts inside it.
