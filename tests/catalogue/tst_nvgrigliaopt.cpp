@@ -171,11 +171,7 @@ void TstNVGrigliaOpt::cancella()
         QVERIFY(db.prendiLock(*altra, ".carico"));
     FintoModale modale;
     Aperta a;
-    a.campo("campoCodice")->setText("1");
-    a.griglia->pulsanteCerca->click();
-    a.scegli("1");
-    modale.rispondi(risposta);
-    a.griglia->pulsanteCancella->click();
+    a.cancella(modale, "campoCodice", "1", "1", risposta);
     QCOMPARE(modale.visti().first().testo, QString("Vuoi veramente cancellare l'opzione?"));
     QCOMPARE(modale.testi().mid(1), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
     const bool cancellata = messaggio == "Opzione cancellata!";
@@ -186,10 +182,7 @@ void TstNVGrigliaOpt::cancella()
         QCOMPARE(colonna(a.griglia->tabella, 2), QStringList({"Blu d'a\\b", "Nero 10%"}));
     QVERIFY(!a.finestra.sqlLock->isConnesso());
 
-    modale.svuota();
-    a.griglia->tabella->setCurrentCell(-1, 0);
-    a.griglia->pulsanteCancella->click();
-    QCOMPARE(modale.testi(), QStringList{"Nessun elemento selezionato."});
+    QCOMPARE(a.cancellaSenzaScelta(modale), QStringList{"Nessun elemento selezionato."});
 }
 
 // A piece loaded by another workstation after the checks keeps its option.

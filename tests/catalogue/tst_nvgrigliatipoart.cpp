@@ -172,11 +172,7 @@ void TstNVGrigliaTipoArt::cancella()
         QVERIFY(db.prendiLock(*altra, ".carico"));
     FintoModale modale;
     Aperta a;
-    a.campo("campoDescrizione")->setText("i");
-    a.griglia->pulsanteCerca->click();
-    a.scegli("3");
-    modale.rispondi(risposta);
-    a.griglia->pulsanteCancella->click();
+    a.cancella(modale, "campoDescrizione", "i", "3", risposta);
     QCOMPARE(modale.visti().first().testo, QString("Vuoi veramente cancellare la tipologia di articoli?"));
     QCOMPARE(modale.testi().mid(1), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
     const bool cancellata = messaggio == "Tipologia cancellata!";
@@ -187,10 +183,7 @@ void TstNVGrigliaTipoArt::cancella()
         QCOMPARE(colonna(a.griglia->tabella, 1), QStringList({"Ciabatte"}));
     QVERIFY(!a.finestra.sqlLock->isConnesso());
 
-    modale.svuota();
-    a.griglia->tabella->setCurrentCell(-1, 0);
-    a.griglia->pulsanteCancella->click();
-    QCOMPARE(modale.testi(), QStringList{"Nessuna tipologia di articoli selezionata."});
+    QCOMPARE(a.cancellaSenzaScelta(modale), QStringList{"Nessuna tipologia di articoli selezionata."});
 }
 
 // A piece loaded by another workstation after the checks keeps its type.

@@ -186,36 +186,18 @@ void TstNVGrigliaCli::nessunClienteTrovato()
 
 void TstNVGrigliaCli::cancella_data()
 {
-    QTest::addColumn<int>("risposta");
-    QTest::addColumn<QString>("riferimento"); // statement run before the delete
-    QTest::addColumn<QString>("lock");        // held by another workstation
-    QTest::addColumn<QString>("messaggio");
     const QString occupato = "Un'altro utente sta occupando questo cliente,\nnon posso cancellare il cliente adesso. "
                              "Riprova più tardi.";
-    QTest::newRow("deleted") << int(QMessageBox::Yes) << ""
-                             << ""
-                             << "Cliente cancellato!";
-    QTest::newRow("answer no") << int(QMessageBox::No) << ""
-                               << ""
-                               << "";
-    QTest::newRow("box closed") << 0 << ""
-                                << ""
-                                << "";
-    QTest::newRow("invoice") << int(QMessageBox::Yes) << "INSERT INTO fatture (clienteID) VALUES (2)"
-                             << ""
-                             << "Non posso cancellare il cliente poichè\nsono presenti fatture di cui il cliente è "
-                                "intestatario.";
-    QTest::newRow("sold piece") << int(QMessageBox::Yes) << "INSERT INTO articoli (clienteID, stato) VALUES (2, '1')"
-                                << ""
-                                << "Non posso cancellare il cliente poichè\nsono presenti, in magazzino, articoli da "
-                                   "lui acquistati.";
-    QTest::newRow("invoice section open") << int(QMessageBox::Yes) << ""
-                                          << ".fatture" << occupato;
-    QTest::newRow("counter sale open") << int(QMessageBox::Yes) << ""
-                                       << ".venditacassa" << occupato;
-    QTest::newRow("another section open") << int(QMessageBox::Yes) << ""
-                                          << ".bolle"
-                                          << "Cliente cancellato!";
+    NVTest::casiCancellazione("Cliente cancellato!");
+    NVTest::casoCancellazione("invoice", "INSERT INTO fatture (clienteID) VALUES (2)", "",
+                              "Non posso cancellare il cliente poichè\nsono presenti fatture di cui il cliente è "
+                              "intestatario.");
+    NVTest::casoCancellazione("sold piece", "INSERT INTO articoli (clienteID, stato) VALUES (2, '1')", "",
+                              "Non posso cancellare il cliente poichè\nsono presenti, in magazzino, articoli da lui "
+                              "acquistati.");
+    NVTest::casoCancellazione("invoice section open", "", ".fatture", occupato);
+    NVTest::casoCancellazione("counter sale open", "", ".venditacassa", occupato);
+    NVTest::casoCancellazione("another section open", "", ".bolle", "Cliente cancellato!");
 }
 
 void TstNVGrigliaCli::cancella()

@@ -69,6 +69,22 @@ void vaiACella(QTableWidget* tabella, const QString& chiave, int c)
         tabella->setCurrentCell(r, c);
 }
 
+void casiCancellazione(const QString& cancellato)
+{
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<QString>("riferimento");
+    QTest::addColumn<QString>("lock");
+    QTest::addColumn<QString>("messaggio");
+    casoCancellazione("deleted", QString(), QString(), cancellato);
+    QTest::newRow("answer no") << int(QMessageBox::No) << QString() << QString() << QString();
+    QTest::newRow("box closed") << 0 << QString() << QString() << QString();
+}
+
+void casoCancellazione(const char* nome, const QString& riferimento, const QString& lock, const QString& messaggio)
+{
+    QTest::newRow(nome) << int(QMessageBox::Yes) << riferimento << lock << messaggio;
+}
+
 QStringList salvaConSi(FintoModale& modale, QAbstractButton* pulsante)
 {
     modale.svuota();

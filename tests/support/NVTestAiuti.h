@@ -72,6 +72,15 @@ void scegliRiga(QTableWidget* tabella, const QString& chiave);
 // the current one, as a click on it does; nothing when no row does.
 void vaiACella(QTableWidget* tabella, const QString& chiave, int c);
 
+// The columns of a grid's delete cases, as `risposta` (the answer to the
+// question), `riferimento` (a statement run before), `lock` (a section held
+// by another workstation) and `messaggio` (the box after the question, none
+// when empty), with the three cases every grid has: deleted, "No", closed.
+void casiCancellazione(const QString& cancellato);
+
+// One more delete case, the question answered "Si".
+void casoCancellazione(const char* nome, const QString& riferimento, const QString& lock, const QString& messaggio);
+
 // Clicks a save button, answers its question with "Si" and returns the
 // texts of the boxes that followed the question.
 QStringList salvaConSi(FintoModale& modale, QAbstractButton* pulsante);
