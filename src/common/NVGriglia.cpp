@@ -6,6 +6,7 @@
 #include "NVsql.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QIcon>
@@ -94,6 +95,17 @@ void NVGriglia::configuraTabella(const QStringList& titoli, const QList<int>& la
 {
     colonne = static_cast<int>(titoli.size());
     NVTabella::configura(tabella, titoli, larghezze);
+}
+
+bool NVGriglia::caricaScelta(QComboBox* combo, const QString& tutti, const QString& istruzione, const QString& id)
+{
+    combo->clear();
+    combo->addItem(tutti, QStringLiteral("0"));
+    NVRisultato r = sql->query(istruzione);
+    while (r && r.prossima())
+        combo->addItem(r.campo(1), r.campo(0));
+    combo->setCurrentIndex(std::max(0, combo->findData(id)));
+    return combo->count() > 1;
 }
 
 void NVGriglia::ridimensiona(int w, int h)

@@ -9,6 +9,7 @@ class NVFinestra;
 class NVRisultato;
 class NVsql;
 class QAction;
+class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QMessageBox;
@@ -59,6 +60,10 @@ protected:
     static void ordinaTab(const QList<QWidget*>& ordine);
     QPushButton* pulsanteLaterale(const char* nome, const QString& icona, const QString& testo);
     void configuraTabella(const QStringList& titoli, const QList<int>& larghezze);
+    // A filter choice: `tutti` (key "0") first, then the key and name of each
+    // row of `istruzione`; `id` stays chosen when it is listed. True when any
+    // row was listed.
+    bool caricaScelta(QComboBox* combo, const QString& tutti, const QString& istruzione, const QString& id);
 
     // Runs the select and shows one row per record; `nessuno` when nothing
     // matched and the information box is not already open.

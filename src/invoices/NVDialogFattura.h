@@ -1,25 +1,11 @@
 #pragma once
 
-#include <QDialog>
-#include <QString>
+#include "NVDialogPezzi.h"
 
 class NVFattura;
-class NVsql;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMessageBox;
-class QPushButton;
-class QTableWidget;
 
-// Picks sold pieces onto the invoice being written. Each piece is reserved
-// in the database the moment it is added, and only while it is still sold
-// and free; a piece that another workstation changed meanwhile is refused
-// and not added.
-class NVDialogFattura : public QDialog
+// Picks sold pieces not invoiced yet onto the invoice being written.
+class NVDialogFattura : public NVDialogPezzi
 {
     Q_OBJECT
 
@@ -28,45 +14,15 @@ public:
 
     void setFattura(NVFattura* modulo) { formFattura = modulo; }
     void setClienteID(const QString& id) { clienteID = id; }
-    void setNomeCliente(const QString& nome);
+    void setNomeCliente(const QString& nome) { mostraNome(nome); }
 
-    QGroupBox* gruppoRicerca;
-    QPushButton* pulsanteInvio;
-    QPushButton* pulsanteAggiungiTutti;
-    QPushButton* pulsanteAggiungiSelezionato;
-    QPushButton* pulsanteChiudi;
-    QPushButton* pulsanteCerca;
-    QPushButton* pulsanteAzzera;
-    QPushButton* pulsanteOggi;
-    QComboBox* comboStato;
-    QTableWidget* tabella;
-    QLabel* labelCliente;
-    QLineEdit* editCodiceBarre;
-    QLineEdit* editArticolo;
-    QLineEdit* editDescrizione;
-    QLineEdit* editMisura;
-    QLineEdit* editPrezzo;
-    QDateEdit* dataDal;
-    QDateEdit* dataAl;
-    QCheckBox* checkNoData;
-    QCheckBox* checkCampi;
-
-public slots:
-    void resRicerca();
-    void settaOggi();
-    void hideCampi(int stato);
-    void visMagazzino();
-    void visMagazzino(int stato);
-    void addAll();
-    void addSelection();
+protected:
+    QStringList condizioniDocumento(const QString& stato) const override;
+    QWidget* modulo() const override;
+    void aggiungiAlModulo(int riga) override;
+    void moduloAggiornato() override;
 
 private:
-    QString istruzioneRicerca() const;
-    bool aggiungi(int riga);
-    bool prezziAcquistoVisibili() const;
-
     QString clienteID = QStringLiteral("0");
     NVFattura* formFattura = nullptr;
-    QMessageBox* msgInfo;
-    NVsql* sql;
 };

@@ -8,96 +8,32 @@
 #include "NVTotaliFattura.h"
 #include "NVsql.h"
 
-#include <QGroupBox>
-#include <QIcon>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 
-namespace {
-
-QLineEdit* creaCampo(QGroupBox* gruppo, const char* nome, const QString& etichetta, int x, int y, int xCampo,
-                     int larghezza, int massimo)
+NVDialogServizi::NVDialogServizi(QWidget* parent) : NVDialogScelta(parent, "dialogServizi")
 {
-    auto* l = new QLabel(etichetta, gruppo);
-    l->setGeometry(x, y, 80, 24);
-    auto* campo = new QLineEdit(gruppo);
-    campo->setObjectName(QLatin1String(nome));
-    campo->setGeometry(xCampo, y, larghezza, 24);
-    campo->setMaxLength(massimo);
-    return campo;
-}
-
-QPushButton* creaPulsante(QWidget* parent, const char* nome, const QString& icona, const QString& testo,
-                          const QRect& geometria)
-{
-    auto* p = new QPushButton(QIcon(icona), testo, parent);
-    p->setObjectName(QLatin1String(nome));
-    p->setGeometry(geometria);
-    p->setAutoDefault(false);
-    return p;
-}
-
-} // namespace
-
-NVDialogServizi::NVDialogServizi(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("dialogServizi"));
-    sql = new NVsql(this);
-    msgInfo = NVModale::creaInfo(this);
-    labelTitolo = new QLabel(tr("Servizi da inserire nella fattura relativa al cliente:"), this);
-    labelTitolo->setGeometry(5, 0, 300, 24);
-    labelCliente = new QLabel(this);
-    labelCliente->setObjectName(QStringLiteral("labelCliente"));
-    labelCliente->setGeometry(230, 0, 300, 24);
-    labelCliente->setTextFormat(Qt::RichText);
-    tabella = new QTableWidget(this);
-    tabella->setObjectName(QStringLiteral("tabella"));
-    tabella->setGeometry(0, 33, 775, 256);
-    NVTabella::configura(tabella,
-                         {tr("ID"), tr("Codice"), tr("Descrizione"), tr("Prezzo"), tr("IVA(%)"), tr("Prezzo ivato")},
-                         {20, 160, 320, 100, 50, 100});
-
-    gruppoRicerca = new QGroupBox(tr("Ricerca servizi da inserire nella fattura "), this);
-    gruppoRicerca->setGeometry(0, 291, 598, 109);
-    editArticolo = creaCampo(gruppoRicerca, "editArticolo", tr("Codice"), 8, 15, 48, 200, 255);
-    editDescrizione = creaCampo(gruppoRicerca, "editDescrizione", tr("Descrizione"), 258, 15, 318, 270, 255);
-    editPrezzo = creaCampo(gruppoRicerca, "editPrezzo", tr("Prezzo"), 8, 45, 48, 130, 35);
-    editIva = creaCampo(gruppoRicerca, "editIva", tr("IVA(%)"), 188, 45, 228, 60, 3);
-    // Return after a search presses this empty default button, which does nothing.
-    pulsanteInvio = new QPushButton(gruppoRicerca);
-    pulsanteInvio->setObjectName(QStringLiteral("pulsanteInvio"));
-    pulsanteInvio->setGeometry(0, 0, 0, 0);
-    pulsanteInvio->setDefault(true);
-    pulsanteAzzera = creaPulsante(gruppoRicerca, "pulsanteAzzera", QStringLiteral("pic/no_search.png"), tr("Azzera"),
-                                  QRect(402, 83, 96, 24));
-    pulsanteCerca = creaPulsante(gruppoRicerca, "pulsanteCerca", QStringLiteral("pic/search.png"), tr("Cerca"),
-                                 QRect(500, 83, 96, 24));
-    pulsanteAggiungiSelezionato =
-        creaPulsante(this, "pulsanteAggiungiSelezionato", QStringLiteral("pic/fatture_add.png"),
-                     tr(" Aggiungi selezionato"), QRect(600, 332, 175, 34));
-    pulsanteChiudi =
-        creaPulsante(this, "pulsanteChiudi", QStringLiteral("pic/exit.png"), tr(" Chiudi"), QRect(600, 366, 175, 34));
-    pulsanteAggiungiSelezionato->setIconSize(QSize(26, 26));
-    pulsanteChiudi->setIconSize(QSize(26, 26));
+    creaIntestazione(tr("Servizi da inserire nella fattura relativa al cliente:"), "labelCliente", false);
+    creaTabella({tr("ID"), tr("Codice"), tr("Descrizione"), tr("Prezzo"), tr("IVA(%)"), tr("Prezzo ivato")},
+                {20, 160, 320, 100, 50, 100});
+    creaGruppo(tr("Ricerca servizi da inserire nella fattura "));
+    editArticolo = campoRicerca("editArticolo", tr("Codice"), QRect(8, 15, 80, 24), QRect(48, 15, 200, 24), 255);
+    editDescrizione =
+        campoRicerca("editDescrizione", tr("Descrizione"), QRect(258, 15, 80, 24), QRect(318, 15, 270, 24), 255);
+    editPrezzo = campoRicerca("editPrezzo", tr("Prezzo"), QRect(8, 45, 80, 24), QRect(48, 45, 130, 24), 35);
+    editIva = campoRicerca("editIva", tr("IVA(%)"), QRect(188, 45, 80, 24), QRect(228, 45, 60, 24), 3);
+    creaPulsantiRicerca();
+    pulsanteAggiungiSelezionato = pulsanteLaterale("pulsanteAggiungiSelezionato", QStringLiteral("pic/fatture_add.png"),
+                                                   tr(" Aggiungi selezionato"), 332);
+    creaChiudi();
 
     for (QLineEdit* campo : {editArticolo, editDescrizione, editPrezzo, editIva})
         connect(campo, &QLineEdit::returnPressed, this, &NVDialogServizi::visServizi);
     connect(pulsanteAzzera, &QPushButton::clicked, this, &NVDialogServizi::resRicerca);
     connect(pulsanteCerca, &QPushButton::clicked, this, &NVDialogServizi::visServizi);
     connect(pulsanteAggiungiSelezionato, &QPushButton::clicked, this, &NVDialogServizi::addSelection);
-    connect(pulsanteChiudi, &QPushButton::clicked, this, &QDialog::reject);
-
-    setWindowTitle(tr("Aggiungi servizi alla fattura"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
-    setGeometry(15, 120, 775, 400);
-}
-
-void NVDialogServizi::setNomeCliente(const QString& nome)
-{
-    labelCliente->setText(QStringLiteral("<b>") + nome.toHtmlEscaped() + QStringLiteral("</b>"));
+    impostaFinestra(tr("Aggiungi servizi alla fattura"));
 }
 
 QString NVDialogServizi::istruzioneRicerca() const

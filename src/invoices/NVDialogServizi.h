@@ -1,21 +1,15 @@
 #pragma once
 
-#include <QDialog>
+#include "NVDialogScelta.h"
+
 #include <QString>
 
 class NVFattura;
-class NVsql;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMessageBox;
-class QPushButton;
-class QTableWidget;
 
 // Copies billable services onto the invoice being written as extra rows:
 // code, description, unit price and VAT as text, with no link back to the
 // service. It writes nothing to the database.
-class NVDialogServizi : public QDialog
+class NVDialogServizi : public NVDialogScelta
 {
     Q_OBJECT
 
@@ -24,21 +18,9 @@ public:
 
     void setFattura(NVFattura* modulo) { formFattura = modulo; }
     void setClienteID(const QString& id) { clienteID = id; }
-    void setNomeCliente(const QString& nome);
+    void setNomeCliente(const QString& nome) { mostraNome(nome); }
 
-    QTableWidget* tabella;
-    QLineEdit* editArticolo;
-    QLineEdit* editDescrizione;
-    QLineEdit* editPrezzo;
     QLineEdit* editIva;
-    QLabel* labelTitolo;
-    QLabel* labelCliente;
-    QGroupBox* gruppoRicerca;
-    QPushButton* pulsanteInvio;
-    QPushButton* pulsanteAzzera;
-    QPushButton* pulsanteCerca;
-    QPushButton* pulsanteAggiungiSelezionato;
-    QPushButton* pulsanteChiudi;
 
 public slots:
     void visServizi();
@@ -51,6 +33,4 @@ private:
     int numColonne = 6;
     NVFattura* formFattura = nullptr;
     QString clienteID = QStringLiteral("0");
-    QMessageBox* msgInfo;
-    NVsql* sql;
 };

@@ -2,12 +2,10 @@
 
 #include "NVDenaro.h"
 #include "NVDialogFattura.h"
-#include "NVDialogNumero.h"
 #include "NVDialogServizi.h"
 #include "NVEscape.h"
 #include "NVFinestra.h"
 #include "NVModale.h"
-#include "NVNumerazione.h"
 #include "NVNumero.h"
 #include "NVPezzi.h"
 #include "NVSqlRecord.h"
@@ -20,55 +18,18 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateEdit>
-#include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 
 namespace {
 
-const QString bloccoTabelle = QStringLiteral("LOCK TABLES fatture WRITE, fatture_elementi_extra WRITE, articoli WRITE");
 const QColor verdeExtra(100, 255, 100);
-constexpr int colonnaChiave = 0;
-constexpr int colonnaPrezzo = 4;
-constexpr int colonnaIva = 5;
-constexpr int colonnaTotale = 6;
-
-QPushButton* creaPulsante(QWidget* parent, const char* nome, const QString& icona, const QString& testo)
-{
-    auto* p = new QPushButton(QIcon(icona), testo, parent);
-    p->setObjectName(QLatin1String(nome));
-    return p;
-}
-
-QLineEdit* creaCampo(QWidget* parent, const char* nome, const QRect& geometria, int massimo)
-{
-    auto* campo = new QLineEdit(parent);
-    campo->setObjectName(QLatin1String(nome));
-    campo->setGeometry(geometria);
-    if (massimo > 0)
-        campo->setMaxLength(massimo);
-    return campo;
-}
-
-void etichetta(QWidget* parent, const QString& testo, const QRect& geometria)
-{
-    auto* l = new QLabel(testo, parent);
-    l->setGeometry(geometria);
-}
-
-QTableWidgetItem* creaItem(const QString& testo, Qt::Alignment allineamento)
-{
-    auto* item = new QTableWidgetItem(testo);
-    item->setTextAlignment(allineamento | Qt::AlignVCenter);
-    return item;
-}
 
 // The extra-row price as stored: two decimals and a point.
 QString prezzoNormale(const QString& testo)
@@ -78,48 +39,71 @@ QString prezzoNormale(const QString& testo)
 
 } // namespace
 
-NVFattura::NVFattura(QWidget* parent) : QWidget(parent), finestra(qobject_cast<NVFinestra*>(parent))
+NVModuloDocumento::Documento NVFattura::documento()
 {
-    sql = new NVsql(this);
+    Documento d;
+    d.tabella = QStringLiteral("fatture");
+    d.chiave = QStringLiteral("fatturaID");
+    d.colonneTestata = {QStringLiteral("clienteID"), QStringLiteral("tipologia"), QStringLiteral("scontrino"),
+                        QStringLiteral("note"), QStringLiteral("data_fattura")};
+    d.blocco = QStringLiteral("LOCK TABLES fatture WRITE, fatture_elementi_extra WRITE, articoli WRITE");
+    d.icona = QStringLiteral("pic/fatture_add.png");
+    d.inserisci = tr("Inserisci fattura");
+    d.inserisciStampa = tr("Inserisci e stampa fattura");
+    d.titoloNuovo = tr("Crea nuova fattura ");
+    d.titoloVisualizza = tr("Visualizza fattura ");
+    d.confermaInserimento = tr("Confermi salvataggio fattura?");
+    d.confermaModifica = tr("Confermi modifica fattura?");
+    d.nonSalvato = tr("La fattura non è stata salvata.\n");
+    d.numeroNonDisponibile = tr("Il numero della fattura non è disponibile.");
+    d.inserito = tr("Nuova fattura inserita");
+    d.modificato = tr("Fattura modificata e salvata!");
+    d.pezzoNonDisponibile = tr("L'articolo %1 non è più disponibile per la fattura.");
+    d.pezzoTolto = tr("L'articolo %1 non è più nella fattura.");
+    d.colloca = &NVPezzi::collocaInFattura;
+    d.libera = &NVPezzi::liberaFattura;
+    d.esci = &NVPezzi::esciDaFattura;
+    d.riallinea = &NVPezzi::riallineaFatture;
+    return d;
+}
+
+NVFattura::NVFattura(QWidget* parent) : NVModuloDocumento(parent, documento())
+{
     dialogFattura = new NVDialogFattura(this);
     dialogFattura->setFattura(this);
     dialogServizi = new NVDialogServizi(this);
     dialogServizi->setFattura(this);
-    dialogNumero = new NVDialogNumero(this);
-    dialogNumero->setObjectName(QStringLiteral("dialogNumero"));
-    msgInfo = NVModale::creaInfo(this);
-    msgAvviso = NVModale::creaAvviso(this);
-    msgScegli = NVModale::creaScegli(this);
-    msgErrore = NVModale::creaErrore(this);
+    creaCampi();
+    creaTotali();
+    azioneRigheExtra = new QAction(QIcon(QStringLiteral("pic/fatture_add.png")),
+                                   tr("Aggiungi riga personalizzata alla fattura"), this);
+    azioneRigheExtra->setObjectName(QStringLiteral("azioneRigheExtra"));
+    azioneServizi =
+        new QAction(QIcon(QStringLiteral("pic/fatture_add.png")), tr("Aggiungi servizio alla fattura"), this);
+    azioneServizi->setObjectName(QStringLiteral("azioneServizi"));
+    connect(azioneRigheExtra, &QAction::triggered, this, &NVFattura::addRigheExtra);
+    connect(azioneServizi, &QAction::triggered, this, &NVFattura::addRigheExtraServizi);
+    calcolaTotali();
+}
 
-    gruppo = new QGroupBox(tr("Crea nuova fattura "), this);
-    gruppo->setObjectName(QStringLiteral("gruppo"));
-    gruppo->setGeometry(2, 0, 798, 489);
-    pulsanteTotali = creaPulsante(this, "pulsanteTotali", QStringLiteral("pic/upd.png"), tr("Aggiorna totali"));
-    pulsanteStampa = creaPulsante(this, "pulsanteStampa", QStringLiteral("pic/printer.png"), tr("Stampa fattura"));
-    pulsante = creaPulsante(this, "pulsante", QStringLiteral("pic/fatture_add.png"), tr("Inserisci fattura"));
-    pulsanteInserisciStampa = creaPulsante(this, "pulsanteInserisciStampa", QStringLiteral("pic/fatture_add.png"),
-                                           tr("Inserisci e stampa fattura"));
-    pulsanteEscludi = creaPulsante(this, "pulsanteEscludi", QStringLiteral("pic/cls.png"), tr(" Escludi articolo"));
-    pulsanteEscludi->setIconSize(QSize(32, 32));
-    pulsanteAggiungi =
-        creaPulsante(this, "pulsanteAggiungi", QStringLiteral("pic/fatture_add.png"), tr(" Aggiungi articoli"));
-    pulsanteAggiungi->setIconSize(QSize(32, 32));
-    pulsanteOggi = creaPulsante(this, "pulsanteOggi", QStringLiteral("pic/calendar.png"), QString());
-    pulsanteOggi->setGeometry(284, 50, 24, 24);
-
-    etichetta(this, tr("Cliente"), QRect(10, 20, 120, 24));
-    comboClienti = new QComboBox(this);
-    comboClienti->setObjectName(QStringLiteral("comboClienti"));
-    comboClienti->setGeometry(100, 20, 430, 24);
+void NVFattura::creaCampi()
+{
+    auto crea = [this](const char* nome, const QString& icona, const QString& testo) {
+        auto* p = new QPushButton(QIcon(icona), testo, this);
+        p->setObjectName(QLatin1String(nome));
+        return p;
+    };
+    pulsanteTotali = crea("pulsanteTotali", QStringLiteral("pic/upd.png"), tr("Aggiorna totali"));
+    pulsanteStampa = crea("pulsanteStampa", QStringLiteral("pic/printer.png"), tr("Stampa fattura"));
+    connect(pulsanteTotali, &QPushButton::clicked, this, &NVFattura::aggiornaTotali);
+    creaPulsanti(QRect(284, 50, 24, 24));
+    creaSoggetto("comboClienti", tr("Cliente"), 100);
+    comboClienti = comboSoggetto;
     etichetta(this, tr("Documento num."), QRect(10, 50, 120, 24));
     editNumero = creaCampo(this, "editNumero", QRect(100, 50, 50, 24), 0);
     editNumero->setReadOnly(true);
     etichetta(this, tr("Data"), QRect(157, 50, 30, 24));
-    editData = new QDateEdit(NVTempo::oggi(), gruppo);
-    editData->setObjectName(QStringLiteral("editData"));
-    editData->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    editData->setGeometry(185, 50, 92, 24);
+    creaData(QRect(185, 50, 92, 24));
     etichetta(this, tr("Tipologia merce"), QRect(315, 50, 100, 24));
     editTipologia = creaCampo(this, "editTipologia", QRect(400, 50, 153, 24), 255);
     etichetta(this, tr("Scontrino num."), QRect(563, 50, 120, 24));
@@ -127,24 +111,14 @@ NVFattura::NVFattura(QWidget* parent) : QWidget(parent), finestra(qobject_cast<N
     etichetta(this, tr("Annotazioni"), QRect(10, 80, 100, 24));
     editNote = creaCampo(this, "editNote", QRect(100, 80, 693, 24), 1024);
     etichetta(this, tr("Articoli da fatturare"), QRect(10, 100, 120, 24));
+    creaTabellaRighe({tr("Codice a barre"), tr("Articolo"), tr("Descrizione"), tr("Quantità"), tr("Prezzo unitario"),
+                      tr("IVA(%)"), tr("Prezzo")},
+                     {120, 150, 350, 60, 100, 55, 80});
+}
 
-    tabellaRighe = new QTableWidget(0, numColonne, this);
-    tabellaRighe->setObjectName(QStringLiteral("tabellaRighe"));
-    tabellaRighe->setGeometry(10, 120, 784, 200);
-    tabellaRighe->setHorizontalHeaderLabels({tr("Codice a barre"), tr("Articolo"), tr("Descrizione"), tr("Quantità"),
-                                             tr("Prezzo unitario"), tr("IVA(%)"), tr("Prezzo")});
-    const int larghezze[] = {120, 150, 350, 60, 100, 55, 80};
-    for (int c = 0; c < numColonne; ++c)
-        tabellaRighe->setColumnWidth(c, larghezze[c]);
-    tabellaRighe->setAlternatingRowColors(true);
-    tabellaRighe->setSelectionMode(QAbstractItemView::SingleSelection);
-    tabellaRighe->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabellaRighe->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    tabellaRighe->setSortingEnabled(true);
-
-    auto* etichettaTotali = new QLabel(tr("Totali fattura:"), this);
-    etichettaTotali->setObjectName(QStringLiteral("etichettaTotali"));
-    etichettaTotali->setGeometry(10, 350, 120, 24);
+void NVFattura::creaTotali()
+{
+    etichetta(this, tr("Totali fattura:"), QRect(10, 350, 120, 24), "etichettaTotali");
     tabellaTotali = new QTableWidget(0, 2, this);
     tabellaTotali->setObjectName(QStringLiteral("tabellaTotali"));
     tabellaTotali->setGeometry(10, 370, 784, 90);
@@ -155,159 +129,25 @@ NVFattura::NVFattura(QWidget* parent) : QWidget(parent), finestra(qobject_cast<N
     tabellaTotali->setSelectionMode(QAbstractItemView::NoSelection);
     tabellaTotali->setAlternatingRowColors(true);
     tabellaTotali->setColumnWidth(0, 181);
-
-    azioneRigheExtra = new QAction(QIcon(QStringLiteral("pic/fatture_add.png")),
-                                   tr("Aggiungi riga personalizzata alla fattura"), this);
-    azioneRigheExtra->setObjectName(QStringLiteral("azioneRigheExtra"));
-    azioneServizi =
-        new QAction(QIcon(QStringLiteral("pic/fatture_add.png")), tr("Aggiungi servizio alla fattura"), this);
-    azioneServizi->setObjectName(QStringLiteral("azioneServizi"));
-
-    connect(pulsanteAggiungi, &QPushButton::clicked, this, &NVFattura::addRighe);
-    connect(pulsanteEscludi, &QPushButton::clicked, this, &NVFattura::clearRiga);
-    connect(pulsante, &QPushButton::clicked, this, &NVFattura::addFattura);
-    connect(pulsanteOggi, &QPushButton::clicked, this, &NVFattura::settaOggi);
-    connect(pulsanteTotali, &QPushButton::clicked, this, &NVFattura::aggiornaTotali);
-    connect(comboClienti, &QComboBox::currentIndexChanged, this, &NVFattura::updFornitore);
-    connect(editData, &QDateEdit::dateChanged, this, &NVFattura::cambiaAnno);
-    connect(azioneRigheExtra, &QAction::triggered, this, &NVFattura::addRigheExtra);
-    connect(azioneServizi, &QAction::triggered, this, &NVFattura::addRigheExtraServizi);
-
-    calcolaTotali();
-    setGeometry(0, 61, 800, 489);
-    hide();
 }
 
 void NVFattura::ridimensiona(int w, int h)
 {
-    setGeometry(0, 61, w, h - 111);
-    gruppo->setGeometry(2, 0, w - 2, h - 111);
-    tabellaRighe->setGeometry(10, 120, w - 16, h - 354);
+    NVModuloDocumento::ridimensiona(w, h);
     findChild<QLabel*>(QStringLiteral("etichettaTotali"))->setGeometry(10, h - 232, 65, 24);
     pulsanteTotali->setGeometry(80, h - 232, 110, 24);
     tabellaTotali->setGeometry(10, h - 206, w - 273, 92);
     pulsanteStampa->setGeometry(w - 261, h - 232, 258, 24);
-    pulsanteAggiungi->setGeometry(w - 261, h - 206, 128, 39);
-    pulsanteEscludi->setGeometry(w - 131, h - 206, 128, 39);
-    pulsanteInserisciStampa->setGeometry(w - 261, h - 164, 258, 24);
-    pulsante->setGeometry(w - 261, h - 138, 258, 24);
     const int t = (w - 273) / 2;
     tabellaTotali->setColumnWidth(0, t - 80);
     tabellaTotali->setColumnWidth(1, t + 60);
-}
-
-// --- modes -------------------------------------------------------------------
-
-void NVFattura::preparaInserimento()
-{
-    pulsante->setText(tr("Inserisci fattura"));
-    pulsante->setIcon(QIcon(QStringLiteral("pic/fatture_add.png")));
-    pulsanteInserisciStampa->setText(tr("Inserisci e stampa fattura"));
-    pulsanteInserisciStampa->setIcon(QIcon(QStringLiteral("pic/fatture_add.png")));
-    gruppo->setTitle(tr("Crea nuova fattura "));
-    comboClienti->setEnabled(true);
-    apriIntervalloDate();
-    annoDocumento = QDate(editData->date().year(), 1, 1);
-    proponiNumero(true);
-}
-
-void NVFattura::preparaModifica()
-{
-    pulsante->setText(tr("Salva modifiche"));
-    pulsanteInserisciStampa->setText(tr("Salva modifiche e stampa"));
-    pulsante->setIcon(QIcon(QStringLiteral("pic/floppy.png")));
-    pulsanteInserisciStampa->setIcon(QIcon(QStringLiteral("pic/floppy.png")));
-    gruppo->setTitle(tr("Visualizza fattura "));
-    comboClienti->setEnabled(false);
-    const int anno = editData->date().year();
-    annoDocumento = QDate(anno, 1, 1);
-    editData->setDateRange(QDate(anno, 1, 1), QDate(anno, 12, 31));
-    allineaArticoli(0);
-}
-
-void NVFattura::apriIntervalloDate()
-{
-    editData->setDateRange(QDate(1752, 9, 29), QDate(7999, 12, 31));
-}
-
-// --- numbering -------------------------------------------------------------------
-
-QString NVFattura::prossimoNumero(const QString& anno)
-{
-    NVRisultato r = sql->query(NVNumerazione::istruzioneProssimo(QStringLiteral("fatture"), anno));
-    return NVNumerazione::prossimo(static_cast<bool>(r), r ? r.primoCampo() : QString());
-}
-
-// The number of the date's year on the form. A year without invoices shows
-// its confirmed first number; `chiedi` asks it when there is none, else the
-// field stays empty and the save asks.
-void NVFattura::proponiNumero(bool chiedi)
-{
-    const QString anno = editData->date().toString(QStringLiteral("yyyy"));
-    const QString n = prossimoNumero(anno);
-    if (n != QLatin1String("1"))
-        editNumero->setText(n);
-    else if (annoPrimo == anno && primoNumero)
-        editNumero->setText(QString::number(*primoNumero));
-    else if (!chiedi || !numeroPrimoConfermato(anno))
-        editNumero->clear();
-}
-
-bool NVFattura::numeroPrimoConfermato(const QString& anno)
-{
-    const std::optional<qint64> n = dialogNumero->chiedi(anno);
-    if (!n)
-        return false;
-    annoPrimo = anno;
-    primoNumero = n;
-    editNumero->setText(QString::number(*n));
-    return true;
-}
-
-void NVFattura::cambiaAnno(const QDate& data)
-{
-    const int vecchio = annoDocumento.isNull() ? -1 : annoDocumento.year();
-    annoDocumento = QDate(data.year(), 1, 1);
-    if (data.year() == vecchio)
-        return;
-    const QString anno = data.toString(QStringLiteral("yyyy"));
-    const QString n = prossimoNumero(anno);
-    if (n != QLatin1String("1"))
-        editNumero->setText(n);
-    else if (annoPrimo == anno && primoNumero)
-        editNumero->setText(QString::number(*primoNumero));
-    else
-        numeroPrimoConfermato(anno); // Escape keeps the number shown
-}
-
-void NVFattura::settaOggi()
-{
-    editData->setDate(NVTempo::oggi());
 }
 
 // --- customers and loading -----------------------------------------------------------
 
 bool NVFattura::caricaClienti(const QString& id)
 {
-    NVRisultato r = sql->query("SELECT * FROM clienti ORDER BY nome");
-    int scelto = 0;
-    {
-        const QSignalBlocker blocco(comboClienti);
-        comboClienti->clear();
-        while (r && r.prossima()) {
-            if (r.campo(0) == id)
-                scelto = comboClienti->count();
-            comboClienti->addItem(r.campo(1), r.campo(0));
-        }
-        comboClienti->setCurrentIndex(comboClienti->count() ? scelto : -1);
-    }
-    updFornitore(comboClienti->currentIndex());
-    return comboClienti->count() > 0;
-}
-
-QString NVFattura::getClienteID() const
-{
-    return comboClienti->currentData().toString();
+    return caricaSoggetti(QStringLiteral("SELECT * FROM clienti ORDER BY nome"), id);
 }
 
 bool NVFattura::visFattura(const QString& id)
@@ -359,31 +199,20 @@ void NVFattura::pulisciCampi()
 {
     caricaClienti(QString());
     editTipologia->setFocus(Qt::OtherFocusReason);
-    {
-        // The number is proposed afterwards, once, for the new date's year.
-        const QSignalBlocker blocco(editData);
-        apriIntervalloDate();
-        editData->setDate(NVTempo::oggi());
-    }
-    annoDocumento = QDate(editData->date().year(), 1, 1);
+    impostaData(NVTempo::oggi()); // the number is proposed afterwards, once
     editTipologia->clear();
     editScontrino->clear();
     editNote->clear();
-    allineaArticoli(0);
-    tabellaRighe->setRowCount(0);
-    pezziSalvati.clear();
+    svuotaRighe();
     calcolaTotali();
     editNumero->clear();
 }
 
 // --- rows ---------------------------------------------------------------------------
 
-void NVFattura::aggiungiRiga(Tipo tipo, const QStringList& celle)
+void NVFattura::aggiungiCelle(Tipo tipo, const QStringList& celle)
 {
-    tabellaRighe->setSortingEnabled(false);
-    const int riga = tabellaRighe->rowCount();
-    tabellaRighe->insertRow(riga);
-    tabellaRighe->setRowHeight(riga, 18);
+    QList<QTableWidgetItem*> items;
     for (int c = 0; c < numColonne; ++c) {
         auto* item = creaItem(celle.value(c), c <= 2 ? Qt::AlignLeft : Qt::AlignRight);
         const bool soloSelezione = tipo == Tipo::Articolo || c == 3 || c == colonnaTotale;
@@ -395,33 +224,27 @@ void NVFattura::aggiungiRiga(Tipo tipo, const QStringList& celle)
             item->setForeground(verdeExtra);
             item->setFlags(Qt::NoItemFlags);
         }
-        tabellaRighe->setItem(riga, c, item);
+        items << item;
     }
-    tabellaRighe->setSortingEnabled(true);
+    aggiungiRiga(items);
 }
 
 void NVFattura::aggiungiArticolo(const QString& chiave, const QString& codice, const QString& descrizione,
                                  const QString& prezzo, const QString& iva)
 {
-    aggiungiRiga(Tipo::Articolo, {chiave, codice, descrizione, QStringLiteral("1"), prezzo, iva, prezzo});
+    aggiungiCelle(Tipo::Articolo, {chiave, codice, descrizione, QStringLiteral("1"), prezzo, iva, prezzo});
 }
 
 void NVFattura::aggiungiExtra(const QString& elementoID, const QString& codice, const QString& descrizione,
                               const QString& prezzo, const QString& iva)
 {
-    aggiungiRiga(Tipo::Extra, {elementoID, codice, descrizione, QStringLiteral("1"), prezzo, iva, QString()});
+    aggiungiCelle(Tipo::Extra, {elementoID, codice, descrizione, QStringLiteral("1"), prezzo, iva, QString()});
 }
 
 bool NVFattura::isExtra(int riga) const
 {
     const QTableWidgetItem* item = tabellaRighe->item(riga, colonnaChiave);
     return item && item->data(Qt::CheckStateRole).toInt() == Qt::Checked;
-}
-
-QString NVFattura::getCella(int riga, int colonna, const QString& predefinito) const
-{
-    const QTableWidgetItem* item = tabellaRighe->item(riga, colonna);
-    return item ? item->text() : predefinito;
 }
 
 void NVFattura::addRigheExtra()
@@ -468,30 +291,11 @@ void NVFattura::clearRiga()
     calcolaTotali();
 }
 
-void NVFattura::updFornitore(int indice)
-{
-    Q_UNUSED(indice)
-    allineaArticoli(0);
-    tabellaRighe->setRowCount(0);
-    pezziSalvati.clear();
-}
-
 void NVFattura::allineaArticoli(int modo)
 {
-    if (modo == 0) {
-        for (const QString& istruzione : NVPezzi::riallineaFatture())
-            sql->esegui(istruzione);
-    }
-    if (modo == 0 || modo == 1) {
-        pezziRimossi.clear();
+    NVModuloDocumento::allineaArticoli(modo);
+    if (modo == 0 || modo == 1)
         extraRimossi.clear();
-    }
-}
-
-void NVFattura::hideCampi(int mostra)
-{
-    for (int c = colonnaOpzioni; c < colonnaOpzioni + 4 && c < numColonne; ++c)
-        tabellaRighe->setColumnHidden(c, mostra == 0);
 }
 
 void NVFattura::calcolaTotali()
@@ -595,15 +399,6 @@ bool NVFattura::controllaDati()
 
 // --- saving -------------------------------------------------------------------------------
 
-bool NVFattura::addFattura()
-{
-    if (isModo(0))
-        return inserisci();
-    if (isModo(1))
-        return modifica();
-    return false;
-}
-
 QStringList NVFattura::datiTestata() const
 {
     return {getClienteID(), editTipologia->text(), editScontrino->text(), editNote->text(),
@@ -620,97 +415,48 @@ QString NVFattura::rigaExtra(int riga, const QString& chiave, const QStringList&
                                       timbro);
 }
 
-// The rows that are new to the invoice `chiave`: extra rows not stored yet,
-// and pieces picked on this form, placed with the moment of this save.
-void NVFattura::scriviRighe(NVTransazione& t, const QString& chiave, const QStringList& timbro)
+// An extra row not stored yet goes on the invoice `chiave` as well.
+void NVFattura::scriviRiga(NVTransazione& t, int riga, const QString& chiave, const QStringList& timbro)
 {
-    for (int r = 0; r < tabellaRighe->rowCount() && t.ok(); ++r) {
-        const QString c0 = getCella(r, colonnaChiave, QString());
-        if (isExtra(r)) {
-            if (c0.isEmpty())
-                t.eseguiUna(rigaExtra(r, chiave, timbro), tr("Riga non salvata: ") + getCella(r, 2, QString()));
-        } else if (!pezziSalvati.contains(c0)) {
-            t.eseguiUna(NVPezzi::collocaInFattura(c0, chiave, timbro),
-                        tr("L'articolo %1 non è più disponibile per la fattura.").arg(c0));
-        }
-    }
-}
-
-void NVFattura::mostraErrore(const QString& testo)
-{
-    NVModale::mostra(msgErrore, tr("La fattura non è stata salvata.\n") + testo);
-}
-
-bool NVFattura::inserisci()
-{
-    if (controllaDati())
-        return false;
-    if (NVModale::mostra(msgScegli, tr("Confermi salvataggio fattura?")) != QMessageBox::Yes)
-        return false;
-    const QString anno = editData->date().toString(QStringLiteral("yyyy"));
-    const QString proposto = prossimoNumero(anno);
-    if (proposto == QLatin1String("0"))
-        return false;
-    if (proposto == QLatin1String("1") && !(annoPrimo == anno && primoNumero) && !numeroPrimoConfermato(anno))
-        return false;
-    const std::optional<qint64> primo = annoPrimo == anno ? primoNumero : std::nullopt;
-    const QStringList timbro = NVSqlRecord::timbro();
-
-    NVTransazione t(finestra ? finestra->sqlLock : sql, bloccoTabelle);
-    NVRisultato r = t.query(NVNumerazione::istruzioneProssimo(QStringLiteral("fatture"), anno));
-    const NVNumerazione::Esito numero = NVNumerazione::daSalvare(
-        NVNumerazione::prossimo(static_cast<bool>(r), r ? r.primoCampo() : QString()), editNumero->text(), primo);
-    if (numero.numero == 0)
-        t.fallisci(tr("Il numero della fattura non è disponibile."));
-    QStringList testata = datiTestata();
-    testata << QStringLiteral("00:00:00") << QStringLiteral("0") << QString::number(numero.numero) << anno;
-    t.esegui(NVSqlRecord::inserisci(QStringLiteral("fatture"), QStringLiteral("0"), testata + timbro), true);
-    const QString chiave = t.getLastId();
-    scriviRighe(t, chiave, timbro);
-    if (!t.chiudi()) {
-        mostraErrore(t.getErrore());
-        return false;
-    }
-    ultimaFatturaID = chiave;
-    editNumero->setText(QString::number(numero.numero));
-    if (numero.avviso)
-        NVModale::mostra(msgAvviso, NVNumerazione::messaggioAggiornato(numero.numero));
-    if (primo && numero.numero == *primo)
-        primoNumero.reset();
-    NVModale::mostra(msgInfo, tr("Nuova fattura inserita"));
-    pulisciCampi();
-    proponiNumero(false);
-    return true;
+    if (!isExtra(riga))
+        NVModuloDocumento::scriviRiga(t, riga, chiave, timbro);
+    else if (getCella(riga, colonnaChiave, QString()).isEmpty())
+        t.eseguiUna(rigaExtra(riga, chiave, timbro), tr("Riga non salvata: ") + getCella(riga, 2, QString()));
 }
 
 // The newest invoice only, checked again under the lock; rows removed on the
 // form leave it now, pieces already on it keep their invoicing moment.
-bool NVFattura::modifica()
+void NVFattura::scriviModifica(NVTransazione& t, const QStringList& timbro)
 {
-    if (controllaDati())
-        return false;
-    if (NVModale::mostra(msgScegli, tr("Confermi modifica fattura?")) != QMessageBox::Yes)
-        return false;
-    const QStringList timbro = NVSqlRecord::timbro();
-    const QString k = sqlValore(fatturaID);
-    NVTransazione t(finestra ? finestra->sqlLock : sql, bloccoTabelle);
     NVRisultato ultima = t.query(QStringLiteral("SELECT MAX(fatturaID) FROM fatture"));
-    if (t.ok() && ultima.primoCampo() != fatturaID)
+    if (t.ok() && ultima.primoCampo() != documentoID)
         t.fallisci(tr("Solo l'ultima fattura inserita può essere modificata."));
-    QSet<QString> extraSalvati;
-    NVRisultato extra = t.query(QStringLiteral("SELECT elementoID FROM fatture_elementi_extra WHERE fatturaID=") + k);
+    const QSet<QString> salvati = extraSalvati(t);
+    aggiornaTestata(t);
+    scriviExtra(t, salvati);
+    togliPezziRimossi(t);
+    scriviRighe(t, documentoID, timbro);
+}
+
+QSet<QString> NVFattura::extraSalvati(NVTransazione& t) const
+{
+    QSet<QString> salvati;
+    NVRisultato extra = t.query(QStringLiteral("SELECT elementoID FROM fatture_elementi_extra WHERE fatturaID=") +
+                                sqlValore(documentoID));
     while (t.ok() && extra.prossima())
-        extraSalvati.insert(extra.campo(0));
-    t.esegui(
-        NVSqlRecord::aggiorna(QStringLiteral("fatture"),
-                              {QStringLiteral("clienteID"), QStringLiteral("tipologia"), QStringLiteral("scontrino"),
-                               QStringLiteral("note"), QStringLiteral("data_fattura")},
-                              datiTestata(), QStringLiteral("fatturaID"), fatturaID));
+        salvati.insert(extra.campo(0));
+    return salvati;
+}
+
+// The stored extra rows still on the form are rewritten, those removed
+// deleted.
+void NVFattura::scriviExtra(NVTransazione& t, const QSet<QString>& salvati)
+{
     for (int r = 0; r < tabellaRighe->rowCount() && t.ok(); ++r) {
         const QString c0 = getCella(r, colonnaChiave, QString());
         if (!isExtra(r) || c0.isEmpty())
             continue;
-        if (!extraSalvati.contains(c0))
+        if (!salvati.contains(c0))
             t.fallisci(tr("Riga non più presente nella fattura: ") + getCella(r, 2, QString()));
         t.esegui(NVSqlRecord::aggiorna(QStringLiteral("fatture_elementi_extra"),
                                        {QStringLiteral("articolo"), QStringLiteral("descrizione"),
@@ -722,21 +468,11 @@ bool NVFattura::modifica()
     }
     for (const QString& e : std::as_const(extraRimossi))
         t.eseguiUna(QStringLiteral("DELETE FROM fatture_elementi_extra WHERE elementoID=") + sqlValore(e) +
-                        QStringLiteral(" AND fatturaID=") + k,
+                        QStringLiteral(" AND fatturaID=") + sqlValore(documentoID),
                     tr("Riga non più presente nella fattura."));
-    for (const QString& p : std::as_const(pezziRimossi))
-        t.eseguiUna(NVPezzi::liberaFattura(p), tr("L'articolo %1 non è più nella fattura.").arg(p));
-    if (!pezziRimossi.isEmpty())
-        t.esegui(NVPezzi::esciDaFattura());
-    scriviRighe(t, fatturaID, timbro);
-    if (!t.chiudi()) {
-        mostraErrore(t.getErrore());
-        return false;
-    }
-    ultimaFatturaID = fatturaID;
-    allineaArticoli(1);
-    NVModale::mostra(msgInfo, tr("Fattura modificata e salvata!"));
-    if (finestra)
-        finestra->visFatture();
-    return true;
+}
+
+void NVFattura::mostraElenco()
+{
+    finestra->visFatture();
 }

@@ -44,13 +44,8 @@ void NVGrigliaFat::ridimensiona(int w, int h)
 
 bool NVGrigliaFat::caricaClienti(const QString& id)
 {
-    comboClienti->clear();
-    comboClienti->addItem(tr("TUTTI I CLIENTI"), QStringLiteral("0"));
-    NVRisultato r = sql->query("SELECT clienteID,nome FROM clienti ORDER BY nome");
-    while (r && r.prossima())
-        comboClienti->addItem(r.campo(1), r.campo(0));
-    comboClienti->setCurrentIndex(std::max(0, comboClienti->findData(id)));
-    return comboClienti->count() > 1;
+    return caricaScelta(comboClienti, tr("TUTTI I CLIENTI"),
+                        QStringLiteral("SELECT clienteID,nome FROM clienti ORDER BY nome"), id);
 }
 
 QString NVGrigliaFat::istruzioneRicerca() const

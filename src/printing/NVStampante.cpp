@@ -21,7 +21,6 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableWidget>
-#include <QTextDocument>
 
 namespace {
 
@@ -76,12 +75,6 @@ NVStampante::NVStampante(QWidget* parent) : QWidget(parent)
     connect(anteprima->pulsantePrec, &QPushButton::clicked, this, &NVStampante::precPagina);
     connect(anteprima->spinRiga, &QSpinBox::valueChanged, this, &NVStampante::cambiaRC);
     connect(anteprima->spinColonna, &QSpinBox::valueChanged, this, &NVStampante::cambiaRC);
-
-    // Until the printed documents are built the main window says so instead
-    // of running them.
-    documenti = new QObject(this);
-    documenti->setObjectName(QStringLiteral("documenti"));
-    documenti->setProperty("segnaposto", true);
 
     setGeometry(0, 0, 0, 0);
     hide();
@@ -189,16 +182,6 @@ void NVStampante::stampaIntestAzi(QTableWidget* tabella)
         return;
     }
     eseguiFoglio(IntestAzi, tr("Stampa intestazioni della tua azienda in corso!"));
-}
-
-bool NVStampante::stampaDocumento(const QString& html)
-{
-    if (NVModale::esegui(getPrintDialog()) != QDialog::Accepted)
-        return false;
-    QTextDocument documento;
-    documento.setHtml(html);
-    documento.print(getPrinter());
-    return getPrinter()->printerState() != QPrinter::Error;
 }
 
 // --- the job --------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NVDocumentoBolla.h"
+#include "NVDocumentoFattura.h"
 #include "NVLayoutStampa.h"
 
 #include <QList>
@@ -12,6 +14,7 @@
 class NVDialogAnteprima;
 class NVDialogStampe;
 class NVGeometriaFoglio;
+class NVScarico;
 class NVTabellaMagazzino;
 class NVsql;
 class QMessageBox;
@@ -47,19 +50,27 @@ public:
     // A page of own-company headers; the table is not used.
     void stampaIntestAzi(QTableWidget* tabella);
 
-    // Stand-ins for the printed documents (stock, supplier and services
-    // lists, invoice, D.D.T.) until they are built on stampaDocumento;
-    // `documenti` marks them as not available yet.
-    void stampaMagazzino(NVTabellaMagazzino* tabella) { Q_UNUSED(tabella) }
-    void stampaFornitori(QTableWidget* tabella) { Q_UNUSED(tabella) }
-    void stampaServizi(QTableWidget* tabella) { Q_UNUSED(tabella) }
-    void stampaClienti() {}
-    void stampaFattura(const QString& id) { Q_UNUSED(id) }
-    void stampaBolla(const QString& id) { Q_UNUSED(id) }
+    // The printed lists: exactly the rows the grid shows, in its order. The
+    // stock list carries purchase prices only while the warehouse screen
+    // shows them after the password given in this run.
+    void stampaMagazzino(NVTabellaMagazzino* tabella);
+    void stampaFornitori(QTableWidget* tabella);
+    void stampaServizi(QTableWidget* tabella);
+    void stampaClienti();
+    // A saved invoice or D.D.T., read by its key.
+    void stampaFattura(const QString& id);
+    void stampaBolla(const QString& id);
 
     // A document as one HTML text, through the print dialog onto the
-    // printer. False when the user cancelled or the printer refused.
-    bool stampaDocumento(const QString& html);
+    // printer; `conferma`, when given, tells the user that printing started.
+    // False when the user cancelled; a printer that cannot start or fails
+    // is reported here, and gives false too.
+    bool stampaDocumento(const QString& html, const QString& conferma = QString());
+
+    // The pages of the saved documents; empty after a refusal, which has been
+    // shown to the user.
+    std::optional<NVDocumentoFattura> leggiFattura(const QString& id);
+    std::optional<NVDocumentoBolla> leggiBolla(const QString& id);
 
     // The lines of header k of the current header job, title first.
     QStringList righeIntestazione(int k) const;
@@ -73,7 +84,6 @@ public:
 
     NVDialogAnteprima* anteprima;
     NVDialogStampe* dialogStampe;
-    QObject* documenti;
 
 public slots:
     void settaStampante();
@@ -112,6 +122,17 @@ private:
     bool stampaFoglio();
     void disegnaPagina(QPainter& painter, const NVGeometriaFoglio& g, int pagina);
     void disegnaCella(QPainter& painter, const QRect& cella, int k);
+
+    // The rows of a select, each as its column texts; empty after a failure,
+    // which the database object has shown.
+    std::optional<QList<QStringList>> righeDi(const QString& istruzione);
+    // The one row of a select; `errata` in "Avviso" when it is not one row.
+    std::optional<QStringList> unaRiga(const QString& istruzione, const QString& errata);
+    // False, after "Nulla da stampare!", for a key that is no whole number.
+    bool chiaveValida(const QString& id);
+    // "Nulla da stampare!" in "Avviso" for a table without rows.
+    bool nullaInTabella(int righe);
+    const NVScarico* magazzinoConAcquisto() const;
 
     QList<Articolo> leggiArticoli(const QStringList& chiavi);
     bool leggiAzienda();

@@ -1,11 +1,9 @@
 #include "NVBolla.h"
 
 #include "NVDialogBolla.h"
-#include "NVDialogNumero.h"
 #include "NVEscape.h"
 #include "NVFinestra.h"
 #include "NVModale.h"
-#include "NVNumerazione.h"
 #include "NVPezzi.h"
 #include "NVSqlRecord.h"
 #include "NVTempo.h"
@@ -14,37 +12,15 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGroupBox>
 #include <QHeaderView>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
 
 namespace {
 
-const QString bloccoTabelle = QStringLiteral("LOCK TABLES bolle WRITE, articoli WRITE");
-constexpr int colonnaChiave = 0;
 constexpr int righeVettori = 3;
-
-QPushButton* creaPulsante(QWidget* parent, const char* nome, const QString& icona, const QString& testo)
-{
-    auto* p = new QPushButton(QIcon(icona), testo, parent);
-    p->setObjectName(QLatin1String(nome));
-    return p;
-}
-
-QLineEdit* creaCampo(QWidget* parent, const char* nome, const QRect& geometria)
-{
-    auto* campo = new QLineEdit(parent);
-    campo->setObjectName(QLatin1String(nome));
-    campo->setGeometry(geometria);
-    campo->setMaxLength(255);
-    return campo;
-}
 
 QComboBox* creaCombo(QWidget* parent, const char* nome, const QRect& geometria)
 {
@@ -54,52 +30,56 @@ QComboBox* creaCombo(QWidget* parent, const char* nome, const QRect& geometria)
     return combo;
 }
 
-QLabel* etichetta(QWidget* parent, const QString& testo, const QRect& geometria, const char* nome = nullptr)
-{
-    auto* l = new QLabel(testo, parent);
-    l->setGeometry(geometria);
-    if (nome)
-        l->setObjectName(QLatin1String(nome));
-    return l;
-}
-
-QTableWidgetItem* creaItem(const QString& testo, Qt::Alignment allineamento)
-{
-    auto* item = new QTableWidgetItem(testo);
-    item->setTextAlignment(allineamento | Qt::AlignVCenter);
-    return item;
-}
-
 } // namespace
 
-NVBolla::NVBolla(QWidget* parent) : QWidget(parent), finestra(qobject_cast<NVFinestra*>(parent))
+NVModuloDocumento::Documento NVBolla::documento()
 {
-    sql = new NVsql(this);
+    Documento d;
+    d.tabella = QStringLiteral("bolle");
+    d.chiave = QStringLiteral("bollaID");
+    d.colonneTestata = {QStringLiteral("fornitoreID"), QStringLiteral("indir_resoID"), QStringLiteral("causale"),
+                        QStringLiteral("mezzo"),       QStringLiteral("aspetto"),      QStringLiteral("colli"),
+                        QStringLiteral("peso_kg"),     QStringLiteral("porto"),        QStringLiteral("vettore1"),
+                        QStringLiteral("vettore2"),    QStringLiteral("vettore3"),     QStringLiteral("note"),
+                        QStringLiteral("data_bolla")};
+    d.blocco = QStringLiteral("LOCK TABLES bolle WRITE, articoli WRITE");
+    d.icona = QStringLiteral("pic/ddt_add.png");
+    d.inserisci = tr("Inserisci D.D.T.");
+    d.inserisciStampa = tr("Inserisci e stampa D.D.T.");
+    d.titoloNuovo = tr("Crea nuovo documento di trasporto ");
+    d.titoloVisualizza = tr("Visualizza documento di trasporto ");
+    d.confermaInserimento = tr("Confermi salvataggio D.D.T.?");
+    d.confermaModifica = tr("Confermi modifica D.D.T.?");
+    d.nonSalvato = tr("Il D.D.T. non è stato salvato.\n");
+    d.numeroNonDisponibile = tr("Il numero del D.D.T. non è disponibile.");
+    d.inserito = tr("Nuovo D.D.T. inserito");
+    d.modificato = tr("D.D.T. modificato e salvato!");
+    d.pezzoNonDisponibile = tr("L'articolo %1 non è più disponibile per il D.D.T.");
+    d.pezzoTolto = tr("L'articolo %1 non è più nel D.D.T.");
+    d.colloca = &NVPezzi::collocaInBolla;
+    d.libera = &NVPezzi::liberaBolla;
+    d.esci = &NVPezzi::esciDaBolla;
+    d.riallinea = &NVPezzi::riallineaBolle;
+    return d;
+}
+
+NVBolla::NVBolla(QWidget* parent) : NVModuloDocumento(parent, documento())
+{
     dialogBolla = new NVDialogBolla(this);
     dialogBolla->setBolla(this);
-    dialogNumero = new NVDialogNumero(this);
-    dialogNumero->setObjectName(QStringLiteral("dialogNumero"));
-    msgInfo = NVModale::creaInfo(this);
-    msgAvviso = NVModale::creaAvviso(this);
-    msgScegli = NVModale::creaScegli(this);
-    msgErrore = NVModale::creaErrore(this);
+    creaPulsanti(QRect(577, 80, 24, 24));
+    creaTestata();
+    creaPiede();
+    creaTabellaRighe({tr("Codice a barre"), tr("Articolo"), tr("Descrizione"), tr("Quantità")}, {140, 150, 350, 70});
+    tabellaRighe->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vettori({});
+}
 
-    gruppo = new QGroupBox(tr("Crea nuovo documento di trasporto "), this);
-    gruppo->setObjectName(QStringLiteral("gruppo"));
-    gruppo->setGeometry(2, 0, 798, 489);
-    pulsante = creaPulsante(this, "pulsante", QStringLiteral("pic/ddt_add.png"), tr("Inserisci D.D.T."));
-    pulsanteInserisciStampa = creaPulsante(this, "pulsanteInserisciStampa", QStringLiteral("pic/ddt_add.png"),
-                                           tr("Inserisci e stampa D.D.T."));
-    pulsanteEscludi = creaPulsante(this, "pulsanteEscludi", QStringLiteral("pic/cls.png"), tr(" Escludi articolo"));
-    pulsanteEscludi->setIconSize(QSize(32, 32));
-    pulsanteAggiungi =
-        creaPulsante(this, "pulsanteAggiungi", QStringLiteral("pic/ddt_add.png"), tr(" Aggiungi articoli"));
-    pulsanteAggiungi->setIconSize(QSize(32, 32));
-    pulsanteOggi = creaPulsante(this, "pulsanteOggi", QStringLiteral("pic/calendar.png"), QString());
-    pulsanteOggi->setGeometry(577, 80, 24, 24);
-
-    etichetta(this, tr("Fornitore per reso"), QRect(10, 20, 120, 24));
-    comboFornitori = creaCombo(this, "comboFornitori", QRect(120, 20, 430, 24));
+// Supplier, carriage, return address, carrier, number, reason and date.
+void NVBolla::creaTestata()
+{
+    creaSoggetto("comboFornitori", tr("Fornitore per reso"), 120);
+    comboFornitori = comboSoggetto;
     etichetta(this, tr("A mezzo"), QRect(560, 20, 80, 24));
     comboMezzo = creaCombo(this, "comboMezzo", QRect(610, 20, 185, 24));
     comboMezzo->addItem(tr("Mittente"), QStringLiteral("1"));
@@ -107,6 +87,18 @@ NVBolla::NVBolla(QWidget* parent) : QWidget(parent), finestra(qobject_cast<NVFin
     comboMezzo->addItem(tr("Destinatario"), QStringLiteral("3"));
     etichetta(this, tr("Indirizzo di spedizione"), QRect(10, 50, 120, 24));
     comboIndirizziReso = creaCombo(this, "comboIndirizziReso", QRect(120, 50, 430, 24));
+    creaVettori();
+    etichetta(this, tr("Documento numero"), QRect(10, 80, 120, 24));
+    editNumero = creaCampo(this, "editNumero", QRect(120, 80, 70, 24), 255);
+    editNumero->setReadOnly(true);
+    etichetta(this, tr("Causale"), QRect(200, 80, 80, 24));
+    editCausale = creaCampo(this, "editCausale", QRect(250, 80, 190, 24), 255);
+    etichetta(this, tr("Data"), QRect(450, 80, 30, 24));
+    creaData(QRect(480, 80, 90, 24));
+}
+
+void NVBolla::creaVettori()
+{
     etichetta(this, tr("Vettore"), QRect(560, 50, 80, 24));
     tabellaVettori = new QTableWidget(0, 1, this);
     tabellaVettori->setObjectName(QStringLiteral("tabellaVettori"));
@@ -117,23 +109,18 @@ NVBolla::NVBolla(QWidget* parent) : QWidget(parent), finestra(qobject_cast<NVFin
     tabellaVettori->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabellaVettori->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabellaVettori->setAlternatingRowColors(true);
-    etichetta(this, tr("Documento numero"), QRect(10, 80, 120, 24));
-    editNumero = creaCampo(this, "editNumero", QRect(120, 80, 70, 24));
-    editNumero->setReadOnly(true);
-    etichetta(this, tr("Causale"), QRect(200, 80, 80, 24));
-    editCausale = creaCampo(this, "editCausale", QRect(250, 80, 190, 24));
-    etichetta(this, tr("Data"), QRect(450, 80, 30, 24));
-    editData = new QDateEdit(NVTempo::oggi(), gruppo);
-    editData->setObjectName(QStringLiteral("editData"));
-    editData->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    editData->setGeometry(480, 80, 90, 24);
+}
+
+// The goods' look, parcels, weight, carriage paid or not, and the notes.
+void NVBolla::creaPiede()
+{
     etichetta(this, tr("Articoli per il reso"), QRect(10, 100, 120, 24));
     etichetta(this, tr("Aspetto esteriore dei beni"), QRect(10, 330, 128, 24), "etichettaAspetto");
-    editAspetto = creaCampo(this, "editAspetto", QRect(140, 330, 260, 24));
+    editAspetto = creaCampo(this, "editAspetto", QRect(140, 330, 260, 24), 255);
     etichetta(this, tr("N. colli"), QRect(410, 330, 80, 24), "etichettaColli");
-    editColli = creaCampo(this, "editColli", QRect(450, 330, 70, 24));
+    editColli = creaCampo(this, "editColli", QRect(450, 330, 70, 24), 255);
     etichetta(this, tr("Peso kg."), QRect(530, 330, 80, 24), "etichettaPeso");
-    editPeso = creaCampo(this, "editPeso", QRect(580, 330, 70, 24));
+    editPeso = creaCampo(this, "editPeso", QRect(580, 330, 70, 24), 255);
     etichetta(this, tr("Porto"), QRect(660, 330, 80, 24), "etichettaPorto");
     comboPorto = creaCombo(this, "comboPorto", QRect(693, 330, 100, 24));
     comboPorto->addItem(tr("Franco"), QStringLiteral("1"));
@@ -143,38 +130,11 @@ NVBolla::NVBolla(QWidget* parent) : QWidget(parent), finestra(qobject_cast<NVFin
     editNote->setObjectName(QStringLiteral("editNote"));
     editNote->setAcceptRichText(false);
     editNote->setGeometry(10, 370, 784, 90);
-
-    tabellaRighe = new QTableWidget(0, numColonne, this);
-    tabellaRighe->setObjectName(QStringLiteral("tabellaRighe"));
-    tabellaRighe->setGeometry(10, 120, 784, 200);
-    tabellaRighe->setHorizontalHeaderLabels({tr("Codice a barre"), tr("Articolo"), tr("Descrizione"), tr("Quantità")});
-    const int larghezze[] = {140, 150, 350, 70};
-    for (int c = 0; c < numColonne; ++c)
-        tabellaRighe->setColumnWidth(c, larghezze[c]);
-    tabellaRighe->setAlternatingRowColors(true);
-    tabellaRighe->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabellaRighe->setSelectionMode(QAbstractItemView::SingleSelection);
-    tabellaRighe->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabellaRighe->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    tabellaRighe->setSortingEnabled(true);
-
-    connect(pulsanteAggiungi, &QPushButton::clicked, this, &NVBolla::addRighe);
-    connect(pulsanteEscludi, &QPushButton::clicked, this, &NVBolla::clearRiga);
-    connect(pulsante, &QPushButton::clicked, this, &NVBolla::addBolla);
-    connect(pulsanteOggi, &QPushButton::clicked, this, &NVBolla::settaOggi);
-    connect(comboFornitori, &QComboBox::currentIndexChanged, this, &NVBolla::updFornitore);
-    connect(editData, &QDateEdit::dateChanged, this, &NVBolla::cambiaAnno);
-
-    vettori({});
-    setGeometry(0, 61, 800, 489);
-    hide();
 }
 
 void NVBolla::ridimensiona(int w, int h)
 {
-    setGeometry(0, 61, w, h - 111);
-    gruppo->setGeometry(2, 0, w - 2, h - 111);
-    tabellaRighe->setGeometry(10, 120, w - 16, h - 354);
+    NVModuloDocumento::ridimensiona(w, h);
     tabellaVettori->setGeometry(610, 50, w - 615, 58);
     tabellaVettori->setColumnWidth(0, w - 619);
     const int y = h - 230;
@@ -188,125 +148,13 @@ void NVBolla::ridimensiona(int w, int h)
     comboPorto->setGeometry(693, y, 100, 24);
     findChild<QLabel*>(QStringLiteral("etichettaNote"))->setGeometry(10, h - 210, 120, 24);
     editNote->setGeometry(10, h - 190, w - 275, 50);
-    // The two save buttons one above the other, wide enough for their captions.
-    pulsanteAggiungi->setGeometry(w - 261, h - 206, 128, 39);
-    pulsanteEscludi->setGeometry(w - 131, h - 206, 128, 39);
-    pulsanteInserisciStampa->setGeometry(w - 261, h - 164, 258, 24);
-    pulsante->setGeometry(w - 261, h - 138, 258, 24);
-}
-
-// --- modes -------------------------------------------------------------------
-
-void NVBolla::preparaInserimento()
-{
-    pulsante->setText(tr("Inserisci D.D.T."));
-    pulsante->setIcon(QIcon(QStringLiteral("pic/ddt_add.png")));
-    pulsanteInserisciStampa->setText(tr("Inserisci e stampa D.D.T."));
-    pulsanteInserisciStampa->setIcon(QIcon(QStringLiteral("pic/ddt_add.png")));
-    gruppo->setTitle(tr("Crea nuovo documento di trasporto "));
-    comboFornitori->setEnabled(true);
-    apriIntervalloDate();
-    annoDocumento = QDate(editData->date().year(), 1, 1);
-    proponiNumero(true);
-}
-
-void NVBolla::preparaModifica()
-{
-    pulsante->setText(tr("Salva modifiche"));
-    pulsante->setIcon(QIcon(QStringLiteral("pic/floppy.png")));
-    pulsanteInserisciStampa->setText(tr("Salva modifiche e stampa"));
-    pulsanteInserisciStampa->setIcon(QIcon(QStringLiteral("pic/floppy.png")));
-    gruppo->setTitle(tr("Visualizza documento di trasporto "));
-    comboFornitori->setEnabled(false);
-    const int anno = editData->date().year();
-    annoDocumento = QDate(anno, 1, 1);
-    editData->setDateRange(QDate(anno, 1, 1), QDate(anno, 12, 31));
-    allineaArticoli(0);
-}
-
-void NVBolla::apriIntervalloDate()
-{
-    editData->setDateRange(QDate(1752, 9, 29), QDate(7999, 12, 31));
-}
-
-// --- numbering -------------------------------------------------------------------
-
-QString NVBolla::prossimoNumero(const QString& anno)
-{
-    NVRisultato r = sql->query(NVNumerazione::istruzioneProssimo(QStringLiteral("bolle"), anno));
-    return NVNumerazione::prossimo(static_cast<bool>(r), r ? r.primoCampo() : QString());
-}
-
-// The number of the date's year on the form. A year without D.D.T.s shows
-// its confirmed first number; `chiedi` asks it when there is none, else the
-// field stays empty and the save asks.
-void NVBolla::proponiNumero(bool chiedi)
-{
-    const QString anno = editData->date().toString(QStringLiteral("yyyy"));
-    const QString n = prossimoNumero(anno);
-    if (n != QLatin1String("1"))
-        editNumero->setText(n);
-    else if (annoPrimo == anno && primoNumero)
-        editNumero->setText(QString::number(*primoNumero));
-    else if (!chiedi || !numeroPrimoConfermato(anno))
-        editNumero->clear();
-}
-
-bool NVBolla::numeroPrimoConfermato(const QString& anno)
-{
-    const std::optional<qint64> n = dialogNumero->chiedi(anno);
-    if (!n)
-        return false;
-    annoPrimo = anno;
-    primoNumero = n;
-    editNumero->setText(QString::number(*n));
-    return true;
-}
-
-void NVBolla::cambiaAnno(const QDate& data)
-{
-    const int vecchio = annoDocumento.isNull() ? -1 : annoDocumento.year();
-    annoDocumento = QDate(data.year(), 1, 1);
-    if (data.year() == vecchio || isModo(1))
-        return;
-    const QString anno = data.toString(QStringLiteral("yyyy"));
-    const QString n = prossimoNumero(anno);
-    if (n != QLatin1String("1"))
-        editNumero->setText(n);
-    else if (annoPrimo == anno && primoNumero)
-        editNumero->setText(QString::number(*primoNumero));
-    else
-        numeroPrimoConfermato(anno); // Escape keeps the number shown
-}
-
-void NVBolla::settaOggi()
-{
-    editData->setDate(NVTempo::oggi());
 }
 
 // --- suppliers and loading -----------------------------------------------------------
 
 bool NVBolla::caricaFornitori(const QString& id)
 {
-    NVRisultato r = sql->query("SELECT * FROM fornitori ORDER BY nome");
-    int scelto = 0;
-    {
-        const QSignalBlocker blocco(comboFornitori);
-        comboFornitori->clear();
-        while (r && r.prossima()) {
-            if (r.campo(0) == id)
-                scelto = comboFornitori->count();
-            comboFornitori->addItem(r.campo(1), r.campo(0));
-        }
-        comboFornitori->setCurrentIndex(comboFornitori->count() ? scelto : -1);
-    }
-    updFornitore(comboFornitori->currentIndex());
-    return comboFornitori->count() > 0;
-}
-
-QString NVBolla::getFornitoreID() const
-{
-    return comboFornitori->currentData().toString();
+    return caricaSoggetti(QStringLiteral("SELECT * FROM fornitori ORDER BY nome"), id);
 }
 
 bool NVBolla::caricaIndirizziReso(const QString& id)
@@ -355,13 +203,7 @@ bool NVBolla::visBolla(const QString& id)
     comboPorto->setCurrentIndex(r.campo(8).toInt() - 1);
     vettori({r.campo(10), r.campo(11), r.campo(12)});
     editNote->setPlainText(r.campo(13));
-    {
-        // A stored D.D.T. keeps its number: no renumbering on loading.
-        const QSignalBlocker blocco(editData);
-        apriIntervalloDate();
-        editData->setDate(QDate::fromString(r.campo(14), QStringLiteral("yyyy-MM-dd")));
-    }
-    annoDocumento = QDate(editData->date().year(), 1, 1);
+    impostaData(QDate::fromString(r.campo(14), QStringLiteral("yyyy-MM-dd"))); // it keeps its number
     editNumero->setText(r.campo(17));
     return true;
 }
@@ -389,20 +231,12 @@ void NVBolla::pulisciCampi()
     vettori({});
     comboMezzo->setCurrentIndex(0);
     editCausale->setFocus(Qt::OtherFocusReason);
-    {
-        // The number is proposed afterwards, once, for the new date's year.
-        const QSignalBlocker blocco(editData);
-        apriIntervalloDate();
-        editData->setDate(NVTempo::oggi());
-    }
-    annoDocumento = QDate(editData->date().year(), 1, 1);
+    impostaData(NVTempo::oggi()); // the number is proposed afterwards, once
     for (QLineEdit* campo : {editCausale, editAspetto, editColli, editPeso})
         campo->clear();
     comboPorto->setCurrentIndex(0);
     editNote->clear();
-    allineaArticoli(0);
-    tabellaRighe->setRowCount(0);
-    pezziSalvati.clear();
+    svuotaRighe();
     editNumero->clear();
 }
 
@@ -410,20 +244,8 @@ void NVBolla::pulisciCampi()
 
 void NVBolla::aggiungiArticolo(const QString& chiave, const QString& codice, const QString& descrizione)
 {
-    tabellaRighe->setSortingEnabled(false);
-    const int riga = tabellaRighe->rowCount();
-    tabellaRighe->insertRow(riga);
-    tabellaRighe->setRowHeight(riga, 18);
-    const QStringList celle{chiave, codice, descrizione, QStringLiteral("1")};
-    for (int c = 0; c < numColonne; ++c)
-        tabellaRighe->setItem(riga, c, creaItem(celle.at(c), c <= 2 ? Qt::AlignLeft : Qt::AlignRight));
-    tabellaRighe->setSortingEnabled(true);
-}
-
-QString NVBolla::getCella(int riga, int colonna, const QString& predefinito) const
-{
-    const QTableWidgetItem* item = tabellaRighe->item(riga, colonna);
-    return item ? item->text() : predefinito;
+    aggiungiRiga({creaItem(chiave, Qt::AlignLeft), creaItem(codice, Qt::AlignLeft),
+                  creaItem(descrizione, Qt::AlignLeft), creaItem(QStringLiteral("1"), Qt::AlignRight)});
 }
 
 void NVBolla::addRighe()
@@ -453,27 +275,8 @@ void NVBolla::clearRiga()
 
 void NVBolla::updFornitore(int indice)
 {
-    Q_UNUSED(indice)
-    allineaArticoli(0);
-    tabellaRighe->setRowCount(0);
-    pezziSalvati.clear();
+    NVModuloDocumento::updFornitore(indice);
     caricaIndirizziReso(QString());
-}
-
-void NVBolla::allineaArticoli(int modo)
-{
-    if (modo == 0) {
-        for (const QString& istruzione : NVPezzi::riallineaBolle())
-            sql->esegui(istruzione);
-    }
-    if (modo == 0 || modo == 1)
-        pezziRimossi.clear();
-}
-
-void NVBolla::hideCampi(int mostra)
-{
-    for (int c = colonnaOpzioni; c < colonnaOpzioni + 4 && c < numColonne; ++c)
-        tabellaRighe->setColumnHidden(c, mostra == 0);
 }
 
 // --- checks ---------------------------------------------------------------------------
@@ -499,16 +302,6 @@ bool NVBolla::controllaDati()
 
 // --- saving -------------------------------------------------------------------------------
 
-bool NVBolla::addBolla()
-{
-    if (isModo(0))
-        return inserisci();
-    if (isModo(1))
-        return modifica();
-    return false;
-}
-
-// Columns 1 to 8 and 10 to 14 of `bolle`, `riservato` (9) left out.
 QStringList NVBolla::datiTestata() const
 {
     auto vettore = [this](int r) {
@@ -530,99 +323,26 @@ QStringList NVBolla::datiTestata() const
             editData->date().toString(QStringLiteral("yyyy-MM-dd"))};
 }
 
-// The pieces picked on this form, placed on the D.D.T. `chiave` with the
-// moment of this save; pieces already on it keep theirs.
-void NVBolla::scriviRighe(NVTransazione& t, const QString& chiave, const QStringList& timbro)
+QStringList NVBolla::testataNuova() const
 {
-    for (int r = 0; r < tabellaRighe->rowCount() && t.ok(); ++r) {
-        const QString c0 = getCella(r, colonnaChiave, QString());
-        if (!pezziSalvati.contains(c0))
-            t.eseguiUna(NVPezzi::collocaInBolla(c0, chiave, timbro),
-                        tr("L'articolo %1 non è più disponibile per il D.D.T.").arg(c0));
-    }
-}
-
-void NVBolla::mostraErrore(const QString& testo)
-{
-    NVModale::mostra(msgErrore, tr("Il D.D.T. non è stato salvato.\n") + testo);
-}
-
-bool NVBolla::inserisci()
-{
-    if (controllaDati())
-        return false;
-    if (NVModale::mostra(msgScegli, tr("Confermi salvataggio D.D.T.?")) != QMessageBox::Yes)
-        return false;
-    const QString anno = editData->date().toString(QStringLiteral("yyyy"));
-    const QString proposto = prossimoNumero(anno);
-    if (proposto == QLatin1String("0"))
-        return false;
-    if (proposto == QLatin1String("1") && !(annoPrimo == anno && primoNumero) && !numeroPrimoConfermato(anno))
-        return false;
-    const std::optional<qint64> primo = annoPrimo == anno ? primoNumero : std::nullopt;
-    const QStringList timbro = NVSqlRecord::timbro();
-
-    NVTransazione t(finestra ? finestra->sqlLock : sql, bloccoTabelle);
-    NVRisultato r = t.query(NVNumerazione::istruzioneProssimo(QStringLiteral("bolle"), anno));
-    const NVNumerazione::Esito numero = NVNumerazione::daSalvare(
-        NVNumerazione::prossimo(static_cast<bool>(r), r ? r.primoCampo() : QString()), editNumero->text(), primo);
-    if (numero.numero == 0)
-        t.fallisci(tr("Il numero del D.D.T. non è disponibile."));
     QStringList testata = datiTestata();
     testata.insert(8, QString()); // riservato
-    testata << QStringLiteral("00:00:00") << QStringLiteral("0") << QString::number(numero.numero) << anno;
-    t.esegui(NVSqlRecord::inserisci(QStringLiteral("bolle"), QStringLiteral("0"), testata + timbro), true);
-    const QString chiave = t.getLastId();
-    scriviRighe(t, chiave, timbro);
-    if (!t.chiudi()) {
-        mostraErrore(t.getErrore());
-        return false;
-    }
-    ultimaBollaID = chiave;
-    editNumero->setText(QString::number(numero.numero));
-    if (numero.avviso)
-        NVModale::mostra(msgAvviso, NVNumerazione::messaggioAggiornato(numero.numero));
-    if (primo && numero.numero == *primo)
-        primoNumero.reset();
-    NVModale::mostra(msgInfo, tr("Nuovo D.D.T. inserito"));
-    pulisciCampi();
-    proponiNumero(false);
-    return true;
+    return testata;
 }
 
 // Rows removed on the form go back to stock now; pieces already on the D.D.T.
 // keep their return moment.
-bool NVBolla::modifica()
+void NVBolla::scriviModifica(NVTransazione& t, const QStringList& timbro)
 {
-    if (controllaDati())
-        return false;
-    if (NVModale::mostra(msgScegli, tr("Confermi modifica D.D.T.?")) != QMessageBox::Yes)
-        return false;
-    const QStringList timbro = NVSqlRecord::timbro();
-    NVTransazione t(finestra ? finestra->sqlLock : sql, bloccoTabelle);
-    NVRisultato esiste = t.query(QStringLiteral("SELECT bollaID FROM bolle WHERE bollaID=") + sqlValore(bollaID));
+    NVRisultato esiste = t.query(QStringLiteral("SELECT bollaID FROM bolle WHERE bollaID=") + sqlValore(documentoID));
     if (t.ok() && esiste.numRighe() != 1)
         t.fallisci(tr("Documento di trasporto inesistente!"));
-    t.esegui(NVSqlRecord::aggiorna(QStringLiteral("bolle"),
-                                   {QStringLiteral("fornitoreID"), QStringLiteral("indir_resoID"),
-                                    QStringLiteral("causale"), QStringLiteral("mezzo"), QStringLiteral("aspetto"),
-                                    QStringLiteral("colli"), QStringLiteral("peso_kg"), QStringLiteral("porto"),
-                                    QStringLiteral("vettore1"), QStringLiteral("vettore2"), QStringLiteral("vettore3"),
-                                    QStringLiteral("note"), QStringLiteral("data_bolla")},
-                                   datiTestata(), QStringLiteral("bollaID"), bollaID));
-    for (const QString& p : std::as_const(pezziRimossi))
-        t.eseguiUna(NVPezzi::liberaBolla(p), tr("L'articolo %1 non è più nel D.D.T.").arg(p));
-    if (!pezziRimossi.isEmpty())
-        t.esegui(NVPezzi::esciDaBolla());
-    scriviRighe(t, bollaID, timbro);
-    if (!t.chiudi()) {
-        mostraErrore(t.getErrore());
-        return false;
-    }
-    ultimaBollaID = bollaID;
-    allineaArticoli(1);
-    NVModale::mostra(msgInfo, tr("D.D.T. modificato e salvato!"));
-    if (finestra)
-        finestra->visBolle();
-    return true;
+    aggiornaTestata(t);
+    togliPezziRimossi(t);
+    scriviRighe(t, documentoID, timbro);
+}
+
+void NVBolla::mostraElenco()
+{
+    finestra->visBolle();
 }

@@ -62,12 +62,8 @@ void NVGrigliaBol::ridimensiona(int w, int h)
 
 void NVGrigliaBol::caricaFornitori(const QString& id)
 {
-    comboFornitori->clear();
-    comboFornitori->addItem(tr("TUTTI I FORNITORI"), QStringLiteral("0"));
-    NVRisultato r = sql->query("SELECT fornitoreID,nome FROM fornitori ORDER BY nome");
-    while (r && r.prossima())
-        comboFornitori->addItem(r.campo(1), r.campo(0));
-    comboFornitori->setCurrentIndex(std::max(0, comboFornitori->findData(id)));
+    caricaScelta(comboFornitori, tr("TUTTI I FORNITORI"),
+                 QStringLiteral("SELECT fornitoreID,nome FROM fornitori ORDER BY nome"), id);
 }
 
 QString NVGrigliaBol::istruzioneRicerca() const

@@ -111,8 +111,6 @@ void NVFinestra::stampaIntestCli()
 
 void NVFinestra::stampaClienti()
 {
-    if (nonDisponibile(stampante->documenti))
-        return;
     stampante->stampaClienti();
 }
 
@@ -123,14 +121,10 @@ void NVFinestra::stampaIntestFor()
 
 void NVFinestra::stampaFornitori()
 {
-    if (nonDisponibile(stampante->documenti))
-        return;
     stampante->stampaFornitori(grigliaFor->tabella);
 }
 
 void NVFinestra::stampaServizi()
 {
-    if (nonDisponibile(stampante->documenti))
-        return;
     stampante->stampaServizi(grigliaSer->tabella);
 }

@@ -69,6 +69,11 @@ template <typename Modulo> void apriModifica(Modulo* modulo, const QString& tito
 // actions off, and the section locks given up with the lock connection.
 void NVFinestra::nascondiTutto()
 {
+    // Purchase prices revealed in the warehouse view stay revealed only while
+    // it is on screen: leaving it hides them again (unchecking the action
+    // hides the columns).
+    if (scarico->isVisibleTo(this) && azionePrezzoAcquisto->isChecked())
+        azionePrezzoAcquisto->setChecked(false);
     for (QWidget* schermata : schermate())
         schermata->hide();
     azioneStampaEtichette->setEnabled(false);

@@ -138,22 +138,19 @@ void NVFinestra::stampaEtichette()
 
 void NVFinestra::stampaMagazzino()
 {
-    if (nonDisponibile(stampante->documenti))
-        return;
     stampante->stampaMagazzino(scarico->tabella);
 }
 
-// The invoice is saved whatever the state of the print engine.
+// Prints only what was saved: the invoice just numbered, not the next number
+// that the cleared form proposes.
 void NVFinestra::addPrintFattura()
 {
-    if (moduloFattura->addFattura() && !nonDisponibile(stampante->documenti))
+    if (moduloFattura->addFattura())
         stampante->stampaFattura(moduloFattura->getUltimaFatturaID());
 }
 
 void NVFinestra::printFattura()
 {
-    if (nonDisponibile(stampante->documenti))
-        return;
     if (grigliaFat->tabella->currentRow() < 0) {
         NVModale::mostra(msgInfo, tr("Nessuna fattura selezionata!\nSelezionare una fattura!"));
         return;
@@ -163,23 +160,17 @@ void NVFinestra::printFattura()
 
 void NVFinestra::printFatturaSalvata()
 {
-    if (nonDisponibile(stampante->documenti))
-        return;
     stampante->stampaFattura(moduloFattura->getFatturaID());
 }
 
 void NVFinestra::addPrintBolla()
 {
-    if (nonDisponibile(stampante->documenti))
-        return;
     if (moduloBolla->addBolla())
         stampante->stampaBolla(moduloBolla->getUltimaBollaID());
 }
 
 void NVFinestra::printBolla()
 {
-    if (nonDisponibile(stampante->documenti))
-        return;
     if (grigliaBol->tabella->currentRow() < 0) {
         NVModale::mostra(msgInfo, tr("Nessuna documento di trasporto selezionato!\n"
                                      "Selezionare un documento di trasporto!"));

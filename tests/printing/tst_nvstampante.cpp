@@ -598,10 +598,10 @@ void TstNVStampante::labelsFromTheMainWindow()
     });
     QMetaObject::invokeMethod(&finestra, "prefStampe");
     QCOMPARE(righe, QString("8"));
-    // the printed documents are not there yet, and say so
+    // the supplier list goes to its own job, which finds nothing listed
     modale.svuota();
     QMetaObject::invokeMethod(&finestra, "stampaFornitori");
-    QCOMPARE(messaggi(modale), QStringList{"Informazioni: Funzione non ancora disponibile."});
+    QCOMPARE(messaggi(modale), QStringList{"Avviso: Nulla da stampare!\nStampa non avviata!"});
 }
 
 // The documents go through the same printer as an HTML page.

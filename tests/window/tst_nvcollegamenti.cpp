@@ -146,7 +146,7 @@ QList<Collegamento> tabella()
         azione("grigliaFor/azioneMagazzino", S(scaricoMerceFor)),
         azione("grigliaFor/azioneVisualizza", S(editFornitore)),
         pulsante("grigliaFor/pulsanteIntestazioni", S(stampaIntestFor), annulla),
-        pulsante("grigliaFor/pulsanteStampa", S(stampaFornitori)),
+        pulsante("grigliaFor/pulsanteStampa", S(stampaFornitori), annulla),
         pulsante("grigliaCli/pulsanteVisualizza", S(editCliente)),
         azione("grigliaCli/azioneVisualizza", S(editCliente)),
         pulsante("grigliaCli/pulsanteIntestazioni", S(stampaIntestCli), annulla),

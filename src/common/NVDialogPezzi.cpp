@@ -1,0 +1,274 @@
+#include "NVDialogPezzi.h"
+
+#include "NVDenaro.h"
+#include "NVEscape.h"
+#include "NVFinestra.h"
+#include "NVModale.h"
+#include "NVTempo.h"
+#include "NVTotaliFattura.h"
+#include "NVValidatoreNumero.h"
+#include "NVsql.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+constexpr int colonnaPrezzoAcquisto = 10;
+constexpr int colonnaIvaAcquisto = 11;
+constexpr int colonnaAcquistoIvato = 12;
+
+QDateEdit* creaData(QGroupBox* gruppo, const char* nome, const QRect& geometria)
+{
+    auto* d = new QDateEdit(NVTempo::oggi(), gruppo);
+    d->setObjectName(QLatin1String(nome));
+    d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    d->setGeometry(geometria);
+    return d;
+}
+
+QLabel* etichetta(QGroupBox* gruppo, const QString& testo, const QRect& geometria)
+{
+    auto* l = new QLabel(testo, gruppo);
+    l->setGeometry(geometria);
+    return l;
+}
+
+QCheckBox* creaCheck(QGroupBox* gruppo, const char* nome, const QString& testo, const QRect& geometria)
+{
+    auto* c = new QCheckBox(testo, gruppo);
+    c->setObjectName(QLatin1String(nome));
+    c->setGeometry(geometria);
+    return c;
+}
+
+QTableWidgetItem* creaItem(const QString& testo, Qt::Alignment allineamento)
+{
+    auto* item = new QTableWidgetItem(testo);
+    item->setTextAlignment(allineamento | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+NVDialogPezzi::NVDialogPezzi(QWidget* parent, const Documento& documento)
+    : NVDialogScelta(parent, documento.nome), documento(documento)
+{
+    creaPulsantiLaterali();
+    creaGruppo(documento.titoloRicerca);
+    creaRicerca();
+    creaFiltri();
+    creaPulsantiRicerca();
+    pulsanteOggi = creaPulsante(gruppoRicerca, "pulsanteOggi", QStringLiteral("pic/calendar.png"), QString(),
+                                QRect(571, 15, 24, 24));
+    creaIntestazione(documento.titolo, documento.nomeEtichetta, documento.nomeDopoTitolo);
+    creaTabella({tr("Codice a barre"), tr("Articolo"), tr("Descrizione"), tr("Fornitore"), tr("Misura"), tr("Prezzo"),
+                 tr("Colore"), tr("Fondo"), tr("Tacco"), tr("Stagione"), tr("Prezzo acq."), tr("IVA"),
+                 tr("Prezzo acq. ivato")},
+                {92, 60, 225, 200, 50, 80, 75, 70, 45, 80, 80, 30, 110});
+    tabella->setColumnHidden(0, false);
+    collega();
+    impostaFinestra(documento.titoloFinestra);
+}
+
+void NVDialogPezzi::creaPulsantiLaterali()
+{
+    pulsanteAggiungiTutti = pulsanteLaterale("pulsanteAggiungiTutti", documento.icona, tr(" Aggiungi tutti"), 298);
+    pulsanteAggiungiSelezionato =
+        pulsanteLaterale("pulsanteAggiungiSelezionato", documento.icona, tr(" Aggiungi selezionato"), 332);
+    creaChiudi();
+}
+
+void NVDialogPezzi::creaRicerca()
+{
+    editCodiceBarre =
+        campoRicerca("editCodiceBarre", tr("<b>Codice a barre</b>"), QRect(0, 15, 100, 24), QRect(98, 15, 96, 24), 10);
+    QPalette giallo = editCodiceBarre->palette();
+    giallo.setColor(QPalette::Base, QColor(255, 255, 153));
+    editCodiceBarre->setPalette(giallo);
+    editArticolo = campoRicerca("editArticolo", tr("Art."), QRect(228, 45, 80, 24), QRect(248, 45, 55, 24), 255);
+    editDescrizione =
+        campoRicerca("editDescrizione", tr("Descr."), QRect(308, 45, 80, 24), QRect(343, 45, 250, 24), 255);
+    editMisura = campoRicerca("editMisura", tr("Misura"), QRect(5, 75, 80, 24), QRect(45, 75, 45, 24), 20);
+    editPrezzo = campoRicerca("editPrezzo", tr("Prezzo"), QRect(95, 75, 80, 24), QRect(135, 75, 70, 24), 0);
+    editPrezzo->setValidator(new NVValidatoreNumero(-50000000, 50000000, 2, editPrezzo));
+}
+
+// "Visualizza" with its one choice, the sale or load dates, and the checks.
+void NVDialogPezzi::creaFiltri()
+{
+    etichetta(gruppoRicerca, tr("Visualizza"), QRect(5, 45, 80, 24));
+    comboStato = new QComboBox(gruppoRicerca);
+    comboStato->setObjectName(QStringLiteral("comboStato"));
+    comboStato->setGeometry(60, 45, 160, 24);
+    comboStato->addItem(documento.voceStato, documento.stato);
+    const QRect dal = documento.geometriaDal;
+    etichetta(gruppoRicerca, tr("dal"), QRect(343, 15, 80, 24));
+    dataDal = creaData(gruppoRicerca, "dataDal", dal);
+    etichetta(gruppoRicerca, tr("al"), QRect(462, 15, 80, 24));
+    dataAl = creaData(gruppoRicerca, "dataAl", dal.translated(114, 0));
+    checkNoData = creaCheck(gruppoRicerca, "checkNoData", tr("Disattiva ricerca per data"), QRect(203, 15, 150, 24));
+    checkCampi = creaCheck(gruppoRicerca, "checkCampi", tr("Mostra campi"), QRect(210, 75, 150, 24));
+    checkCampi->setChecked(true);
+}
+
+void NVDialogPezzi::collega()
+{
+    for (QLineEdit* campo : {editCodiceBarre, editArticolo, editDescrizione, editMisura, editPrezzo})
+        connect(campo, &QLineEdit::returnPressed, this, qOverload<>(&NVDialogPezzi::visMagazzino));
+    connect(pulsanteCerca, &QPushButton::clicked, this, qOverload<>(&NVDialogPezzi::visMagazzino));
+    connect(checkNoData, &QCheckBox::stateChanged, this, qOverload<int>(&NVDialogPezzi::visMagazzino));
+    connect(checkCampi, &QCheckBox::stateChanged, this, &NVDialogPezzi::hideCampi);
+    connect(pulsanteAzzera, &QPushButton::clicked, this, &NVDialogPezzi::resRicerca);
+    connect(pulsanteOggi, &QPushButton::clicked, this, &NVDialogPezzi::settaOggi);
+    connect(pulsanteAggiungiTutti, &QPushButton::clicked, this, &NVDialogPezzi::addAll);
+    connect(pulsanteAggiungiSelezionato, &QPushButton::clicked, this, &NVDialogPezzi::addSelection);
+}
+
+void NVDialogPezzi::resRicerca()
+{
+    dataDal->setDate(NVTempo::oggi());
+    dataAl->setDate(NVTempo::oggi());
+    for (QLineEdit* campo : {editCodiceBarre, editArticolo, editDescrizione, editMisura, editPrezzo})
+        campo->clear();
+    checkNoData->setChecked(false);
+    checkCampi->setChecked(true);
+}
+
+void NVDialogPezzi::settaOggi()
+{
+    dataDal->setDate(NVTempo::oggi());
+    dataAl->setDate(NVTempo::oggi());
+    checkNoData->setChecked(false);
+}
+
+void NVDialogPezzi::hideCampi(int stato)
+{
+    for (int c = 6; c <= 9; ++c)
+        tabella->setColumnHidden(c, stato == 0);
+}
+
+// The purchase prices show only once the main window's password was given.
+bool NVDialogPezzi::prezziAcquistoVisibili() const
+{
+    const QWidget* form = modulo();
+    const auto* finestra = form ? qobject_cast<NVFinestra*>(form->parentWidget()) : nullptr;
+    return finestra && finestra->passwordChecked();
+}
+
+QString NVDialogPezzi::istruzioneRicerca() const
+{
+    QStringList condizioni;
+    if (!editCodiceBarre->text().isEmpty())
+        condizioni << QStringLiteral("articoloID=") + sqlValore(editCodiceBarre->text());
+    if (!editArticolo->text().isEmpty())
+        condizioni << QStringLiteral("codice LIKE '%") + escapeLike(editArticolo->text()) + QStringLiteral("%'");
+    if (!editDescrizione->text().isEmpty())
+        condizioni << QStringLiteral("descrizione LIKE '%") + escapeLike(editDescrizione->text()) +
+                          QStringLiteral("%'");
+    if (!editMisura->text().isEmpty())
+        condizioni << QStringLiteral("misura=") + sqlValore(editMisura->text());
+    if (!editPrezzo->text().isEmpty())
+        condizioni << QStringLiteral("prezzo_pub LIKE '%") +
+                          escapeLike(QString(editPrezzo->text()).replace(QLatin1Char(','), QLatin1Char('.'))) +
+                          QStringLiteral("%'");
+    const QString stato = comboStato->currentData().toString();
+    condizioni << condizioniDocumento(stato);
+    if (stato == documento.stato && !checkNoData->isChecked())
+        condizioni << QLatin1Char('(') + documento.colonnaData + QStringLiteral(" >= ") +
+                          sqlValore(dataDal->date().toString(QStringLiteral("yyyy-MM-dd"))) + QStringLiteral(" AND ") +
+                          documento.colonnaData + QStringLiteral(" <= ") +
+                          sqlValore(dataAl->date().toString(QStringLiteral("yyyy-MM-dd"))) + QLatin1Char(')');
+    return QStringLiteral("SELECT articoloID,codice,descrizione,fornitori.nome,misura,prezzo_pub,colore,fondo,tacco,"
+                          "stagione,prezzo,iva FROM articoli,fornitori WHERE ") +
+           condizioni.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY articoli.ts");
+}
+
+void NVDialogPezzi::visMagazzino()
+{
+    tabella->setRowCount(0);
+    const bool acquisto = prezziAcquistoVisibili();
+    for (int c : {colonnaPrezzoAcquisto, colonnaIvaAcquisto, colonnaAcquistoIvato})
+        tabella->setColumnHidden(c, !acquisto);
+    NVRisultato r = sql->query(istruzioneRicerca());
+    if (!r)
+        return;
+    tabella->setSortingEnabled(false);
+    while (r.prossima()) {
+        const int riga = tabella->rowCount();
+        tabella->insertRow(riga);
+        tabella->setRowHeight(riga, 18);
+        for (int c = 0; c < 12; ++c)
+            tabella->setItem(riga, c, creaItem(r.campo(c), c < 10 ? Qt::AlignLeft : Qt::AlignRight));
+        const NVTotaliFattura::Riga acq = NVTotaliFattura::leggi(r.campo(10), r.campo(11));
+        tabella->setItem(
+            riga, colonnaAcquistoIvato,
+            creaItem(NVDenaro::testo(acq.centesimi + NVTotaliFattura::ivaSu(acq.centesimi, acq.iva)), Qt::AlignRight));
+    }
+    tabella->setSortingEnabled(true);
+    editCodiceBarre->setFocus(Qt::OtherFocusReason);
+    if (tabella->rowCount() == 0)
+        NVModale::mostra(msgInfo, tr("Nessun articolo trovato!"));
+}
+
+void NVDialogPezzi::visMagazzino(int stato)
+{
+    Q_UNUSED(stato)
+    visMagazzino();
+}
+
+QString NVDialogPezzi::testo(int riga, int colonna) const
+{
+    const QTableWidgetItem* item = tabella->item(riga, colonna);
+    return item ? item->text() : QString();
+}
+
+// Reserves the piece of a row of the list and appends it to the form; false
+// when the piece is no longer free for the document.
+bool NVDialogPezzi::aggiungi(int riga)
+{
+    if (!sql->esegui(documento.prenota(testo(riga, 0))) || sql->getRighe() != 1)
+        return false;
+    aggiungiAlModulo(riga);
+    return true;
+}
+
+void NVDialogPezzi::addSelection()
+{
+    const int riga = tabella->currentRow();
+    if (riga < 0) {
+        NVModale::mostra(msgInfo, tr("Nessun articolo selezionato"));
+        return;
+    }
+    const bool aggiunto = aggiungi(riga);
+    if (!aggiunto && sql->isErrore(0))
+        NVModale::mostra(msgInfo, documento.articoloInUso);
+    visMagazzino();
+    moduloAggiornato();
+}
+
+void NVDialogPezzi::addAll()
+{
+    if (tabella->rowCount() == 0) {
+        NVModale::mostra(msgInfo, tr("Nessun articolo da inserire"));
+        return;
+    }
+    int rifiutati = 0;
+    for (int r = 0; r < tabella->rowCount(); ++r) {
+        if (!aggiungi(r)) {
+            if (!sql->isErrore(0))
+                break;
+            ++rifiutati;
+        }
+    }
+    if (rifiutati > 0)
+        NVModale::mostra(msgInfo, documento.alcuniInUso);
+    visMagazzino();
+    moduloAggiornato();
+}

@@ -1,0 +1,434 @@
+#include "NVModuloDocumento.h"
+
+#include "NVDialogNumero.h"
+#include "NVFinestra.h"
+#include "NVModale.h"
+#include "NVSqlRecord.h"
+#include "NVTempo.h"
+#include "NVTransazione.h"
+#include "NVsql.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+
+NVModuloDocumento::NVModuloDocumento(QWidget* parent, const Documento& documento)
+    : QWidget(parent), finestra(qobject_cast<NVFinestra*>(parent)), documento(documento)
+{
+    sql = new NVsql(this);
+    dialogNumero = new NVDialogNumero(this);
+    dialogNumero->setObjectName(QStringLiteral("dialogNumero"));
+    msgInfo = NVModale::creaInfo(this);
+    msgAvviso = NVModale::creaAvviso(this);
+    msgScegli = NVModale::creaScegli(this);
+    msgErrore = NVModale::creaErrore(this);
+    gruppo = new QGroupBox(documento.titoloNuovo, this);
+    gruppo->setObjectName(QStringLiteral("gruppo"));
+    gruppo->setGeometry(2, 0, 798, 489);
+    setGeometry(0, 61, 800, 489);
+    hide();
+}
+
+// --- building ----------------------------------------------------------------
+
+QLineEdit* NVModuloDocumento::creaCampo(QWidget* parent, const char* nome, const QRect& geometria, int massimo)
+{
+    auto* campo = new QLineEdit(parent);
+    campo->setObjectName(QLatin1String(nome));
+    campo->setGeometry(geometria);
+    if (massimo > 0)
+        campo->setMaxLength(massimo);
+    return campo;
+}
+
+QLabel* NVModuloDocumento::etichetta(QWidget* parent, const QString& testo, const QRect& geometria, const char* nome)
+{
+    auto* l = new QLabel(testo, parent);
+    l->setGeometry(geometria);
+    if (nome)
+        l->setObjectName(QLatin1String(nome));
+    return l;
+}
+
+QTableWidgetItem* NVModuloDocumento::creaItem(const QString& testo, Qt::Alignment allineamento)
+{
+    auto* item = new QTableWidgetItem(testo);
+    item->setTextAlignment(allineamento | Qt::AlignVCenter);
+    return item;
+}
+
+// The save buttons, "Aggiungi articoli", "Escludi articolo" and today's date.
+void NVModuloDocumento::creaPulsanti(const QRect& geometriaOggi)
+{
+    auto crea = [this](const char* nome, const QString& icona, const QString& testo) {
+        auto* p = new QPushButton(QIcon(icona), testo, this);
+        p->setObjectName(QLatin1String(nome));
+        return p;
+    };
+    pulsante = crea("pulsante", documento.icona, documento.inserisci);
+    pulsanteInserisciStampa = crea("pulsanteInserisciStampa", documento.icona, documento.inserisciStampa);
+    pulsanteEscludi = crea("pulsanteEscludi", QStringLiteral("pic/cls.png"), tr(" Escludi articolo"));
+    pulsanteEscludi->setIconSize(QSize(32, 32));
+    pulsanteAggiungi = crea("pulsanteAggiungi", documento.icona, tr(" Aggiungi articoli"));
+    pulsanteAggiungi->setIconSize(QSize(32, 32));
+    pulsanteOggi = crea("pulsanteOggi", QStringLiteral("pic/calendar.png"), QString());
+    pulsanteOggi->setGeometry(geometriaOggi);
+    connect(pulsanteAggiungi, &QPushButton::clicked, this, &NVModuloDocumento::addRighe);
+    connect(pulsanteEscludi, &QPushButton::clicked, this, &NVModuloDocumento::clearRiga);
+    connect(pulsante, &QPushButton::clicked, this, [this] { salva(); });
+    connect(pulsanteOggi, &QPushButton::clicked, this, &NVModuloDocumento::settaOggi);
+}
+
+// The customer's or supplier's label and choice, changing which empties the rows.
+void NVModuloDocumento::creaSoggetto(const char* nome, const QString& testo, int xCombo)
+{
+    etichetta(this, testo, QRect(10, 20, 120, 24));
+    comboSoggetto = new QComboBox(this);
+    comboSoggetto->setObjectName(QLatin1String(nome));
+    comboSoggetto->setGeometry(xCombo, 20, 430, 24);
+    connect(comboSoggetto, &QComboBox::currentIndexChanged, this, &NVModuloDocumento::updFornitore);
+}
+
+void NVModuloDocumento::creaData(const QRect& geometria)
+{
+    editData = new QDateEdit(NVTempo::oggi(), gruppo);
+    editData->setObjectName(QStringLiteral("editData"));
+    editData->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    editData->setGeometry(geometria);
+    connect(editData, &QDateEdit::dateChanged, this, &NVModuloDocumento::cambiaAnno);
+}
+
+void NVModuloDocumento::creaTabellaRighe(const QStringList& titoli, const QList<int>& larghezze)
+{
+    numColonne = static_cast<int>(titoli.size());
+    tabellaRighe = new QTableWidget(0, numColonne, this);
+    tabellaRighe->setObjectName(QStringLiteral("tabellaRighe"));
+    tabellaRighe->setGeometry(10, 120, 784, 200);
+    tabellaRighe->setHorizontalHeaderLabels(titoli);
+    for (int c = 0; c < numColonne; ++c)
+        tabellaRighe->setColumnWidth(c, larghezze.at(c));
+    tabellaRighe->setAlternatingRowColors(true);
+    tabellaRighe->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabellaRighe->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabellaRighe->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    tabellaRighe->setSortingEnabled(true);
+}
+
+void NVModuloDocumento::ridimensiona(int w, int h)
+{
+    setGeometry(0, 61, w, h - 111);
+    gruppo->setGeometry(2, 0, w - 2, h - 111);
+    tabellaRighe->setGeometry(10, 120, w - 16, h - 354);
+    pulsanteAggiungi->setGeometry(w - 261, h - 206, 128, 39);
+    pulsanteEscludi->setGeometry(w - 131, h - 206, 128, 39);
+    pulsanteInserisciStampa->setGeometry(w - 261, h - 164, 258, 24);
+    pulsante->setGeometry(w - 261, h - 138, 258, 24);
+}
+
+// --- modes -------------------------------------------------------------------
+
+void NVModuloDocumento::preparaInserimento()
+{
+    pulsante->setText(documento.inserisci);
+    pulsante->setIcon(QIcon(documento.icona));
+    pulsanteInserisciStampa->setText(documento.inserisciStampa);
+    pulsanteInserisciStampa->setIcon(QIcon(documento.icona));
+    gruppo->setTitle(documento.titoloNuovo);
+    comboSoggetto->setEnabled(true);
+    apriIntervalloDate();
+    annoDocumento = QDate(editData->date().year(), 1, 1);
+    proponiNumero(true);
+}
+
+void NVModuloDocumento::preparaModifica()
+{
+    pulsante->setText(tr("Salva modifiche"));
+    pulsante->setIcon(QIcon(QStringLiteral("pic/floppy.png")));
+    pulsanteInserisciStampa->setText(tr("Salva modifiche e stampa"));
+    pulsanteInserisciStampa->setIcon(QIcon(QStringLiteral("pic/floppy.png")));
+    gruppo->setTitle(documento.titoloVisualizza);
+    comboSoggetto->setEnabled(false);
+    const int anno = editData->date().year();
+    annoDocumento = QDate(anno, 1, 1);
+    editData->setDateRange(QDate(anno, 1, 1), QDate(anno, 12, 31));
+    allineaArticoli(0);
+}
+
+void NVModuloDocumento::apriIntervalloDate()
+{
+    editData->setDateRange(QDate(1752, 9, 29), QDate(7999, 12, 31));
+}
+
+void NVModuloDocumento::impostaData(const QDate& data)
+{
+    {
+        const QSignalBlocker blocco(editData);
+        apriIntervalloDate();
+        editData->setDate(data);
+    }
+    annoDocumento = QDate(editData->date().year(), 1, 1);
+}
+
+// --- numbering -------------------------------------------------------------------
+
+QString NVModuloDocumento::prossimoNumero(const QString& anno)
+{
+    NVRisultato r = sql->query(NVNumerazione::istruzioneProssimo(documento.tabella, anno));
+    return NVNumerazione::prossimo(static_cast<bool>(r), r ? r.primoCampo() : QString());
+}
+
+// The number of the date's year on the form. A year without documents shows
+// its confirmed first number; `chiedi` asks it when there is none, else the
+// field stays empty and the save asks.
+void NVModuloDocumento::proponiNumero(bool chiedi)
+{
+    const QString anno = editData->date().toString(QStringLiteral("yyyy"));
+    const QString n = prossimoNumero(anno);
+    if (n != QLatin1String("1"))
+        editNumero->setText(n);
+    else if (annoPrimo == anno && primoNumero)
+        editNumero->setText(QString::number(*primoNumero));
+    else if (!chiedi || !numeroPrimoConfermato(anno))
+        editNumero->clear();
+}
+
+bool NVModuloDocumento::numeroPrimoConfermato(const QString& anno)
+{
+    const std::optional<qint64> n = dialogNumero->chiedi(anno);
+    if (!n)
+        return false;
+    annoPrimo = anno;
+    primoNumero = n;
+    editNumero->setText(QString::number(*n));
+    return true;
+}
+
+void NVModuloDocumento::cambiaAnno(const QDate& data)
+{
+    const int vecchio = annoDocumento.isNull() ? -1 : annoDocumento.year();
+    annoDocumento = QDate(data.year(), 1, 1);
+    if (data.year() == vecchio)
+        return;
+    const QString anno = data.toString(QStringLiteral("yyyy"));
+    const QString n = prossimoNumero(anno);
+    if (n != QLatin1String("1"))
+        editNumero->setText(n);
+    else if (annoPrimo == anno && primoNumero)
+        editNumero->setText(QString::number(*primoNumero));
+    else
+        numeroPrimoConfermato(anno); // Escape keeps the number shown
+}
+
+void NVModuloDocumento::settaOggi()
+{
+    editData->setDate(NVTempo::oggi());
+}
+
+// --- customer or supplier ------------------------------------------------------------
+
+bool NVModuloDocumento::caricaSoggetti(const QString& istruzione, const QString& id)
+{
+    NVRisultato r = sql->query(istruzione);
+    int scelto = 0;
+    {
+        const QSignalBlocker blocco(comboSoggetto);
+        comboSoggetto->clear();
+        while (r && r.prossima()) {
+            if (r.campo(0) == id)
+                scelto = comboSoggetto->count();
+            comboSoggetto->addItem(r.campo(1), r.campo(0));
+        }
+        comboSoggetto->setCurrentIndex(comboSoggetto->count() ? scelto : -1);
+    }
+    updFornitore(comboSoggetto->currentIndex());
+    return comboSoggetto->count() > 0;
+}
+
+QString NVModuloDocumento::getSoggettoID() const
+{
+    return comboSoggetto->currentData().toString();
+}
+
+void NVModuloDocumento::updFornitore(int indice)
+{
+    Q_UNUSED(indice)
+    svuotaRighe();
+}
+
+// --- rows ---------------------------------------------------------------------------
+
+void NVModuloDocumento::svuotaRighe()
+{
+    allineaArticoli(0);
+    tabellaRighe->setRowCount(0);
+    pezziSalvati.clear();
+}
+
+void NVModuloDocumento::aggiungiRiga(const QList<QTableWidgetItem*>& celle)
+{
+    tabellaRighe->setSortingEnabled(false);
+    const int riga = tabellaRighe->rowCount();
+    tabellaRighe->insertRow(riga);
+    tabellaRighe->setRowHeight(riga, 18);
+    for (int c = 0; c < celle.size(); ++c)
+        tabellaRighe->setItem(riga, c, celle.at(c));
+    tabellaRighe->setSortingEnabled(true);
+}
+
+QString NVModuloDocumento::getCella(int riga, int colonna, const QString& predefinito) const
+{
+    const QTableWidgetItem* item = tabellaRighe->item(riga, colonna);
+    return item ? item->text() : predefinito;
+}
+
+void NVModuloDocumento::allineaArticoli(int modo)
+{
+    if (modo == 0) {
+        for (const QString& istruzione : documento.riallinea())
+            sql->esegui(istruzione);
+    }
+    if (modo == 0 || modo == 1)
+        pezziRimossi.clear();
+}
+
+void NVModuloDocumento::hideCampi(int mostra)
+{
+    for (int c = colonnaOpzioni; c < colonnaOpzioni + 4 && c < numColonne; ++c)
+        tabellaRighe->setColumnHidden(c, mostra == 0);
+}
+
+// --- saving -------------------------------------------------------------------------------
+
+bool NVModuloDocumento::salva()
+{
+    if (isModo(0))
+        return inserisci();
+    if (isModo(1))
+        return modifica();
+    return false;
+}
+
+NVsql* NVModuloDocumento::connessione() const
+{
+    return finestra ? finestra->sqlLock : sql;
+}
+
+void NVModuloDocumento::mostraErrore(const QString& testo)
+{
+    NVModale::mostra(msgErrore, documento.nonSalvato + testo);
+}
+
+// A piece picked on this form, placed on the document `chiave` with the
+// moment of this save; pieces already on it keep theirs.
+void NVModuloDocumento::scriviRiga(NVTransazione& t, int riga, const QString& chiave, const QStringList& timbro)
+{
+    const QString c0 = getCella(riga, colonnaChiave, QString());
+    if (!pezziSalvati.contains(c0))
+        t.eseguiUna(documento.colloca(c0, chiave, timbro), documento.pezzoNonDisponibile.arg(c0));
+}
+
+void NVModuloDocumento::scriviRighe(NVTransazione& t, const QString& chiave, const QStringList& timbro)
+{
+    for (int r = 0; r < tabellaRighe->rowCount() && t.ok(); ++r)
+        scriviRiga(t, r, chiave, timbro);
+}
+
+void NVModuloDocumento::aggiornaTestata(NVTransazione& t)
+{
+    t.esegui(NVSqlRecord::aggiorna(documento.tabella, documento.colonneTestata, datiTestata(), documento.chiave,
+                                   documentoID));
+}
+
+// The rows removed on the form go back now.
+void NVModuloDocumento::togliPezziRimossi(NVTransazione& t)
+{
+    for (const QString& p : std::as_const(pezziRimossi))
+        t.eseguiUna(documento.libera(p), documento.pezzoTolto.arg(p));
+    if (!pezziRimossi.isEmpty())
+        t.esegui(documento.esci());
+}
+
+// The number shown, or the first one of its year confirmed now.
+bool NVModuloDocumento::numeroPronto(const QString& anno)
+{
+    const QString proposto = prossimoNumero(anno);
+    if (proposto == QLatin1String("0"))
+        return false;
+    return proposto != QLatin1String("1") || (annoPrimo == anno && primoNumero) || numeroPrimoConfermato(anno);
+}
+
+NVNumerazione::Esito NVModuloDocumento::numeroDaSalvare(NVTransazione& t, const QString& anno,
+                                                        const std::optional<qint64>& primo)
+{
+    NVRisultato r = t.query(NVNumerazione::istruzioneProssimo(documento.tabella, anno));
+    const NVNumerazione::Esito numero = NVNumerazione::daSalvare(
+        NVNumerazione::prossimo(static_cast<bool>(r), r ? r.primoCampo() : QString()), editNumero->text(), primo);
+    if (numero.numero == 0)
+        t.fallisci(documento.numeroNonDisponibile);
+    return numero;
+}
+
+bool NVModuloDocumento::inserisci()
+{
+    if (controllaDati() || NVModale::mostra(msgScegli, documento.confermaInserimento) != QMessageBox::Yes)
+        return false;
+    const QString anno = editData->date().toString(QStringLiteral("yyyy"));
+    if (!numeroPronto(anno))
+        return false;
+    const std::optional<qint64> primo = annoPrimo == anno ? primoNumero : std::nullopt;
+    const QStringList timbro = NVSqlRecord::timbro();
+
+    NVTransazione t(connessione(), documento.blocco);
+    const NVNumerazione::Esito numero = numeroDaSalvare(t, anno, primo);
+    QStringList testata = testataNuova();
+    testata << QStringLiteral("00:00:00") << QStringLiteral("0") << QString::number(numero.numero) << anno;
+    t.esegui(NVSqlRecord::inserisci(documento.tabella, QStringLiteral("0"), testata + timbro), true);
+    const QString chiave = t.getLastId();
+    scriviRighe(t, chiave, timbro);
+    if (!t.chiudi()) {
+        mostraErrore(t.getErrore());
+        return false;
+    }
+    nuovoSalvato(chiave, numero, primo);
+    return true;
+}
+
+void NVModuloDocumento::nuovoSalvato(const QString& chiave, const NVNumerazione::Esito& numero,
+                                     const std::optional<qint64>& primo)
+{
+    ultimoID = chiave;
+    editNumero->setText(QString::number(numero.numero));
+    if (numero.avviso)
+        NVModale::mostra(msgAvviso, NVNumerazione::messaggioAggiornato(numero.numero));
+    if (primo && numero.numero == *primo)
+        primoNumero.reset();
+    NVModale::mostra(msgInfo, documento.inserito);
+    pulisciCampi();
+    proponiNumero(false);
+}
+
+bool NVModuloDocumento::modifica()
+{
+    if (controllaDati() || NVModale::mostra(msgScegli, documento.confermaModifica) != QMessageBox::Yes)
+        return false;
+    const QStringList timbro = NVSqlRecord::timbro();
+    NVTransazione t(connessione(), documento.blocco);
+    scriviModifica(t, timbro);
+    if (!t.chiudi()) {
+        mostraErrore(t.getErrore());
+        return false;
+    }
+    ultimoID = documentoID;
+    allineaArticoli(1);
+    NVModale::mostra(msgInfo, documento.modificato);
+    if (finestra)
+        mostraElenco();
+    return true;
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "NVNumerazione.h"
+
+#include <QDate>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <optional>
+
+class NVDialogNumero;
+class NVFinestra;
+class NVTabellaMagazzino;
+class NVTransazione;
+class NVsql;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMessageBox;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+
+// What the invoice and D.D.T. forms share: a document numbered per year for
+// one customer or supplier, composed (mode 0) or shown and edited (mode 1),
+// whose rows are pieces reserved in the database the moment a picker adds
+// them. The main window shows a form only while it holds the section's lock
+// on its lock connection, on which every save runs as one transaction under
+// the table locks. Rows removed while a document is edited leave it only
+// when the edit is saved.
+class NVModuloDocumento : public QWidget
+{
+    Q_OBJECT
+
+public:
+    virtual void ridimensiona(int w, int h);
+    void preparaInserimento();
+    void preparaModifica();
+    virtual void pulisciCampi() = 0;
+    void setModo(int valore) { modo = valore; }
+    bool isModo(int valore) const { return modo == valore; }
+    void setTabellaMagazzino(NVTabellaMagazzino* tabella) { tabellaMagazzino = tabella; }
+    QString getCella(int riga, int colonna, const QString& predefinito) const;
+    // Mode 0 drops the reservations of pieces on no saved document and puts
+    // back pieces left out of a saved one; mode 1 forgets the rows removed
+    // during an edit (after it was saved or abandoned).
+    virtual void allineaArticoli(int modo);
+    virtual bool controllaDati() = 0;
+    QString prossimoNumero(const QString& anno);
+
+    QGroupBox* gruppo;
+    QPushButton* pulsanteInserisciStampa;
+    QPushButton* pulsante;
+    QPushButton* pulsanteEscludi;
+    QPushButton* pulsanteAggiungi;
+    QPushButton* pulsanteOggi;
+    QLineEdit* editNumero;
+    QTableWidget* tabellaRighe;
+    QDateEdit* editData;
+    NVDialogNumero* dialogNumero;
+
+public slots:
+    virtual void updFornitore(int indice);
+    virtual void addRighe() = 0;
+    virtual void clearRiga() = 0;
+    void settaOggi();
+    void hideCampi(int mostra);
+    void cambiaAnno(const QDate& data);
+
+protected:
+    // What sets one document apart from the other, texts included.
+    struct Documento {
+        // The table, its key and the header columns an edit rewrites.
+        QString tabella;
+        QString chiave;
+        QStringList colonneTestata;
+        QString blocco;
+        QString icona;
+        QString inserisci;
+        QString inserisciStampa;
+        QString titoloNuovo;
+        QString titoloVisualizza;
+        QString confermaInserimento;
+        QString confermaModifica;
+        QString nonSalvato;
+        QString numeroNonDisponibile;
+        QString inserito;
+        QString modificato;
+        // A piece no longer free when saved, and one no longer on the
+        // document when its removal is saved ("%1" is its key).
+        QString pezzoNonDisponibile;
+        QString pezzoTolto;
+        // The statements on the pieces of this kind of document.
+        QString (*colloca)(const QString& chiave, const QString& documentoID, const QStringList& momento);
+        QString (*libera)(const QString& chiave);
+        QString (*esci)();
+        QStringList (*riallinea)();
+    };
+
+    NVModuloDocumento(QWidget* parent, const Documento& documento);
+
+    // The pieces are built by the concrete form in its own order, which is
+    // also its tab order.
+    static QLineEdit* creaCampo(QWidget* parent, const char* nome, const QRect& geometria, int massimo);
+    static QLabel* etichetta(QWidget* parent, const QString& testo, const QRect& geometria, const char* nome = nullptr);
+    static QTableWidgetItem* creaItem(const QString& testo, Qt::Alignment allineamento);
+    void creaPulsanti(const QRect& geometriaOggi);
+    void creaSoggetto(const char* nome, const QString& testo, int xCombo);
+    void creaData(const QRect& geometria);
+    void creaTabellaRighe(const QStringList& titoli, const QList<int>& larghezze);
+
+    bool caricaSoggetti(const QString& istruzione, const QString& id);
+    QString getSoggettoID() const;
+    void svuotaRighe();
+    // Sets the date with the range open again, and no renumbering.
+    void impostaData(const QDate& data);
+    void apriIntervalloDate();
+    // Appends a row whole, whatever column the table is sorted by.
+    void aggiungiRiga(const QList<QTableWidgetItem*>& celle);
+
+    bool salva();
+    virtual QStringList datiTestata() const = 0;
+    virtual QStringList testataNuova() const { return datiTestata(); }
+    // The rows that are new to the document `chiave`.
+    virtual void scriviRiga(NVTransazione& t, int riga, const QString& chiave, const QStringList& timbro);
+    // The checks and statements of an edit, before the commit.
+    virtual void scriviModifica(NVTransazione& t, const QStringList& timbro) = 0;
+    void aggiornaTestata(NVTransazione& t);
+    void togliPezziRimossi(NVTransazione& t);
+    void scriviRighe(NVTransazione& t, const QString& chiave, const QStringList& timbro);
+    // The main window's list of these documents, after an edit.
+    virtual void mostraElenco() = 0;
+
+    QString ultimoID = QStringLiteral("0");
+    QString documentoID = QStringLiteral("0");
+    NVFinestra* finestra;
+    QMessageBox* msgInfo;
+    QMessageBox* msgAvviso;
+    QMessageBox* msgScegli;
+    QMessageBox* msgErrore;
+    NVsql* sql;
+    QComboBox* comboSoggetto = nullptr;
+    int numColonne = 0;
+    static constexpr int colonnaChiave = 0;
+    // The pieces of the stored document shown, and those of them removed on
+    // the form since it was loaded.
+    QSet<QString> pezziSalvati;
+    QStringList pezziRimossi;
+
+private:
+    void proponiNumero(bool chiedi);
+    bool numeroPrimoConfermato(const QString& anno);
+    bool numeroPronto(const QString& anno);
+    NVNumerazione::Esito numeroDaSalvare(NVTransazione& t, const QString& anno, const std::optional<qint64>& primo);
+    void nuovoSalvato(const QString& chiave, const NVNumerazione::Esito& numero, const std::optional<qint64>& primo);
+    bool inserisci();
+    bool modifica();
+    NVsql* connessione() const;
+    void mostraErrore(const QString& testo);
+
+    const Documento documento;
+    NVTabellaMagazzino* tabellaMagazzino = nullptr;
+    QDate annoDocumento;
+    int colonnaOpzioni = 6;
+    int modo = 0;
+    // The first number confirmed in the dialog, and its year.
+    QString annoPrimo;
+    std::optional<qint64> primoNumero;
+};

@@ -1,0 +1,248 @@
+// The documents printed as HTML pages: invoice, D.D.T. and the lists.
+#include "NVStampante.h"
+
+#include "NVBarraInfo.h"
+#include "NVDocumentoListe.h"
+#include "NVEscape.h"
+#include "NVFinestra.h"
+#include "NVModale.h"
+#include "NVScarico.h"
+#include "NVTabellaMagazzino.h"
+#include "NVsql.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTextDocument>
+
+namespace {
+
+// The cells of every row of a grid, columns 0 to n-1, in the grid's order.
+QList<QStringList> righeTabella(const QTableWidget* tabella, int colonne)
+{
+    QList<QStringList> righe;
+    for (int r = 0; tabella && r < tabella->rowCount(); ++r) {
+        QStringList celle;
+        for (int c = 0; c < colonne; ++c) {
+            const QTableWidgetItem* item = tabella->item(r, c);
+            celle << (item ? item->text() : QString());
+        }
+        righe << celle;
+    }
+    return righe;
+}
+
+} // namespace
+
+// --- printing an HTML page ------------------------------------------------------------
+
+bool NVStampante::stampaDocumento(const QString& html, const QString& conferma)
+{
+    if (NVModale::esegui(getPrintDialog()) != QDialog::Accepted)
+        return false;
+    if (!conferma.isEmpty())
+        NVModale::mostra(msgInfo, conferma);
+    QTextDocument documento;
+    documento.setHtml(html);
+    documento.print(getPrinter());
+    if (getPrinter()->printerState() == QPrinter::Error) {
+        NVModale::mostra(msgAvviso, tr("Stampa non riuscita!\nControlla la stampante scelta."));
+        return false;
+    }
+    return true;
+}
+
+// --- reading ----------------------------------------------------------------------------
+
+std::optional<QList<QStringList>> NVStampante::righeDi(const QString& istruzione)
+{
+    NVRisultato r = sql->query(istruzione);
+    if (!r)
+        return std::nullopt;
+    QList<QStringList> righe;
+    while (r.prossima()) {
+        QStringList campi;
+        for (int c = 0; c < r.numColonne(); ++c)
+            campi << r.campo(c);
+        righe << campi;
+    }
+    return righe;
+}
+
+std::optional<QStringList> NVStampante::unaRiga(const QString& istruzione, const QString& errata)
+{
+    const std::optional<QList<QStringList>> righe = righeDi(istruzione);
+    if (!righe)
+        return std::nullopt;
+    if (righe->size() != 1) {
+        NVModale::mostra(msgAvviso, errata);
+        return std::nullopt;
+    }
+    return righe->first();
+}
+
+// A document's key is a whole number; the server would read any text that
+// starts with digits as that number.
+bool NVStampante::chiaveValida(const QString& id)
+{
+    static const QRegularExpression cifre(QStringLiteral("^[0-9]{1,10}$"));
+    if (cifre.match(id).hasMatch())
+        return true;
+    NVModale::mostra(msgAvviso, tr("Nulla da stampare!\nStampa non avviata!"));
+    return false;
+}
+
+std::optional<NVDocumentoFattura> NVStampante::leggiFattura(const QString& id)
+{
+    if (!chiaveValida(id))
+        return std::nullopt;
+    NVDocumentoFattura d;
+    const QString chiave = sqlValore(id);
+    const auto fattura = unaRiga(QStringLiteral("SELECT * FROM fatture WHERE fatturaID=") + chiave,
+                                 tr("Nulla da stampare!\nStampa non avviata!"));
+    if (!fattura)
+        return std::nullopt;
+    d.fattura = *fattura;
+    const auto cliente =
+        unaRiga(QStringLiteral("SELECT * FROM clienti WHERE clienteID=") + sqlValore(d.fattura.value(1)),
+                tr("Errore di stampa, cliente errato!\nStampa non avviata!"));
+    if (!cliente)
+        return std::nullopt;
+    d.cliente = *cliente;
+    const auto azienda = unaRiga(QStringLiteral("SELECT * FROM aziende WHERE aziendaID=") + sqlValore(1),
+                                 tr("Errore di stampa, dati tua azienda errati!\nStampa non avviata!"));
+    if (!azienda)
+        return std::nullopt;
+    d.azienda = *azienda;
+    // Pieces and extra rows alike, every one of them, in the form's order.
+    const auto righe = righeDi(
+        QStringLiteral("SELECT articoloID,codice,descrizione,prezzo_pub,iva,0 AS tipo FROM articoli WHERE fatturaID=") +
+        chiave +
+        QStringLiteral(" UNION ALL SELECT elementoID,articolo,descrizione,prezzo,iva,1 FROM fatture_elementi_extra "
+                       "WHERE fatturaID=") +
+        chiave + QStringLiteral(" ORDER BY descrizione,tipo,articoloID"));
+    if (!righe) {
+        NVModale::mostra(msgAvviso, tr("Errore di stampa, dati relativi agli articoli errati!\nStampa non avviata!"));
+        return std::nullopt;
+    }
+    for (const QStringList& r : *righe)
+        d.righe << NVDocumentoFattura::Riga{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4)};
+    return d;
+}
+
+std::optional<NVDocumentoBolla> NVStampante::leggiBolla(const QString& id)
+{
+    if (!chiaveValida(id))
+        return std::nullopt;
+    NVDocumentoBolla d;
+    const QString chiave = sqlValore(id);
+    const auto bolla = unaRiga(QStringLiteral("SELECT * FROM bolle WHERE bollaID=") + chiave,
+                               tr("Nulla da stampare!\nStampa non avviata!"));
+    if (!bolla)
+        return std::nullopt;
+    d.bolla = *bolla;
+    const auto fornitore =
+        unaRiga(QStringLiteral("SELECT * FROM fornitori WHERE fornitoreID=") + sqlValore(d.bolla.value(1)),
+                tr("Errore di stampa, fornitore errato!\nStampa non avviata!"));
+    if (!fornitore)
+        return std::nullopt;
+    d.fornitore = *fornitore;
+    if (d.bolla.value(2) != QLatin1String("0")) {
+        d.destinazione =
+            unaRiga(QStringLiteral("SELECT * FROM indirizzi_reso WHERE indir_resoID=") + sqlValore(d.bolla.value(2)),
+                    tr("Errore di stampa, indirizzo di destinazione errato!\nStampa non avviata!"));
+        if (!d.destinazione)
+            return std::nullopt;
+    }
+    const auto azienda = unaRiga(QStringLiteral("SELECT * FROM aziende WHERE aziendaID=") + sqlValore(1),
+                                 tr("Errore di stampa, dati tua azienda errati!\nStampa non avviata!"));
+    if (!azienda)
+        return std::nullopt;
+    d.azienda = *azienda;
+    const auto righe = righeDi(QStringLiteral("SELECT articoloID,codice,descrizione FROM articoli WHERE bollaID=") +
+                               chiave + QStringLiteral(" ORDER BY articoloID"));
+    if (!righe) {
+        NVModale::mostra(msgAvviso, tr("Errore di stampa, dati relativi agli articoli errati!\nStampa non avviata!"));
+        return std::nullopt;
+    }
+    for (const QStringList& r : *righe)
+        d.righe << NVDocumentoBolla::Riga{r.value(0), r.value(1), r.value(2)};
+    return d;
+}
+
+// --- the documents ------------------------------------------------------------------------
+
+void NVStampante::stampaFattura(const QString& id)
+{
+    if (const std::optional<NVDocumentoFattura> d = leggiFattura(id))
+        stampaDocumento(d->html(), tr("Stampa fattura in corso!"));
+}
+
+void NVStampante::stampaBolla(const QString& id)
+{
+    if (const std::optional<NVDocumentoBolla> d = leggiBolla(id))
+        stampaDocumento(d->html(), tr("Stampa bolla in corso!"));
+}
+
+bool NVStampante::nullaInTabella(int righe)
+{
+    if (righe > 0)
+        return false;
+    NVModale::mostra(msgAvviso, tr("Nulla da stampare!\nStampa non avviata!"));
+    return true;
+}
+
+// The warehouse screen while it shows purchase prices, which it does only
+// after the password given in this run; null otherwise.
+const NVScarico* NVStampante::magazzinoConAcquisto() const
+{
+    const NVFinestra* f = qobject_cast<const NVFinestra*>(parentWidget());
+    if (!f || !f->passwordChecked() || f->getNVScaricoP()->prezziNascosti)
+        return nullptr;
+    return f->getNVScaricoP();
+}
+
+void NVStampante::stampaMagazzino(NVTabellaMagazzino* tabella)
+{
+    const int n = tabella ? tabella->rowCount() : 0;
+    if (nullaInTabella(n))
+        return;
+    QList<QStringList> righe;
+    for (int r = 0; r < n; ++r) {
+        QStringList celle;
+        for (int c = 0; c <= 13; ++c)
+            celle << tabella->testo(r, c);
+        righe << celle;
+    }
+    // The totals as the warehouse screen's totals bar shows them.
+    const NVScarico* acquisto = magazzinoConAcquisto();
+    QStringList totali;
+    for (int campo = 2; acquisto && campo < 5; ++campo)
+        totali << acquisto->barraInfo->valori[campo]->text();
+    stampaDocumento(NVDocumentoListe::magazzino(righe, acquisto != nullptr, totali), tr("Stampa magazzino in corso!"));
+}
+
+void NVStampante::stampaFornitori(QTableWidget* tabella)
+{
+    if (nullaInTabella(tabella ? tabella->rowCount() : 0))
+        return;
+    stampaDocumento(NVDocumentoListe::fornitori(righeTabella(tabella, 15)), tr("Stampa lista fornitori in corso!"));
+}
+
+void NVStampante::stampaServizi(QTableWidget* tabella)
+{
+    if (nullaInTabella(tabella ? tabella->rowCount() : 0))
+        return;
+    const QString momento = NVsql::timestamp();
+    stampaDocumento(NVDocumentoListe::servizi(righeTabella(tabella, 7), NVsql::dataDaTimestamp(momento, false),
+                                              NVsql::oraDaTimestamp(momento)),
+                    tr("Stampa lista Servizi in corso!"));
+}
+
+void NVStampante::stampaClienti()
+{
+    NVModale::mostra(msgInfo, tr("Stampa lista clienti non ancora funzionante!"));
+}

@@ -1,0 +1,801 @@
+#include "FintoModale.h"
+#include "NVBarraInfo.h"
+#include "NVBolla.h"
+#include "NVDialogBolla.h"
+#include "NVDialogFattura.h"
+#include "NVDocumentoBolla.h"
+#include "NVDocumentoFattura.h"
+#include "NVDocumentoListe.h"
+#include "NVFattura.h"
+#include "NVFinestra.h"
+#include "NVGrigliaBol.h"
+#include "NVGrigliaFat.h"
+#include "NVGrigliaFor.h"
+#include "NVGrigliaSer.h"
+#include "NVScarico.h"
+#include "NVStampante.h"
+#include "NVTabellaMagazzino.h"
+#include "NVTempo.h"
+#include "NVTestDb.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+
+using Righe = QList<QStringList>;
+
+// The text a reader sees on the page.
+QString leggibile(const QString& html)
+{
+    QTextDocument d;
+    d.setHtml(html);
+    return d.toPlainText();
+}
+
+// The value printed under a caption: the next line of text after it.
+QString sotto(const QString& testo, const QString& didascalia)
+{
+    const QStringList righe = testo.split('\n');
+    for (int i = 0; i < righe.size(); ++i)
+        if (righe[i].trimmed() == didascalia.trimmed())
+            for (int j = i + 1; j < righe.size(); ++j)
+                if (!righe[j].trimmed().isEmpty())
+                    return righe[j].trimmed();
+    return "<missing " + didascalia + ">";
+}
+
+QString pdfTesto(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("pdftotext"), {pdf, "-"});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList messaggi(const FintoModale& modale)
+{
+    QStringList testi;
+    for (const FintoModale::Box& b : modale.visti())
+        testi << b.titolo + ": " + b.testo;
+    return testi;
+}
+
+FintoModale::Azione password(const QString& testo)
+{
+    return [testo](QDialog* d) {
+        qobject_cast<QInputDialog*>(d)->setTextValue(testo);
+        return int(QDialog::Accepted);
+    };
+}
+
+// The print dialog accepted onto a PDF file.
+void suPdf(NVStampante* s, const QString& file)
+{
+    s->getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    s->getPrinter()->setOutputFileName(file);
+}
+
+// In a shop whose company is set (NVTestDb::pronto): invoice 1, number 7 of 5 March 2026, for customer 1 of the shop.
+void fattura(NVTestDb& db, const QByteArray& pezzi, const QByteArray& extra)
+{
+    db.esegui("UPDATE aziende SET indirizzo='Via Roma 3', cap='10100', citta='Torino', provincia='TO', "
+              "piva='01234567890', tel='011 123' WHERE aziendaID=1");
+    db.esegui("INSERT INTO clienti (clienteID, nome, indirizzo, cap, citta, provincia, cf) VALUES "
+              "(1, 'Bianchi Anna', 'Corso Italia 1', '20121', 'Milano', '', 'BNCNNA80A41F205X')");
+    db.esegui("INSERT INTO fatture (fatturaID, clienteID, tipologia, scontrino, note, data_fattura, numero, anno) "
+              "VALUES (1, 1, 'Calzature', '123', 'Consegna a mano', '2026-03-05', 7, 2026)");
+    if (!pezzi.isEmpty())
+        db.esegui("INSERT INTO articoli (articoloID, codice, descrizione, prezzo_pub, iva, stato, fatturato, "
+                  "fatturaID) VALUES " +
+                  pezzi);
+    if (!extra.isEmpty())
+        db.esegui("INSERT INTO fatture_elementi_extra (elementoID, fatturaID, articolo, descrizione, prezzo, iva) "
+                  "VALUES " +
+                  extra);
+}
+
+// In a shop whose company is set: D.D.T. 1, number 3 of 5 March 2026, to supplier 1.
+void bolla(NVTestDb& db, const QByteArray& campi)
+{
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome, indirizzo, cap, citta, provincia, piva) VALUES "
+              "(1, 'Verdi Calzaturificio', 'Via Po 2', '47121', 'Forli', 'FC', '99999999999')");
+    db.esegui("INSERT INTO indirizzi_reso (indir_resoID, fornitoreID, nome, indirizzo, cap, citta, provincia) VALUES "
+              "(4, 1, 'Magazzino Nord', 'Via Resi 9', '20100', 'Milano', 'MI'), (5, 1, '', 'Via Altra 1', '40100', "
+              "'Bologna', 'BO')");
+    db.esegui("INSERT INTO bolle (bollaID, fornitoreID, causale, aspetto, colli, peso_kg, vettore1, vettore3, note, "
+              "data_bolla, numero, anno) VALUES (1, 1, 'Reso merce', 'Scatole', '2', '7.5', 'Corriere Rapido', "
+              "'Terzo vettore', 'Fragile', '2026-03-05', 3, 2026)");
+    db.esegui("UPDATE bolle SET " + campi + " WHERE bollaID=1");
+    db.esegui("INSERT INTO articoli (articoloID, codice, descrizione, stato, bolla, bollaID) VALUES "
+              "(42, 'A42', 'Stivale', 2, 1, 1), (43, 'A43', 'Sandalo', 2, 1, 1)");
+}
+
+} // namespace
+
+class TstNVDocumenti : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { NVTempo::imposta({}); }
+    void invoiceFiguresEqualTheForm_data();
+    void invoiceFiguresEqualTheForm();
+    void invoicePage();
+    void markupPrintsAsText();
+    void transportDocument_data();
+    void transportDocument();
+    void refusals_data();
+    void refusals();
+    void supplierList_data();
+    void supplierList();
+    void stockList();
+    void servicesListFromItsGrid();
+    void insertAndPrintToPdf();
+    void insertAndPrintTransportDocument();
+    void mainWindowCommandsReachTheJobs_data();
+    void mainWindowCommandsReachTheJobs();
+    void failedPrintSaysSo();
+};
+
+void TstNVDocumenti::invoiceFiguresEqualTheForm_data()
+{
+    QTest::addColumn<QByteArray>("pezzi");
+    QTest::addColumn<QByteArray>("extra");
+    QTest::addColumn<QStringList>("totali");
+    QTest::addColumn<QStringList>("aliquote");
+    QTest::addColumn<int>("righe");
+    // 22 %: 100.25 -> 22.055, half up 22.06; 10 %: 4.00; 4 %: 0.50
+    QTest::newRow("mixed rates") << QByteArray("(11, 'A1', 'Decollete', '100.00', 22, 1, 1, 1), "
+                                               "(12, 'A2', 'Mocassino', '0.25', 22, 1, 1, 1), "
+                                               "(13, 'A3', 'Stivale', '40.00', 10, 1, 1, 1)")
+                                 << QByteArray("(1, 1, 'RIP', 'Riparazione', '12.50', 4)")
+                                 << QStringList{"4", "152.75", "26.56", "179.31"}
+                                 << QStringList{"I.V.A. 4% (Euro): 0.50", "I.V.A. 10% (Euro): 4.00",
+                                                "I.V.A. 22% (Euro): 22.06"}
+                                 << 4;
+    QTest::newRow("a piece and an extra row alike")
+        << QByteArray("(5, 'X', 'Lucidatura', '10.00', 22, 1, 1, 1)")
+        << QByteArray("(5, 1, 'X', 'Lucidatura', '10.00', 22)") << QStringList{"2", "20.00", "4.40", "24.40"}
+        << QStringList{"I.V.A. 22% (Euro): 4.40"} << 2;
+    QTest::newRow("nil and negative VAT still listed")
+        << QByteArray("(21, 'B1', 'Ciabatta', '20.00', 0, 1, 1, 1)")
+        << QByteArray("(1, 1, 'S', 'Sconto', '-10.00', 4), (2, 1, 'O', 'Omaggio', '0.00', 10)")
+        << QStringList{"3", "10.00", "-0.40", "9.60"}
+        << QStringList{"I.V.A. 0% (Euro): 0.00", "I.V.A. 4% (Euro): -0.40", "I.V.A. 10% (Euro): 0.00"} << 3;
+    QTest::newRow("no lines") << QByteArray() << QByteArray() << QStringList{"0", "0.00", "0.00", "0.00"}
+                              << QStringList{} << 0;
+}
+
+// The figures on the page are the form's, line for line and to the cent.
+void TstNVDocumenti::invoiceFiguresEqualTheForm()
+{
+    QFETCH(QByteArray, pezzi);
+    QFETCH(QByteArray, extra);
+    QFETCH(QStringList, totali);
+    QFETCH(QStringList, aliquote);
+    QFETCH(int, righe);
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    fattura(db, pezzi, extra);
+    FintoModale modale;
+    NVStampante s(nullptr);
+    const std::optional<NVDocumentoFattura> d = s.leggiFattura("1");
+    QVERIFY(d);
+    QCOMPARE(d->righe.size(), righe);
+    const QString testo = leggibile(d->html());
+    const QStringList didascalie{
+        "Totale Quantità:", "Totale Imponibile (Euro):", "Totale I.V.A. (Euro):", "Totale Fattura (Euro):"};
+    QStringList stampati;
+    for (const QString& didascalia : didascalie)
+        stampati << sotto(testo, didascalia);
+    QCOMPARE(stampati, totali);
+    QStringList voci;
+    for (const QString& riga : testo.split('\n'))
+        if (riga.startsWith("I.V.A. "))
+            voci << riga.trimmed() + " " + sotto(testo, riga);
+    QCOMPARE(voci, aliquote);
+    for (int n = 1; n <= righe; ++n)
+        QVERIFY2(testo.contains(QString("\n%1.\n").arg(n)), qPrintable(QString::number(n)));
+    QVERIFY(!testo.contains(QString("\n%1.\n").arg(righe + 1)));
+
+    NVFattura modulo(nullptr);
+    modulo.visRighe("1");
+    QStringList delModulo;
+    for (int r = 0; r < modulo.tabellaTotali->rowCount(); ++r)
+        delModulo << modulo.tabellaTotali->item(r, 1)->text();
+    QCOMPARE(delModulo, totali);
+    QCOMPARE(modulo.tabellaRighe->rowCount(), righe);
+    QCOMPARE(messaggi(modale), QStringList());
+}
+
+// The blocks of the page in order, with the shop, the customer and the lines.
+void TstNVDocumenti::invoicePage()
+{
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    fattura(db, "(42, 'A42', 'Decollete', '99.50', 22, 1, 1, 1), (43, 'A43', 'Zoccolo', '10.00', 22, 1, 1, 1)",
+            "(1, 1, 'RIP', 'Riparazione', '5.00', 22)");
+    db.esegui("INSERT INTO clienti (clienteID, nome, piva, cf) VALUES (2, 'Ditta Srl', '12345678901', 'XX')");
+    db.esegui("INSERT INTO fatture (fatturaID, clienteID, data_fattura, numero) VALUES (2, 2, '2026-02-30', 8)");
+    FintoModale modale;
+    NVStampante s(nullptr);
+    const std::optional<NVDocumentoFattura> d = s.leggiFattura("1");
+    QVERIFY(d);
+    const QString html = d->html();
+    const QString testo = leggibile(html);
+    const QStringList attese{"Calzature Rossi",
+                             "Via Roma 3",
+                             "10100 Torino (TO)",
+                             "P.IVA 01234567890",
+                             "Tel. 011 123",
+                             "Fax",
+                             "Cell.",
+                             "Fattura/Invoice",
+                             "N. 7 del 05 marzo 2026",
+                             "Tipologia merce:",
+                             "Calzature",
+                             "Scontrino numero:",
+                             "123",
+                             "Cliente:",
+                             "Bianchi Anna",
+                             "Corso Italia 1",
+                             "20121 Milano ()",
+                             "Codice Fiscale: BNCNNA80A41F205X",
+                             "N.",
+                             "Codice",
+                             "Articolo",
+                             "Descrizione",
+                             "Q.tà",
+                             "Prezzo",
+                             "IVA",
+                             "Importo",
+                             "1.",
+                             "42",
+                             "A42",
+                             "Decollete",
+                             "1",
+                             "99.50",
+                             "22%",
+                             "99.50",
+                             "2.",
+                             "1",
+                             "RIP",
+                             "Riparazione",
+                             "1",
+                             "5.00",
+                             "22%",
+                             "5.00",
+                             "3.",
+                             "43",
+                             "A43",
+                             "Zoccolo",
+                             "Note:",
+                             "Consegna a mano"};
+    QStringList righe;
+    for (const QString& r : testo.split('\n'))
+        if (!r.trimmed().isEmpty())
+            righe << r.trimmed();
+    int dove = 0;
+    for (const QString& attesa : attese) {
+        const int trovata = righe.indexOf(attesa, dove);
+        QVERIFY2(trovata >= 0, qPrintable(attesa));
+        dove = trovata + 1;
+    }
+    QVERIFY(!testo.contains("C.F."));
+    QVERIFY(html.contains("<img src=\"pic/logo.png\">"));
+    QVERIFY(html.contains("<tr bgcolor=#dddddd><td width=5%><font size=1>2.</font></td>"));
+    QVERIFY(html.contains("<tr><td width=5%><font size=1>3.</font></td>"));
+    // a company taxed by its P.IVA, and a date that is none
+    const std::optional<NVDocumentoFattura> seconda = s.leggiFattura("2");
+    QVERIFY(seconda);
+    const QString altra = leggibile(seconda->html());
+    QVERIFY(altra.contains("Partita I.V.A.: 12345678901"));
+    QVERIFY(!altra.contains("Codice Fiscale"));
+    QVERIFY(altra.contains("N. 8 del \n") || altra.contains("N. 8 del\n"));
+    QCOMPARE(messaggi(modale), QStringList());
+}
+
+// Whatever the shop typed prints as typed, and the page stays whole.
+void TstNVDocumenti::markupPrintsAsText()
+{
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    fattura(db, "(11, '<i>A1', '<b>Grassetto</b> & co <!-- nascosto', '10.00', 22, 1, 1, 1)",
+            "(1, 1, 'X&Y', 'Riga <script>', '1.00', 22)");
+    db.esegui("UPDATE clienti SET nome='Rossi & <i>Figli</i>' WHERE clienteID=1");
+    db.esegui("UPDATE fatture SET note='Prima riga\\nSeconda <riga> & fine' WHERE fatturaID=1");
+    FintoModale modale;
+    NVStampante s(nullptr);
+    const std::optional<NVDocumentoFattura> d = s.leggiFattura("1");
+    QVERIFY(d);
+    const QString html = d->html();
+    QVERIFY(html.contains("&lt;b&gt;Grassetto&lt;/b&gt; &amp; co &lt;!-- nascosto"));
+    QVERIFY(html.contains("Prima riga<br>Seconda &lt;riga&gt; &amp; fine"));
+    QVERIFY(!html.contains("<!--"));
+    QVERIFY(!html.contains("<script>"));
+    const QString testo = leggibile(html);
+    for (const char* t : {"<b>Grassetto</b> & co <!-- nascosto", "<i>A1", "X&Y", "Riga <script>",
+                          "Rossi & <i>Figli</i>", "Prima riga\nSeconda <riga> & fine"})
+        QVERIFY2(testo.contains(t), t);
+    QCOMPARE(sotto(testo, "Totale Fattura (Euro):"), QString("13.42"));
+
+    bolla(db, "note='<b>a</b>\\nb & c'");
+    db.esegui("UPDATE fornitori SET nome='Verdi <&> Figli'");
+    const std::optional<NVDocumentoBolla> b = s.leggiBolla("1");
+    QVERIFY(b);
+    const QString ddt = b->html();
+    QVERIFY(ddt.contains("Verdi &lt;&amp;&gt; Figli"));
+    QVERIFY(ddt.contains("&lt;b&gt;a&lt;/b&gt;<br>b &amp; c"));
+    QCOMPARE(messaggi(modale), QStringList());
+}
+
+void TstNVDocumenti::transportDocument_data()
+{
+    QTest::addColumn<QByteArray>("campi");
+    QTest::addColumn<QStringList>("luogo");
+    QTest::addColumn<QString>("mezzo");
+    QTest::addColumn<QString>("porto");
+    QTest::newRow("to the supplier's own address")
+        << QByteArray("indir_resoID=0, mezzo=2, porto=1") << QStringList{"Idem"} << "Vettore"
+        << "Franco";
+    QTest::newRow("to a return address") << QByteArray("indir_resoID=4, mezzo=1, porto=2")
+                                         << QStringList{"Magazzino Nord", "Via Resi 9", "20100 Milano (MI)"}
+                                         << "Mittente"
+                                         << "Assegnato";
+    QTest::newRow("to a return address without a name")
+        << QByteArray("indir_resoID=5, mezzo=3, porto=1")
+        << QStringList{"Verdi Calzaturificio", "Via Altra 1", "40100 Bologna (BO)"} << "Destinatario"
+        << "Franco";
+    QTest::newRow("codes of no known kind")
+        << QByteArray("indir_resoID=0, mezzo=7, porto=9") << QStringList{"Idem"} << "7"
+        << "9";
+}
+
+void TstNVDocumenti::transportDocument()
+{
+    QFETCH(QByteArray, campi);
+    QFETCH(QStringList, luogo);
+    QFETCH(QString, mezzo);
+    QFETCH(QString, porto);
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    bolla(db, campi);
+    FintoModale modale;
+    NVStampante s(nullptr);
+    const std::optional<NVDocumentoBolla> d = s.leggiBolla("1");
+    QVERIFY(d);
+    QStringList righe;
+    for (const QString& riga : leggibile(d->html()).split('\n'))
+        righe << riga.trimmed();
+    const QString testo = righe.join('\n');
+    QCOMPARE(sotto(testo, "Trasporto a mezzo:"), mezzo);
+    QCOMPARE(sotto(testo, "Porto:"), porto);
+    QCOMPARE(sotto(testo, "Luogo di destinazione:"), luogo.first());
+    QVERIFY(testo.contains(luogo.join('\n')));
+    QCOMPARE(sotto(testo, "Mittente:"), QString("Calzature Rossi"));
+    QVERIFY(testo.contains("Verdi Calzaturificio\nVia Po 2\n47121 Forli (FC)"));
+    QVERIFY(!testo.contains("99999999999")); // no tax number for the recipient
+    QVERIFY(testo.contains("Documento di trasporto\nN. 3 del 05 marzo 2026"));
+    QCOMPARE(sotto(testo, "Causale del trasporto:"), QString("Reso merce"));
+    QVERIFY(testo.contains("1.\n42\nA42\nStivale\n1\n"));
+    QVERIFY(testo.contains("2.\n43\nA43\nSandalo\n1\n"));
+    QCOMPARE(sotto(testo, "Aspetto esteriore dei beni:"), QString("Scatole"));
+    QCOMPARE(sotto(testo, "N. colli:"), QString("2"));
+    QCOMPARE(sotto(testo, "Peso:"), QString("7.5"));
+    QCOMPARE(sotto(testo, "Note:"), QString("Fragile"));
+    // three carrier lines, the empty one too
+    QVERIFY(testo.contains("Corriere Rapido\n\nTerzo vettore"));
+    QVERIFY(testo.contains("Firma conducente:"));
+    QVERIFY(testo.contains("Firma destinatario:"));
+    QVERIFY(!testo.contains("destintario"));
+    QVERIFY(!testo.contains("Euro"));
+    QCOMPARE(messaggi(modale), QStringList());
+}
+
+void TstNVDocumenti::refusals_data()
+{
+    QTest::addColumn<QString>("documento");
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<QByteArray>("preparazione");
+    QTest::addColumn<QString>("messaggio");
+    const QString nulla = "Avviso: Nulla da stampare!\nStampa non avviata!";
+    const QString azienda = "Avviso: Errore di stampa, dati tua azienda errati!\nStampa non avviata!";
+    QTest::newRow("no such invoice") << "fattura"
+                                     << "99" << QByteArray() << nulla;
+    QTest::newRow("no invoice key") << "fattura"
+                                    << "" << QByteArray() << nulla;
+    QTest::newRow("a key that is no number") << "fattura"
+                                             << "1' OR '1'='1" << QByteArray() << nulla;
+    QTest::newRow("customer gone") << "fattura"
+                                   << "1" << QByteArray("DELETE FROM clienti")
+                                   << "Avviso: Errore di stampa, cliente errato!\nStampa non avviata!";
+    QTest::newRow("invoice without company") << "fattura"
+                                             << "1" << QByteArray("DELETE FROM aziende") << azienda;
+    QTest::newRow("no such D.D.T.") << "bolla"
+                                    << "2" << QByteArray() << nulla;
+    QTest::newRow("supplier gone") << "bolla"
+                                   << "1" << QByteArray("DELETE FROM fornitori")
+                                   << "Avviso: Errore di stampa, fornitore errato!\nStampa non avviata!";
+    QTest::newRow("return address gone")
+        << "bolla"
+        << "1" << QByteArray("UPDATE bolle SET indir_resoID=77")
+        << "Avviso: Errore di stampa, indirizzo di destinazione errato!\nStampa non avviata!";
+    QTest::newRow("D.D.T. without company") << "bolla"
+                                            << "1" << QByteArray("DELETE FROM aziende") << azienda;
+}
+
+// A document that cannot be read whole says why, and opens no print dialog.
+void TstNVDocumenti::refusals()
+{
+    QFETCH(QString, documento);
+    QFETCH(QString, chiave);
+    QFETCH(QByteArray, preparazione);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    fattura(db, "(11, 'A1', 'Decollete', '10.00', 22, 1, 1, 1)", QByteArray());
+    bolla(db, "indir_resoID=0");
+    if (!preparazione.isEmpty())
+        db.esegui(preparazione);
+    FintoModale modale;
+    NVStampante s(nullptr);
+    if (documento == "fattura")
+        s.stampaFattura(chiave);
+    else
+        s.stampaBolla(chiave);
+    QCOMPARE(messaggi(modale), QStringList{messaggio});
+    QCOMPARE(modale.ultimo().icona, QMessageBox::Warning);
+}
+
+void TstNVDocumenti::supplierList_data()
+{
+    QTest::addColumn<QStringList>("riga");
+    QTest::addColumn<QStringList>("celle");
+    auto riga = [](std::initializer_list<std::pair<int, QString>> valori) {
+        QStringList r(15);
+        r[1] = "Rossi";
+        r[2] = "Via Po 1   10100 Torino (TO)";
+        for (const auto& [c, v] : valori)
+            r[c] = v;
+        return r;
+    };
+    QTest::newRow("all parts") << riga({{3, "Italia"},
+                                        {4, "011"},
+                                        {5, "012"},
+                                        {6, "333"},
+                                        {7, "0123"},
+                                        {8, "a@b.it"},
+                                        {9, "b.it"},
+                                        {10, "Banca X"},
+                                        {11, "1"},
+                                        {12, "2"},
+                                        {13, "C"},
+                                        {14, "99"}})
+                               << QStringList{"Rossi",
+                                              "Via Po 1   10100 Torino (TO) [Italia]",
+                                              "Tel. 011<br>Fax 012<br>Cell 333",
+                                              "0123",
+                                              "Banca X<br>ABI: 1<br>CAB: 2<br>CIN: C<br>C C:  99",
+                                              "Email: a@b.it<br>Sito web: b.it"};
+    QTest::newRow("first parts missing") << riga({{6, "333"}, {11, "1"}, {9, "b.it"}})
+                                         << QStringList{"Rossi",        "Via Po 1   10100 Torino (TO)",
+                                                        "<br>Cell 333", "",
+                                                        "<br>ABI: 1",   "<br>Sito web: b.it"};
+    QTest::newRow("telephone only") << riga({{4, "011"}})
+                                    << QStringList{"Rossi", "Via Po 1   10100 Torino (TO)", "Tel. 011", "", "", ""};
+    QTest::newRow("markup")
+        << riga({{1, "A&B <b>"}, {3, "<Italia>"}})
+        << QStringList{"A&amp;B &lt;b&gt;", "Via Po 1   10100 Torino (TO) [&lt;Italia&gt;]", "", "", "", ""};
+}
+
+void TstNVDocumenti::supplierList()
+{
+    QFETCH(QStringList, riga);
+    QFETCH(QStringList, celle);
+    const QString html = NVDocumentoListe::fornitori({riga, riga});
+    QString attesa;
+    for (const QString& c : celle)
+        attesa += "<td>" + c + "</td>";
+    QVERIFY2(html.contains("<tr bgcolor=#ffffff>" + attesa + "</tr><tr bgcolor=#dddddd>" + attesa + "</tr></table>"),
+             qPrintable(html));
+    QVERIFY(html.startsWith("<table width=100% align=left><tr bgcolor=#666666><td><font color=#ffffff>Nome:</font>"));
+}
+
+// The stock list carries purchase prices only while the warehouse view shows
+// them; leaving the view hides them again.
+void TstNVDocumenti::stockList()
+{
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Verdi & Figli')");
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, codice, descrizione, misura, prezzo, prezzo_pub, iva) "
+              "VALUES (123, 1, 'A1', 'Decollete', '38', '10.00', '89.90', 20), "
+              "(1234567890, 1, 'A2', 'Stivale', '40', '20.00', '120.00', 22)");
+    FintoModale modale;
+    NVFinestra finestra;
+    NVStampante* s = finestra.findChild<NVStampante*>();
+    QTemporaryDir dir;
+    NVScarico* scarico = finestra.getNVScaricoP();
+    auto stampa = [&](const QString& nome) {
+        suPdf(s, dir.filePath(nome));
+        modale.rispondi(QDialog::Accepted);
+        finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
+        return pdfTesto(dir.filePath(nome));
+    };
+    auto apri = [&] {
+        finestra.scaricoMerce();
+        scarico->checkData->setChecked(true);
+        QCOMPARE(scarico->tabella->rowCount(), 2);
+    };
+    apri();
+    QString testo = stampa("nascosti.pdf");
+    for (const char* t : {"Codice a barre:", "0000000123", "1234567890", "Decollete", "Verdi & Figli", "38",
+                          "Prezzo:", "89.90", "120.00"})
+        QVERIFY2(testo.contains(t), t);
+    for (const char* t : {"Prezzo acq.:", "I.V.A.:", "Totale", "10.00"})
+        QVERIFY2(!testo.contains(t), t);
+
+    modale.rispondi(password("norvel"));
+    finestra.findChild<QAction*>("azionePrezzoAcquisto")->setChecked(true);
+    QVERIFY(finestra.passwordChecked());
+    const QString ivato = scarico->barraInfo->valori[4]->text();
+    QCOMPARE(ivato, QString("36.40"));
+    testo = stampa("rivelati.pdf");
+    for (const char* t : {"Prezzo acq.:", "I.V.A.:", "10.00", "20%", "22%", "Totale (Euro):", "30.00",
+                          "Totale I.V.A. (Euro):", "6.40", "Totale ivato (Euro):", "36.40"})
+        QVERIFY2(testo.contains(t), t);
+    QVERIFY(!testo.contains("89.90"));
+
+    finestra.menuPrincipale();
+    QVERIFY(!finestra.passwordChecked());
+    apri();
+    QVERIFY(scarico->prezziNascosti);
+    testo = stampa("di_nuovo.pdf");
+    QVERIFY(testo.contains("89.90"));
+    QVERIFY(!testo.contains("Prezzo acq.:"));
+    QCOMPARE(messaggi(modale).filter("Informazioni: Stampa magazzino in corso!").size(), 3);
+    QCOMPARE(messaggi(modale).filter("Errore").size(), 0);
+}
+
+// The services list prints the grid's rows with the moment it was printed.
+void TstNVDocumenti::servicesListFromItsGrid()
+{
+    NVTempo::imposta([] { return QDateTime(QDate(2009, 3, 3), QTime(9, 5, 7)); });
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    db.esegui("INSERT INTO servizi (articolo, descrizione, prezzo, iva, note) VALUES "
+              "('RIP', 'Riparazione <tacco>', '12.50', 20, 'Entro 2 giorni'), ('LUC', 'Lucidatura', '3.00', 22, '')");
+    FintoModale modale;
+    NVGrigliaSer griglia(nullptr);
+    griglia.visServizi();
+    QCOMPARE(griglia.tabella->rowCount(), 2);
+    NVStampante s(nullptr);
+    QTemporaryDir dir;
+    suPdf(&s, dir.filePath("servizi.pdf"));
+    modale.rispondi(QDialog::Accepted);
+    s.stampaServizi(griglia.tabella);
+    QCOMPARE(messaggi(modale),
+             (QStringList{"Impostazioni di stampa: ", "Informazioni: Stampa lista Servizi in corso!"}));
+    const QString testo = pdfTesto(dir.filePath("servizi.pdf"));
+    for (const char* t : {"Lista servizi alla data: 03-03-2009 ore 09:05:07", "Codice:", "Prezzo ivato:",
+                          "Riparazione <tacco>", "12.50", "20%", "15.00", "Entro 2 giorni", "Lucidatura", "3.66"})
+        QVERIFY2(testo.contains(t), qPrintable(QString(t) + " in " + testo));
+    // an empty grid prints nothing
+    QTableWidget vuota(0, 7);
+    modale.svuota();
+    s.stampaServizi(&vuota);
+    s.stampaFornitori(&vuota);
+    QCOMPARE(messaggi(modale), QStringList(2, "Avviso: Nulla da stampare!\nStampa non avviata!"));
+}
+
+// "Inserisci e stampa fattura" saves, then prints the invoice just numbered,
+// with the totals the form showed; after an edit it prints the invoice edited.
+void TstNVDocumenti::insertAndPrintToPdf()
+{
+    NVTempo::imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 30, 15)); });
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    db.esegui("INSERT INTO clienti (clienteID, nome) VALUES (1, 'Rossi Mario')");
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Verdi')");
+    db.esegui("INSERT INTO fatture (clienteID, numero, anno, data_fattura) VALUES (1, 5, 2026, '2026-01-10')");
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, codice, descrizione, prezzo_pub, iva, stato, data_sr) "
+              "VALUES (11, 1, 'A1', 'Decollete', '100.00', 20, 1, '2026-12-14'), "
+              "(12, 1, 'A2', 'Mocassino', '0.25', 22, 1, '2026-12-14')");
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.addFattura();
+    NVFattura* f = finestra.findChild<NVFattura*>("moduloFattura");
+    QCOMPARE(f->editNumero->text(), QString("6"));
+    f->comboClienti->setCurrentIndex(f->comboClienti->findText("Rossi Mario"));
+    modale.rispondi([](QDialog* d) {
+        auto* p = qobject_cast<NVDialogFattura*>(d);
+        if (!p)
+            return int(QDialog::Rejected);
+        for (int r = p->tabella->rowCount() - 1; r >= 0; --r) {
+            p->tabella->setCurrentCell(r, 0);
+            p->pulsanteAggiungiSelezionato->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    f->pulsanteAggiungi->click();
+    QCOMPARE(f->tabellaRighe->rowCount(), 2);
+    f->pulsanteTotali->click();
+    const QString totale = f->tabellaTotali->item(3, 1)->text();
+    QCOMPARE(totale, QString("120.31"));
+    QTemporaryDir dir;
+    suPdf(finestra.findChild<NVStampante*>(), dir.filePath("fattura.pdf"));
+    modale.svuota();
+    modale.rispondi(QMessageBox::Yes);
+    modale.rispondi(QMessageBox::Ok);
+    modale.rispondi(QDialog::Accepted);
+    f->pulsanteInserisciStampa->click();
+    QCOMPARE(messaggi(modale).mid(1), (QStringList{"Informazioni: Nuova fattura inserita", "Impostazioni di stampa: ",
+                                                   "Informazioni: Stampa fattura in corso!"}));
+    QCOMPARE(f->editNumero->text(), QString("7"));
+    QVERIFY(QStandardPaths::findExecutable("pdftotext").size() > 0);
+    const QString testo = pdfTesto(dir.filePath("fattura.pdf"));
+    QVERIFY2(testo.contains("N. 6 del 14 dicembre 2026"), qPrintable(testo));
+    QVERIFY(testo.contains("Rossi Mario"));
+    QVERIFY(testo.contains("Totale Fattura (Euro):"));
+    QVERIFY(testo.contains(totale));
+    QVERIFY(!testo.contains("N. 7"));
+
+    // "Salva modifiche e stampa" prints the invoice edited
+    finestra.visFatture();
+    QTableWidget* elenco = finestra.findChild<NVGrigliaFat*>("grigliaFat")->tabella;
+    for (int r = 0; r < elenco->rowCount(); ++r)
+        if (elenco->item(r, 0)->text() == f->getUltimaFatturaID())
+            elenco->setCurrentCell(r, 1);
+    finestra.editFattura();
+    QCOMPARE(f->pulsanteInserisciStampa->text(), QString("Salva modifiche e stampa"));
+    f->editTipologia->setText("Sandali & zoccoli");
+    suPdf(finestra.findChild<NVStampante*>(), dir.filePath("modificata.pdf"));
+    modale.svuota();
+    modale.rispondi(QMessageBox::Yes);
+    modale.rispondi(QMessageBox::Ok);
+    modale.rispondi(QDialog::Accepted);
+    f->pulsanteInserisciStampa->click();
+    QCOMPARE(messaggi(modale).mid(1),
+             (QStringList{"Informazioni: Fattura modificata e salvata!",
+                          "Impostazioni di stampa: ", "Informazioni: Stampa fattura in corso!"}));
+    const QString modificata = pdfTesto(dir.filePath("modificata.pdf"));
+    QVERIFY2(modificata.contains("N. 6 del 14 dicembre 2026"), qPrintable(modificata));
+    QVERIFY(modificata.contains("Sandali & zoccoli"));
+    QVERIFY(modificata.contains(totale));
+}
+
+// "Inserisci e stampa D.D.T." saves, then prints the document just numbered.
+void TstNVDocumenti::insertAndPrintTransportDocument()
+{
+    NVTempo::imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 30, 15)); });
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome, indirizzo) VALUES (1, 'Verdi', 'Via Po 2')");
+    db.esegui("INSERT INTO bolle (fornitoreID, numero, anno, data_bolla) VALUES (1, 4, 2026, '2026-01-10')");
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, codice, descrizione, misura, stato, data, ts) VALUES "
+              "(11, 1, 'A1', 'Decollete', '38', 0, '2026-12-14', 1)");
+    FintoModale modale;
+    NVFinestra finestra;
+    finestra.addBolla();
+    NVBolla* b = finestra.findChild<NVBolla*>("moduloBolla");
+    b->comboFornitori->setCurrentIndex(b->comboFornitori->findText("Verdi"));
+    b->editCausale->setText("Reso per difetto");
+    b->editAspetto->setText("Scatole");
+    b->editColli->setText("1");
+    modale.rispondi([](QDialog* d) {
+        auto* p = qobject_cast<NVDialogBolla*>(d);
+        if (!p)
+            return int(QDialog::Rejected);
+        for (int r = 0; r < p->tabella->rowCount(); ++r) {
+            p->tabella->setCurrentCell(r, 0);
+            p->pulsanteAggiungiSelezionato->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    b->pulsanteAggiungi->click();
+    QCOMPARE(b->tabellaRighe->rowCount(), 1);
+    QTemporaryDir dir;
+    suPdf(finestra.findChild<NVStampante*>(), dir.filePath("ddt.pdf"));
+    modale.svuota();
+    modale.rispondi(QMessageBox::Yes);
+    modale.rispondi(QMessageBox::Ok);
+    modale.rispondi(QDialog::Accepted);
+    b->pulsanteInserisciStampa->click();
+    QCOMPARE(messaggi(modale).mid(1), (QStringList{"Informazioni: Nuovo D.D.T. inserito", "Impostazioni di stampa: ",
+                                                   "Informazioni: Stampa bolla in corso!"}));
+    const QString testo = pdfTesto(dir.filePath("ddt.pdf"));
+    QVERIFY2(testo.contains("N. 5 del 14 dicembre 2026"), qPrintable(testo));
+    for (const char* t : {"Verdi", "Via Po 2", "Idem", "Reso per difetto", "Decollete", "Firma destinatario:"})
+        QVERIFY2(testo.contains(t), t);
+}
+
+void TstNVDocumenti::mainWindowCommandsReachTheJobs_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QStringList>("attesi");
+    const QStringList dialogo{"Impostazioni di stampa: "};
+    QTest::newRow("invoice grid") << "printFattura" << dialogo;
+    QTest::newRow("invoice shown") << "printFatturaSalvata" << dialogo;
+    QTest::newRow("D.D.T. grid") << "printBolla" << dialogo;
+    QTest::newRow("supplier grid") << "stampaFornitori" << dialogo;
+    QTest::newRow("services grid") << "stampaServizi" << dialogo;
+    QTest::newRow("stock") << "stampaMagazzino" << dialogo;
+    QTest::newRow("customer grid") << "stampaClienti"
+                                   << QStringList{"Informazioni: Stampa lista clienti non ancora funzionante!"};
+}
+
+// Each print command of the main window reaches its job with its screen's data.
+void TstNVDocumenti::mainWindowCommandsReachTheJobs()
+{
+    QFETCH(QString, comando);
+    QFETCH(QStringList, attesi);
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    fattura(db, "(11, 'A1', 'Decollete', '10.00', 22, 1, 1, 1)", QByteArray());
+    bolla(db, "indir_resoID=0");
+    db.esegui("INSERT INTO servizi (articolo, descrizione) VALUES ('RIP', 'Riparazione')");
+    db.esegui("UPDATE articoli SET fornitoreID=1, stato=0, fatturato=0, fatturaID=0 WHERE articoloID=11");
+    FintoModale modale;
+    NVFinestra finestra;
+    NVStampante* s = finestra.findChild<NVStampante*>();
+    QTemporaryDir dir;
+    suPdf(s, dir.filePath("documento.pdf"));
+    auto scegli = [](QTableWidget* t) {
+        QVERIFY(t->rowCount() > 0);
+        t->setCurrentCell(0, 1);
+    };
+    if (comando == "printFattura") {
+        finestra.visFatture();
+        scegli(finestra.findChild<NVGrigliaFat*>("grigliaFat")->tabella);
+    } else if (comando == "printFatturaSalvata") {
+        finestra.findChild<NVFattura*>("moduloFattura")->setFatturaID("1");
+    } else if (comando == "printBolla") {
+        finestra.visBolle();
+        scegli(finestra.findChild<NVGrigliaBol*>("grigliaBol")->tabella);
+    } else if (comando == "stampaFornitori") {
+        finestra.visFornitori();
+    } else if (comando == "stampaServizi") {
+        finestra.visServizi();
+    } else if (comando == "stampaMagazzino") {
+        finestra.scaricoMerce();
+        finestra.getNVScaricoP()->checkData->setChecked(true);
+    }
+    modale.svuota();
+    if (attesi == QStringList{"Impostazioni di stampa: "})
+        modale.rispondi(QDialog::Rejected);
+    QVERIFY(QMetaObject::invokeMethod(&finestra, comando.toLatin1().constData()));
+    QCOMPARE(messaggi(modale), attesi);
+    QVERIFY(!QFile::exists(dir.filePath("documento.pdf")));
+}
+
+// A printer that cannot take the job says so after the print dialog.
+void TstNVDocumenti::failedPrintSaysSo()
+{
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    fattura(db, "(11, 'A1', 'Decollete', '10.00', 22, 1, 1, 1)", QByteArray());
+    FintoModale modale;
+    NVStampante s(nullptr);
+    QTemporaryDir dir;
+    suPdf(&s, dir.filePath("cartella/che/manca/fattura.pdf"));
+    modale.rispondi(QDialog::Accepted);
+    s.stampaFattura("1");
+    QCOMPARE(messaggi(modale), (QStringList{"Impostazioni di stampa: ", "Informazioni: Stampa fattura in corso!",
+                                            "Avviso: Stampa non riuscita!\nControlla la stampante scelta."}));
+}
+
+QTEST_MAIN(TstNVDocumenti)
+#include "tst_nvdocumenti.moc"
