@@ -1,5 +1,6 @@
 #include "NVsql.h"
 
+#include "NVChiaviDb.h"
 #include "NVEscape.h"
 #include "NVModale.h"
 #include "NVScriptSql.h"
@@ -15,6 +16,7 @@ namespace {
 const char* const fileConfig = "config.cfg";
 const char* const scriptCreazione = "query/resetDB.sql";
 constexpr unsigned int erroreTabellaInesistente = 1146;
+constexpr unsigned int erroreChiaveDoppia = 1062;
 
 // The tables of the creation script.
 const char* const tabelle[] = {
@@ -26,6 +28,15 @@ const char* const tabelle[] = {
 QByteArray bytes(const std::string& testo)
 {
     return QByteArray(testo.data(), static_cast<qsizetype>(testo.size()));
+}
+
+// True when the key is there afterwards, or left out because rows already
+// share its values.
+bool aggiungiChiave(NVConnessione& conn, const QString& tabella, const QString& nome, bool sostituisce)
+{
+    const NVChiaviDb::Chiave* chiave = NVChiaviDb::trova(tabella, nome);
+    return !chiave || conn.invia(NVChiaviDb::istruzioneAggiunta(*chiave, sostituisce).toUtf8()) ||
+           (chiave->unica && conn.codiceErrore() == erroreChiaveDoppia);
 }
 
 void soloProprietario(const QString& percorso)
@@ -62,8 +73,15 @@ bool NVsql::connetti()
     return true;
 }
 
+// The server frees a closed connection's named locks only once it has
+// handled the disconnection, which the next GET_LOCK or IS_FREE_LOCK of any
+// workstation can precede; they are given back here first. Silent, and the
+// outcome of the last statement stays what callers read: on a connection the
+// server has dropped the locks are gone already.
 void NVsql::disconnetti()
 {
+    if (connesso && mysql.invia("SELECT RELEASE_ALL_LOCKS()"))
+        mysql.scartaRisultato();
     connesso = false;
     mysql.chiudi();
 }
@@ -477,9 +495,20 @@ bool NVsql::resetDb()
     return true;
 }
 
-// A database made by an earlier program version speaks Latin-1: its default
-// and any table not yet in utf8mb4 need converting.
+// A database made by an earlier program version may speak Latin-1, its
+// default or any table not yet in utf8mb4, and may lack keys and indexes.
 bool NVsql::dbDaAggiornare()
+{
+    NVRisultato mancanti = rawQuery(NVChiaviDb::istruzioneMancanti().toUtf8().toStdString());
+    return daConvertire() || (mancanti && mancanti.numRighe() > 0);
+}
+
+bool NVsql::aggiornaDb()
+{
+    return (!daConvertire() || convertiDb()) && aggiungiChiavi();
+}
+
+bool NVsql::daConvertire()
 {
     const char* istruzione =
         "SELECT (SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = DATABASE() AND "
@@ -491,7 +520,7 @@ bool NVsql::dbDaAggiornare()
 
 // Converts the database and each of its tables in place; every row is kept,
 // each text column keeps its length in characters.
-bool NVsql::aggiornaDb()
+bool NVsql::convertiDb()
 {
     const QString nome = sqlIdentificatore(getDbName());
     if (!eseguiSulServer((QStringLiteral("ALTER DATABASE ") + nome + QStringLiteral(" CHARACTER SET utf8mb4")).toUtf8(),
@@ -509,6 +538,23 @@ bool NVsql::aggiornaDb()
             return false;
     }
     return true;
+}
+
+// Adds each missing key. Rows that already share an invoice or D.D.T.
+// number keep the unique key out and stay as they are: nothing is changed
+// in the shop's documents, and the saves number new ones apart under their
+// own lock; the key is tried again at the next start.
+bool NVsql::aggiungiChiavi()
+{
+    NVConnessione conn;
+    NVRisultato mancanti =
+        conn.apri(imp) && conn.invia(NVChiaviDb::istruzioneMancanti().toUtf8()) ? conn.risultato() : NVRisultato();
+    bool riuscito = static_cast<bool>(mancanti);
+    while (riuscito && mancanti.prossima())
+        riuscito = aggiungiChiave(conn, mancanti.campo(0), mancanti.campo(1), mancanti.campo(2) == QLatin1String("1"));
+    errore = riuscito ? 0 : conn.isPersa() ? 1 : 2;
+    erroreServer = conn.erroreServer();
+    return riuscito;
 }
 
 double NVsql::getVersioneDb()

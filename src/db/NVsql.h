@@ -26,6 +26,7 @@ public:
     explicit NVsql(QWidget* parent);
 
     bool connetti();
+    // Gives back every named lock of the open connection, then closes it.
     void disconnetti();
     bool isConnesso() const { return connesso; }
     bool isErrore(int codice) const { return errore == codice; }
@@ -101,7 +102,9 @@ public:
     bool resetDb();
     double getVersioneDb();
     bool dbPiuRecente();
+    // An earlier version's database: Latin-1 text or keys missing.
     bool dbDaAggiornare();
+    // Converts it to utf8mb4 and adds the missing keys.
     bool aggiornaDb();
 
 private:
@@ -116,6 +119,9 @@ private:
     bool eseguiSulServer(const QByteArray& istruzione, bool conDb);
     void mostraErrore(const QString& testo);
     bool lock(const QString& istruzione);
+    bool daConvertire();
+    bool convertiDb();
+    bool aggiungiChiavi();
 
     QString lastId;
     NVConnessione mysql;

@@ -106,8 +106,6 @@ void NVGrigliaFat::delFatture()
     }
     QString errore;
     const Esito esito = elimina(chiave, &errore);
-    sqlLock->rawEseguiConn(
-        (QStringLiteral("SELECT RELEASE_LOCK(") + sqlValore(lock) + QLatin1Char(')')).toUtf8().toStdString(), false);
     sqlLock->disconnetti();
     if (esito == Esito::Errore) {
         NVModale::mostra(msgErrore, errore);

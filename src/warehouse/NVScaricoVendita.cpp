@@ -23,18 +23,8 @@ constexpr const char* attesaTabelle = "SET SESSION lock_wait_timeout=5";
 
 void NVScarico::scaricaMerce(const QString& codice, bool rapida)
 {
-    // The till lock is freed by name before the connection closes, however
-    // the sale ends: the server handles a closed connection later, and the
-    // next sale would find the till still taken.
-    const auto fine = qScopeGuard([this] {
-        if (sqlCassa->isConnesso())
-            sqlCassa->rawEseguiConn((QStringLiteral("SELECT RELEASE_LOCK(") +
-                                     sqlValore(sql->getDbName() + QStringLiteral(".venditacassa")) + QLatin1Char(')'))
-                                        .toUtf8()
-                                        .toStdString(),
-                                    false);
-        sqlCassa->disconnetti();
-    });
+    // The till lock goes with the connection, however the sale ends.
+    const auto fine = qScopeGuard([this] { sqlCassa->disconnetti(); });
     if (!cassaLibera())
         return;
     QString chiave;

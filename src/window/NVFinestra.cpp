@@ -213,15 +213,6 @@ QList<QWidget*> NVFinestra::schermate() const
 
 // --- start-up repairs ---------------------------------------------------------
 
-// Gives a lock back on the lock connection before it is closed: closing alone
-// frees it only once the server has seen the connection go, which a section
-// taken at once afterwards could find still busy.
-void NVFinestra::rilascia(const QString& lock)
-{
-    sqlLock->rawEseguiConn(
-        (QStringLiteral("SELECT RELEASE_LOCK(") + sqlValore(lock) + QLatin1Char(')')).toUtf8().toStdString(), false);
-}
-
 // Realigns the D.D.T. and invoice flags of the pieces with the saved
 // documents. Each section is repaired only while this workstation holds its
 // lock, so the document another workstation has open keeps its pieces.
@@ -232,7 +223,6 @@ void NVFinestra::riparaFlag()
         if (sqlLock->getLock(nome + QLatin1String(".bolle"), QStringLiteral("0"))) {
             sql->esegui("UPDATE articoli SET bolla=0 WHERE bollaID=0 AND bolla=1 AND stato!=2");
             sql->esegui("UPDATE articoli SET bolla=1 WHERE bollaID!=0 AND bolla=0 AND stato=2");
-            rilascia(nome + QLatin1String(".bolle"));
         }
         sqlLock->disconnetti();
     }
@@ -244,7 +234,6 @@ void NVFinestra::riparaFlag()
             sql->esegui("DELETE FROM fatture_elementi_extra WHERE da_cancellare='1'");
             sql->esegui("UPDATE articoli SET fatturato=0 WHERE fatturaID=0 AND fatturato=1");
             sql->esegui("UPDATE articoli SET fatturato=1 WHERE fatturaID!=0 AND fatturato=0 AND stato=1");
-            rilascia(nome + QLatin1String(".fatture"));
         }
         sqlLock->disconnetti();
     }

@@ -180,7 +180,6 @@ private:
     void collega();
     void collegaAnagrafiche();
     void riparaFlag();
-    void rilascia(const QString& lock);
     void segnaPagata(const QString& id);
     bool prendiSezione(std::initializer_list<const char*> suffissi, const QString& rifiuto);
     bool chiaveScelta(QTableWidget* tabella, const QString& nessuna, QString& chiave);

@@ -4,7 +4,6 @@
 #include "NVBarra.h"
 #include "NVBolla.h"
 #include "NVCarico.h"
-#include "NVEscape.h"
 #include "NVFattura.h"
 #include "NVFornitore.h"
 #include "NVGrigliaBol.h"
@@ -34,9 +33,6 @@
 #include <QTableWidget>
 
 namespace {
-
-// The section locks that this workstation may hold on its lock connection.
-const char* const sezioniBloccate[] = {".bolle", ".fatture", ".scadenze", ".carico", ".articoli"};
 
 QIcon icona(const char* nome)
 {
@@ -83,19 +79,7 @@ void NVFinestra::nascondiTutto()
     azioneStampaEtichette->setEnabled(false);
     azioneStampaMagazzino->setEnabled(false);
     azionePrezzoAcquisto->setEnabled(false);
-    if (!sqlLock->isConnesso())
-        return;
-    // Silent: on a connection the server dropped the locks are gone already.
-    const QString nome = sqlLock->getDbName();
-    for (const char* suffisso : sezioniBloccate) {
-        const QString lock = nome + QLatin1String(suffisso);
-        NVRisultato libero = sqlLock->rawQueryConn(
-            (QStringLiteral("SELECT IS_FREE_LOCK(") + sqlValore(lock) + QLatin1Char(')')).toUtf8().toStdString());
-        if (libero && libero.primoCampo() == QLatin1String("0"))
-            sqlLock->rawEseguiConn(
-                (QStringLiteral("SELECT RELEASE_LOCK(") + sqlValore(lock) + QLatin1Char(')')).toUtf8().toStdString(),
-                false);
-    }
+    // The section locks go with the lock connection.
     sqlLock->disconnetti();
 }
 

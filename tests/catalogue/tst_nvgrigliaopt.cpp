@@ -1,6 +1,7 @@
 #include "FintoModale.h"
 #include "NVConnessione.h"
 #include "NVFinestra.h"
+#include "NVGrigliaAperta.h"
 #include "NVGrigliaOpt.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
@@ -14,56 +15,19 @@
 
 namespace {
 
-QStringList colonna(const QTableWidget* t, int c)
-{
-    QStringList testi;
-    for (int r = 0; r < t->rowCount(); ++r)
-        testi << t->item(r, c)->text();
-    return testi;
-}
+using NVTest::colonna;
 
 void preparaDb(NVTestDb& db)
 {
-    QVERIFY(db.creaTabelle());
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    QVERIFY(db.pronto());
     db.esegui("INSERT INTO colori (coloreID, codice, descrizione, etichetta) VALUES (1, 'R1', 'Rosso', 'RS'), "
               "(2, 'B1', 'Blu d\\'a\\\\b', 'BL'), (3, 'N_1', 'Nero 10%', 'NR')");
     db.esegui("INSERT INTO fondi (fondoID, codice, descrizione, etichetta) VALUES (1, 'G1', 'Gomma', 'GM'), "
               "(2, 'C1', 'Cuoio', 'CU')");
 }
 
-// Every caption shows whole: no edit field starts inside its text.
-void didascalieIntere(const QWidget* w)
-{
-    for (const QLabel* l : w->findChildren<QLabel*>()) {
-        if (l->text().isEmpty() || !l->isVisibleTo(w->window()))
-            continue;
-        const QRect testo(l->mapTo(w, QPoint(0, 0)), QSize(l->sizeHint().width(), l->height()));
-        QVERIFY2(testo.right() < w->width(), qPrintable(l->text()));
-        for (const QLineEdit* e : w->findChildren<QLineEdit*>()) {
-            const QRect campo(e->mapTo(w, QPoint(0, 0)), e->size());
-            QVERIFY2(!campo.intersects(testo), qPrintable(l->text() + " / " + e->objectName()));
-        }
-    }
-}
-
-struct Aperta {
-    NVFinestra finestra;
-    NVGrigliaOpt* griglia = nullptr;
-    Aperta()
-    {
-        finestra.show();
-        finestra.visColori();
-        griglia = finestra.findChild<NVGrigliaOpt*>("grigliaOpt");
-    }
-    QLineEdit* campo(const char* nome) const { return griglia->findChild<QLineEdit*>(nome); }
-    void scegli(const QString& chiave) const
-    {
-        for (int r = 0; r < griglia->tabella->rowCount(); ++r) {
-            if (griglia->tabella->item(r, 0)->text() == chiave)
-                griglia->tabella->selectRow(r);
-        }
-    }
+struct Aperta : NVGrigliaAperta<NVGrigliaOpt> {
+    Aperta() : NVGrigliaAperta(&NVFinestra::visColori, "grigliaOpt") {}
 };
 
 } // namespace
@@ -97,7 +61,7 @@ void TstNVGrigliaOpt::righe()
     QCOMPARE(colonna(t, 3), QStringList({"BL", "NR", "RS"}));
     QCOMPARE(colonna(t, 4), QStringList({"0", "0", "0"}));
     QCOMPARE(a.griglia->findChild<QGroupBox*>("gruppoRicerca")->title(), QString("Ricerca colore "));
-    didascalieIntere(a.griglia);
+    NVTest::didascalieFuoriDaiCampi(a.griglia);
     QVERIFY(modale.visti().isEmpty());
 }
 
@@ -203,17 +167,11 @@ void TstNVGrigliaOpt::cancella()
     if (!pezzo.isEmpty())
         db.esegui(pezzo);
     auto altra = db.altraPostazione();
-    if (carico) {
-        QVERIFY(altra->invia("SELECT GET_LOCK('" + db.nome().toLatin1() + ".carico',0)"));
-        QCOMPARE(altra->risultato().primoCampo(), QString("1"));
-    }
+    if (carico)
+        QVERIFY(db.prendiLock(*altra, ".carico"));
     FintoModale modale;
     Aperta a;
-    a.campo("campoCodice")->setText("1");
-    a.griglia->pulsanteCerca->click();
-    a.scegli("1");
-    modale.rispondi(risposta);
-    a.griglia->pulsanteCancella->click();
+    a.cancella(modale, "campoCodice", "1", "1", risposta);
     QCOMPARE(modale.visti().first().testo, QString("Vuoi veramente cancellare l'opzione?"));
     QCOMPARE(modale.testi().mid(1), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
     const bool cancellata = messaggio == "Opzione cancellata!";
@@ -224,10 +182,7 @@ void TstNVGrigliaOpt::cancella()
         QCOMPARE(colonna(a.griglia->tabella, 2), QStringList({"Blu d'a\\b", "Nero 10%"}));
     QVERIFY(!a.finestra.sqlLock->isConnesso());
 
-    modale.svuota();
-    a.griglia->tabella->setCurrentCell(-1, 0);
-    a.griglia->pulsanteCancella->click();
-    QCOMPARE(modale.testi(), QStringList{"Nessun elemento selezionato."});
+    QCOMPARE(a.cancellaSenzaScelta(modale), QStringList{"Nessun elemento selezionato."});
 }
 
 // A piece loaded by another workstation after the checks keeps its option.

@@ -1,6 +1,7 @@
 #include "FintoModale.h"
 #include "NVConnessione.h"
 #include "NVFinestra.h"
+#include "NVGrigliaAperta.h"
 #include "NVGrigliaTipoArt.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
@@ -14,18 +15,11 @@
 
 namespace {
 
-QStringList colonna(const QTableWidget* t, int c)
-{
-    QStringList testi;
-    for (int r = 0; r < t->rowCount(); ++r)
-        testi << t->item(r, c)->text();
-    return testi;
-}
+using NVTest::colonna;
 
 void preparaDb(NVTestDb& db)
 {
-    QVERIFY(db.creaTabelle());
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    QVERIFY(db.pronto());
     db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione, _36, _36m, _37, _QTA, colore, stagione, iva, "
               "sconto) VALUES (1, 'Scarpe', 1, 1, 1, 0, 1, 1, 20, 10)");
     db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione, _QTA, iva, sconto) VALUES "
@@ -34,38 +28,8 @@ void preparaDb(NVTestDb& db)
               "(4, 'Ciabatte', 1, 1, 0, 1, 1, 22)");
 }
 
-// Every caption shows whole: no edit field starts inside its text.
-void didascalieIntere(const QWidget* w)
-{
-    for (const QLabel* l : w->findChildren<QLabel*>()) {
-        if (l->text().isEmpty() || !l->isVisibleTo(w->window()))
-            continue;
-        const QRect testo(l->mapTo(w, QPoint(0, 0)), QSize(l->sizeHint().width(), l->height()));
-        QVERIFY2(testo.right() < w->width(), qPrintable(l->text()));
-        for (const QLineEdit* e : w->findChildren<QLineEdit*>()) {
-            const QRect campo(e->mapTo(w, QPoint(0, 0)), e->size());
-            QVERIFY2(!campo.intersects(testo), qPrintable(l->text() + " / " + e->objectName()));
-        }
-    }
-}
-
-struct Aperta {
-    NVFinestra finestra;
-    NVGrigliaTipoArt* griglia = nullptr;
-    Aperta()
-    {
-        finestra.show();
-        finestra.visTipoArt();
-        griglia = finestra.findChild<NVGrigliaTipoArt*>("grigliaTipoArt");
-    }
-    QLineEdit* campo(const char* nome) const { return griglia->findChild<QLineEdit*>(nome); }
-    void scegli(const QString& chiave) const
-    {
-        for (int r = 0; r < griglia->tabella->rowCount(); ++r) {
-            if (griglia->tabella->item(r, 0)->text() == chiave)
-                griglia->tabella->selectRow(r);
-        }
-    }
+struct Aperta : NVGrigliaAperta<NVGrigliaTipoArt> {
+    Aperta() : NVGrigliaAperta(&NVFinestra::visTipoArt, "grigliaTipoArt") {}
 };
 
 } // namespace
@@ -101,7 +65,7 @@ void TstNVGrigliaTipoArt::righe()
     QCOMPARE(colonna(t, 5), QStringList({"Nessun campo", "Fondo, Tacco", "Nessun campo", "Colore, Stagione"}));
     QCOMPARE(t->rowHeight(0), 18);
     QVERIFY(!a.griglia->pulsanteStampa->isVisible());
-    didascalieIntere(a.griglia);
+    NVTest::didascalieFuoriDaiCampi(a.griglia);
     QVERIFY(modale.visti().isEmpty());
 }
 
@@ -204,17 +168,11 @@ void TstNVGrigliaTipoArt::cancella()
     if (!pezzo.isEmpty())
         db.esegui(pezzo);
     auto altra = db.altraPostazione();
-    if (carico) {
-        QVERIFY(altra->invia("SELECT GET_LOCK('" + db.nome().toLatin1() + ".carico',0)"));
-        QCOMPARE(altra->risultato().primoCampo(), QString("1"));
-    }
+    if (carico)
+        QVERIFY(db.prendiLock(*altra, ".carico"));
     FintoModale modale;
     Aperta a;
-    a.campo("campoDescrizione")->setText("i");
-    a.griglia->pulsanteCerca->click();
-    a.scegli("3");
-    modale.rispondi(risposta);
-    a.griglia->pulsanteCancella->click();
+    a.cancella(modale, "campoDescrizione", "i", "3", risposta);
     QCOMPARE(modale.visti().first().testo, QString("Vuoi veramente cancellare la tipologia di articoli?"));
     QCOMPARE(modale.testi().mid(1), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
     const bool cancellata = messaggio == "Tipologia cancellata!";
@@ -225,10 +183,7 @@ void TstNVGrigliaTipoArt::cancella()
         QCOMPARE(colonna(a.griglia->tabella, 1), QStringList({"Ciabatte"}));
     QVERIFY(!a.finestra.sqlLock->isConnesso());
 
-    modale.svuota();
-    a.griglia->tabella->setCurrentCell(-1, 0);
-    a.griglia->pulsanteCancella->click();
-    QCOMPARE(modale.testi(), QStringList{"Nessuna tipologia di articoli selezionata."});
+    QCOMPARE(a.cancellaSenzaScelta(modale), QStringList{"Nessuna tipologia di articoli selezionata."});
 }
 
 // A piece loaded by another workstation after the checks keeps its type.

@@ -4,6 +4,7 @@
 #include "NVGrigliaOpt.h"
 #include "NVOption.h"
 #include "NVTempo.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -20,23 +21,7 @@ namespace {
 
 void preparaDb(NVTestDb& db)
 {
-    QVERIFY(db.creaTabelle());
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
-}
-
-// Every caption shows whole: no edit field starts inside its text.
-void didascalieIntere(const QWidget* w)
-{
-    for (const QLabel* l : w->findChildren<QLabel*>()) {
-        if (l->text().isEmpty() || !l->isVisibleTo(w->window()))
-            continue;
-        const QRect testo(l->mapTo(w, QPoint(0, 0)), QSize(l->sizeHint().width(), l->height()));
-        QVERIFY2(testo.right() < w->width(), qPrintable(l->text()));
-        for (const QLineEdit* e : w->findChildren<QLineEdit*>()) {
-            const QRect campo(e->mapTo(w, QPoint(0, 0)), e->size());
-            QVERIFY2(!campo.intersects(testo), qPrintable(l->text() + " / " + e->objectName()));
-        }
-    }
+    QVERIFY(db.pronto());
 }
 
 struct Aperta {
@@ -60,10 +45,7 @@ struct Aperta {
     void modifica(const QByteArray& elenco, const QString& chiave)
     {
         QVERIFY(QMetaObject::invokeMethod(&finestra, elenco.constData()));
-        for (int r = 0; r < griglia->tabella->rowCount(); ++r) {
-            if (griglia->tabella->item(r, 0)->text() == chiave)
-                griglia->tabella->selectRow(r);
-        }
+        NVTest::scegliRiga(griglia->tabella, chiave);
         finestra.editOpzione();
     }
 };
@@ -130,7 +112,7 @@ void TstNVOption::nuova()
     QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
     QCOMPARE(a.campo("campoDescrizione")->text(), QString());
     QCOMPARE(a.modulo->focusWidget(), a.campo("campoCodice"));
-    didascalieIntere(a.modulo);
+    NVTest::didascalieFuoriDaiCampi(a.modulo);
     QVERIFY(a.modulo->isModo(0));
     a.compila("", "Secondo", "E");
     a.modulo->pulsante->click();

@@ -4,6 +4,7 @@
 #include "NVGrigliaTipoArt.h"
 #include "NVMisure.h"
 #include "NVTempo.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVTipoArticolo.h"
 #include "NVsql.h"
@@ -20,8 +21,7 @@ namespace {
 
 void preparaDb(NVTestDb& db)
 {
-    QVERIFY(db.creaTabelle());
-    db.esegui("INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature Rossi')");
+    QVERIFY(db.pronto());
 }
 
 // The flag columns of a stored type that hold 1.
@@ -45,21 +45,6 @@ QStringList accese(const NVTestDb& db, const QByteArray& chiave)
     return uno;
 }
 
-// Every caption shows whole: no edit field starts inside its text.
-void didascalieIntere(const QWidget* w)
-{
-    for (const QLabel* l : w->findChildren<QLabel*>()) {
-        if (l->text().isEmpty() || !l->isVisibleTo(w->window()))
-            continue;
-        const QRect testo(l->mapTo(w, QPoint(0, 0)), QSize(l->sizeHint().width(), l->height()));
-        QVERIFY2(testo.right() < w->width(), qPrintable(l->text()));
-        for (const QLineEdit* e : w->findChildren<QLineEdit*>()) {
-            const QRect campo(e->mapTo(w, QPoint(0, 0)), e->size());
-            QVERIFY2(!campo.intersects(testo), qPrintable(l->text() + " / " + e->objectName()));
-        }
-    }
-}
-
 struct Aperta {
     NVFinestra finestra;
     NVTipoArticolo* modulo = nullptr;
@@ -79,11 +64,7 @@ struct Aperta {
     void modifica(const QString& chiave)
     {
         finestra.visTipoArt();
-        auto* t = finestra.findChild<NVGrigliaTipoArt*>("grigliaTipoArt")->tabella;
-        for (int r = 0; r < t->rowCount(); ++r) {
-            if (t->item(r, 0)->text() == chiave)
-                t->selectRow(r);
-        }
+        NVTest::scegliRiga(finestra.findChild<NVGrigliaTipoArt*>("grigliaTipoArt")->tabella, chiave);
         finestra.editTipoArt();
     }
 };
@@ -130,7 +111,7 @@ void TstNVTipoArticolo::forma()
         QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->text()));
         QVERIFY2(l->geometry().right() < a.modulo->width(), qPrintable(l->text()));
     }
-    didascalieIntere(a.modulo);
+    NVTest::didascalieFuoriDaiCampi(a.modulo);
     for (const QAbstractButton* b : a.modulo->findChildren<QAbstractButton*>())
         QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()), qPrintable(b->text()));
 }
@@ -313,8 +294,7 @@ void TstNVTipoArticolo::modificaDuranteCarico()
     Aperta a;
     a.modifica("3");
     auto altra = db.altraPostazione();
-    QVERIFY(altra->invia("SELECT GET_LOCK('" + db.nome().toLatin1() + ".carico',0)"));
-    QCOMPARE(altra->risultato().primoCampo(), QString("1"));
+    QVERIFY(db.prendiLock(*altra, ".carico"));
     a.spunta({"_38"});
     a.modulo->pulsante->click();
     QCOMPARE(modale.testi(), QStringList({"Un'altro utente sta occupando la sezione tipologia articoli,\nnon posso "

@@ -47,15 +47,14 @@ class TstNVDialoghi : public QObject
 
 private slots:
     void capFirstUseRunsNoQuery();
-    void capAcceptOverwritesAddress();
-    void capCancelChangesNothing();
+    void capAnswer_data();
+    void capAnswer();
     void capSearch_data();
     void capSearch();
     void capKeepsTextsAndEnterOnlySearches();
     void capAzzeraRunsNoQuery();
     void provincia_data();
     void provincia();
-    void provinciaCancelChangesNothing();
     void rigaCitta_data();
     void rigaCitta();
 };
@@ -81,8 +80,18 @@ void TstNVDialoghi::capFirstUseRunsNoQuery()
     QCOMPARE(indirizzo(&modulo), QStringList({"", "", ""}));
 }
 
-void TstNVDialoghi::capAcceptOverwritesAddress()
+void TstNVDialoghi::capAnswer_data()
 {
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<QStringList>("atteso"); // cap, citta, provincia
+    QTest::newRow("accept overwrites the address") << "pulsanteInserisci" << QStringList({"20121", "Milano", "MI"});
+    QTest::newRow("cancel changes nothing") << "pulsanteAnnulla" << QStringList({"99999", "Altrove", "ZZ"});
+}
+
+void TstNVDialoghi::capAnswer()
+{
+    QFETCH(QString, pulsante);
+    QFETCH(QStringList, atteso);
     NVTestDb db;
     QVERIFY(db.creaTabelle());
     FintoModale modale;
@@ -90,35 +99,16 @@ void TstNVDialoghi::capAcceptOverwritesAddress()
     campo(&modulo, "campoCap")->setText("99999");
     campo(&modulo, "campoCitta")->setText("Altrove");
     campo(&modulo, "campoProvincia")->setText("ZZ");
-    modale.rispondi([](QDialog* d) {
+    modale.rispondi([pulsante](QDialog* d) {
         campo(d, "campoCap")->setText("20121");
         clicca(d, "pulsanteCerca");
         d->findChild<QTableWidget*>("tabella")->setCurrentCell(0, 1);
-        clicca(d, "pulsanteInserisci");
+        clicca(d, pulsante);
         return d->result();
     });
     modulo.cercaCAP();
-    QCOMPARE(indirizzo(&modulo), QStringList({"20121", "Milano", "MI"}));
+    QCOMPARE(indirizzo(&modulo), atteso);
     QCOMPARE(modale.visti().size(), 1);
-}
-
-void TstNVDialoghi::capCancelChangesNothing()
-{
-    NVTestDb db;
-    QVERIFY(db.creaTabelle());
-    FintoModale modale;
-    NVCliente modulo(nullptr);
-    campo(&modulo, "campoCap")->setText("99999");
-    campo(&modulo, "campoCitta")->setText("Altrove");
-    modale.rispondi([](QDialog* d) {
-        campo(d, "campoCap")->setText("20121");
-        clicca(d, "pulsanteCerca");
-        d->findChild<QTableWidget*>("tabella")->setCurrentCell(0, 1);
-        clicca(d, "pulsanteAnnulla");
-        return d->result();
-    });
-    modulo.cercaCAP();
-    QCOMPARE(indirizzo(&modulo), QStringList({"99999", "Altrove", ""}));
 }
 
 void TstNVDialoghi::capSearch_data()
@@ -222,60 +212,52 @@ void TstNVDialoghi::capAzzeraRunsNoQuery()
 void TstNVDialoghi::provincia_data()
 {
     QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("pulsante");
     QTest::addColumn<QString>("sigla");
-    QTest::newRow("first") << "Agrigento"
-                           << "AG";
-    QTest::newRow("Mantova") << "Mantova"
-                             << "MN";
-    QTest::newRow("Forlì-Cesena") << "Forlì-Cesena"
-                                  << "FO";
-    QTest::newRow("Pesaro e urbino") << "Pesaro e urbino"
-                                     << "PS";
-    QTest::newRow("L'Aquila") << "L'Aquila"
-                              << "AQ";
-    QTest::newRow("Crotone") << "Crotone"
-                             << "KR";
-    QTest::newRow("last") << "Vibo Valentia"
-                          << "VV";
+    const auto scelta = [](const char* riga, const QString& nome, const QString& sigla) {
+        QTest::newRow(riga) << nome << "pulsanteInserisci" << sigla;
+    };
+    scelta("first", "Agrigento", "AG");
+    scelta("Mantova", "Mantova", "MN");
+    scelta("Forlì-Cesena", "Forlì-Cesena", "FO");
+    scelta("Pesaro e urbino", "Pesaro e urbino", "PS");
+    scelta("L'Aquila", "L'Aquila", "AQ");
+    scelta("Crotone", "Crotone", "KR");
+    scelta("last", "Vibo Valentia", "VV");
+    QTest::newRow("cancel changes nothing") << "Ancona"
+                                            << "pulsanteAnnulla"
+                                            << "XY";
 }
 
+// The list starts at the first province whatever was chosen before; the
+// choice fills in its code, a cancel leaves the field as it was.
 void TstNVDialoghi::provincia()
 {
     QFETCH(QString, nome);
+    QFETCH(QString, pulsante);
     QFETCH(QString, sigla);
     NVTestDb db;
     FintoModale modale;
     NVCliente modulo(nullptr);
+    campo(&modulo, "campoProvincia")->setText("XY");
     auto* combo = modulo.findChild<NVDialogProv*>()->findChild<QComboBox*>();
     QCOMPARE(combo->count(), 103);
     combo->setCurrentIndex(50); // a previous choice does not carry over
     QString iniziale;
+    int indice = -1;
     modale.rispondi([&](QDialog* d) {
         auto* c = d->findChild<QComboBox*>();
         iniziale = c->currentText();
-        c->setCurrentIndex(c->findText(nome));
-        clicca(d, "pulsanteInserisci");
+        indice = c->findText(nome);
+        c->setCurrentIndex(indice);
+        clicca(d, pulsante);
         return d->result();
     });
     modulo.cercaProvincia();
+    QVERIFY(indice >= 0);
     QCOMPARE(iniziale, QString("Agrigento"));
     QCOMPARE(campo(&modulo, "campoProvincia")->text(), sigla);
     QCOMPARE(modale.ultimo().titolo, QString("Cerca provincia"));
-}
-
-void TstNVDialoghi::provinciaCancelChangesNothing()
-{
-    NVTestDb db;
-    FintoModale modale;
-    NVCliente modulo(nullptr);
-    campo(&modulo, "campoProvincia")->setText("XY");
-    modale.rispondi([](QDialog* d) {
-        d->findChild<QComboBox*>()->setCurrentIndex(3);
-        clicca(d, "pulsanteAnnulla");
-        return d->result();
-    });
-    modulo.cercaProvincia();
-    QCOMPARE(campo(&modulo, "campoProvincia")->text(), QString("XY"));
 }
 
 // Each address form's postal-code, town and province edits with the two

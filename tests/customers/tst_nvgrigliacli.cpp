@@ -35,6 +35,15 @@ void inserisci(NVTestDb& db, const QString& nome, const QString& indirizzo, cons
                   .toUtf8());
 }
 
+// Every key listed belongs to the name shown beside it.
+void chiaviAccanto(const NVTestDb& db, const QTableWidget* t)
+{
+    const QStringList chiavi = colonna(t, 0);
+    for (int r = 0; r < chiavi.size(); ++r)
+        QCOMPARE(db.valore(("SELECT nome FROM clienti WHERE clienteID=" + chiavi[r]).toLatin1()),
+                 t->item(r, 1)->text());
+}
+
 bool popola(NVTestDb& db)
 {
     if (!db.pronto())
@@ -122,10 +131,7 @@ void TstNVGrigliaCli::righeDellaTabella()
     const QTableWidget* t = griglia.tabella;
     QCOMPARE(t->columnCount(), 13);
     QVERIFY(t->isColumnHidden(0) && t->isColumnHidden(11) && t->isColumnHidden(12));
-    const QStringList chiavi = colonna(t, 0);
-    for (int r = 0; r < t->rowCount(); ++r) // every key belongs to the name shown beside it
-        QCOMPARE(db.valore(("SELECT nome FROM clienti WHERE clienteID=" + chiavi[r]).toLatin1()),
-                 t->item(r, 1)->text());
+    chiaviAccanto(db, t);
     QCOMPARE(t->item(1, 2)->text(), QString("Corso Italia 1   20121 Milano (MI)"));
     QCOMPARE(t->item(1, 7)->text(), QString("BNCLGU80A01F205X")); // no partita iva: the codice fiscale
     QCOMPARE(t->item(1, 11)->text(), QString("Corso Italia 1"));
@@ -154,10 +160,7 @@ void TstNVGrigliaCli::ordineMantenuto()
     griglia.visClienti();
     QCOMPARE(colonna(griglia.tabella, 1),
              QStringList({"Verdi", "Neri 10%", "D'Amico", "Carli", "Bianchi", "Back\\slash"}));
-    const QStringList chiavi = colonna(griglia.tabella, 0);
-    for (int r = 0; r < chiavi.size(); ++r)
-        QCOMPARE(db.valore(("SELECT nome FROM clienti WHERE clienteID=" + chiavi[r]).toLatin1()),
-                 griglia.tabella->item(r, 1)->text());
+    chiaviAccanto(db, griglia.tabella);
 }
 
 void TstNVGrigliaCli::nessunClienteTrovato()
@@ -183,36 +186,18 @@ void TstNVGrigliaCli::nessunClienteTrovato()
 
 void TstNVGrigliaCli::cancella_data()
 {
-    QTest::addColumn<int>("risposta");
-    QTest::addColumn<QString>("riferimento"); // statement run before the delete
-    QTest::addColumn<QString>("lock");        // held by another workstation
-    QTest::addColumn<QString>("messaggio");
     const QString occupato = "Un'altro utente sta occupando questo cliente,\nnon posso cancellare il cliente adesso. "
                              "Riprova più tardi.";
-    QTest::newRow("deleted") << int(QMessageBox::Yes) << ""
-                             << ""
-                             << "Cliente cancellato!";
-    QTest::newRow("answer no") << int(QMessageBox::No) << ""
-                               << ""
-                               << "";
-    QTest::newRow("box closed") << 0 << ""
-                                << ""
-                                << "";
-    QTest::newRow("invoice") << int(QMessageBox::Yes) << "INSERT INTO fatture (clienteID) VALUES (2)"
-                             << ""
-                             << "Non posso cancellare il cliente poichè\nsono presenti fatture di cui il cliente è "
-                                "intestatario.";
-    QTest::newRow("sold piece") << int(QMessageBox::Yes) << "INSERT INTO articoli (clienteID, stato) VALUES (2, '1')"
-                                << ""
-                                << "Non posso cancellare il cliente poichè\nsono presenti, in magazzino, articoli da "
-                                   "lui acquistati.";
-    QTest::newRow("invoice section open") << int(QMessageBox::Yes) << ""
-                                          << ".fatture" << occupato;
-    QTest::newRow("counter sale open") << int(QMessageBox::Yes) << ""
-                                       << ".venditacassa" << occupato;
-    QTest::newRow("another section open") << int(QMessageBox::Yes) << ""
-                                          << ".bolle"
-                                          << "Cliente cancellato!";
+    NVTest::casiCancellazione("Cliente cancellato!");
+    NVTest::casoCancellazione("invoice", "INSERT INTO fatture (clienteID) VALUES (2)", "",
+                              "Non posso cancellare il cliente poichè\nsono presenti fatture di cui il cliente è "
+                              "intestatario.");
+    NVTest::casoCancellazione("sold piece", "INSERT INTO articoli (clienteID, stato) VALUES (2, '1')", "",
+                              "Non posso cancellare il cliente poichè\nsono presenti, in magazzino, articoli da lui "
+                              "acquistati.");
+    NVTest::casoCancellazione("invoice section open", "", ".fatture", occupato);
+    NVTest::casoCancellazione("counter sale open", "", ".venditacassa", occupato);
+    NVTest::casoCancellazione("another section open", "", ".bolle", "Cliente cancellato!");
 }
 
 void TstNVGrigliaCli::cancella()
@@ -226,10 +211,8 @@ void TstNVGrigliaCli::cancella()
     if (!riferimento.isEmpty())
         db.esegui(riferimento.toUtf8());
     auto altra = db.altraPostazione();
-    if (!lock.isEmpty()) {
-        QVERIFY(altra->invia(("SELECT GET_LOCK('" + db.nome() + lock + "',0)").toLatin1()));
-        QCOMPARE(altra->risultato().primoCampo(), QString("1"));
-    }
+    if (!lock.isEmpty())
+        QVERIFY(db.prendiLock(*altra, lock));
     FintoModale modale;
     Finestra finestra;
     NVGrigliaCli& griglia = *finestra.griglia();

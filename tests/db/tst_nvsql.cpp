@@ -22,6 +22,8 @@ private slots:
     void oneShotLeavesOpenConnectionAlone();
     void namedLocksAcrossWorkstations();
     void releaseThenFreeOnSameConnection();
+    void disconnettiFreesEveryLock();
+    void disconnettiOnLostConnection();
     void lockNameIsEscaped();
     void getCampoAndPassword();
     void unicodeRoundTrip();
@@ -199,7 +201,7 @@ void TstNVsql::oneShotLeavesOpenConnectionAlone()
     QVERIFY(sql.eseguiConn("INSERT INTO t VALUES (2)"));
     sql.disconnetti();
     QVERIFY(!sql.isConnesso());
-    QTRY_COMPARE_WITH_TIMEOUT(db.valore(("SELECT IS_FREE_LOCK('" + nome + "')").toLatin1()), QString("1"), 5000);
+    QCOMPARE(db.valore(("SELECT IS_FREE_LOCK('" + nome + "')").toLatin1()), QString("1"));
     QVERIFY(modale.visti().isEmpty());
 }
 
@@ -238,6 +240,61 @@ void TstNVsql::releaseThenFreeOnSameConnection()
     QVERIFY(sql.eseguiConn("SELECT RELEASE_LOCK('" + nome + "')"));
     QVERIFY(sql.isFreeLock(nome));
     sql.disconnetti();
+}
+
+// Another workstation finds the locks free as soon as disconnetti returns,
+// not only once the server has handled the closed connection: a lock taken
+// twice, and a second lock, all go. Repeated, as a late release shows only
+// now and then.
+void TstNVsql::disconnettiFreesEveryLock()
+{
+    NVTestDb db;
+    FintoModale modale;
+    NVsql sql(nullptr);
+    const QStringList nomi{sql.getDbName() + ".bolle", sql.getDbName() + ".bolle", sql.getDbName() + ".fatture"};
+    auto altra = db.altraPostazione();
+    const auto libero = [&altra](const QString& nome) {
+        if (!altra->invia("SELECT IS_FREE_LOCK(" + sqlValore(nome).toUtf8() + ")"))
+            return QStringLiteral("rifiutata");
+        return altra->risultato().primoCampo();
+    };
+    for (int volta = 0; volta < 20; ++volta) {
+        QVERIFY(sql.connetti());
+        for (const QString& nome : nomi)
+            QVERIFY(sql.getLock(nome, "0"));
+        QCOMPARE(libero(nomi.first()), QString("0"));
+        sql.disconnetti();
+        QVERIFY(!sql.isConnesso());
+        for (const QString& nome : nomi)
+            QCOMPARE(libero(nome), QString("1"));
+    }
+    QVERIFY(modale.visti().isEmpty());
+}
+
+// On a connection the server has dropped there is nothing to give back:
+// disconnetti shows no box and leaves the last statement's outcome, which
+// callers read after it, as it was. Without an open connection it does
+// nothing at all.
+void TstNVsql::disconnettiOnLostConnection()
+{
+    NVTestDb db;
+    FintoModale modale;
+    modale.attendiErrore();
+    NVsql sql(nullptr);
+    sql.disconnetti();
+    QVERIFY(sql.connetti());
+    QVERIFY(sql.getLock(sql.getDbName() + ".carico", "0"));
+    db.esegui("KILL " + sql.queryConn("SELECT CONNECTION_ID()").primoCampo().toUtf8());
+    QVERIFY(!sql.queryConn("SELECT 1"));
+    QCOMPARE(modale.testi(), QStringList{"Errore di connessione al database!"});
+    const QString motivo = sql.getErroreServer();
+    QCoreApplication::processEvents(); // a new user action: a box would show again
+    modale.svuota();
+    sql.disconnetti();
+    QVERIFY(!sql.isConnesso());
+    QVERIFY(sql.isErrore(1));
+    QCOMPARE(sql.getErroreServer(), motivo);
+    QVERIFY(modale.visti().isEmpty());
 }
 
 void TstNVsql::lockNameIsEscaped()

@@ -26,23 +26,9 @@ namespace {
 const QDate oggi(2026, 12, 14);
 const QString nessuna = "Nessuna scadenza trovata!";
 
+using NVTest::colonna;
 using NVTest::figlio;
-
-QStringList colonna(const QTableWidget* t, int c)
-{
-    QStringList testi;
-    for (int r = 0; r < t->rowCount(); ++r)
-        testi << t->item(r, c)->text();
-    return testi;
-}
-
-QStringList voci(QComboBox* combo)
-{
-    QStringList testi;
-    for (int i = 0; i < combo->count(); ++i)
-        testi << combo->itemText(i);
-    return testi;
-}
+using NVTest::voci;
 
 // Two suppliers; deadlines of each, one of none and one whose supplier is gone.
 bool preparaDb(NVTestDb& db)
@@ -72,28 +58,6 @@ struct Griglia {
         tabella->selectRow(riga);
     }
 };
-
-// Every caption shows whole: no other widget of its parent covers its text.
-void didascalieIntere(QWidget* contenitore)
-{
-    const auto figli = contenitore->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* w : figli) {
-        QString testo;
-        if (auto* label = qobject_cast<QLabel*>(w))
-            testo = label->text();
-        else if (auto* box = qobject_cast<QCheckBox*>(w))
-            testo = box->text();
-        else
-            continue;
-        const QRect usato(w->pos(), QSize(w->sizeHint().width(), w->height()));
-        QVERIFY2(usato.width() <= w->width(), qPrintable(testo));
-        for (QWidget* altro : figli) {
-            if (altro != w && !altro->isWindow() && !qobject_cast<QGroupBox*>(altro) && altro->isVisibleTo(contenitore))
-                QVERIFY2(!usato.intersects(altro->geometry()),
-                         qPrintable(testo + " / " + altro->objectName() + " " + QString::number(usato.width())));
-        }
-    }
-}
 
 } // namespace
 
@@ -135,59 +99,30 @@ void TstNVGrigliaSca::ricerca_data()
     QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("somma");
     QTest::addColumn<QStringList>("chiavi");
+    const auto riga = [](const char* nome, const QString& fornitore, int stato, const QDate& mese,
+                         const QString& descrizione, const QString& note, const QString& somma,
+                         const QStringList& chiavi) {
+        QTest::newRow(nome) << fornitore << stato << mese << descrizione << note << somma << chiavi;
+    };
     const QDate tutti;
     const QString ogni = "TUTTI I FORNITORI E LE SPESE";
-    QTest::newRow("this month") << ogni << 0 << oggi << ""
-                                << ""
-                                << "" << QStringList{"5", "2", "1"};
-    QTest::newRow("any day of the month") << ogni << 0 << QDate(2026, 12, 31) << ""
-                                          << ""
-                                          << "" << QStringList{"5", "2", "1"};
-    QTest::newRow("another month") << ogni << 0 << QDate(2026, 11, 1) << ""
-                                   << ""
-                                   << "" << QStringList{"3"};
-    QTest::newRow("every month") << ogni << 0 << tutti << ""
-                                 << ""
-                                 << "" << QStringList{"5", "4", "3", "2", "1"};
-    QTest::newRow("supplier") << "Alfa" << 0 << tutti << ""
-                              << ""
-                              << "" << QStringList{"5", "1"};
-    QTest::newRow("supplier and month") << "Beta" << 0 << QDate(2026, 11, 2) << ""
-                                        << ""
-                                        << "" << QStringList();
-    QTest::newRow("paid") << ogni << 1 << tutti << ""
-                          << ""
-                          << "" << QStringList{"4", "2"};
-    QTest::newRow("unpaid this month") << ogni << 2 << oggi << ""
-                                       << ""
-                                       << "" << QStringList{"5", "1"};
-    QTest::newRow("description") << ogni << 0 << tutti << "fattura"
-                                 << ""
-                                 << "" << QStringList{"5", "1"};
-    QTest::newRow("percent is a wildcard") << ogni << 0 << tutti << "100%"
-                                           << ""
-                                           << "" << QStringList{"5", "1"};
-    QTest::newRow("underscore is a wildcard") << ogni << 0 << tutti << ""
-                                              << "a_b"
-                                              << "" << QStringList{"4", "2"};
-    QTest::newRow("apostrophe") << ogni << 0 << tutti << "d'e"
-                                << ""
-                                << "" << QStringList{"2"};
-    QTest::newRow("backslash") << ogni << 0 << tutti << ""
-                               << "c:\\d"
-                               << "" << QStringList{"3"};
-    QTest::newRow("amount as text") << ogni << 0 << tutti << ""
-                                    << ""
-                                    << "5" << QStringList{"5", "3", "2", "1"};
-    QTest::newRow("amount with a comma") << ogni << 0 << tutti << ""
-                                         << ""
-                                         << "0,5" << QStringList{"3"};
-    QTest::newRow("negative amount") << ogni << 0 << tutti << ""
-                                     << ""
-                                     << "-30" << QStringList{"5"};
-    QTest::newRow("every filter") << "Alfa" << 2 << oggi << "1"
-                                  << ""
-                                  << "5" << QStringList{"5", "1"};
+    riga("this month", ogni, 0, oggi, "", "", "", {"5", "2", "1"});
+    riga("any day of the month", ogni, 0, QDate(2026, 12, 31), "", "", "", {"5", "2", "1"});
+    riga("another month", ogni, 0, QDate(2026, 11, 1), "", "", "", {"3"});
+    riga("every month", ogni, 0, tutti, "", "", "", {"5", "4", "3", "2", "1"});
+    riga("supplier", "Alfa", 0, tutti, "", "", "", {"5", "1"});
+    riga("supplier and month", "Beta", 0, QDate(2026, 11, 2), "", "", "", {});
+    riga("paid", ogni, 1, tutti, "", "", "", {"4", "2"});
+    riga("unpaid this month", ogni, 2, oggi, "", "", "", {"5", "1"});
+    riga("description", ogni, 0, tutti, "fattura", "", "", {"5", "1"});
+    riga("percent is a wildcard", ogni, 0, tutti, "100%", "", "", {"5", "1"});
+    riga("underscore is a wildcard", ogni, 0, tutti, "", "a_b", "", {"4", "2"});
+    riga("apostrophe", ogni, 0, tutti, "d'e", "", "", {"2"});
+    riga("backslash", ogni, 0, tutti, "", "c:\\d", "", {"3"});
+    riga("amount as text", ogni, 0, tutti, "", "", "5", {"5", "3", "2", "1"});
+    riga("amount with a comma", ogni, 0, tutti, "", "", "0,5", {"3"});
+    riga("negative amount", ogni, 0, tutti, "", "", "-30", {"5"});
+    riga("every filter", "Alfa", 2, oggi, "1", "", "5", {"5", "1"});
 }
 
 void TstNVGrigliaSca::ricerca()
@@ -537,7 +472,7 @@ void TstNVGrigliaSca::aspetto()
     QCOMPARE(g.griglia.azioneCancella->text(), QString("Cancella la scadenza selezionata"));
     QCOMPARE(g.griglia.azionePaga->text(), QString("Segna la scadenza come pagata"));
     QCOMPARE(g.griglia.azioneNonPaga->text(), QString("Segna la scadenza come non pagata"));
-    didascalieIntere(g.griglia.findChild<QGroupBox*>());
+    NVTest::didascalieScoperte(g.griglia.findChild<QGroupBox*>());
     for (QPushButton* pulsante : {g.griglia.pulsanteAzzera, g.griglia.pulsanteCerca})
         QVERIFY2(pulsante->sizeHint().width() <= pulsante->width(), qPrintable(pulsante->text()));
     g.griglia.show(); // lays out the month edit's parts

@@ -29,14 +29,7 @@ const QString noteLunghe = "Campo note troppo lungo,\nmassimo 1000 caratteri.";
 const QDateTime adesso(QDate(2026, 12, 14), QTime(9, 30, 15));
 
 using NVTest::figlio;
-
-QStringList voci(QComboBox* combo)
-{
-    QStringList testi;
-    for (int i = 0; i < combo->count(); ++i)
-        testi << combo->itemText(i);
-    return testi;
-}
+using NVTest::voci;
 
 bool preparaDb(NVTestDb& db)
 {
@@ -49,28 +42,6 @@ void compila(NVScadenza& modulo, const QString& descrizione, const QString& somm
     figlio<QLineEdit>(&modulo, "campoDescrizione")->setText(descrizione);
     figlio<QLineEdit>(&modulo, "campoSomma")->setText(somma);
     figlio<QTextEdit>(&modulo, "campoNote")->setPlainText(note);
-}
-
-// Every caption shows whole: no other widget of its parent covers its text.
-void didascalieIntere(QWidget* contenitore)
-{
-    const auto figli = contenitore->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* w : figli) {
-        QString testo;
-        if (auto* label = qobject_cast<QLabel*>(w))
-            testo = label->text();
-        else if (auto* box = qobject_cast<QCheckBox*>(w))
-            testo = box->text();
-        else
-            continue;
-        const QRect usato(w->pos(), QSize(w->sizeHint().width(), w->height()));
-        QVERIFY2(usato.width() <= w->width(), qPrintable(testo));
-        for (QWidget* altro : figli) {
-            if (altro != w && !altro->isWindow() && !qobject_cast<QGroupBox*>(altro) && altro->isVisibleTo(contenitore))
-                QVERIFY2(!usato.intersects(altro->geometry()),
-                         qPrintable(testo + " / " + altro->objectName() + " " + QString::number(usato.width())));
-        }
-    }
 }
 
 } // namespace
@@ -375,7 +346,7 @@ void TstNVScadenza::aspetto()
     QStringList didascalie;
     for (QLabel* label : modulo.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
         didascalie << label->text();
-    didascalieIntere(&modulo);
+    NVTest::didascalieScoperte(&modulo);
     QCOMPARE(didascalie,
              QStringList({"Fornitore", "Descrizione", "Somma (Euro)", "Scadenza il:", "Stato", "<b>Note:</b>"}));
     QCOMPARE(voci(figlio<QComboBox>(&modulo, "comboStato")), QStringList({"Da pagare", "Pagato"}));

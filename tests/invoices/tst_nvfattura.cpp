@@ -6,6 +6,7 @@
 #include "NVFinestra.h"
 #include "NVGrigliaFat.h"
 #include "NVTempo.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -19,6 +20,8 @@
 #include <QTest>
 
 namespace {
+
+using NVTest::cella;
 
 const QDateTime primaOra(QDate(2026, 12, 14), QTime(9, 30, 15));
 const QDateTime secondaOra(QDate(2026, 12, 15), QTime(11, 0, 0));
@@ -46,12 +49,6 @@ void popola(NVTestDb& db, bool vuoto = false)
                   "(1, 1, 'Scarpe', '2026-01-10', 5, 2026)");
 }
 
-QString cella(const QTableWidget* t, int r, int c)
-{
-    const QTableWidgetItem* item = t->item(r, c);
-    return item ? item->text() : QString("<none>");
-}
-
 QStringList totali(const NVFattura* f)
 {
     QStringList valori;
@@ -63,20 +60,7 @@ QStringList totali(const NVFattura* f)
 // Picks the listed pieces with these keys through the form's " Aggiungi articoli".
 void prendiPezzi(FintoModale& modale, NVFattura* f, const QStringList& chiavi)
 {
-    modale.rispondi([=](QDialog* d) {
-        auto* p = static_cast<NVDialogFattura*>(d);
-        for (const QString& chiave : chiavi) {
-            for (int r = 0; r < p->tabella->rowCount(); ++r) {
-                if (p->tabella->item(r, 0)->text() == chiave) {
-                    p->tabella->setCurrentCell(r, 0);
-                    p->pulsanteAggiungiSelezionato->click();
-                    break;
-                }
-            }
-        }
-        return int(QDialog::Rejected);
-    });
-    f->pulsanteAggiungi->click();
+    NVTest::prendiPezzi<NVDialogFattura>(modale, f->pulsanteAggiungi, chiavi);
 }
 
 // Copies the service with this description through the context entry.
@@ -113,26 +97,16 @@ void rigaPersonalizzata(NVFattura* f, const QString& codice, const QString& desc
     t->item(riga, 5)->setText(iva);
 }
 
-// Saves with "Si" and returns the boxes that followed the question.
 QStringList salva(FintoModale& modale, NVFattura* f)
 {
-    modale.svuota();
-    modale.rispondi(QMessageBox::Yes);
-    f->pulsante->click();
-    QStringList testi = modale.testi();
-    if (!testi.isEmpty())
-        testi.removeFirst();
-    return testi;
+    return NVTest::salvaConSi(modale, f->pulsante);
 }
 
 void apri(NVFinestra& finestra, const QString& chiave)
 {
     auto* griglia = finestra.findChild<NVGrigliaFat*>("grigliaFat");
     finestra.visFatture();
-    for (int r = 0; r < griglia->tabella->rowCount(); ++r) {
-        if (griglia->tabella->item(r, 0)->text() == chiave)
-            griglia->tabella->setCurrentCell(r, 1);
-    }
+    NVTest::vaiACella(griglia->tabella, chiave, 1);
     finestra.editFattura();
 }
 
@@ -321,68 +295,32 @@ void TstNVFattura::controlli_data()
     QTest::addColumn<QString>("prezzo");
     QTest::addColumn<QString>("iva");
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("valid") << "Riparazione"
-                           << "10.50"
-                           << "22" << inserita;
-    QTest::newRow("comma") << "Riparazione"
-                           << "10,5"
-                           << "22" << inserita;
-    QTest::newRow("no description") << ""
-                                    << "10"
-                                    << "22"
-                                    << "Descrizione vuota, inserire la descrizione!";
-    QTest::newRow("blank description") << "  "
-                                       << "10"
-                                       << "22"
-                                       << "Descrizione vuota, inserire la descrizione!";
-    QTest::newRow("255 characters") << QString(255, 'd') << "10"
-                                    << "22" << inserita;
-    QTest::newRow("256 characters") << QString(256, 'd') << "10"
-                                    << "22"
-                                    << "Descrizione troppo lunga, massimo 255 caratteri!";
-    QTest::newRow("no price") << "Riparazione"
-                              << ""
-                              << "22"
-                              << "Formato prezzo errato, correggere prezzo!";
-    QTest::newRow("negative price") << "Riparazione"
-                                    << "-1"
-                                    << "22"
-                                    << "Formato prezzo errato, correggere prezzo!";
-    QTest::newRow("three decimals") << "Riparazione"
-                                    << "1.005"
-                                    << "22"
-                                    << "Formato prezzo errato, correggere prezzo!";
-    QTest::newRow("not a number") << "Riparazione"
-                                  << "nan"
-                                  << "22"
-                                  << "Formato prezzo errato, correggere prezzo!";
-    QTest::newRow("largest price") << "Riparazione"
-                                   << "50000000"
-                                   << "22" << inserita;
-    QTest::newRow("price too high") << "Riparazione"
-                                    << "50000000.01"
-                                    << "22"
-                                    << "Prezzo troppo alto, massimo 50.000.000,00.\nCorreggere prezzo!";
-    QTest::newRow("VAT 100") << "Riparazione"
-                             << "10"
-                             << "100" << inserita;
-    QTest::newRow("VAT 101") << "Riparazione"
-                             << "10"
-                             << "101"
-                             << "L'IVA può essere massimo 100.\nCorreggere IVA!";
-    QTest::newRow("VAT with decimals") << "Riparazione"
-                                       << "10"
-                                       << "22.5"
-                                       << "Formato iva errato, correggere iva!";
-    QTest::newRow("no VAT") << "Riparazione"
-                            << "10"
-                            << ""
-                            << "Formato iva errato, correggere iva!";
-    QTest::newRow("no rows") << "<none>"
-                             << ""
-                             << ""
-                             << "La fattura non ha righe!\nAggiungi almeno un articolo, un servizio o una riga "
-                                "personalizzata.";
+    const auto riga = [](const char* nome, const QString& descrizione, const QString& prezzo, const QString& iva,
+                         const QString& messaggio) {
+        QTest::newRow(nome) << descrizione << prezzo << iva << messaggio;
+    };
+    const QString senzaDescrizione = "Descrizione vuota, inserire la descrizione!";
+    const QString prezzoErrato = "Formato prezzo errato, correggere prezzo!";
+    const QString ivaErrata = "Formato iva errato, correggere iva!";
+    riga("valid", "Riparazione", "10.50", "22", inserita);
+    riga("comma", "Riparazione", "10,5", "22", inserita);
+    riga("no description", "", "10", "22", senzaDescrizione);
+    riga("blank description", "  ", "10", "22", senzaDescrizione);
+    riga("255 characters", QString(255, 'd'), "10", "22", inserita);
+    riga("256 characters", QString(256, 'd'), "10", "22", "Descrizione troppo lunga, massimo 255 caratteri!");
+    riga("no price", "Riparazione", "", "22", prezzoErrato);
+    riga("negative price", "Riparazione", "-1", "22", prezzoErrato);
+    riga("three decimals", "Riparazione", "1.005", "22", prezzoErrato);
+    riga("not a number", "Riparazione", "nan", "22", prezzoErrato);
+    riga("largest price", "Riparazione", "50000000", "22", inserita);
+    riga("price too high", "Riparazione", "50000000.01", "22",
+         "Prezzo troppo alto, massimo 50.000.000,00.\nCorreggere prezzo!");
+    riga("VAT 100", "Riparazione", "10", "100", inserita);
+    riga("VAT 101", "Riparazione", "10", "101", "L'IVA può essere massimo 100.\nCorreggere IVA!");
+    riga("VAT with decimals", "Riparazione", "10", "22.5", ivaErrata);
+    riga("no VAT", "Riparazione", "10", "", ivaErrata);
+    riga("no rows", "<none>", "", "",
+         "La fattura non ha righe!\nAggiungi almeno un articolo, un servizio o una riga personalizzata.");
 }
 
 // The first invalid extra row is reported and selected; nothing is written.
@@ -659,10 +597,7 @@ void TstNVFattura::cancellazione()
     finestra.visFatture();
     QCOMPARE(griglia->tabella->rowCount(), 2);
     auto cancella = [&](const QString& chiave, int risposta) {
-        for (int r = 0; r < griglia->tabella->rowCount(); ++r) {
-            if (griglia->tabella->item(r, 0)->text() == chiave)
-                griglia->tabella->setCurrentCell(r, 1);
-        }
+        NVTest::vaiACella(griglia->tabella, chiave, 1);
         modale.svuota();
         modale.rispondi(risposta);
         griglia->pulsanteCancella->click();
@@ -673,8 +608,7 @@ void TstNVFattura::cancellazione()
     QCOMPARE(cancella("2", QMessageBox::No), QStringList());
 
     auto altra = db.altraPostazione();
-    QVERIFY(altra->invia("SELECT GET_LOCK('" + db.nome().toLatin1() + ".fatture',0)"));
-    altra->scartaRisultato();
+    QVERIFY(db.prendiLock(*altra, ".fatture"));
     QCOMPARE(cancella("2", QMessageBox::Yes),
              QStringList({"La sezione fatture è occupata da un'altro utente.\nRiprova più tardi."}));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture"), QString("2"));

@@ -122,41 +122,21 @@ void TstNVGrigliaFor::righeDellaTabella()
 
 void TstNVGrigliaFor::cancella_data()
 {
-    QTest::addColumn<int>("risposta");
-    QTest::addColumn<QString>("riferimento");
-    QTest::addColumn<QString>("lock");
-    QTest::addColumn<QString>("messaggio");
     const QString occupato = "Un'altro utente sta occupando la sezione fornitori,\nnon posso cancellare il fornitore "
                              "adesso. Riprova più tardi.";
-    QTest::newRow("deleted") << int(QMessageBox::Yes) << ""
-                             << ""
-                             << "Fornitore cancellato!";
-    QTest::newRow("answer no") << int(QMessageBox::No) << ""
-                               << ""
-                               << "";
-    QTest::newRow("box closed") << 0 << ""
-                                << ""
-                                << "";
-    QTest::newRow("D.D.T.") << int(QMessageBox::Yes) << "INSERT INTO bolle (fornitoreID) VALUES (1)"
-                            << ""
-                            << "Non posso cancellare il fornitore poichè\nsono presenti documenti di trasporto a suo "
-                               "nome.";
-    QTest::newRow("deadline") << int(QMessageBox::Yes) << "INSERT INTO scadenze (fornitoreID, stato) VALUES (1, 1)"
-                              << ""
-                              << "Non posso cancellare il fornitore poichè\nsono presenti scadenze a suo nome.";
-    QTest::newRow("sold piece") << int(QMessageBox::Yes) << "INSERT INTO articoli (fornitoreID, stato) VALUES (1, 1)"
-                                << ""
-                                << "Non posso cancellare il fornitore poichè\nsono presenti, in magazzino, articoli da "
-                                   "esso forniti.";
-    QTest::newRow("goods being loaded") << int(QMessageBox::Yes) << ""
-                                        << ".carico" << occupato;
-    QTest::newRow("deadline being entered") << int(QMessageBox::Yes) << ""
-                                            << ".scadenze" << occupato;
-    QTest::newRow("pieces held") << int(QMessageBox::Yes) << ""
-                                 << ".articoli" << occupato;
-    QTest::newRow("another section open") << int(QMessageBox::Yes) << ""
-                                          << ".fatture"
-                                          << "Fornitore cancellato!";
+    NVTest::casiCancellazione("Fornitore cancellato!");
+    NVTest::casoCancellazione("D.D.T.", "INSERT INTO bolle (fornitoreID) VALUES (1)", "",
+                              "Non posso cancellare il fornitore poichè\nsono presenti documenti di trasporto a suo "
+                              "nome.");
+    NVTest::casoCancellazione("deadline", "INSERT INTO scadenze (fornitoreID, stato) VALUES (1, 1)", "",
+                              "Non posso cancellare il fornitore poichè\nsono presenti scadenze a suo nome.");
+    NVTest::casoCancellazione("sold piece", "INSERT INTO articoli (fornitoreID, stato) VALUES (1, 1)", "",
+                              "Non posso cancellare il fornitore poichè\nsono presenti, in magazzino, articoli da "
+                              "esso forniti.");
+    NVTest::casoCancellazione("goods being loaded", "", ".carico", occupato);
+    NVTest::casoCancellazione("deadline being entered", "", ".scadenze", occupato);
+    NVTest::casoCancellazione("pieces held", "", ".articoli", occupato);
+    NVTest::casoCancellazione("another section open", "", ".fatture", "Fornitore cancellato!");
 }
 
 void TstNVGrigliaFor::cancella()
@@ -171,10 +151,8 @@ void TstNVGrigliaFor::cancella()
     if (!riferimento.isEmpty())
         db.esegui(riferimento.toLatin1());
     auto altra = db.altraPostazione();
-    if (!lock.isEmpty()) {
-        QVERIFY(altra->invia(("SELECT GET_LOCK('" + db.nome() + lock + "',0)").toLatin1()));
-        QCOMPARE(altra->risultato().primoCampo(), QString("1"));
-    }
+    if (!lock.isEmpty())
+        QVERIFY(db.prendiLock(*altra, lock));
     FintoModale modale;
     Aperta a;
     QCOMPARE(a.griglia->tabella->item(2, 0)->text(), QString("1"));

@@ -257,10 +257,8 @@ void TstNVIndirReso::cancella()
     if (ddt)
         db.esegui("INSERT INTO bolle (fornitoreID, indir_resoID) VALUES (1, 1)");
     auto altra = db.altraPostazione();
-    if (lock) {
-        QVERIFY(altra->invia(("SELECT GET_LOCK('" + db.nome() + ".bolle',0)").toLatin1()));
-        QCOMPARE(altra->risultato().primoCampo(), QString("1"));
-    }
+    if (lock)
+        QVERIFY(db.prendiLock(*altra, ".bolle"));
     FintoModale modale;
     Aperto a;
     modale.svuota();

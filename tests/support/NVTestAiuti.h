@@ -1,13 +1,18 @@
 #pragma once
 
+#include "FintoModale.h"
+
+#include <QAbstractButton>
+#include <QDialog>
 #include <QLineEdit>
 #include <QObject>
 #include <QPushButton>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTest>
 #include <type_traits>
 
-class QTableWidget;
+class QComboBox;
 
 // Look-ups shared by the widget tests. A missing widget fails the running
 // test through QtTest with the name it was looked up by; the test then goes
@@ -47,7 +52,64 @@ QLineEdit* campo(QObject* genitore, const QString& nome);
 // Clicks the push button named `nome`.
 void clicca(QObject* genitore, const QString& nome);
 
+// The text of a cell; an empty cell reads "<vuota>".
+QString cella(const QTableWidget* tabella, int r, int c);
+
 // The texts of column `c`, top to bottom; an empty cell reads "<vuota>".
 QStringList colonna(const QTableWidget* tabella, int c);
+
+// The entries of a combo box, top to bottom.
+QStringList voci(const QComboBox* combo);
+
+// The first row whose cell in column `c` reads `testo`, -1 when none.
+int riga(const QTableWidget* tabella, const QString& testo, int c = 0);
+
+// Selects the row whose first cell reads `chiave`, as a click on it does;
+// nothing when no row does.
+void scegliRiga(QTableWidget* tabella, const QString& chiave);
+
+// Makes the cell in column `c` of the row whose first cell reads `chiave`
+// the current one, as a click on it does; nothing when no row does.
+void vaiACella(QTableWidget* tabella, const QString& chiave, int c);
+
+// The columns of a grid's delete cases, as `risposta` (the answer to the
+// question), `riferimento` (a statement run before), `lock` (a section held
+// by another workstation) and `messaggio` (the box after the question, none
+// when empty), with the three cases every grid has: deleted, "No", closed.
+void casiCancellazione(const QString& cancellato);
+
+// One more delete case, the question answered "Si".
+void casoCancellazione(const char* nome, const QString& riferimento, const QString& lock, const QString& messaggio);
+
+// Clicks a save button, answers its question with "Si" and returns the
+// texts of the boxes that followed the question.
+QStringList salvaConSi(FintoModale& modale, QAbstractButton* pulsante);
+
+// In the piece picker that `apri` opens, adds the listed pieces with these
+// keys one by one, then closes it.
+template <class Selettore> void prendiPezzi(FintoModale& modale, QAbstractButton* apri, const QStringList& chiavi)
+{
+    modale.rispondi([=](QDialog* d) {
+        auto* selettore = static_cast<Selettore*>(d);
+        for (const QString& chiave : chiavi) {
+            const int r = riga(selettore->tabella, chiave);
+            if (r >= 0) {
+                selettore->tabella->setCurrentCell(r, 0);
+                selettore->pulsanteAggiungiSelezionato->click();
+            }
+        }
+        return int(QDialog::Rejected);
+    });
+    apri->click();
+}
+
+// Every caption of `w` that the window shows is whole: its text ends inside
+// `w` and no line edit of `w` starts inside it.
+void didascalieFuoriDaiCampi(const QWidget* w);
+
+// Every label and check box among the direct children of `contenitore` shows
+// its text whole: the widget is as wide as its text and no other visible
+// child but a group box lies over it.
+void didascalieScoperte(QWidget* contenitore);
 
 } // namespace NVTest

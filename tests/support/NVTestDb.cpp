@@ -126,6 +126,14 @@ std::unique_ptr<NVConnessione> NVTestDb::altraPostazione() const
     return conn;
 }
 
+bool NVTestDb::prendiLock(NVConnessione& conn, const QString& suffisso) const
+{
+    const QByteArray istruzione = "SELECT GET_LOCK('" + nomeDb + suffisso.toUtf8() + "',0)";
+    NV_VERIFICA_O_FALSO(conn.invia(istruzione), conn.erroreServer());
+    NV_VERIFICA_O_FALSO(conn.risultato().primoCampo() == QLatin1String("1"), QString::fromUtf8(istruzione));
+    return true;
+}
+
 bool NVTestDb::esegui(const QByteArray& istruzione) const
 {
     NVConnessione conn;

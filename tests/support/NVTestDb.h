@@ -37,6 +37,10 @@ public:
 
     // A second workstation: a raw connection of its own to the test database.
     std::unique_ptr<NVConnessione> altraPostazione() const;
+    // Takes this database's named lock `nome()` + `suffisso` (".fatture") on
+    // that connection; fails the test and returns false unless granted:
+    // QVERIFY(db.prendiLock(*altra, ".carico")).
+    [[nodiscard]] bool prendiLock(NVConnessione& conn, const QString& suffisso) const;
     // Runs a statement on a fresh connection; fails the test (and returns
     // false) when refused.
     bool esegui(const QByteArray& istruzione) const;

@@ -7,6 +7,7 @@
 #include "NVGrigliaBol.h"
 #include "NVPezzi.h"
 #include "NVTempo.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -22,6 +23,9 @@
 #include <QTextEdit>
 
 namespace {
+
+using NVTest::cella;
+using NVTest::colonna;
 
 const QDateTime primaOra(QDate(2026, 12, 14), QTime(9, 30, 15));
 const QString inserito = "Nuovo D.D.T. inserito";
@@ -50,38 +54,11 @@ bool popola(NVTestDb& db, bool vuoto = false)
     return true;
 }
 
-QString cella(const QTableWidget* t, int r, int c)
-{
-    const QTableWidgetItem* item = t->item(r, c);
-    return item ? item->text() : QString("<none>");
-}
-
-QStringList colonna(const QTableWidget* t, int c)
-{
-    QStringList valori;
-    for (int r = 0; r < t->rowCount(); ++r)
-        valori << cella(t, r, c);
-    return valori;
-}
-
 // Picks the listed pieces with these keys through " Aggiungi articoli", the
 // date filter off.
 void prendiPezzi(FintoModale& modale, NVBolla* b, const QStringList& chiavi)
 {
-    modale.rispondi([=](QDialog* d) {
-        auto* p = static_cast<NVDialogBolla*>(d);
-        for (const QString& chiave : chiavi) {
-            for (int r = 0; r < p->tabella->rowCount(); ++r) {
-                if (p->tabella->item(r, 0)->text() == chiave) {
-                    p->tabella->setCurrentCell(r, 0);
-                    p->pulsanteAggiungiSelezionato->click();
-                    break;
-                }
-            }
-        }
-        return int(QDialog::Rejected);
-    });
-    b->pulsanteAggiungi->click();
+    NVTest::prendiPezzi<NVDialogBolla>(modale, b->pulsanteAggiungi, chiavi);
 }
 
 void compila(NVBolla* b)
@@ -91,26 +68,16 @@ void compila(NVBolla* b)
     b->editColli->setText("2");
 }
 
-// Saves with "Si" and returns the boxes that followed the question.
 QStringList salva(FintoModale& modale, NVBolla* b)
 {
-    modale.svuota();
-    modale.rispondi(QMessageBox::Yes);
-    b->pulsante->click();
-    QStringList testi = modale.testi();
-    if (!testi.isEmpty())
-        testi.removeFirst();
-    return testi;
+    return NVTest::salvaConSi(modale, b->pulsante);
 }
 
 void apri(NVFinestra& finestra, const QString& chiave)
 {
     auto* griglia = finestra.findChild<NVGrigliaBol*>("grigliaBol");
     finestra.visBolle();
-    for (int r = 0; r < griglia->tabella->rowCount(); ++r) {
-        if (griglia->tabella->item(r, 0)->text() == chiave)
-            griglia->tabella->setCurrentCell(r, 1);
-    }
+    NVTest::vaiACella(griglia->tabella, chiave, 1);
     finestra.editBolla();
 }
 
@@ -331,30 +298,15 @@ void TstNVBolla::controlli_data()
     QTest::addColumn<QString>("colli");
     QTest::addColumn<QString>("titolo");
     QTest::addColumn<QString>("testo");
-    QTest::newRow("no rows first") << false << ""
-                                   << ""
-                                   << ""
-                                   << "Informazioni"
-                                   << "Nessun articolo selezionato";
-    QTest::newRow("reason") << true << ""
-                            << ""
-                            << ""
-                            << "Avviso"
-                            << "Devi inserire il causale";
-    QTest::newRow("appearance") << true << "Reso"
-                                << ""
-                                << ""
-                                << "Avviso"
-                                << "Devi inserire l'aspetto dei beni";
-    QTest::newRow("parcels") << true << "Reso"
-                             << "Scatole"
-                             << ""
-                             << "Avviso"
-                             << "Devi inserire il numero dei colli";
-    QTest::newRow("blanks are content") << true << " "
-                                        << " "
-                                        << " "
-                                        << "Informazioni" << inserito;
+    const auto riga = [](const char* nome, bool righe, const QString& causale, const QString& aspetto,
+                         const QString& colli, const QString& titolo, const QString& testo) {
+        QTest::newRow(nome) << righe << causale << aspetto << colli << titolo << testo;
+    };
+    riga("no rows first", false, "", "", "", "Informazioni", "Nessun articolo selezionato");
+    riga("reason", true, "", "", "", "Avviso", "Devi inserire il causale");
+    riga("appearance", true, "Reso", "", "", "Avviso", "Devi inserire l'aspetto dei beni");
+    riga("parcels", true, "Reso", "Scatole", "", "Avviso", "Devi inserire il numero dei colli");
+    riga("blanks are content", true, " ", " ", " ", "Informazioni", inserito);
 }
 
 // The checks in screen order, the first failing one alone shown; nothing
