@@ -265,8 +265,7 @@ void NVArticolo::addArticolo()
 }
 
 // A counter sale running on any workstation holds the till lock: taken and
-// freed here at once, by name, since the server frees the lock of a closed
-// connection only later.
+// given back here at once (closing the probe's connection frees it).
 bool NVArticolo::cassaFerma(NVsql* lock)
 {
     if (!lock->connetti())
@@ -275,8 +274,6 @@ bool NVArticolo::cassaFerma(NVsql* lock)
     const bool libera = lock->getLock(nome, QStringLiteral("0"));
     // A failed request has been reported already; only a real answer is "busy".
     const bool risposta = lock->isErrore(0);
-    if (libera)
-        lock->rawEseguiConn(QStringLiteral("SELECT RELEASE_LOCK(") + sqlValore(nome) + QLatin1Char(')'), false);
     lock->disconnetti();
     if (!libera && risposta)
         NVModale::mostra(msgAvviso, tr("Un'altro utente sta usando gli articoli,\nnon posso modificare l'articolo "

@@ -79,15 +79,13 @@ void NVScarico::editAllMagazzino()
     NVModale::esegui(dialogEditAll);
 }
 
-// Probe of the till lock: taken and freed at once, by name, since the server
-// frees the lock of a closed connection only later and a sale started right
-// after the edit would find the till taken.
+// Probe of the till lock: taken and given back at once (closing the probe's
+// connection frees it), so a sale started right after the edit finds the till
+// free.
 bool NVScarico::cassaFerma(const QString& rifiuto)
 {
     const QString nome = sql->getDbName() + QStringLiteral(".venditacassa");
     const bool libera = sqlCassa->connetti() && sqlCassa->getLock(nome, "0");
-    if (libera)
-        sqlCassa->rawEseguiConn(QStringLiteral("SELECT RELEASE_LOCK(") + sqlValore(nome) + QLatin1Char(')'), false);
     sqlCassa->disconnetti();
     if (!libera)
         NVModale::mostra(dialogEditAll->msgAvviso, rifiuto);

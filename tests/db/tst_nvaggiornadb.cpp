@@ -1,6 +1,5 @@
 #include "FintoModale.h"
 #include "NVFinestra.h"
-#include "NVSegnaposti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -37,7 +36,6 @@ bool avvia()
 {
     FintoModale modale;
     NVFinestra finestra;
-    togliSegnaposti(&finestra);
     if (!modale.visti().isEmpty())
         qWarning() << modale.testi();
     return finestra.isAvviato() && modale.visti().isEmpty();
