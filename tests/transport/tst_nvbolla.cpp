@@ -97,6 +97,14 @@ NVBolla* nuova(NVFinestra& finestra)
     return modulo(finestra);
 }
 
+// The same for Verdi, second in the list of suppliers.
+NVBolla* nuovaPerVerdi(NVFinestra& finestra)
+{
+    NVBolla* b = nuova(finestra);
+    b->comboFornitori->setCurrentIndex(1);
+    return b;
+}
+
 // Opens the stored document with this number from the list; the form.
 NVBolla* apri(NVFinestra& finestra, const QString& chiave)
 {
@@ -328,8 +336,7 @@ void TstNVBolla::controlli()
     QVERIFY(popola(db));
     FintoModale modale;
     NVFinestra finestra;
-    NVBolla* b = nuova(finestra);
-    b->comboFornitori->setCurrentIndex(1);
+    NVBolla* b = nuovaPerVerdi(finestra);
     if (righe)
         prendiPezzi(modale, b, {"11"});
     b->editCausale->setText(causale);
@@ -395,8 +402,7 @@ void TstNVBolla::venditaContesa()
         static_cast<NVDialogNumero*>(d)->editNumero->setText("1");
         return int(QDialog::Accepted);
     });
-    NVBolla* b = nuova(finestra);
-    b->comboFornitori->setCurrentIndex(1);
+    NVBolla* b = nuovaPerVerdi(finestra);
     auto cassa = db.altraPostazione();
     const QStringList momento = {"2026-12-14", "10:00:00", "1765706400"};
     int vinteBolla = 0;
@@ -498,8 +504,7 @@ void TstNVBolla::esclusioneDiUnaPrenotazione()
     QVERIFY(popola(db));
     FintoModale modale;
     NVFinestra finestra;
-    NVBolla* b = nuova(finestra);
-    b->comboFornitori->setCurrentIndex(1);
+    NVBolla* b = nuovaPerVerdi(finestra);
     prendiPezzi(modale, b, {"11", "12"});
     togli(b, "11");
     QCOMPARE(db.righe("SELECT articoloID FROM articoli WHERE bolla=1"), QStringList({"12"}));
@@ -520,8 +525,7 @@ void TstNVBolla::rigaFallitaAnnullaTutto()
     QVERIFY(popola(db));
     FintoModale modale;
     NVFinestra finestra;
-    NVBolla* b = nuova(finestra);
-    b->comboFornitori->setCurrentIndex(1);
+    NVBolla* b = nuovaPerVerdi(finestra);
     compila(b);
     prendiPezzi(modale, b, {"11", "12"});
     db.esegui("UPDATE articoli SET bolla=0, stato=1 WHERE articoloID=12");
