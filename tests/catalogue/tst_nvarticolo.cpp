@@ -103,6 +103,13 @@ struct Aperta {
         finestra.editArticolo();
         QVERIFY(modulo->isVisible());
     }
+    // Clicks the form's save button; the texts of the boxes that follow.
+    QStringList salva(FintoModale& modale)
+    {
+        modale.svuota();
+        modulo->pulsante->click();
+        return modale.testi();
+    }
 };
 
 QStringList testiCombo(const QComboBox* c)
@@ -318,9 +325,7 @@ void TstNVArticolo::salva()
     }
     if (a.combo("comboColore")->isEnabled())
         a.combo("comboColore")->setCurrentIndex(a.combo("comboColore")->findText(colore));
-    modale.svuota();
-    a.modulo->pulsante->click();
-    QCOMPARE(modale.testi(), QStringList({salvato}));
+    QCOMPARE(a.salva(modale), QStringList({salvato}));
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
     QCOMPARE(db.valore(colonne), atteso);
     QVERIFY(a.scarico->isVisible());
@@ -387,9 +392,7 @@ void TstNVArticolo::controlli()
     a.apri(modale, conPassword);
     a.campo("campoMisura")->setText("42");
     a.campo(qPrintable(campo))->setText(testo);
-    modale.svuota();
-    a.modulo->pulsante->click();
-    QCOMPARE(modale.testi(), QStringList({messaggio}));
+    QCOMPARE(a.salva(modale), QStringList({messaggio}));
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
     if (messaggio == salvato) {
         QCOMPARE(db.valore("SELECT misura FROM articoli"), QString("42"));
@@ -437,10 +440,8 @@ void TstNVArticolo::nienteCambiato()
         auto altra = db.altraPostazione();
         QVERIFY(altra->invia(intanto));
     }
-    modale.svuota();
-    a.modulo->pulsante->click();
     // then the warehouse view, where a piece no longer in stock is not listed
-    QCOMPARE(modale.testi(), messaggi);
+    QCOMPARE(a.salva(modale), messaggi);
     QCOMPARE(db.valore(colonne), atteso);
     QVERIFY(a.scarico->isVisible());
 }
@@ -459,18 +460,14 @@ void TstNVArticolo::venditaInCorso()
     const QByteArray lock = "'" + db.nome().toLatin1() + ".venditacassa'";
     QVERIFY(cassa->invia("SELECT GET_LOCK(" + lock + ", 0)"));
     QCOMPARE(cassa->risultato().primoCampo(), QString("1"));
-    modale.svuota();
-    a.modulo->pulsante->click();
-    QCOMPARE(modale.testi(), QStringList({cassaOccupata}));
+    QCOMPARE(a.salva(modale), QStringList({cassaOccupata}));
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
     QCOMPARE(db.valore(colonne), originale);
     QVERIFY(a.modulo->isVisible());
     QCOMPARE(a.campo("campoMisura")->text(), QString("42"));
     QVERIFY(!a.finestra.sqlLock->isConnesso());
     QVERIFY(cassa->invia("SELECT RELEASE_LOCK(" + lock + ")"));
-    modale.svuota();
-    a.modulo->pulsante->click();
-    QCOMPARE(modale.testi(), QStringList({salvato}));
+    QCOMPARE(a.salva(modale), QStringList({salvato}));
     QCOMPARE(db.valore("SELECT misura FROM articoli"), QString("42"));
 }
 

@@ -164,11 +164,8 @@ void TstNVGrigliaOpt::cancella()
     QFETCH(QString, messaggio);
     NVTestDb db;
     preparaDb(db);
-    if (!pezzo.isEmpty())
-        db.esegui(pezzo);
-    auto altra = db.altraPostazione();
-    if (carico)
-        QVERIFY(db.prendiLock(*altra, ".carico"));
+    auto altra = db.altraPostazione(pezzo, carico ? ".carico" : "");
+    QVERIFY(altra);
     FintoModale modale;
     Aperta a;
     a.cancella(modale, "campoCodice", "1", "1", risposta);

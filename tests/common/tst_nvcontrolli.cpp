@@ -3,6 +3,7 @@
 #include "NVRicerca.h"
 #include "NVSqlRecord.h"
 #include "NVTempo.h"
+#include "NVTestAiuti.h"
 
 #include <QTest>
 
@@ -269,13 +270,7 @@ void TstNVControlli::iva()
 
 void TstNVControlli::rigaReso_data()
 {
-    QTest::addColumn<QStringList>("campi"); // nome, indirizzo, cap, citta, provincia
-    QTest::addColumn<QString>("riga");
-    QTest::newRow("everything") << QStringList{"Deposito", "Via Po 1", "10100", "Torino", "TO"}
-                                << "Deposito Via Po 1 10100 Torino (TO)";
-    QTest::newRow("no name") << QStringList{"", "Via Po 1", "10100", "Torino", "TO"} << "Via Po 1 10100 Torino (TO)";
-    QTest::newRow("no province") << QStringList{"", "Via Po 1", "10100", "Torino", ""} << "Via Po 1 10100 Torino";
-    QTest::newRow("street only") << QStringList{"", "Via Po 1", "", "", ""} << "Via Po 1  ";
+    NVTest::casiRigaReso();
 }
 
 void TstNVControlli::rigaReso()

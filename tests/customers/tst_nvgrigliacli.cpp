@@ -20,11 +20,19 @@ namespace {
 using NVTest::campo;
 using NVTest::colonna;
 
-// The program's main window on a ready database, and its customer grid.
-struct Finestra {
-    NVFinestra finestra;
-    NVGrigliaCli* griglia() { return finestra.findChild<NVGrigliaCli*>("grigliaCli"); }
-};
+// The customer grid of the program's main window.
+NVGrigliaCli& grigliaClienti(NVFinestra& finestra)
+{
+    return *finestra.findChild<NVGrigliaCli*>("grigliaCli");
+}
+
+// The same grid listing every customer.
+NVGrigliaCli& elencati(NVFinestra& finestra)
+{
+    NVGrigliaCli& g = grigliaClienti(finestra);
+    g.visClienti();
+    return g;
+}
 
 void inserisci(NVTestDb& db, const QString& nome, const QString& indirizzo, const QString& cap, const QString& citta,
                const QString& prov, const QString& piva, const QString& cf)
@@ -104,8 +112,8 @@ void TstNVGrigliaCli::ricerca()
     NVTestDb db;
     QVERIFY(popola(db));
     FintoModale modale;
-    Finestra finestra;
-    NVGrigliaCli& griglia = *finestra.griglia();
+    NVFinestra finestra;
+    NVGrigliaCli& griglia = grigliaClienti(finestra);
     const char* campi[] = {"campoNome", "campoIndirizzo", "campoCitta", "campoProvincia",
                            "campoTel",  "campoCell",      "campoPivaCf"};
     for (int i = 0; i < 7; ++i)
@@ -125,9 +133,8 @@ void TstNVGrigliaCli::righeDellaTabella()
     NVTestDb db;
     QVERIFY(popola(db));
     FintoModale modale;
-    Finestra finestra;
-    NVGrigliaCli& griglia = *finestra.griglia();
-    griglia.visClienti();
+    NVFinestra finestra;
+    NVGrigliaCli& griglia = elencati(finestra);
     const QTableWidget* t = griglia.tabella;
     QCOMPARE(t->columnCount(), 13);
     QVERIFY(t->isColumnHidden(0) && t->isColumnHidden(11) && t->isColumnHidden(12));
@@ -148,9 +155,8 @@ void TstNVGrigliaCli::ordineMantenuto()
     NVTestDb db;
     QVERIFY(popola(db));
     FintoModale modale;
-    Finestra finestra;
-    NVGrigliaCli& griglia = *finestra.griglia();
-    griglia.visClienti();
+    NVFinestra finestra;
+    NVGrigliaCli& griglia = elencati(finestra);
     griglia.visClienti(); // listing twice keeps the statement's order
     QCOMPARE(colonna(griglia.tabella, 1), QStringList({"Back\\slash", "Bianchi", "D'Amico", "Neri 10%", "Verdi"}));
     griglia.tabella->horizontalHeader()->setSortIndicator(4, Qt::AscendingOrder); // the user sorts by town line
@@ -169,8 +175,8 @@ void TstNVGrigliaCli::nessunClienteTrovato()
     QVERIFY(popola(db));
     FintoModale modale;
     modale.attendiErrore();
-    Finestra finestra;
-    NVGrigliaCli& griglia = *finestra.griglia();
+    NVFinestra finestra;
+    NVGrigliaCli& griglia = grigliaClienti(finestra);
     campo(&griglia, "campoNome")->setText("nessuno");
     QTest::keyClick(campo(&griglia, "campoNome"), Qt::Key_Return);
     QCOMPARE(griglia.tabella->rowCount(), 0);
@@ -208,15 +214,11 @@ void TstNVGrigliaCli::cancella()
     QFETCH(QString, messaggio);
     NVTestDb db;
     QVERIFY(popola(db));
-    if (!riferimento.isEmpty())
-        db.esegui(riferimento.toUtf8());
-    auto altra = db.altraPostazione();
-    if (!lock.isEmpty())
-        QVERIFY(db.prendiLock(*altra, lock));
+    auto altra = db.altraPostazione(riferimento.toUtf8(), lock);
+    QVERIFY(altra);
     FintoModale modale;
-    Finestra finestra;
-    NVGrigliaCli& griglia = *finestra.griglia();
-    griglia.visClienti();
+    NVFinestra finestra;
+    NVGrigliaCli& griglia = elencati(finestra);
     griglia.tabella->selectRow(1); // Bianchi, key 2
     QCOMPARE(griglia.tabella->item(griglia.tabella->currentRow(), 0)->text(), QString("2"));
     modale.rispondi(risposta);
@@ -228,7 +230,7 @@ void TstNVGrigliaCli::cancella()
     QCOMPARE(db.valore("SELECT COUNT(*) FROM clienti WHERE clienteID=2"), cancellato ? QString("0") : QString("1"));
     if (cancellato) // listed again with the same search
         QCOMPARE(colonna(griglia.tabella, 1), QStringList({"Back\\slash", "D'Amico", "Neri 10%", "Verdi"}));
-    QVERIFY(!finestra.finestra.sqlLock->isConnesso()); // the lock connection is closed again
+    QVERIFY(!finestra.sqlLock->isConnesso()); // the lock connection is closed again
 }
 
 // A reference recorded by another workstation after the grid's checks still
@@ -256,11 +258,10 @@ void TstNVGrigliaCli::dallaFinestra()
     NVTestDb db;
     QVERIFY(popola(db));
     FintoModale modale;
-    Finestra f;
-    NVFinestra& finestra = f.finestra;
+    NVFinestra finestra;
     finestra.show();
     auto* modulo = finestra.findChild<NVCliente*>("moduloCliente");
-    NVGrigliaCli* griglia = f.griglia();
+    NVGrigliaCli* griglia = &grigliaClienti(finestra);
 
     finestra.findChild<QAction*>("azioneNuovoCliente")->trigger();
     QVERIFY(modulo->isVisible());
@@ -327,10 +328,10 @@ void TstNVGrigliaCli::cancellatoAltrove()
     NVTestDb db;
     QVERIFY(popola(db));
     FintoModale modale;
-    Finestra f;
-    f.finestra.show();
-    f.finestra.visClienti();
-    NVGrigliaCli& griglia = *f.griglia();
+    NVFinestra finestra;
+    finestra.show();
+    finestra.visClienti();
+    NVGrigliaCli& griglia = grigliaClienti(finestra);
     griglia.tabella->selectRow(1); // Bianchi, key 2
     QCOMPARE(griglia.tabella->item(1, 0)->text(), QString("2"));
     QVERIFY(db.altraPostazione()->invia("DELETE FROM clienti WHERE clienteID=2"));
@@ -343,8 +344,8 @@ void TstNVGrigliaCli::cancellatoAltrove()
     }
     QCOMPARE(modale.testi().mid(cancella ? 1 : 0), QStringList{"Cliente inesistente!"});
     QCOMPARE(db.valore("SELECT COUNT(*) FROM clienti"), QString("4"));
-    QVERIFY(!f.finestra.findChild<NVCliente*>("moduloCliente")->isVisible());
-    QVERIFY(!f.finestra.sqlLock->isConnesso());
+    QVERIFY(!finestra.findChild<NVCliente*>("moduloCliente")->isVisible());
+    QVERIFY(!finestra.sqlLock->isConnesso());
 }
 
 QTEST_MAIN(TstNVGrigliaCli)

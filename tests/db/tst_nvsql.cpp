@@ -21,10 +21,10 @@ private slots:
     void lastIdAndRighe();
     void oneShotLeavesOpenConnectionAlone();
     void namedLocksAcrossWorkstations();
-    void releaseThenFreeOnSameConnection();
+    void lockOnSameConnection_data();
+    void lockOnSameConnection();
     void disconnettiFreesEveryLock();
     void disconnettiOnLostConnection();
-    void lockNameIsEscaped();
     void getCampoAndPassword();
     void unicodeRoundTrip();
     void configCreatedWithDefaults();
@@ -228,16 +228,33 @@ void TstNVsql::namedLocksAcrossWorkstations()
     QVERIFY(modale.visti().isEmpty());
 }
 
-void TstNVsql::releaseThenFreeOnSameConnection()
+void TstNVsql::lockOnSameConnection_data()
 {
+    // lock names are server-wide: each test run keeps to its own database's prefix
+    QTest::addColumn<QString>("suffisso");
+    QTest::addColumn<QString>("attesa");
+    QTest::newRow("plain name") << ".scadenze"
+                                << "0";
+    QTest::newRow("name and wait escaped") << "x'),SLEEP(5),('"
+                                           << "0); DROP DATABASE x; --";
+}
+
+// Taken, seen taken by this connection and by the server, released on the
+// same connection and then free.
+void TstNVsql::lockOnSameConnection()
+{
+    QFETCH(QString, suffisso);
+    QFETCH(QString, attesa);
     NVTestDb db;
     FintoModale modale;
     NVsql sql(nullptr);
-    const QString nome = sql.getDbName() + ".scadenze";
+    const QString nome = sql.getDbName() + suffisso;
     QVERIFY(sql.connetti());
     QVERIFY(sql.getLock(nome, "0"));
+    QVERIFY(sql.getLock(sql.getDbName() + ".y", attesa));
     QVERIFY(!sql.isFreeLock(nome));
-    QVERIFY(sql.eseguiConn("SELECT RELEASE_LOCK('" + nome + "')"));
+    QCOMPARE(db.valore(("SELECT IS_USED_LOCK(" + sqlValore(nome) + ") IS NOT NULL").toLatin1()), QString("1"));
+    QVERIFY(sql.eseguiConn("SELECT RELEASE_LOCK(" + sqlValore(nome) + ")"));
     QVERIFY(sql.isFreeLock(nome));
     sql.disconnetti();
 }
@@ -295,20 +312,6 @@ void TstNVsql::disconnettiOnLostConnection()
     QVERIFY(sql.isErrore(1));
     QCOMPARE(sql.getErroreServer(), motivo);
     QVERIFY(modale.visti().isEmpty());
-}
-
-void TstNVsql::lockNameIsEscaped()
-{
-    NVTestDb db;
-    FintoModale modale;
-    NVsql sql(nullptr);
-    // lock names are server-wide: each test run keeps to its own database's prefix
-    const QString nome = sql.getDbName() + "x'),SLEEP(5),('";
-    QVERIFY(sql.connetti());
-    QVERIFY(sql.getLock(nome, "0"));
-    QVERIFY(sql.getLock(sql.getDbName() + ".y", "0); DROP DATABASE x; --"));
-    QCOMPARE(db.valore(("SELECT IS_USED_LOCK(" + sqlValore(nome) + ") IS NOT NULL").toLatin1()), QString("1"));
-    sql.disconnetti();
 }
 
 void TstNVsql::getCampoAndPassword()

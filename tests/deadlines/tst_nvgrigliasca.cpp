@@ -59,6 +59,11 @@ struct Griglia {
     }
 };
 
+// The grid listing the deadlines of every month, as ticking "checkMesi" leaves it.
+struct GrigliaOgniMese : Griglia {
+    GrigliaOgniMese() { tuttiIMesi()->setChecked(true); }
+};
+
 } // namespace
 
 class TstNVGrigliaSca : public QObject
@@ -165,8 +170,7 @@ void TstNVGrigliaSca::fornitoriDelleRighe()
     NVTestDb db;
     QVERIFY(preparaDb(db));
     FintoModale modale;
-    Griglia g;
-    g.tuttiIMesi()->setChecked(true);
+    GrigliaOgniMese g;
     QCOMPARE(colonna(g.tabella, 1), QStringList({"Alfa", "???", "---", "Beta", "Alfa"}));
     QList<QStringList> righe;
     for (int r = 0; r < g.tabella->rowCount(); ++r) {
@@ -201,8 +205,7 @@ void TstNVGrigliaSca::fornitoreCancellato()
     NVTestDb db;
     QVERIFY(preparaDb(db));
     FintoModale modale;
-    Griglia g;
-    g.tuttiIMesi()->setChecked(true);
+    GrigliaOgniMese g;
     auto* fornitori = g.combo("comboFornitore");
     fornitori->setCurrentIndex(fornitori->findText("Beta"));
     g.griglia.visScadenze();
@@ -222,8 +225,7 @@ void TstNVGrigliaSca::righeIntereConOrdinamento()
     NVTestDb db;
     QVERIFY(preparaDb(db));
     FintoModale modale;
-    Griglia g;
-    g.tuttiIMesi()->setChecked(true);
+    GrigliaOgniMese g;
     const QMap<QString, QString> descrizioni{
         {"1", "Fattura 100%"}, {"2", "Affitto d'estate"}, {"3", "Luce"}, {"4", "Telefono"}, {"5", "Fattura 1000"}};
     const QMap<QString, QString> note{{"1", "rata 1"}, {"2", "a_b"}, {"3", "c:\\dir"}, {"4", "axb"}, {"5", ""}};
@@ -270,8 +272,7 @@ void TstNVGrigliaSca::colori()
     db.esegui("INSERT INTO scadenze (descrizione, somma, stato, data_scadenza) VALUES ('x', 1, " +
               QByteArray::number(stato) + ", '" + scadenza.toString(Qt::ISODate).toLatin1() + "')");
     FintoModale modale;
-    Griglia g;
-    g.tuttiIMesi()->setChecked(true);
+    GrigliaOgniMese g;
     QCOMPARE(g.tabella->rowCount(), 1);
     const QBrush sfondoSomma = g.tabella->item(0, 3)->background();
     const QBrush sfondoData = g.tabella->item(0, 4)->background();
@@ -333,8 +334,7 @@ void TstNVGrigliaSca::azioni()
     NVTestDb db;
     QVERIFY(preparaDb(db));
     FintoModale modale;
-    Griglia g;
-    g.tuttiIMesi()->setChecked(true);
+    GrigliaOgniMese g;
     g.scegli(chiave);
     modale.rispondi(risposta);
     if (auto* pulsante = g.griglia.findChild<QPushButton*>(azione))
@@ -370,8 +370,7 @@ void TstNVGrigliaSca::cancellataAltrove()
     NVTestDb db;
     QVERIFY(preparaDb(db));
     FintoModale modale;
-    Griglia g;
-    g.tuttiIMesi()->setChecked(true);
+    GrigliaOgniMese g;
     auto altra = db.altraPostazione();
     for (QAction* a : {g.griglia.azionePaga, g.griglia.azioneNonPaga, g.griglia.azioneCancella}) {
         g.scegli("2");
@@ -392,8 +391,7 @@ void TstNVGrigliaSca::azioneFallita()
     NVTestDb db;
     QVERIFY(preparaDb(db));
     FintoModale modale;
-    Griglia g;
-    g.tuttiIMesi()->setChecked(true);
+    GrigliaOgniMese g;
     g.scegli("1");
     modale.rispondi([&](QDialog*) {
         db.esegui("RENAME TABLE scadenze TO scadenze_altrove");
@@ -416,8 +414,7 @@ void TstNVGrigliaSca::azzera()
     NVTestDb db;
     QVERIFY(preparaDb(db));
     FintoModale modale;
-    Griglia g;
-    g.tuttiIMesi()->setChecked(true);
+    GrigliaOgniMese g;
     auto* fornitori = g.combo("comboFornitore");
     fornitori->setCurrentIndex(fornitori->findText("Alfa"));
     g.combo("comboStato")->setCurrentIndex(1);

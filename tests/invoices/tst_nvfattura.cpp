@@ -102,17 +102,26 @@ QStringList salva(FintoModale& modale, NVFattura* f)
     return NVTest::salvaConSi(modale, f->pulsante);
 }
 
-void apri(NVFinestra& finestra, const QString& chiave)
+NVFattura* modulo(NVFinestra& finestra)
+{
+    return finestra.findChild<NVFattura*>("moduloFattura");
+}
+
+// The form of a new document, opened from the menu.
+NVFattura* nuova(NVFinestra& finestra)
+{
+    finestra.addFattura();
+    return modulo(finestra);
+}
+
+// Opens the stored document with this number from the list; the form.
+NVFattura* apri(NVFinestra& finestra, const QString& chiave)
 {
     auto* griglia = finestra.findChild<NVGrigliaFat*>("grigliaFat");
     finestra.visFatture();
     NVTest::vaiACella(griglia->tabella, chiave, 1);
     finestra.editFattura();
-}
-
-NVFattura* modulo(NVFinestra& finestra)
-{
-    return finestra.findChild<NVFattura*>("moduloFattura");
+    return modulo(finestra);
 }
 
 } // namespace
@@ -154,8 +163,7 @@ void TstNVFattura::nuovaFattura()
     popola(db);
     FintoModale modale;
     NVFinestra finestra;
-    finestra.addFattura();
-    NVFattura* f = modulo(finestra);
+    NVFattura* f = nuova(finestra);
     QVERIFY(!f->isHidden());
     QCOMPARE(f->editNumero->text(), QString("6"));
     QCOMPARE(f->comboClienti->currentText(), QString("Bianchi"));
@@ -212,8 +220,7 @@ void TstNVFattura::primoNumeroDellAnno()
     FintoModale modale;
     NVFinestra finestra;
     modale.rispondi(QDialog::Rejected);
-    finestra.addFattura();
-    NVFattura* f = modulo(finestra);
+    NVFattura* f = nuova(finestra);
     QCOMPARE(modale.ultimo().titolo, QString("Numero documento"));
     QCOMPARE(f->dialogNumero->etichettaAnno->text(), QString("E' il primo documento per l'anno <b>2026</b>,"));
     QCOMPARE(f->editNumero->text(), QString());
@@ -254,8 +261,7 @@ void TstNVFattura::numeroPresoNelFrattempo()
     popola(db);
     FintoModale modale;
     NVFinestra finestra;
-    finestra.addFattura();
-    NVFattura* f = modulo(finestra);
+    NVFattura* f = nuova(finestra);
     QCOMPARE(f->editNumero->text(), QString("6"));
     rigaPersonalizzata(f, "", "Riparazione", "10", "22");
     db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (2, 6, 2026)");
@@ -276,8 +282,7 @@ void TstNVFattura::duepostazioni()
     NVFinestra seconda;
     for (int giro = 0; giro < 3; ++giro) {
         for (NVFinestra* finestra : {&prima, &seconda}) {
-            finestra->addFattura();
-            NVFattura* f = modulo(*finestra);
+            NVFattura* f = nuova(*finestra);
             QVERIFY(!f->isHidden());
             rigaPersonalizzata(f, "", QString("Riga %1").arg(giro), "10", "22");
             QCOMPARE(salva(modale, f), QStringList({inserita}));
@@ -334,8 +339,7 @@ void TstNVFattura::controlli()
     popola(db);
     FintoModale modale;
     NVFinestra finestra;
-    finestra.addFattura();
-    NVFattura* f = modulo(finestra);
+    NVFattura* f = nuova(finestra);
     if (descrizione != "<none>") {
         prendiPezzi(modale, f, {"11"});
         rigaPersonalizzata(f, "", "Buona", "1", "4");
@@ -376,8 +380,7 @@ void TstNVFattura::prenotazioneContesa()
     popola(db);
     FintoModale modale;
     NVFinestra finestra;
-    finestra.addFattura();
-    NVFattura* f = modulo(finestra);
+    NVFattura* f = nuova(finestra);
     auto postazione = db.altraPostazione();
     QStringList elencati;
     modale.rispondi([&](QDialog* d) {
@@ -422,8 +425,7 @@ void TstNVFattura::rigaFallitaAnnullaTutto()
     popola(db);
     FintoModale modale;
     NVFinestra finestra;
-    finestra.addFattura();
-    NVFattura* f = modulo(finestra);
+    NVFattura* f = nuova(finestra);
     f->editTipologia->setText("Scarpe");
     prendiPezzi(modale, f, {"11", "12"});
     rigaPersonalizzata(f, "", "Buona", "1", "4");
@@ -461,8 +463,7 @@ void TstNVFattura::modificaTieneIMomenti()
     FintoModale modale;
     NVFinestra finestra;
     NVTempo::imposta([] { return secondaOra; });
-    apri(finestra, "1");
-    NVFattura* f = modulo(finestra);
+    NVFattura* f = apri(finestra, "1");
     QVERIFY(!f->isHidden());
     QVERIFY(f->pulsante->isEnabled());
     QVERIFY(!f->comboClienti->isEnabled());
@@ -523,8 +524,7 @@ void TstNVFattura::modificaAbbandonata()
         NVFinestra riavvio;
         QCOMPARE(db.righe("SELECT articoloID, fatturato, fatturaID, data_fat FROM articoli ORDER BY 1"), prima);
         QCOMPARE(db.righe("SELECT elementoID, da_cancellare FROM fatture_elementi_extra"), QStringList({"7|0"}));
-        apri(riavvio, "1");
-        NVFattura* f = modulo(riavvio);
+        NVFattura* f = apri(riavvio, "1");
         QCOMPARE(f->tabellaRighe->rowCount(), 3);
         togli(f, {"Decollete", "Riparazione"});
         modale.rispondi(QMessageBox::Yes);
@@ -544,8 +544,7 @@ void TstNVFattura::modificaDiUnaFatturaSuperata()
     popola(db);
     FintoModale modale;
     NVFinestra finestra;
-    apri(finestra, "1");
-    NVFattura* f = modulo(finestra);
+    NVFattura* f = apri(finestra, "1");
     QVERIFY(f->pulsante->isEnabled());
     f->editNote->setText("rivista");
     prendiPezzi(modale, f, {"11"});
@@ -566,8 +565,7 @@ void TstNVFattura::esclusioneDiUnaPrenotazione()
     popola(db);
     FintoModale modale;
     NVFinestra finestra;
-    finestra.addFattura();
-    NVFattura* f = modulo(finestra);
+    NVFattura* f = nuova(finestra);
     prendiPezzi(modale, f, {"11", "12"});
     f->tabellaRighe->setCurrentCell(0, 0);
     f->pulsanteEscludi->click();
@@ -667,8 +665,7 @@ void TstNVFattura::servizi()
     popola(db);
     FintoModale modale;
     NVFinestra finestra;
-    finestra.addFattura();
-    NVFattura* f = modulo(finestra);
+    NVFattura* f = nuova(finestra);
     QStringList elenco;
     modale.rispondi([&](QDialog* d) {
         auto* p = static_cast<NVDialogServizi*>(d);

@@ -148,11 +148,8 @@ void TstNVGrigliaFor::cancella()
     NVTestDb db;
     QVERIFY(preparaDb(db));
     db.esegui("INSERT INTO indirizzi_reso (fornitoreID, indirizzo) VALUES (1, 'a'), (1, 'b'), (2, 'c')");
-    if (!riferimento.isEmpty())
-        db.esegui(riferimento.toLatin1());
-    auto altra = db.altraPostazione();
-    if (!lock.isEmpty())
-        QVERIFY(db.prendiLock(*altra, lock));
+    auto altra = db.altraPostazione(riferimento.toLatin1(), lock);
+    QVERIFY(altra);
     FintoModale modale;
     Aperta a;
     QCOMPARE(a.griglia->tabella->item(2, 0)->text(), QString("1"));

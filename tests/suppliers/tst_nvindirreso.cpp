@@ -202,13 +202,7 @@ void TstNVIndirReso::controlli()
 
 void TstNVIndirReso::rigaElenco_data()
 {
-    QTest::addColumn<QStringList>("campi"); // nome, indirizzo, cap, citta, provincia
-    QTest::addColumn<QString>("riga");
-    QTest::newRow("everything") << QStringList{"Deposito", "Via Po 1", "10100", "Torino", "TO"}
-                                << "Deposito Via Po 1 10100 Torino (TO)";
-    QTest::newRow("no name") << QStringList{"", "Via Po 1", "10100", "Torino", "TO"} << "Via Po 1 10100 Torino (TO)";
-    QTest::newRow("no province") << QStringList{"", "Via Po 1", "10100", "Torino", ""} << "Via Po 1 10100 Torino";
-    QTest::newRow("street only") << QStringList{"", "Via Po 1", "", "", ""} << "Via Po 1  ";
+    NVTest::casiRigaReso();
 }
 
 void TstNVIndirReso::rigaElenco()

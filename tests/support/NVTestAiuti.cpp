@@ -85,6 +85,17 @@ void casoCancellazione(const char* nome, const QString& riferimento, const QStri
     QTest::newRow(nome) << int(QMessageBox::Yes) << riferimento << lock << messaggio;
 }
 
+void casiRigaReso()
+{
+    QTest::addColumn<QStringList>("campi");
+    QTest::addColumn<QString>("riga");
+    QTest::newRow("everything") << QStringList{"Deposito", "Via Po 1", "10100", "Torino", "TO"}
+                                << "Deposito Via Po 1 10100 Torino (TO)";
+    QTest::newRow("no name") << QStringList{"", "Via Po 1", "10100", "Torino", "TO"} << "Via Po 1 10100 Torino (TO)";
+    QTest::newRow("no province") << QStringList{"", "Via Po 1", "10100", "Torino", ""} << "Via Po 1 10100 Torino";
+    QTest::newRow("street only") << QStringList{"", "Via Po 1", "", "", ""} << "Via Po 1  ";
+}
+
 QStringList salvaConSi(FintoModale& modale, QAbstractButton* pulsante)
 {
     modale.svuota();

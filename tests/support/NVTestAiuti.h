@@ -81,6 +81,10 @@ void casiCancellazione(const QString& cancellato);
 // One more delete case, the question answered "Si".
 void casoCancellazione(const char* nome, const QString& riferimento, const QString& lock, const QString& messaggio);
 
+// The cases of the one-line form of a return address: columns `campi`
+// (nome, indirizzo, cap, citta, provincia) and `riga`, the line.
+void casiRigaReso();
+
 // Clicks a save button, answers its question with "Si" and returns the
 // texts of the boxes that followed the question.
 QStringList salvaConSi(FintoModale& modale, QAbstractButton* pulsante);

@@ -126,6 +126,16 @@ std::unique_ptr<NVConnessione> NVTestDb::altraPostazione() const
     return conn;
 }
 
+std::unique_ptr<NVConnessione> NVTestDb::altraPostazione(const QByteArray& istruzione, const QString& suffisso) const
+{
+    if (!istruzione.isEmpty())
+        esegui(istruzione);
+    auto conn = altraPostazione();
+    if (!suffisso.isEmpty() && !prendiLock(*conn, suffisso))
+        return nullptr;
+    return conn;
+}
+
 bool NVTestDb::prendiLock(NVConnessione& conn, const QString& suffisso) const
 {
     const QByteArray istruzione = "SELECT GET_LOCK('" + nomeDb + suffisso.toUtf8() + "',0)";

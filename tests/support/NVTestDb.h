@@ -37,6 +37,10 @@ public:
 
     // A second workstation: a raw connection of its own to the test database.
     std::unique_ptr<NVConnessione> altraPostazione() const;
+    // The same once `istruzione` has been run (none when empty), holding
+    // this database's named lock `suffisso` (none when empty); null, with
+    // the test failed, when the lock is refused: QVERIFY(altra).
+    std::unique_ptr<NVConnessione> altraPostazione(const QByteArray& istruzione, const QString& suffisso) const;
     // Takes this database's named lock `nome()` + `suffisso` (".fatture") on
     // that connection; fails the test and returns false unless granted:
     // QVERIFY(db.prendiLock(*altra, ".carico")).

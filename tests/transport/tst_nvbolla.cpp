@@ -73,14 +73,6 @@ QStringList salva(FintoModale& modale, NVBolla* b)
     return NVTest::salvaConSi(modale, b->pulsante);
 }
 
-void apri(NVFinestra& finestra, const QString& chiave)
-{
-    auto* griglia = finestra.findChild<NVGrigliaBol*>("grigliaBol");
-    finestra.visBolle();
-    NVTest::vaiACella(griglia->tabella, chiave, 1);
-    finestra.editBolla();
-}
-
 void togli(NVBolla* b, const QString& chiave)
 {
     for (int r = 0; r < b->tabellaRighe->rowCount(); ++r) {
@@ -96,6 +88,31 @@ void togli(NVBolla* b, const QString& chiave)
 NVBolla* modulo(NVFinestra& finestra)
 {
     return finestra.findChild<NVBolla*>("moduloBolla");
+}
+
+// The form of a new document, opened from the menu.
+NVBolla* nuova(NVFinestra& finestra)
+{
+    finestra.addBolla();
+    return modulo(finestra);
+}
+
+// The same for Verdi, second in the list of suppliers.
+NVBolla* nuovaPerVerdi(NVFinestra& finestra)
+{
+    NVBolla* b = nuova(finestra);
+    b->comboFornitori->setCurrentIndex(1);
+    return b;
+}
+
+// Opens the stored document with this number from the list; the form.
+NVBolla* apri(NVFinestra& finestra, const QString& chiave)
+{
+    auto* griglia = finestra.findChild<NVGrigliaBol*>("grigliaBol");
+    finestra.visBolle();
+    NVTest::vaiACella(griglia->tabella, chiave, 1);
+    finestra.editBolla();
+    return modulo(finestra);
 }
 
 const QByteArray statoPezzi = "SELECT articoloID, stato, bolla, bollaID, data_sr, ora_sr, ts_sr, fatturato, fatturaID, "
@@ -136,8 +153,7 @@ void TstNVBolla::nuovoDdt()
     QVERIFY(popola(db));
     FintoModale modale;
     NVFinestra finestra;
-    finestra.addBolla();
-    NVBolla* b = modulo(finestra);
+    NVBolla* b = nuova(finestra);
     QVERIFY(!b->isHidden());
     QCOMPARE(b->editNumero->text(), QString("5"));
     QCOMPARE(b->comboFornitori->currentText(), QString("Bianchi"));
@@ -211,8 +227,7 @@ void TstNVBolla::primoNumeroDellAnno()
     FintoModale modale;
     NVFinestra finestra;
     modale.rispondi(QDialog::Rejected);
-    finestra.addBolla();
-    NVBolla* b = modulo(finestra);
+    NVBolla* b = nuova(finestra);
     QCOMPARE(modale.ultimo().titolo, QString("Numero documento"));
     QCOMPARE(b->editNumero->text(), QString());
     b->comboFornitori->setCurrentIndex(1);
@@ -263,8 +278,7 @@ void TstNVBolla::duePostazioni()
     const QStringList pezzi = {"11", "12", "13", "14"};
     for (int giro = 0; giro < 2; ++giro) {
         for (NVFinestra* finestra : {&prima, &seconda}) {
-            finestra->addBolla();
-            NVBolla* b = modulo(*finestra);
+            NVBolla* b = nuova(*finestra);
             QVERIFY(!b->isHidden());
             b->comboFornitori->setCurrentIndex(1);
             compila(b);
@@ -275,8 +289,7 @@ void TstNVBolla::duePostazioni()
     }
     QCOMPARE(db.righe("SELECT numero FROM bolle ORDER BY bollaID"), QStringList({"4", "5", "6", "7", "8"}));
 
-    prima.addBolla();
-    NVBolla* b = modulo(prima);
+    NVBolla* b = nuova(prima);
     QCOMPARE(b->editNumero->text(), QString("9"));
     db.esegui("INSERT INTO bolle (fornitoreID, numero, anno) VALUES (2, 9, 2026)");
     b->comboFornitori->setCurrentIndex(0);
@@ -323,9 +336,7 @@ void TstNVBolla::controlli()
     QVERIFY(popola(db));
     FintoModale modale;
     NVFinestra finestra;
-    finestra.addBolla();
-    NVBolla* b = modulo(finestra);
-    b->comboFornitori->setCurrentIndex(1);
+    NVBolla* b = nuovaPerVerdi(finestra);
     if (righe)
         prendiPezzi(modale, b, {"11"});
     b->editCausale->setText(causale);
@@ -350,8 +361,7 @@ void TstNVBolla::indirizzoDiReso()
     QVERIFY(popola(db));
     FintoModale modale;
     NVFinestra finestra;
-    finestra.addBolla();
-    NVBolla* b = modulo(finestra);
+    NVBolla* b = nuova(finestra);
     QCOMPARE(b->comboIndirizziReso->count(), 1);
     QVERIFY(!b->caricaIndirizziReso(QString()));
     b->comboFornitori->setCurrentIndex(1);
@@ -392,9 +402,7 @@ void TstNVBolla::venditaContesa()
         static_cast<NVDialogNumero*>(d)->editNumero->setText("1");
         return int(QDialog::Accepted);
     });
-    finestra.addBolla();
-    NVBolla* b = modulo(finestra);
-    b->comboFornitori->setCurrentIndex(1);
+    NVBolla* b = nuovaPerVerdi(finestra);
     auto cassa = db.altraPostazione();
     const QStringList momento = {"2026-12-14", "10:00:00", "1765706400"};
     int vinteBolla = 0;
@@ -443,8 +451,7 @@ void TstNVBolla::esclusioneSalvata()
               "ts_sr=5 WHERE articoloID IN (11, 12)");
     FintoModale modale;
     NVFinestra finestra;
-    apri(finestra, "1");
-    NVBolla* b = modulo(finestra);
+    NVBolla* b = apri(finestra, "1");
     QCOMPARE(colonna(b->tabellaRighe, 0), QStringList({"11", "12"}));
     togli(b, "11");
     QCOMPARE(db.valore("SELECT CONCAT(stato, bolla, bollaID) FROM articoli WHERE articoloID=11"), QString("211"));
@@ -477,8 +484,7 @@ void TstNVBolla::esclusioneAbbandonata()
     FintoModale modale;
     {
         NVFinestra finestra;
-        apri(finestra, "1");
-        NVBolla* b = modulo(finestra);
+        NVBolla* b = apri(finestra, "1");
         togli(b, "11");
         QCOMPARE(b->tabellaRighe->rowCount(), 1);
         finestra.visBolle();
@@ -498,9 +504,7 @@ void TstNVBolla::esclusioneDiUnaPrenotazione()
     QVERIFY(popola(db));
     FintoModale modale;
     NVFinestra finestra;
-    finestra.addBolla();
-    NVBolla* b = modulo(finestra);
-    b->comboFornitori->setCurrentIndex(1);
+    NVBolla* b = nuovaPerVerdi(finestra);
     prendiPezzi(modale, b, {"11", "12"});
     togli(b, "11");
     QCOMPARE(db.righe("SELECT articoloID FROM articoli WHERE bolla=1"), QStringList({"12"}));
@@ -521,9 +525,7 @@ void TstNVBolla::rigaFallitaAnnullaTutto()
     QVERIFY(popola(db));
     FintoModale modale;
     NVFinestra finestra;
-    finestra.addBolla();
-    NVBolla* b = modulo(finestra);
-    b->comboFornitori->setCurrentIndex(1);
+    NVBolla* b = nuovaPerVerdi(finestra);
     compila(b);
     prendiPezzi(modale, b, {"11", "12"});
     db.esegui("UPDATE articoli SET bolla=0, stato=1 WHERE articoloID=12");

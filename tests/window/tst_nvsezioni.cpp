@@ -91,6 +91,19 @@ bool visibile(NVFinestra& finestra, const char* schermata)
     return w && w->isVisible();
 }
 
+// A row of cases whose first column is the slot and every other a text.
+template <class... T> QTestData& caso(const char* nome, const char* slot, const T&... testi)
+{
+    return (QTest::newRow(nome) << QByteArray(slot) << ... << QString(testi));
+}
+
+// A row of cases on a list: the slot that lists it, the command tried
+// there, the list and the text of the box.
+QTestData& suElenco(const char* nome, const char* elenco, const char* slot, const char* griglia, const char* testo)
+{
+    return QTest::newRow(nome) << QByteArray(elenco) << QByteArray(slot) << QString(griglia) << QString(testo);
+}
+
 } // namespace
 
 class TstNVSezioni : public QObject
@@ -141,31 +154,29 @@ void TstNVSezioni::sezioneOccupata_data()
     const QString magazzino = "Il magazzino è occupato da un'altro utente.\nRiprova più tardi.";
     const QByteArrayList carico = {"INSERT INTO fornitori (nome) VALUES ('Verdi')",
                                    "INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')"};
-    QTest::newRow("addFattura") << QByteArray("addFattura") << ".fatture" << QStringList{".fatture"} << fatture
+    QTest::newRow("addFattura") << QByteArray("addFattura") << QString(".fatture") << QStringList{".fatture"} << fatture
                                 << QByteArrayList{"INSERT INTO clienti (nome) VALUES ('Bianchi')", fatturaDellAnno}
-                                << ""
-                                << "moduloFattura";
-    QTest::newRow("editFattura") << QByteArray("editFattura") << ".fatture" << QStringList{".fatture"} << fatture
+                                << QString() << QString("moduloFattura");
+    QTest::newRow("editFattura") << QByteArray("editFattura") << QString(".fatture") << QStringList{".fatture"}
+                                 << fatture
                                  << QByteArrayList{"INSERT INTO clienti (nome) VALUES ('Bianchi')",
                                                    "INSERT INTO fatture (fatturaID, clienteID) VALUES (1, 1)"}
-                                 << "grigliaFat"
-                                 << "moduloFattura";
-    QTest::newRow("addBolla") << QByteArray("addBolla") << ".bolle" << QStringList{".bolle"} << bolle
-                              << QByteArrayList{"INSERT INTO fornitori (nome) VALUES ('Verdi')", bollaDellAnno} << ""
-                              << "moduloBolla";
-    QTest::newRow("editBolla") << QByteArray("editBolla") << ".bolle" << QStringList{".bolle"} << bolle
-                               << QByteArrayList{"INSERT INTO bolle (bollaID) VALUES (1)"} << "grigliaBol"
-                               << "moduloBolla";
-    QTest::newRow("addScadenza") << QByteArray("addScadenza") << ".scadenze" << QStringList{".scadenze"}
-                                 << "La sezione scadenze è occupata da un'altro utente.\nRiprova più tardi."
-                                 << QByteArrayList{} << ""
-                                 << "moduloScadenza";
+                                 << QString("grigliaFat") << QString("moduloFattura");
+    QTest::newRow("addBolla") << QByteArray("addBolla") << QString(".bolle") << QStringList{".bolle"} << bolle
+                              << QByteArrayList{"INSERT INTO fornitori (nome) VALUES ('Verdi')", bollaDellAnno}
+                              << QString() << QString("moduloBolla");
+    QTest::newRow("editBolla") << QByteArray("editBolla") << QString(".bolle") << QStringList{".bolle"} << bolle
+                               << QByteArrayList{"INSERT INTO bolle (bollaID) VALUES (1)"} << QString("grigliaBol")
+                               << QString("moduloBolla");
+    QTest::newRow("addScadenza") << QByteArray("addScadenza") << QString(".scadenze") << QStringList{".scadenze"}
+                                 << QString("La sezione scadenze è occupata da un'altro utente.\nRiprova più tardi.")
+                                 << QByteArrayList{} << QString() << QString("moduloScadenza");
     QTest::newRow("addMerce, .carico held")
-        << QByteArray("addMerce") << ".carico" << QStringList{".carico", ".articoli"} << magazzino << carico << ""
-        << "carico";
+        << QByteArray("addMerce") << QString(".carico") << QStringList{".carico", ".articoli"} << magazzino << carico
+        << QString() << QString("carico");
     QTest::newRow("addMerce, .articoli held")
-        << QByteArray("addMerce") << ".articoli" << QStringList{".carico", ".articoli"} << magazzino << carico << ""
-        << "carico";
+        << QByteArray("addMerce") << QString(".articoli") << QStringList{".carico", ".articoli"} << magazzino << carico
+        << QString() << QString("carico");
 }
 
 void TstNVSezioni::sezioneOccupata()
@@ -284,12 +295,12 @@ void TstNVSezioni::connessioneMancante_data()
 {
     QTest::addColumn<QByteArray>("slot");
     QTest::addColumn<QString>("griglia");
-    QTest::newRow("addFattura") << QByteArray("addFattura") << "";
-    QTest::newRow("editFattura") << QByteArray("editFattura") << "grigliaFat";
-    QTest::newRow("addBolla") << QByteArray("addBolla") << "";
-    QTest::newRow("addScadenza") << QByteArray("addScadenza") << "";
-    QTest::newRow("addMerce") << QByteArray("addMerce") << "";
-    QTest::newRow("editTipoArt") << QByteArray("editTipoArt") << "grigliaTipoArt";
+    QTest::newRow("addFattura") << QByteArray("addFattura") << QString();
+    QTest::newRow("editFattura") << QByteArray("editFattura") << QString("grigliaFat");
+    QTest::newRow("addBolla") << QByteArray("addBolla") << QString();
+    QTest::newRow("addScadenza") << QByteArray("addScadenza") << QString();
+    QTest::newRow("addMerce") << QByteArray("addMerce") << QString();
+    QTest::newRow("editTipoArt") << QByteArray("editTipoArt") << QString("grigliaTipoArt");
 }
 
 // A lock connection that cannot be opened is reported once, as a connection
@@ -320,17 +331,19 @@ void TstNVSezioni::senzaPrerequisiti_data()
     QTest::addColumn<QString>("messaggio");
     QTest::newRow("invoice without customers")
         << QByteArray("addFattura") << QByteArrayList{}
-        << "Nessun cliente trovato!\nPer creare una fattura\nè necessario inserire almeno un cliente!";
-    QTest::newRow("D.D.T. without suppliers") << QByteArray("addBolla") << QByteArrayList{}
-                                              << "Nessun fornitore trovato!\nPer creare un documento di trasporto\nè "
-                                                 "necessario inserire almeno un fornitore!";
+        << QString("Nessun cliente trovato!\nPer creare una fattura\nè necessario inserire almeno un cliente!");
+    QTest::newRow("D.D.T. without suppliers")
+        << QByteArray("addBolla") << QByteArrayList{}
+        << QString("Nessun fornitore trovato!\nPer creare un documento di trasporto\nè "
+                   "necessario inserire almeno un fornitore!");
     QTest::newRow("loading without suppliers")
         << QByteArray("addMerce") << QByteArrayList{"INSERT INTO tipi_articolo (descrizione) VALUES ('Scarpe')"}
-        << "Nessun fornitore trovato!\nPer caricare la merce è necessario inserire\nalmeno un fornitore!";
+        << QString("Nessun fornitore trovato!\nPer caricare la merce è necessario inserire\nalmeno un fornitore!");
     QTest::newRow("loading without article types")
         << QByteArray("addMerce") << QByteArrayList{"INSERT INTO fornitori (nome) VALUES ('Verdi')"}
-        << "Nessuna tipologia di articoli trovata!\nPer caricare la merce è necessario creare prima\nun tipo di "
-           "articolo!";
+        << QString(
+               "Nessuna tipologia di articoli trovata!\nPer caricare la merce è necessario creare prima\nun tipo di "
+               "articolo!");
 }
 
 void TstNVSezioni::senzaPrerequisiti()
@@ -416,32 +429,20 @@ void TstNVSezioni::nessunaSelezione_data()
     QTest::addColumn<QByteArray>("slot");
     QTest::addColumn<QString>("griglia");
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("customers") << QByteArray("visClienti") << QByteArray("editCliente") << "grigliaCli"
-                               << "Nessun cliente selezionato.";
-    QTest::newRow("suppliers") << QByteArray("visFornitori") << QByteArray("editFornitore") << "grigliaFor"
-                               << "Nessun fornitore selezionato.";
-    QTest::newRow("supplier's stock") << QByteArray("visFornitori") << QByteArray("scaricoMerceFor") << "grigliaFor"
-                                      << "Nessun fornitore selezionato.";
-    QTest::newRow("services") << QByteArray("visServizi") << QByteArray("editServizio") << "grigliaSer"
-                              << "Nessun servizio selezionato.";
-    QTest::newRow("colours") << QByteArray("visColori") << QByteArray("editOpzione") << "grigliaOpt"
-                             << "Nessun colore selezionato.";
-    QTest::newRow("soles") << QByteArray("visFondi") << QByteArray("editOpzione") << "grigliaOpt"
-                           << "Nessun fondo selezionato.";
-    QTest::newRow("heels") << QByteArray("visTacchi") << QByteArray("editOpzione") << "grigliaOpt"
-                           << "Nessun tacco selezionato.";
-    QTest::newRow("seasons") << QByteArray("visStagioni") << QByteArray("editOpzione") << "grigliaOpt"
-                             << "Nessuna stagione selezionata.";
-    QTest::newRow("article types") << QByteArray("visTipoArt") << QByteArray("editTipoArt") << "grigliaTipoArt"
-                                   << "Nessuna tipologia di articoli selezionata.";
-    QTest::newRow("deadlines") << QByteArray("visScadenze") << QByteArray("editScadenza") << "grigliaSca"
-                               << "Nessuna scadenza selezionata.";
-    QTest::newRow("invoices") << QByteArray("visFatture") << QByteArray("editFattura") << "grigliaFat"
-                              << "Nessuna fattura selezionata.";
-    QTest::newRow("D.D.T.s") << QByteArray("visBolle") << QByteArray("editBolla") << "grigliaBol"
-                             << "Nessun documento di trasporto selezionato.";
-    QTest::newRow("warehouse") << QByteArray("scaricoMerce") << QByteArray("editArticolo") << "scarico"
-                               << "Nessun articolo selezionato.";
+    suElenco("customers", "visClienti", "editCliente", "grigliaCli", "Nessun cliente selezionato.");
+    suElenco("suppliers", "visFornitori", "editFornitore", "grigliaFor", "Nessun fornitore selezionato.");
+    suElenco("supplier's stock", "visFornitori", "scaricoMerceFor", "grigliaFor", "Nessun fornitore selezionato.");
+    suElenco("services", "visServizi", "editServizio", "grigliaSer", "Nessun servizio selezionato.");
+    suElenco("colours", "visColori", "editOpzione", "grigliaOpt", "Nessun colore selezionato.");
+    suElenco("soles", "visFondi", "editOpzione", "grigliaOpt", "Nessun fondo selezionato.");
+    suElenco("heels", "visTacchi", "editOpzione", "grigliaOpt", "Nessun tacco selezionato.");
+    suElenco("seasons", "visStagioni", "editOpzione", "grigliaOpt", "Nessuna stagione selezionata.");
+    suElenco("article types", "visTipoArt", "editTipoArt", "grigliaTipoArt",
+             "Nessuna tipologia di articoli selezionata.");
+    suElenco("deadlines", "visScadenze", "editScadenza", "grigliaSca", "Nessuna scadenza selezionata.");
+    suElenco("invoices", "visFatture", "editFattura", "grigliaFat", "Nessuna fattura selezionata.");
+    suElenco("D.D.T.s", "visBolle", "editBolla", "grigliaBol", "Nessun documento di trasporto selezionato.");
+    suElenco("warehouse", "scaricoMerce", "editArticolo", "scarico", "Nessun articolo selezionato.");
 }
 
 void TstNVSezioni::nessunaSelezione()
@@ -471,26 +472,17 @@ void TstNVSezioni::inesistente_data()
     QTest::addColumn<QString>("griglia");
     QTest::addColumn<QString>("messaggio");
     QTest::addColumn<bool>("restaElenco");
-    QTest::newRow("customer") << QByteArray("visClienti") << QByteArray("editCliente") << "grigliaCli"
-                              << "Cliente inesistente!" << true;
-    QTest::newRow("supplier") << QByteArray("visFornitori") << QByteArray("editFornitore") << "grigliaFor"
-                              << "Fornitore inesistente!" << true;
-    QTest::newRow("service") << QByteArray("visServizi") << QByteArray("editServizio") << "grigliaSer"
-                             << "Servizio inesistente!" << true;
-    QTest::newRow("colour") << QByteArray("visColori") << QByteArray("editOpzione") << "grigliaOpt"
-                            << "Colore inesistente!" << true;
-    QTest::newRow("season") << QByteArray("visStagioni") << QByteArray("editOpzione") << "grigliaOpt"
-                            << "Stagione inesistente!" << true;
-    QTest::newRow("piece") << QByteArray("scaricoMerce") << QByteArray("editArticolo") << "scarico"
-                           << "Articolo inesistente!" << true;
-    QTest::newRow("article type") << QByteArray("visTipoArt") << QByteArray("editTipoArt") << "grigliaTipoArt"
-                                  << "Tipologia di articolo inesistente!" << false;
-    QTest::newRow("deadline") << QByteArray("visScadenze") << QByteArray("editScadenza") << "grigliaSca"
-                              << "Scadenza inesistente!" << false;
-    QTest::newRow("invoice") << QByteArray("visFatture") << QByteArray("editFattura") << "grigliaFat"
-                             << "Fattura inesistente!" << false;
-    QTest::newRow("D.D.T.") << QByteArray("visBolle") << QByteArray("editBolla") << "grigliaBol"
-                            << "Documento di trasporto inesistente!" << false;
+    suElenco("customer", "visClienti", "editCliente", "grigliaCli", "Cliente inesistente!") << true;
+    suElenco("supplier", "visFornitori", "editFornitore", "grigliaFor", "Fornitore inesistente!") << true;
+    suElenco("service", "visServizi", "editServizio", "grigliaSer", "Servizio inesistente!") << true;
+    suElenco("colour", "visColori", "editOpzione", "grigliaOpt", "Colore inesistente!") << true;
+    suElenco("season", "visStagioni", "editOpzione", "grigliaOpt", "Stagione inesistente!") << true;
+    suElenco("piece", "scaricoMerce", "editArticolo", "scarico", "Articolo inesistente!") << true;
+    suElenco("article type", "visTipoArt", "editTipoArt", "grigliaTipoArt", "Tipologia di articolo inesistente!")
+        << false;
+    suElenco("deadline", "visScadenze", "editScadenza", "grigliaSca", "Scadenza inesistente!") << false;
+    suElenco("invoice", "visFatture", "editFattura", "grigliaFat", "Fattura inesistente!") << false;
+    suElenco("D.D.T.", "visBolle", "editBolla", "grigliaBol", "Documento di trasporto inesistente!") << false;
 }
 
 void TstNVSezioni::inesistente()
@@ -541,36 +533,29 @@ void TstNVSezioni::modifica_data()
     QTest::addColumn<QString>("modulo");
     QTest::addColumn<QString>("titolo");
     QTest::addColumn<bool>("modificabile");
-    QTest::newRow("customer") << QByteArray("visClienti") << QByteArray("editCliente") << "grigliaCli"
+    QTest::newRow("customer") << QByteArray("visClienti") << QByteArray("editCliente") << QString("grigliaCli")
                               << QByteArray("INSERT INTO clienti (clienteID, nome) VALUES (7, 'Bianchi')")
-                              << "moduloCliente"
-                              << "Visualizza cliente " << true;
-    QTest::newRow("service") << QByteArray("visServizi") << QByteArray("editServizio") << "grigliaSer"
+                              << QString("moduloCliente") << QString("Visualizza cliente ") << true;
+    QTest::newRow("service") << QByteArray("visServizi") << QByteArray("editServizio") << QString("grigliaSer")
                              << QByteArray("INSERT INTO servizi (servizioID, articolo) VALUES (7, 'Risuolatura')")
-                             << "moduloServizio"
-                             << "Visualizza servizio " << true;
-    QTest::newRow("colour") << QByteArray("visColori") << QByteArray("editOpzione") << "grigliaOpt"
+                             << QString("moduloServizio") << QString("Visualizza servizio ") << true;
+    QTest::newRow("colour") << QByteArray("visColori") << QByteArray("editOpzione") << QString("grigliaOpt")
                             << QByteArray("INSERT INTO colori (coloreID, descrizione) VALUES (7, 'Rosso')")
-                            << "moduloOpzione"
-                            << "Visualizza colore " << true;
-    QTest::newRow("heel") << QByteArray("visTacchi") << QByteArray("editOpzione") << "grigliaOpt"
+                            << QString("moduloOpzione") << QString("Visualizza colore ") << true;
+    QTest::newRow("heel") << QByteArray("visTacchi") << QByteArray("editOpzione") << QString("grigliaOpt")
                           << QByteArray("INSERT INTO tacchi (taccoID, descrizione) VALUES (7, 'Basso')")
-                          << "moduloOpzione"
-                          << "Visualizza tacco " << true;
-    QTest::newRow("piece in stock") << QByteArray("scaricoMerce") << QByteArray("editArticolo") << "scarico"
+                          << QString("moduloOpzione") << QString("Visualizza tacco ") << true;
+    QTest::newRow("piece in stock") << QByteArray("scaricoMerce") << QByteArray("editArticolo") << QString("scarico")
                                     << QByteArray("INSERT INTO articoli (articoloID, tipo_articoloID) VALUES (7, 1)")
-                                    << "moduloArticolo"
-                                    << "Visualizza articolo " << true;
-    QTest::newRow("sold piece") << QByteArray("vendutaMerce") << QByteArray("editArticolo") << "scarico"
+                                    << QString("moduloArticolo") << QString("Visualizza articolo ") << true;
+    QTest::newRow("sold piece") << QByteArray("vendutaMerce") << QByteArray("editArticolo") << QString("scarico")
                                 << QByteArray(
                                        "INSERT INTO articoli (articoloID, tipo_articoloID, stato) VALUES (7, 1, 1)")
-                                << "moduloArticolo"
-                                << "Visualizza articolo " << false;
-    QTest::newRow("deadline") << QByteArray("visScadenze") << QByteArray("editScadenza") << "grigliaSca"
+                                << QString("moduloArticolo") << QString("Visualizza articolo ") << false;
+    QTest::newRow("deadline") << QByteArray("visScadenze") << QByteArray("editScadenza") << QString("grigliaSca")
                               << QByteArray(
                                      "INSERT INTO scadenze (scadenzaID, descrizione, stato) VALUES (7, 'Luce', 1)")
-                              << "moduloScadenza"
-                              << "Visualizza scadenza " << true;
+                              << QString("moduloScadenza") << QString("Visualizza scadenza ") << true;
 }
 
 void TstNVSezioni::modifica()
@@ -616,30 +601,18 @@ void TstNVSezioni::elenchi_data()
     QTest::addColumn<QByteArray>("slot");
     QTest::addColumn<QString>("griglia");
     QTest::addColumn<QString>("pulsanteNuovo");
-    QTest::newRow("customers") << QByteArray("visClienti") << "grigliaCli"
-                               << "pulsanteNuovoCliente";
-    QTest::newRow("suppliers") << QByteArray("visFornitori") << "grigliaFor"
-                               << "pulsanteNuovoFornitore";
-    QTest::newRow("services") << QByteArray("visServizi") << "grigliaSer"
-                              << "pulsanteNuovoServizio";
-    QTest::newRow("article types") << QByteArray("visTipoArt") << "grigliaTipoArt"
-                                   << "pulsanteNuovaTipologia";
-    QTest::newRow("colours") << QByteArray("visColori") << "grigliaOpt"
-                             << "pulsanteNuovoColore";
-    QTest::newRow("soles") << QByteArray("visFondi") << "grigliaOpt"
-                           << "pulsanteNuovoFondo";
-    QTest::newRow("heels") << QByteArray("visTacchi") << "grigliaOpt"
-                           << "pulsanteNuovoTacco";
-    QTest::newRow("seasons") << QByteArray("visStagioni") << "grigliaOpt"
-                             << "pulsanteNuovaStagione";
-    QTest::newRow("invoices") << QByteArray("visFatture") << "grigliaFat"
-                              << "pulsanteNuovaFattura";
-    QTest::newRow("D.D.T.s") << QByteArray("visBolle") << "grigliaBol"
-                             << "pulsanteNuovoDdt";
-    QTest::newRow("deadlines") << QByteArray("visScadenze") << "grigliaSca"
-                               << "pulsanteNuovaScadenza";
-    QTest::newRow("statistics") << QByteArray("visStatAndamenti") << "stat"
-                                << "";
+    caso("customers", "visClienti", "grigliaCli", "pulsanteNuovoCliente");
+    caso("suppliers", "visFornitori", "grigliaFor", "pulsanteNuovoFornitore");
+    caso("services", "visServizi", "grigliaSer", "pulsanteNuovoServizio");
+    caso("article types", "visTipoArt", "grigliaTipoArt", "pulsanteNuovaTipologia");
+    caso("colours", "visColori", "grigliaOpt", "pulsanteNuovoColore");
+    caso("soles", "visFondi", "grigliaOpt", "pulsanteNuovoFondo");
+    caso("heels", "visTacchi", "grigliaOpt", "pulsanteNuovoTacco");
+    caso("seasons", "visStagioni", "grigliaOpt", "pulsanteNuovaStagione");
+    caso("invoices", "visFatture", "grigliaFat", "pulsanteNuovaFattura");
+    caso("D.D.T.s", "visBolle", "grigliaBol", "pulsanteNuovoDdt");
+    caso("deadlines", "visScadenze", "grigliaSca", "pulsanteNuovaScadenza");
+    caso("statistics", "visStatAndamenti", "stat", "");
 }
 
 void TstNVSezioni::elenchi()
@@ -683,30 +656,14 @@ void TstNVSezioni::nuovoRecord_data()
     QTest::addColumn<QString>("modulo");
     QTest::addColumn<QString>("pulsante");
     QTest::addColumn<QString>("titolo");
-    QTest::newRow("customer") << QByteArray("addCliente") << "moduloCliente"
-                              << "Inserisci"
-                              << "Inserisci nuovo cliente ";
-    QTest::newRow("service") << QByteArray("addServizio") << "moduloServizio"
-                             << "Inserisci"
-                             << "Inserisci nuovo servizio ";
-    QTest::newRow("article type") << QByteArray("addTipoArt") << "moduloTipoArticolo"
-                                  << "Crea"
-                                  << "Crea nuova tipologia articoli ";
-    QTest::newRow("colour") << QByteArray("addColore") << "moduloOpzione"
-                            << "Inserisci"
-                            << "Inserisci nuovo colore ";
-    QTest::newRow("sole") << QByteArray("addFondo") << "moduloOpzione"
-                          << "Inserisci"
-                          << "Inserisci nuovo fondo ";
-    QTest::newRow("heel") << QByteArray("addTacco") << "moduloOpzione"
-                          << "Inserisci"
-                          << "Inserisci nuovo tacco ";
-    QTest::newRow("season") << QByteArray("addStagione") << "moduloOpzione"
-                            << "Inserisci"
-                            << "Inserisci nuova stagione ";
-    QTest::newRow("deadline") << QByteArray("addScadenza") << "moduloScadenza"
-                              << "Inserisci"
-                              << "Inserisci nuova scadenza ";
+    caso("customer", "addCliente", "moduloCliente", "Inserisci", "Inserisci nuovo cliente ");
+    caso("service", "addServizio", "moduloServizio", "Inserisci", "Inserisci nuovo servizio ");
+    caso("article type", "addTipoArt", "moduloTipoArticolo", "Crea", "Crea nuova tipologia articoli ");
+    caso("colour", "addColore", "moduloOpzione", "Inserisci", "Inserisci nuovo colore ");
+    caso("sole", "addFondo", "moduloOpzione", "Inserisci", "Inserisci nuovo fondo ");
+    caso("heel", "addTacco", "moduloOpzione", "Inserisci", "Inserisci nuovo tacco ");
+    caso("season", "addStagione", "moduloOpzione", "Inserisci", "Inserisci nuova stagione ");
+    caso("deadline", "addScadenza", "moduloScadenza", "Inserisci", "Inserisci nuova scadenza ");
 }
 
 void TstNVSezioni::nuovoRecord()

@@ -158,14 +158,14 @@ void TstNVStrumenti::desktopPrograms_data()
     QTest::addColumn<QByteArray>("comando");
     QTest::addColumn<QString>("installato");
     QTest::addColumn<QString>("mancante");
-    QTest::newRow("toolbar calculator") << QByteArray("azioneApriCalcolatrice") << "galculator"
-                                        << "Nessuna calcolatrice installata!";
-    QTest::newRow("menu calculator") << QByteArray("azioneCalcolatrice") << "xcalc"
-                                     << "Nessuna calcolatrice installata!";
-    QTest::newRow("toolbar contacts") << QByteArray("azioneApriRubrica") << "gnome-contacts"
-                                      << "Nessun programma per la rubrica installato!";
-    QTest::newRow("menu contacts") << QByteArray("azioneRubrica") << "kaddressbook"
-                                   << "Nessun programma per la rubrica installato!";
+    QTest::newRow("toolbar calculator") << QByteArray("azioneApriCalcolatrice") << QString("galculator")
+                                        << QString("Nessuna calcolatrice installata!");
+    QTest::newRow("menu calculator") << QByteArray("azioneCalcolatrice") << QString("xcalc")
+                                     << QString("Nessuna calcolatrice installata!");
+    QTest::newRow("toolbar contacts") << QByteArray("azioneApriRubrica") << QString("gnome-contacts")
+                                      << QString("Nessun programma per la rubrica installato!");
+    QTest::newRow("menu contacts") << QByteArray("azioneRubrica") << QString("kaddressbook")
+                                   << QString("Nessun programma per la rubrica installato!");
 }
 
 void TstNVStrumenti::desktopPrograms()
@@ -258,11 +258,11 @@ void TstNVStrumenti::printWithoutSelection_data()
 {
     QTest::addColumn<QString>("griglia");
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("invoices") << "grigliaFat"
-                              << "Nessuna fattura selezionata!\nSelezionare una fattura!";
+    QTest::newRow("invoices") << QString("grigliaFat")
+                              << QString("Nessuna fattura selezionata!\nSelezionare una fattura!");
     QTest::newRow("transport documents")
-        << "grigliaBol"
-        << "Nessuna documento di trasporto selezionato!\nSelezionare un documento di trasporto!";
+        << QString("grigliaBol")
+        << QString("Nessuna documento di trasporto selezionato!\nSelezionare un documento di trasporto!");
 }
 
 void TstNVStrumenti::printWithoutSelection()
