@@ -160,9 +160,9 @@ void NVGriglia::elenca(const QString& istruzione, const Riga& riga, const QStrin
         NVModale::mostra(msgInfo, nessuno);
 }
 
-void NVGriglia::elencaAnagrafica(const QString& tabella, const Riga& riga, const QString& nessuno)
+void NVGriglia::elencaAnagrafica(const QString& nomeTabella, const Riga& riga, const QString& nessuno)
 {
-    elenca(NVRicerca::anagrafica(tabella, testiRicerca(campiAnagrafica)), riga, nessuno);
+    elenca(NVRicerca::anagrafica(nomeTabella, testiRicerca(campiAnagrafica)), riga, nessuno);
 }
 
 QString NVGriglia::chiaveDaCancellare(const QString& nessunoSelezionato, const QString& domanda)

@@ -72,9 +72,9 @@ protected:
     // matched and the information box is not already open.
     using Riga = std::function<QStringList(const NVRisultato&)>;
     void elenca(const QString& istruzione, const Riga& riga, const QString& nessuno);
-    // The same for the rows of `tabella` that the search fields of the
+    // The same for the rows of `nomeTabella` that the search fields of the
     // customer and supplier lists select.
-    void elencaAnagrafica(const QString& tabella, const Riga& riga, const QString& nessuno);
+    void elencaAnagrafica(const QString& nomeTabella, const Riga& riga, const QString& nessuno);
 
     // The key of the current row, after the not-selected message and the
     // question; empty when the delete must not go on. Only "Si" goes on:
