@@ -11,7 +11,6 @@
 
 class NVDialogNumero;
 class NVFinestra;
-class NVTabellaMagazzino;
 class NVTransazione;
 class NVsql;
 class QComboBox;
@@ -42,7 +41,6 @@ public:
     virtual void pulisciCampi() = 0;
     void setModo(int valore) { modo = valore; }
     bool isModo(int valore) const { return modo == valore; }
-    void setTabellaMagazzino(NVTabellaMagazzino* tabella) { tabellaMagazzino = tabella; }
     QString getCella(int riga, int colonna, const QString& predefinito) const;
     // Mode 0 drops the reservations of pieces on no saved document and puts
     // back pieces left out of a saved one; mode 1 forgets the rows removed
@@ -162,7 +160,6 @@ private:
     void mostraErrore(const QString& testo);
 
     const Documento documento;
-    NVTabellaMagazzino* tabellaMagazzino = nullptr;
     QDate annoDocumento;
     int colonnaOpzioni = 6;
     int modo = 0;

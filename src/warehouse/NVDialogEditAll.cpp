@@ -54,6 +54,16 @@ NVDialogEditAll::NVDialogEditAll(QWidget* parent)
     msgInfo = NVModale::creaInfo(this);
     msgAvviso = NVModale::creaAvviso(this);
     msgErrore = NVModale::creaErrore(this);
+    // Creation order is the focus order: the fields, then the buttons.
+    creaCampi();
+    creaPulsanti();
+    connect(pulsanteChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    setGeometry(110, 160, 676, 140);
+    setFixedSize(676, 140);
+}
+
+void NVDialogEditAll::creaCampi()
+{
     etichetta(tr("Articolo"), 0, this);
     nuovoArticolo = campo("nuovoArticolo", 0, this);
     nuovoArticolo->setMaxLength(255);
@@ -78,7 +88,10 @@ NVDialogEditAll::NVDialogEditAll(QWidget* parent)
     nuovoFornitore = new QComboBox(this);
     nuovoFornitore->setObjectName(QStringLiteral("nuovoFornitore"));
     nuovoFornitore->setGeometry(100, 65, 570, 24);
+}
 
+void NVDialogEditAll::creaPulsanti()
+{
     pulsanteVuoto = new QPushButton(this);
     pulsanteVuoto->setGeometry(0, 0, 0, 0);
     pulsanteVuoto->setDefault(true);
@@ -103,9 +116,6 @@ NVDialogEditAll::NVDialogEditAll(QWidget* parent)
     barraProgresso->setValue(0);
     barraProgresso->setGeometry(340, 106, 250, 19);
     showProgresso(false);
-    connect(pulsanteChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    setGeometry(110, 160, 676, 140);
-    setFixedSize(676, 140);
 }
 
 void NVDialogEditAll::showProgresso(bool mostra)

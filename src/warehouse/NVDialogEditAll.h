@@ -61,6 +61,9 @@ public:
     NVsql* sql;
 
 private:
+    void creaCampi();
+    void creaPulsanti();
+
     QLabel* labelPrezzo;
     QLabel* labelIva;
     QLabel* labelProgresso;

@@ -125,6 +125,7 @@ private:
     bool modificaSelezionati(const QStringList& colonne, const QStringList& valori,
                              const QString& fornitoreID = QString());
     void sincronizzaRicerca(const QStringList& colonne, const QStringList& valori);
+    void esitoModifica(bool fatto, qint64 modificati, qint64 selezionati, const QString& errata);
 
 public:
     NVsql* sql;

@@ -92,8 +92,14 @@ bool NVScarico::cassaFerma(const QString& rifiuto)
     return libera;
 }
 
+// Refuses at once when no row is selected (the listing refilled by an earlier
+// update has none), else asks.
 bool NVScarico::conferma(const QString& domanda)
 {
+    if (contaSelezionati(0) == 0) {
+        NVModale::mostra(dialogEditAll->msgAvviso, tr("Devi selezionare almeno un articolo."));
+        return false;
+    }
     return NVModale::mostra(dialogEditAll->msgScegli, domanda) != QMessageBox::No;
 }
 
@@ -159,19 +165,30 @@ bool NVScarico::modificaSelezionati(const QStringList& colonne, const QStringLis
             QT_TRANSLATE_NOOP("NVScarico", "Fornitore inesistente, verificare fornitore!\nArticoli non aggiornati!"));
         return false;
     }
-    if (fatto)
+    if (fatto && modificati > 0)
         sincronizzaRicerca(colonne, valori);
     visMagazzino();
-    if (fatto)
+    esitoModifica(fatto, modificati, chiavi.size(), errata);
+    dialogEditAll->showProgresso(false);
+    return fatto;
+}
+
+// What a bulk update did: the error, or how many pieces changed and how many
+// were left out; an update that changed none is a warning, never a success.
+void NVScarico::esitoModifica(bool fatto, qint64 modificati, qint64 selezionati, const QString& errata)
+{
+    if (!fatto)
+        NVModale::mostra(dialogEditAll->msgErrore, errata);
+    else if (modificati == 0)
+        NVModale::mostra(
+            dialogEditAll->msgAvviso,
+            tr("Nessun articolo aggiornato!\nEsclusi perché venduti, resi o in un documento: %1.").arg(selezionati));
+    else
         NVModale::mostra(dialogEditAll->msgInfo,
                          tr("Articoli aggiornati!\nModificati: %1. Esclusi perché venduti, resi o in un "
                             "documento: %2.")
                              .arg(modificati)
-                             .arg(chiavi.size() - modificati));
-    else
-        NVModale::mostra(dialogEditAll->msgErrore, errata);
-    dialogEditAll->showProgresso(false);
-    return fatto;
+                             .arg(selezionati - modificati));
 }
 
 // A search field that filters on a changed column follows the new value, so

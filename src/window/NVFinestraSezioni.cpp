@@ -159,7 +159,6 @@ void NVFinestra::addFattura()
     barra->mostraSezione(QStringLiteral("fatture"));
     moduloFattura->show();
     moduloFattura->setModo(0);
-    moduloFattura->setTabellaMagazzino(scarico->tabella);
     moduloFattura->pulisciCampi();
     moduloFattura->preparaInserimento();
 }
@@ -200,7 +199,6 @@ void NVFinestra::addBolla()
     barra->mostraSezione(QStringLiteral("bolle"));
     moduloBolla->show();
     moduloBolla->setModo(0);
-    moduloBolla->setTabellaMagazzino(scarico->tabella);
     moduloBolla->pulisciCampi();
     moduloBolla->preparaInserimento();
 }

@@ -69,6 +69,8 @@ private slots:
     void bulkEdits_data();
     void bulkEdits();
     void bulkEditAllOrNothing();
+    void bulkEditChangesNothing_data();
+    void bulkEditChangesNothing();
     void bulkEditPrefill_data();
     void bulkEditPrefill();
 };
@@ -350,6 +352,41 @@ void TstNVScaricoResi::bulkEditAllOrNothing()
     QCOMPARE(bloccate, QStringList());
     QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE prezzo_pub=20 AND prezzo_lis=20"), QString("700"));
     QCOMPARE(modale.testi().size(), 2);
+}
+
+void TstNVScaricoResi::bulkEditChangesNothing_data()
+{
+    QTest::addColumn<QStringList>("selezionati");
+    QTest::addColumn<QStringList>("testi");
+    QTest::newRow("every selected piece sold meanwhile")
+        << QStringList({"2", "3"})
+        << QStringList({"Vuoi veramente aggiornare tutti i campi descrizione?",
+                        "Nessun articolo aggiornato!\nEsclusi perché venduti, resi o in un documento: 2."});
+    // the listing refilled by the previous update has no row selected
+    QTest::newRow("no row selected") << QStringList() << QStringList({"Devi selezionare almeno un articolo."});
+}
+
+// An update that changes no piece says so, as a warning, and never reports
+// the pieces as updated.
+void TstNVScaricoResi::bulkEditChangesNothing()
+{
+    QFETCH(QStringList, selezionati);
+    QFETCH(QStringList, testi);
+    NVTestDb db;
+    preparaStock(db);
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.visMagazzino();
+    seleziona(scarico, selezionati);
+    db.esegui("UPDATE articoli SET stato=1 WHERE articoloID IN (2, 3)");
+    scarico.dialogEditAll->nuovaDescrizione->setText("Nuova");
+    if (testi.size() > 1)
+        modale.rispondi(QMessageBox::Yes);
+    scarico.editAllAggDescr();
+    QCOMPARE(modale.testi(), testi);
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QCOMPARE(modale.ultimo().icona, QMessageBox::Warning);
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE descrizione='D0'"), QString("6"));
 }
 
 void TstNVScaricoResi::bulkEditPrefill_data()
