@@ -3,29 +3,18 @@
 // pieces' document flags and the deadline reminders. Run with "prepara"
 // once to fill the database named in config.cfg with a million pieces;
 // without arguments it builds the main window once and ends.
+#include "NVBench.h"
 #include "NVConnessione.h"
 #include "NVFinestra.h"
-#include "NVModale.h"
 #include "NVsql.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QMessageBox>
 #include <cstdio>
 
 namespace {
 
 constexpr int pezzi = 1000000;
-
-bool esegui(NVConnessione& conn, const QByteArray& istruzione)
-{
-    if (conn.invia(istruzione)) {
-        conn.scartaRisultato();
-        return true;
-    }
-    std::fprintf(stderr, "%s\n", qPrintable(conn.erroreServer()));
-    return false;
-}
 
 // A million pieces of 50 suppliers: a tenth sold, one in a hundred
 // returned on a D.D.T., a few invoiced, and a handful of stale flags for
@@ -45,9 +34,9 @@ int prepara()
         "IF(seq % 40 = 0 OR seq % 991 = 0, 1, 0), DATE_SUB('2026-12-01', INTERVAL seq % 3000 DAY), '10:00:00', 0 "
         "FROM seq_1_to_" +
         QByteArray::number(pezzi);
-    return esegui(conn, "DELETE FROM articoli") && esegui(conn, pezzo) &&
-                   esegui(conn, "INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature') "
-                                "ON DUPLICATE KEY UPDATE nome=nome")
+    return NVBench::esegui(conn, "DELETE FROM articoli") && NVBench::esegui(conn, pezzo) &&
+                   NVBench::esegui(conn, "INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature') "
+                                         "ON DUPLICATE KEY UPDATE nome=nome")
                ? 0
                : 1;
 }
@@ -57,14 +46,10 @@ int prepara()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc > 1 && QByteArray(argv[1]) == "prepara")
+    if (NVBench::preparazione(argc, argv))
         return prepara();
     int errori = 0;
-    NVModale::impostaGestore([&errori](QDialog* d) {
-        if (auto* box = qobject_cast<QMessageBox*>(d); box && box->icon() == QMessageBox::Critical)
-            ++errori;
-        return QDialog::Rejected;
-    });
+    NVBench::rispondi(errori, [](QDialog*) { return int(QDialog::Rejected); });
     NVFinestra finestra;
     if (!finestra.isAvviato() || errori > 0) {
         std::fprintf(stderr, "the start did not complete (%d error boxes)\n", errori);

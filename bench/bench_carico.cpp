@@ -3,13 +3,12 @@
 // once, multi-row INSERTs) against the same rows sent by the client library
 // as raw multi-row INSERTs in one transaction, and prints both and their
 // ratio. Settings come from config.cfg; the database must hold the tables.
+#include "NVBench.h"
 #include "NVConnessione.h"
-#include "NVModale.h"
 #include "NVSalvaCarico.h"
 #include "NVsql.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
 #include <cstdio>
 
@@ -36,16 +35,6 @@ QList<NVRigaCarico> consegna(int pezzi)
     return righe;
 }
 
-bool esegui(NVConnessione& conn, const QByteArray& istruzione)
-{
-    if (conn.invia(istruzione)) {
-        conn.scartaRisultato();
-        return true;
-    }
-    std::fprintf(stderr, "%s\n", qPrintable(conn.erroreServer()));
-    return false;
-}
-
 qint64 salvaProgramma(NVsql& sql, int pezzi)
 {
     QList<NVRigaCarico> righe = consegna(pezzi);
@@ -69,12 +58,12 @@ qint64 salvaGrezzo(NVConnessione& conn, int pezzi)
         NVCaricoSql::inserimenti(righe, QStringLiteral("1"), QStringLiteral("1"), NVSalvaCarico::perIstruzione);
     QElapsedTimer t;
     t.start();
-    if (!esegui(conn, "START TRANSACTION"))
+    if (!NVBench::esegui(conn, "START TRANSACTION"))
         return -1;
     for (const QString& istruzione : istruzioni)
-        if (!esegui(conn, istruzione.toUtf8()))
+        if (!NVBench::esegui(conn, istruzione.toUtf8()))
             return -1;
-    return esegui(conn, "COMMIT") ? t.nsecsElapsed() : -1;
+    return NVBench::esegui(conn, "COMMIT") ? t.nsecsElapsed() : -1;
 }
 
 } // namespace
@@ -83,14 +72,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     int errori = 0;
-    NVModale::impostaGestore([&errori](QDialog*) {
-        ++errori;
-        return QDialog::Accepted;
-    });
+    NVBench::nessunDialogo(errori);
     NVsql sql(nullptr);
     NVConnessione conn;
     if (!conn.apri(sql.getImpostazioni()) ||
-        !esegui(conn, "INSERT IGNORE INTO colori (coloreID, descrizione) VALUES (1, 'Rosso')"))
+        !NVBench::esegui(conn, "INSERT IGNORE INTO colori (coloreID, descrizione) VALUES (1, 'Rosso')"))
         return 1;
     for (const int pezzi : {1000, 10000}) {
         // One round first to warm the server's caches, then the measured one.
@@ -102,5 +88,5 @@ int main(int argc, char** argv)
         std::printf("%6d pieces: program %8.1f ms, raw client %8.1f ms, ratio %.2f\n", pezzi, programma / 1e6,
                     grezzo / 1e6, double(programma) / double(grezzo));
     }
-    return esegui(conn, "DELETE FROM articoli WHERE codice LIKE 'BENCH%'") ? 0 : 1;
+    return NVBench::esegui(conn, "DELETE FROM articoli WHERE codice LIKE 'BENCH%'") ? 0 : 1;
 }

@@ -8,10 +8,10 @@
 //   (c) the memory the listing keeps against what mysql_store_result holds;
 //   (d) a header click sorting the listed rows.
 #include "NVBarraInfo.h"
+#include "NVBench.h"
 #include "NVConnessione.h"
 #include "NVEscape.h"
 #include "NVListaMagazzino.h"
-#include "NVModale.h"
 #include "NVPezzi.h"
 #include "NVScarico.h"
 #include "NVSqlRecord.h"
@@ -28,7 +28,6 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <malloc.h>
-#include <mysql.h>
 
 namespace {
 
@@ -43,11 +42,6 @@ size_t heap()
     return m.uordblks + m.hblkhd;
 }
 
-double ms(const QElapsedTimer& t)
-{
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
 QString listaGrezza()
 {
     NVListaMagazzino::Filtri f;
@@ -59,24 +53,11 @@ QString listaGrezza()
     return NVListaMagazzino::istruzione(f);
 }
 
-MYSQL* apri(const NVImpostazioni& imp)
-{
-    MYSQL* m = mysql_init(nullptr);
-    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (!mysql_real_connect(m, imp.serverAddr.constData(), imp.userLog.constData(), imp.userPwd.constData(),
-                            imp.dbName.constData(), imp.serverPort.toUInt(), nullptr, 0)) {
-        std::fprintf(stderr, "%s\n", mysql_error(m));
-        std::exit(1);
-    }
-    return m;
-}
-
 // One statement on its own connection; the rows read and dropped.
 void grezzo(const NVImpostazioni& imp, const QByteArray& istruzione)
 {
-    MYSQL* m = apri(imp);
-    mysql_real_query(m, istruzione.constData(), static_cast<unsigned long>(istruzione.size()));
-    mysql_free_result(mysql_store_result(m));
+    MYSQL* m = NVBench::apri(imp);
+    NVBench::esegui(m, istruzione);
     mysql_close(m);
 }
 
@@ -90,7 +71,7 @@ Grezzo listaClient(const NVImpostazioni& imp, const QByteArray& istruzione)
 {
     QElapsedTimer t;
     t.start();
-    MYSQL* m = apri(imp);
+    MYSQL* m = NVBench::apri(imp);
     mysql_real_query(m, istruzione.constData(), static_cast<unsigned long>(istruzione.size()));
     const size_t prima = heap();
     MYSQL_RES* res = mysql_store_result(m);
@@ -108,17 +89,15 @@ Grezzo listaClient(const NVImpostazioni& imp, const QByteArray& istruzione)
     mysql_close(m);
     if (letti == 0)
         std::fprintf(stderr, "no field read\n");
-    return {ms(t), memoria, righe};
+    return {NVBench::ms(t), memoria, righe};
 }
 
 // The real sale's statements, one connection each as the sale opens them.
 void venditaGrezza(const NVImpostazioni& imp, const QString& chiave)
 {
     const QByteArray db = imp.dbName;
-    MYSQL* cassa = apri(imp);
-    const QByteArray lock = "SELECT GET_LOCK('" + db + ".venditacassa',0)";
-    mysql_real_query(cassa, lock.constData(), static_cast<unsigned long>(lock.size()));
-    mysql_free_result(mysql_store_result(cassa));
+    MYSQL* cassa = NVBench::apri(imp);
+    NVBench::esegui(cassa, "SELECT GET_LOCK('" + db + ".venditacassa',0)");
     grezzo(imp, ("SELECT fornitoreID,codice,descrizione,prezzo_pub,sconto,misura,stato,data FROM articoli "
                  "WHERE articoloID=" +
                  sqlValore(chiave))
@@ -126,11 +105,11 @@ void venditaGrezza(const NVImpostazioni& imp, const QString& chiave)
     grezzo(imp, "SELECT nome FROM fornitori WHERE fornitoreID='1'");
     grezzo(imp, "SELECT clienteID,nome FROM clienti ORDER BY nome");
     grezzo(imp, "SELECT IS_FREE_LOCK('" + db + ".bolle')");
-    MYSQL* tabelle = apri(imp);
+    MYSQL* tabelle = NVBench::apri(imp);
     const QByteArray update = NVPezzi::vendita(chiave, "0", "89.90", "89.90", "0.00", NVSqlRecord::timbro()).toUtf8();
     for (const QByteArray& s : {QByteArray("SET SESSION lock_wait_timeout=5"), QByteArray("LOCK TABLES articoli WRITE"),
                                 update, QByteArray("UNLOCK TABLES")})
-        mysql_real_query(tabelle, s.constData(), static_cast<unsigned long>(s.size()));
+        NVBench::esegui(tabelle, s);
     mysql_close(tabelle);
     mysql_close(cassa);
 }
@@ -155,12 +134,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     int errori = 0;
-    NVModale::impostaGestore([&errori](QDialog* d) {
-        if (auto* box = qobject_cast<QMessageBox*>(d)) {
-            if (box->icon() == QMessageBox::Critical)
-                ++errori;
+    NVBench::rispondi(errori, [](QDialog* d) {
+        if (qobject_cast<QMessageBox*>(d))
             return int(QMessageBox::Ok);
-        }
         return int(QDialog::Accepted); // the sale dialog, as proposed
     });
     NVsql sql(nullptr);
@@ -200,7 +176,7 @@ int main(int argc, char** argv)
     t.start();
     scarico.visMagazzino();
     scarico.tabella->grab();
-    const double lista = ms(t);
+    const double lista = NVBench::ms(t);
     const size_t memoriaLista = heap() - primaLista;
     const int righe = scarico.tabella->rowCount();
     std::printf(
@@ -217,7 +193,7 @@ int main(int argc, char** argv)
         t.restart();
         scarico.tabella->sortByColumn(colonna, Qt::DescendingOrder);
         scarico.tabella->grab();
-        std::printf("(d) sorting %d rows by column %d: %.1f ms\n", righe, colonna, ms(t));
+        std::printf("(d) sorting %d rows by column %d: %.1f ms\n", righe, colonna, NVBench::ms(t));
     }
 
     // (b): quick sales, each on a piece of its own
@@ -225,11 +201,11 @@ int main(int argc, char** argv)
     t.restart();
     for (int k = 0; k < vendite; ++k)
         scarico.scaricaMerce(chiavi.at(k), true);
-    const double reale = ms(t) / vendite;
+    const double reale = NVBench::ms(t) / vendite;
     t.restart();
     for (int k = vendite; k < 2 * vendite; ++k)
         venditaGrezza(imp, chiavi.at(k));
-    const double grezza = ms(t) / vendite;
+    const double grezza = NVBench::ms(t) / vendite;
     std::printf("(b) quick sale: sale code %.2f ms, raw statements %.2f ms, ratio %.2f (goal <= 3)\n", reale, grezza,
                 reale / grezza);
     if (errori > 0) {

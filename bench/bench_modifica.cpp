@@ -5,8 +5,8 @@
 // the same chunked UPDATEs sent by the client library in one transaction
 // under the same table lock. Prints both, the program's time without the
 // refill of the listing, and the ratios.
+#include "NVBench.h"
 #include "NVDialogEditAll.h"
-#include "NVModale.h"
 #include "NVModificaMassa.h"
 #include "NVScarico.h"
 #include "NVTabellaMagazzino.h"
@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <cstdio>
-#include <mysql.h>
 
 namespace {
 
@@ -28,27 +27,8 @@ constexpr int stock = 200000;
 constexpr int selezionati = 10000;
 const QDate giorno(2026, 12, 1);
 
-MYSQL* apri(const NVImpostazioni& imp)
-{
-    MYSQL* m = mysql_init(nullptr);
-    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (!mysql_real_connect(m, imp.serverAddr.constData(), imp.userLog.constData(), imp.userPwd.constData(),
-                            imp.dbName.constData(), imp.serverPort.toUInt(), nullptr, 0)) {
-        std::fprintf(stderr, "%s\n", mysql_error(m));
-        std::exit(1);
-    }
-    return m;
-}
-
-bool esegui(MYSQL* m, const QByteArray& istruzione)
-{
-    if (mysql_real_query(m, istruzione.constData(), static_cast<unsigned long>(istruzione.size())) == 0) {
-        mysql_free_result(mysql_store_result(m));
-        return true;
-    }
-    std::fprintf(stderr, "%s\n", mysql_error(m));
-    return false;
-}
+using NVBench::apri;
+using NVBench::esegui;
 
 // The pieces loaded on `giorno`, the first 10,000, are the selection; the
 // rest were loaded before, a tenth of them sold.
@@ -113,12 +93,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     int errori = 0;
-    NVModale::impostaGestore([&errori](QDialog* d) {
+    NVBench::rispondi(errori, [](QDialog* d) {
         auto* box = qobject_cast<QMessageBox*>(d);
         if (!box)
             return int(QDialog::Rejected);
-        if (box->icon() == QMessageBox::Critical)
-            ++errori;
         // the confirmation is answered "Si", every other box OK
         return int(box->standardButtons() & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok);
     });

@@ -2,23 +2,19 @@
 // does, once per run: the figure that says how long a shop's first start
 // waits. Settings come from config.cfg in the working directory; the
 // database named there is dropped and made again first.
+#include "NVBench.h"
 #include "NVConnessione.h"
 #include "NVEscape.h"
-#include "NVModale.h"
 #include "NVsql.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     int errori = 0;
-    NVModale::impostaGestore([&errori](QDialog*) {
-        ++errori;
-        return QDialog::Accepted;
-    });
+    NVBench::nessunDialogo(errori);
     NVsql sql(nullptr);
     NVConnessione server;
     if (!server.apri(sql.getImpostazioni(), false) ||

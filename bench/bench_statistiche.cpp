@@ -4,9 +4,9 @@
 // against the same grouped statements run raw through the client library on
 // one connection. Run "bench_avvio prepara" first, then this with "prepara"
 // once to date the sales and add the customers, suppliers and types.
+#include "NVBench.h"
 #include "NVFinestra.h"
 #include "NVGrafico.h"
-#include "NVModale.h"
 #include "NVStat.h"
 #include "NVStatIstruzioni.h"
 #include "NVTempo.h"
@@ -16,12 +16,10 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QInputDialog>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <algorithm>
 #include <cstdio>
-#include <mysql.h>
 
 namespace {
 
@@ -30,45 +28,22 @@ constexpr int giri = 5;
 MYSQL* connetti()
 {
     NVsql sql(nullptr);
-    const NVImpostazioni& imp = sql.getImpostazioni();
-    MYSQL* m = mysql_init(nullptr);
-    if (!mysql_real_connect(m, imp.serverAddr.constData(), imp.userLog.constData(), imp.userPwd.constData(),
-                            imp.dbName.constData(), imp.serverPort.toUInt(), nullptr, 0)) {
-        std::fprintf(stderr, "%s\n", mysql_error(m));
-        mysql_close(m);
-        return nullptr;
-    }
-    return m;
-}
-
-bool esegui(MYSQL* m, const QByteArray& istruzione)
-{
-    if (mysql_query(m, istruzione.constData()) != 0) {
-        std::fprintf(stderr, "%s\n", mysql_error(m));
-        return false;
-    }
-    if (MYSQL_RES* r = mysql_store_result(m)) {
-        while (mysql_fetch_row(r)) {
-        }
-        mysql_free_result(r);
-    }
-    return true;
+    return NVBench::apri(sql.getImpostazioni());
 }
 
 // Sales dated over eight years; 700 customers, 50 suppliers, 30 types.
 int prepara()
 {
     MYSQL* m = connetti();
-    if (!m)
-        return 1;
-    const bool ok = esegui(m, "UPDATE articoli SET data_sr=data WHERE stato=1") &&
-                    esegui(m, "INSERT IGNORE INTO clienti (clienteID, nome) SELECT seq, CONCAT('Cliente ', seq % 600) "
-                              "FROM seq_1_to_700") &&
-                    esegui(m, "INSERT IGNORE INTO fornitori (fornitoreID, nome) SELECT seq, CONCAT('Fornitore ', seq) "
-                              "FROM seq_1_to_50") &&
-                    esegui(m, "INSERT IGNORE INTO tipi_articolo (tipo_articoloID, descrizione) "
-                              "SELECT seq, CONCAT('Tipo ', seq) FROM seq_1_to_30") &&
-                    esegui(m, "ANALYZE TABLE articoli");
+    const bool ok =
+        NVBench::esegui(m, "UPDATE articoli SET data_sr=data WHERE stato=1") &&
+        NVBench::esegui(m, "INSERT IGNORE INTO clienti (clienteID, nome) SELECT seq, CONCAT('Cliente ', seq % 600) "
+                           "FROM seq_1_to_700") &&
+        NVBench::esegui(m, "INSERT IGNORE INTO fornitori (fornitoreID, nome) SELECT seq, CONCAT('Fornitore ', seq) "
+                           "FROM seq_1_to_50") &&
+        NVBench::esegui(m, "INSERT IGNORE INTO tipi_articolo (tipo_articoloID, descrizione) "
+                           "SELECT seq, CONCAT('Tipo ', seq) FROM seq_1_to_30") &&
+        NVBench::esegui(m, "ANALYZE TABLE articoli");
     mysql_close(m);
     return ok ? 0 : 1;
 }
@@ -91,7 +66,7 @@ double grezzo()
     tempo.start();
     MYSQL* m = connetti();
     for (const QByteArray& istruzione : istruzioni())
-        esegui(m, istruzione);
+        NVBench::esegui(m, istruzione);
     mysql_close(m);
     return tempo.nsecsElapsed() / 1e6;
 }
@@ -124,16 +99,14 @@ double programma(NVFinestra& finestra, NVStat* stat)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc > 1 && QByteArray(argv[1]) == "prepara")
+    if (NVBench::preparazione(argc, argv))
         return prepara();
     int errori = 0;
-    NVModale::impostaGestore([&errori](QDialog* d) {
+    NVBench::rispondi(errori, [](QDialog* d) {
         if (auto* domanda = qobject_cast<QInputDialog*>(d)) {
             domanda->setTextValue(QStringLiteral("norvel"));
             return int(QDialog::Accepted);
         }
-        if (auto* box = qobject_cast<QMessageBox*>(d); box && box->icon() == QMessageBox::Critical)
-            ++errori;
         return int(QDialog::Rejected);
     });
     NVFinestra finestra;

@@ -2,6 +2,7 @@
 
 #include "NVFinestra.h"
 #include "NVModale.h"
+#include "NVRicerca.h"
 #include "NVTabella.h"
 #include "NVsql.h"
 
@@ -51,15 +52,24 @@ NVGriglia::NVGriglia(QWidget* parent, const QString& titoloRicerca, const QStrin
     hide();
 }
 
-QList<QLineEdit*> NVGriglia::creaRicercaAnagrafica()
+void NVGriglia::creaRicercaAnagrafica()
 {
-    return {campoRicerca("campoNome", tr("Nome"), 8, 15, 68, 240, 255),
-            campoRicerca("campoIndirizzo", tr("Indirizzo"), 318, 15, 368, 320, 255),
-            campoRicerca("campoCitta", tr("Città"), 8, 45, 68, 170, 255),
-            campoRicerca("campoProvincia", tr("Prov."), 248, 45, 278, 30, 2),
-            campoRicerca("campoTel", tr("Tel."), 318, 45, 348, 150, 50),
-            campoRicerca("campoCell", tr("Cell."), 508, 45, 538, 150, 50),
-            campoRicerca("campoPivaCf", tr("P. IVA/C.F."), 8, 75, 68, 240, 16)};
+    campiAnagrafica = {campoRicerca("campoNome", tr("Nome"), 8, 15, 68, 240, 255),
+                       campoRicerca("campoIndirizzo", tr("Indirizzo"), 318, 15, 368, 320, 255),
+                       campoRicerca("campoCitta", tr("Città"), 8, 45, 68, 170, 255),
+                       campoRicerca("campoProvincia", tr("Prov."), 248, 45, 278, 30, 2),
+                       campoRicerca("campoTel", tr("Tel."), 318, 45, 348, 150, 50),
+                       campoRicerca("campoCell", tr("Cell."), 508, 45, 538, 150, 50),
+                       campoRicerca("campoPivaCf", tr("P. IVA/C.F."), 8, 75, 68, 240, 16)};
+}
+
+void NVGriglia::configuraTabellaAnagrafica(QStringList titoli, QList<int> larghezze)
+{
+    titoli << QString() << QString();
+    larghezze << 10 << 10;
+    configuraTabella(titoli, larghezze);
+    tabella->setColumnHidden(colonne - 2, true);
+    tabella->setColumnHidden(colonne - 1, true);
 }
 
 QStringList NVGriglia::testiRicerca(const QList<QLineEdit*>& campi)
@@ -148,6 +158,11 @@ void NVGriglia::elenca(const QString& istruzione, const Riga& riga, const QStrin
     NVTabella::riempi(tabella, righe);
     if (righe.isEmpty() && !msgInfo->isVisible())
         NVModale::mostra(msgInfo, nessuno);
+}
+
+void NVGriglia::elencaAnagrafica(const QString& nomeTabella, const Riga& riga, const QString& nessuno)
+{
+    elenca(NVRicerca::anagrafica(nomeTabella, testiRicerca(campiAnagrafica)), riga, nessuno);
 }
 
 QString NVGriglia::chiaveDaCancellare(const QString& nessunoSelezionato, const QString& domanda)

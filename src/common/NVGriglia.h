@@ -54,7 +54,10 @@ protected:
                             int larghezza, int massimo);
     // The seven search fields of the customer and supplier lists, placed
     // alike and read in the order NVRicerca::anagrafica expects.
-    QList<QLineEdit*> creaRicercaAnagrafica();
+    void creaRicercaAnagrafica();
+    // The table of those lists: `titoli` and `larghezze`, then the street and
+    // the town lines for the print engine's header sheets, hidden.
+    void configuraTabellaAnagrafica(QStringList titoli, QList<int> larghezze);
     static QStringList testiRicerca(const QList<QLineEdit*>& campi);
     // Sets the keyboard focus chain to follow `ordine`.
     static void ordinaTab(const QList<QWidget*>& ordine);
@@ -69,6 +72,9 @@ protected:
     // matched and the information box is not already open.
     using Riga = std::function<QStringList(const NVRisultato&)>;
     void elenca(const QString& istruzione, const Riga& riga, const QString& nessuno);
+    // The same for the rows of `nomeTabella` that the search fields of the
+    // customer and supplier lists select.
+    void elencaAnagrafica(const QString& nomeTabella, const Riga& riga, const QString& nessuno);
 
     // The key of the current row, after the not-selected message and the
     // question; empty when the delete must not go on. Only "Si" goes on:
@@ -96,4 +102,5 @@ protected:
     QGroupBox* gruppoRicerca;
     QList<QPushButton*> laterali;
     QList<QAction*> menu;
+    QList<QLineEdit*> campiAnagrafica;
 };

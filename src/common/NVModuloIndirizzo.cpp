@@ -6,6 +6,8 @@
 #include "NVEscape.h"
 #include "NVFinestra.h"
 #include "NVModale.h"
+#include "NVRisultato.h"
+#include "NVSqlRecord.h"
 #include "NVsql.h"
 
 #include <QCoreApplication>
@@ -24,8 +26,10 @@ QString tr(const char* testo)
 
 } // namespace
 
-NVModuloIndirizzo::NVModuloIndirizzo(QWidget* modulo, QWidget* parent)
-    : modulo(modulo), finestra(qobject_cast<NVFinestra*>(parent)), regEmail(NVControlli::regEmail())
+NVModuloIndirizzo::NVModuloIndirizzo(QWidget* modulo, QWidget* parent, const QString& tabella,
+                                     const QString& colonnaChiave)
+    : modulo(modulo), finestra(qobject_cast<NVFinestra*>(parent)), regEmail(NVControlli::regEmail()), tabella(tabella),
+      colonnaChiave(colonnaChiave)
 {
     sql = new NVsql(modulo);
     sql->setObjectName(QStringLiteral("sql"));
@@ -57,6 +61,29 @@ QLineEdit* NVModuloIndirizzo::creaCampo(const char* nome, const QString& etichet
     campo->setGeometry(posCampo);
     campo->setMaxLength(massimo);
     return campo;
+}
+
+void NVModuloIndirizzo::creaGruppo(const QString& titolo)
+{
+    gruppo = new QGroupBox(titolo, modulo);
+    gruppo->setObjectName(QStringLiteral("gruppo"));
+    gruppo->setGeometry(2, 0, 650, 420);
+}
+
+void NVModuloIndirizzo::creaRigheIndirizzo(const Disposizione& d)
+{
+    const int y = d.y;
+    const int x = d.x;
+    campoIndirizzo = creaCampo("campoIndirizzo", tr("Indirizzo"), etichetta(10, y), campo(x, y, d.larghezza), 255);
+    creaRigaCitta(y + 30, x, x + 105, d.larghezzaCitta, d.xProvincia, d.larghezzaProvincia, d.xPulsanteProvincia);
+    campoNazione = creaCampo("campoNazione", tr("Nazione"), etichetta(10, y + 60), campo(x, y + 60, d.larghezza), 255);
+    campoNazione->setText(tr("Italia"));
+    const int w = d.larghezzaTelefono;
+    const int xFax = x + w + 10;
+    const int xCell = xFax + w + 40;
+    campoTel = creaCampo("campoTel", tr("Telefono"), etichetta(10, y + 90), campo(x, y + 90, w), 50);
+    campoFax = creaCampo("campoFax", tr("Fax"), etichetta(xFax, y + 90), campo(xFax + 30, y + 90, w), 50);
+    campoCell = creaCampo("campoCell", tr("Cellulare"), etichetta(xCell, y + 90), campo(xCell + 50, y + 90, w), 50);
 }
 
 QPushButton* NVModuloIndirizzo::creaPulsante(const char* nome, const QString& icona, const QString& testo,
@@ -115,10 +142,10 @@ void NVModuloIndirizzo::riempi(const QList<QLineEdit*>& campi, const NVRisultato
         campi.at(i)->setText(riga.campo(primaColonna + i));
 }
 
-void NVModuloIndirizzo::svuota(const QList<QLineEdit*>& campi)
+void NVModuloIndirizzo::pulisciCampi()
 {
     campoNome->setFocus();
-    for (QLineEdit* campo : campi)
+    for (QLineEdit* campo : campi())
         campo->clear();
     campoNazione->setText(tr("Italia"));
 }
@@ -131,13 +158,50 @@ QStringList NVModuloIndirizzo::testi(const QList<QLineEdit*>& campi)
     return valori;
 }
 
-bool NVModuloIndirizzo::aggiornaRiga(const QString& istruzione, const QString& verifica, const QString& inesistente)
+QStringList NVModuloIndirizzo::colonneIndirizzo()
 {
-    if (!sql->esegui(istruzione))
+    return {QStringLiteral("nome"),  QStringLiteral("indirizzo"), QStringLiteral("cap"),
+            QStringLiteral("citta"), QStringLiteral("provincia"), QStringLiteral("nazione"),
+            QStringLiteral("tel"),   QStringLiteral("fax"),       QStringLiteral("cell")};
+}
+
+bool NVModuloIndirizzo::salva()
+{
+    if ((!isModo(0) && !isModo(1)) || controllaDati())
+        return false;
+    return isModo(0) ? inserisci() : aggiorna();
+}
+
+bool NVModuloIndirizzo::visRiga(const QString& chiave, const QList<QLineEdit*>& campi, int primaColonna,
+                                NVRisultato* riga)
+{
+    NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));
+    if (!r || r.numRighe() != 1 || !r.prossima())
+        return false;
+    campoNome->setFocus();
+    riempi(campi, r, primaColonna);
+    if (riga)
+        *riga = std::move(r);
+    return true;
+}
+
+bool NVModuloIndirizzo::inserisciRiga(const QStringList& valori, const QString& inserito)
+{
+    if (!sql->esegui(NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori + NVSqlRecord::timbro())))
+        return false;
+    NVModale::mostra(msgInfo, inserito);
+    pulisciCampi();
+    return true;
+}
+
+bool NVModuloIndirizzo::aggiornaRiga(const QStringList& colonne, const QStringList& valori, const QString& chiave,
+                                     const QString& inesistente)
+{
+    if (!sql->esegui(NVSqlRecord::aggiorna(tabella, colonne, valori, colonnaChiave, chiave)))
         return false;
     if (sql->getRighe() > 0)
         return true;
-    NVRisultato r = sql->query(verifica);
+    NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));
     if (!r)
         return false;
     if (r.numRighe() == 1)

@@ -20,9 +20,10 @@ class QWidget;
 
 // What the address forms (own company, customer, supplier, return address)
 // have in common: the address edits with their postal-code and province
-// look-ups, the e-mail rule, the messages and the form mode. A form derives
-// from its Qt widget class first and from this second, and forwards its
-// cercaCAP() and cercaProvincia() slots here.
+// look-ups, the e-mail rule, the messages, the form mode and the reading,
+// inserting and updating of the form's one row. A form derives from its Qt
+// widget class first and from this second, and forwards its cercaCAP() and
+// cercaProvincia() slots here.
 class NVModuloIndirizzo
 {
 public:
@@ -31,6 +32,11 @@ public:
 
     void setModo(int valore) { modo = valore; }
     bool isModo(int valore) const { return modo == valore; }
+    // Empties the edits of campi(), proposes "Italia" as country and puts
+    // the focus on the name.
+    virtual void pulisciCampi();
+    // Shows the first fault in "Avviso" and answers true.
+    virtual bool controllaDati() = 0;
 
     // The program's escaper, for a plain value or for a LIKE pattern.
     static QString escapeStringa(const QString& testo, bool like);
@@ -38,8 +44,30 @@ public:
 protected:
     // `modulo` is the form itself, parent of every widget made here;
     // `parent` the main window, which the form calls back after a save.
-    NVModuloIndirizzo(QWidget* modulo, QWidget* parent);
-    ~NVModuloIndirizzo() = default;
+    // The form writes one row of `tabella`, whose key column is `colonnaChiave`.
+    NVModuloIndirizzo(QWidget* modulo, QWidget* parent, const QString& tabella, const QString& colonnaChiave);
+    virtual ~NVModuloIndirizzo() = default;
+
+    // Where the rows from the street address down to the phones go: the
+    // address row's `y`, the left edge `x` and `larghezza` of the address and
+    // country edits, the town's width, the province's place and width, its
+    // button's place, and the width of each of the three phone edits.
+    struct Disposizione {
+        int y;
+        int x;
+        int larghezza;
+        int larghezzaCitta;
+        int xProvincia;
+        int larghezzaProvincia;
+        int xPulsanteProvincia;
+        int larghezzaTelefono;
+    };
+
+    // The edits the form reads and writes in the order of its columns.
+    virtual QList<QLineEdit*> campi() const = 0;
+    // Writes a new row (mode 0) or the one shown (mode 1); true when saved.
+    virtual bool inserisci() = 0;
+    virtual bool aggiorna() = 0;
 
     // Every row of the address forms is 24 pixels high; captions are 80
     // pixels wide unless stated.
@@ -49,10 +77,12 @@ protected:
     QLineEdit* creaCampo(const char* nome, const QString& etichetta, const QRect& posEtichetta, const QRect& posCampo,
                          int massimo);
     QLabel* creaEtichetta(const QString& testo, const QRect& posto);
-    // Postal code, its look-up button, town, province and its look-up button,
-    // on one row.
-    void creaRigaCitta(int y, int xCap, int xCitta, int larghezzaCitta, int xProvincia, int larghezzaProvincia,
-                       int xPulsanteProvincia);
+    // The frame around the form, titled `titolo`.
+    void creaGruppo(const QString& titolo);
+    // Address; postal code with its look-up button, town, province with its
+    // look-up button; country, "Italia" proposed; phone, fax and mobile: one
+    // row each, 30 pixels apart.
+    void creaRigheIndirizzo(const Disposizione& d);
     QPushButton* creaPulsante(const char* nome, const QString& icona, const QString& testo, const QRect& posto);
 
     void lookupCAP();
@@ -63,13 +93,26 @@ protected:
     bool emailErrata();
     // Sets the edits from consecutive columns of the current row.
     static void riempi(const QList<QLineEdit*>& campi, const NVRisultato& riga, int primaColonna);
-    // Empties the edits, proposes "Italia" as country and puts the focus on the name.
-    void svuota(const QList<QLineEdit*>& campi);
     static QStringList testi(const QList<QLineEdit*>& campi);
-    // Runs an update of the row that `verifica` selects. The server counts
-    // only rows it changed, so a save with nothing changed is told apart from
-    // a row another workstation deleted, which gets `inesistente`.
-    bool aggiornaRiga(const QString& istruzione, const QString& verifica, const QString& inesistente);
+    // The columns of nome, indirizzo, cap, citta, provincia, nazione, tel,
+    // fax and cell, in this order.
+    static QStringList colonneIndirizzo();
+    // In insert or edit mode, once controllaDati() found no fault, inserts
+    // or updates the row; true when it was saved.
+    bool salva();
+    // Reads the row whose key is `chiave`; when it is the only one, puts the
+    // focus on the name and fills `campi` from column `primaColonna` on. The
+    // row stays current in `riga` when given.
+    bool visRiga(const QString& chiave, const QList<QLineEdit*>& campi, int primaColonna, NVRisultato* riga = nullptr);
+    // Inserts a new row of `valori` and the creation stamp under a key the
+    // server chooses, then shows `inserito` and empties the form.
+    bool inserisciRiga(const QStringList& valori, const QString& inserito);
+    // Writes `valori` into `colonne` of the row whose key is `chiave`. The
+    // server counts only rows it changed, so a save with nothing changed is
+    // told apart from a row another workstation deleted, which gets
+    // `inesistente`.
+    bool aggiornaRiga(const QStringList& colonne, const QStringList& valori, const QString& chiave,
+                      const QString& inesistente);
 
     QWidget* modulo;
     NVFinestra* finestra;
@@ -79,6 +122,8 @@ protected:
     QMessageBox* msgInfo;
     QMessageBox* msgAvviso;
     QRegularExpression regEmail;
+    const QString tabella;
+    const QString colonnaChiave;
     int modo = 0;
 
 public:
@@ -98,4 +143,10 @@ protected:
     QLineEdit* campoFax = nullptr;
     QLineEdit* campoCell = nullptr;
     QLineEdit* campoEmail = nullptr;
+
+private:
+    // Postal code, its look-up button, town, province and its look-up button,
+    // on one row.
+    void creaRigaCitta(int y, int xCap, int xCitta, int larghezzaCitta, int xProvincia, int larghezzaProvincia,
+                       int xPulsanteProvincia);
 };

@@ -8,7 +8,6 @@
 #include "NVSqlRecord.h"
 #include "NVsql.h"
 
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -19,19 +18,12 @@ const QString chiaveAzienda = QStringLiteral("1");
 
 } // namespace
 
-NVAzienda::NVAzienda(QWidget* parent) : QWidget(parent), NVModuloIndirizzo(this, parent)
+NVAzienda::NVAzienda(QWidget* parent)
+    : QWidget(parent), NVModuloIndirizzo(this, parent, QStringLiteral("aziende"), QStringLiteral("aziendaID"))
 {
-    gruppo = new QGroupBox(tr("Inserisci i dati della tua azienda "), this);
-    gruppo->setObjectName(QStringLiteral("gruppo"));
-    gruppo->setGeometry(2, 0, 650, 420);
+    creaGruppo(tr("Inserisci i dati della tua azienda "));
     campoNome = creaCampo("campoNome", tr("Nome azienda"), etichetta(10, 20), campo(85, 20, 550), 255);
-    campoIndirizzo = creaCampo("campoIndirizzo", tr("Indirizzo"), etichetta(10, 50), campo(85, 50, 550), 255);
-    creaRigaCitta(80, 85, 190, 310, 565, 40, 611);
-    campoNazione = creaCampo("campoNazione", tr("Nazione"), etichetta(10, 110), campo(85, 110, 550), 255);
-    campoNazione->setText(tr("Italia"));
-    campoTel = creaCampo("campoTel", tr("Telefono"), etichetta(10, 140), campo(85, 140, 150), 50);
-    campoFax = creaCampo("campoFax", tr("Fax"), etichetta(245, 140), campo(275, 140, 150), 50);
-    campoCell = creaCampo("campoCell", tr("Cellulare"), etichetta(435, 140), campo(485, 140, 150), 50);
+    creaRigheIndirizzo({50, 85, 550, 310, 565, 40, 611, 150});
     campoPiva = creaCampo("campoPiva", tr("Partita IVA"), etichetta(10, 170), campo(85, 170, 550), 11);
     creaEtichetta(tr("<b>Dati internet:</b>"), etichetta(6, 200));
     campoEmail = creaCampo("campoEmail", tr("Email"), etichetta(10, 230, 150), campo(85, 230, 550), 255);
@@ -75,9 +67,7 @@ bool NVAzienda::controllaDati()
 
 void NVAzienda::addAzienda()
 {
-    if ((!isModo(0) && !isModo(1)) || controllaDati())
-        return;
-    if (isModo(0) ? inserisci() : aggiorna()) {
+    if (salva()) {
         hide();
         mostraMenu(isModo(0));
     }
@@ -88,7 +78,7 @@ void NVAzienda::addAzienda()
 bool NVAzienda::inserisci()
 {
     const QString istruzione =
-        NVSqlRecord::inserisciSeAssente(QStringLiteral("aziende"), chiaveAzienda, valori() + NVSqlRecord::timbro());
+        NVSqlRecord::inserisciSeAssente(tabella, chiaveAzienda, valori() + NVSqlRecord::timbro());
     if (!sql->esegui(istruzione))
         return false;
     if (sql->getRighe() == 0) {
@@ -104,15 +94,10 @@ bool NVAzienda::inserisci()
 
 bool NVAzienda::aggiorna()
 {
-    static const QStringList colonne{QStringLiteral("nome"),   QStringLiteral("indirizzo"), QStringLiteral("cap"),
-                                     QStringLiteral("citta"),  QStringLiteral("provincia"), QStringLiteral("nazione"),
-                                     QStringLiteral("tel"),    QStringLiteral("fax"),       QStringLiteral("cell"),
-                                     QStringLiteral("piva"),   QStringLiteral("cf"),        QStringLiteral("email"),
-                                     QStringLiteral("sitoweb")};
-    const QString tabella = QStringLiteral("aziende");
-    const QString chiave = QStringLiteral("aziendaID");
-    if (!aggiornaRiga(NVSqlRecord::aggiorna(tabella, colonne, valori(), chiave, aziendaID),
-                      NVSqlRecord::leggi(tabella, chiave, aziendaID), tr("Azienda inesistente!")))
+    static const QStringList colonne =
+        colonneIndirizzo() +
+        QStringList{QStringLiteral("piva"), QStringLiteral("cf"), QStringLiteral("email"), QStringLiteral("sitoweb")};
+    if (!aggiornaRiga(colonne, valori(), aziendaID, tr("Azienda inesistente!")))
         return false;
     NVModale::mostra(msgAvviso, tr("Dati tua azienda modificati e salvati!"));
     return true;
@@ -120,20 +105,12 @@ bool NVAzienda::aggiorna()
 
 bool NVAzienda::visAzienda(const QString& chiave)
 {
-    NVRisultato r = sql->query(NVSqlRecord::leggi(QStringLiteral("aziende"), QStringLiteral("aziendaID"), chiave));
-    if (!r || r.numRighe() != 1 || !r.prossima())
+    // The columns skip the empty codice fiscale between piva and email.
+    NVRisultato r;
+    if (!visRiga(chiave, campi().mid(0, 10), 1, &r))
         return false;
-    campoNome->setFocus();
-    riempi({campoNome, campoIndirizzo, campoCap, campoCitta, campoProvincia, campoNazione, campoTel, campoFax,
-            campoCell, campoPiva},
-           r, 1);
-    riempi({campoEmail, campoSitoweb}, r, 12);
+    riempi(campi().mid(10), r, 12);
     return true;
-}
-
-void NVAzienda::pulisciCampi()
-{
-    svuota(campi());
 }
 
 void NVAzienda::mostraMenu(bool dopoInserimento)

@@ -15,8 +15,7 @@ public:
     explicit NVAzienda(QWidget* parent);
 
     bool visAzienda(const QString& chiave);
-    void pulisciCampi();
-    bool controllaDati();
+    bool controllaDati() override;
     void setAziendaID(const QString& chiave) { aziendaID = chiave; }
 
     QPushButton* pulsanteIntestazioni;
@@ -27,10 +26,10 @@ public slots:
     void cercaCAP() { lookupCAP(); }
 
 private:
-    QList<QLineEdit*> campi() const;
+    QList<QLineEdit*> campi() const override;
     QStringList valori() const;
-    bool inserisci();
-    bool aggiorna();
+    bool inserisci() override;
+    bool aggiorna() override;
     void mostraMenu(bool dopoInserimento);
 
     QLineEdit* campoPiva;

@@ -3,34 +3,18 @@
 #include "NVControlli.h"
 #include "NVFinestra.h"
 #include "NVModale.h"
-#include "NVSqlRecord.h"
-#include "NVsql.h"
+#include "NVRisultato.h"
 
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
 
-namespace {
-
-const QString tabella = QStringLiteral("clienti");
-const QString colonnaChiave = QStringLiteral("clienteID");
-
-} // namespace
-
-NVCliente::NVCliente(QWidget* parent) : QWidget(parent), NVModuloIndirizzo(this, parent)
+NVCliente::NVCliente(QWidget* parent)
+    : QWidget(parent), NVModuloIndirizzo(this, parent, QStringLiteral("clienti"), QStringLiteral("clienteID"))
 {
-    gruppo = new QGroupBox(tr("Inserisci nuovo cliente "), this);
-    gruppo->setObjectName(QStringLiteral("gruppo"));
-    gruppo->setGeometry(2, 0, 650, 420);
+    creaGruppo(tr("Inserisci nuovo cliente "));
     campoNome = creaCampo("campoNome", tr("Nome"), etichetta(10, 20), campo(80, 20, 550), 255);
-    campoIndirizzo = creaCampo("campoIndirizzo", tr("Indirizzo"), etichetta(10, 50), campo(80, 50, 550), 255);
-    creaRigaCitta(80, 80, 185, 310, 560, 42, 606);
-    campoNazione = creaCampo("campoNazione", tr("Nazione"), etichetta(10, 110), campo(80, 110, 550), 255);
-    campoNazione->setText(tr("Italia"));
-    campoTel = creaCampo("campoTel", tr("Telefono"), etichetta(10, 140), campo(80, 140, 150), 50);
-    campoFax = creaCampo("campoFax", tr("Fax"), etichetta(240, 140), campo(270, 140, 150), 50);
-    campoCell = creaCampo("campoCell", tr("Cellulare"), etichetta(430, 140), campo(480, 140, 150), 50);
+    creaRigheIndirizzo({50, 80, 550, 310, 560, 42, 606, 150});
     campoPiva = creaCampo("campoPiva", tr("Partita IVA"), etichetta(10, 170), campo(80, 170, 230), 11);
     campoCf = creaCampo("campoCf", tr("Codice fiscale"), etichetta(320, 170), campo(400, 170, 230), 16);
     creaEtichetta(tr("<b>Dati internet:</b>"), etichetta(6, 200));
@@ -78,32 +62,21 @@ bool NVCliente::controllaDati()
 
 void NVCliente::addCliente()
 {
-    if ((!isModo(0) && !isModo(1)) || controllaDati())
-        return;
-    if (isModo(0))
-        inserisci();
-    else if (aggiorna())
+    if (salva() && isModo(1))
         tornaAllaLista();
 }
 
 bool NVCliente::inserisci()
 {
-    if (!sql->esegui(NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori() + NVSqlRecord::timbro())))
-        return false;
-    NVModale::mostra(msgInfo, tr("Nuovo cliente inserito"));
-    pulisciCampi();
-    return true;
+    return inserisciRiga(valori(), tr("Nuovo cliente inserito"));
 }
 
 bool NVCliente::aggiorna()
 {
-    static const QStringList colonne{QStringLiteral("nome"),    QStringLiteral("indirizzo"), QStringLiteral("cap"),
-                                     QStringLiteral("citta"),   QStringLiteral("provincia"), QStringLiteral("nazione"),
-                                     QStringLiteral("tel"),     QStringLiteral("fax"),       QStringLiteral("cell"),
-                                     QStringLiteral("piva"),    QStringLiteral("cf"),        QStringLiteral("email"),
-                                     QStringLiteral("sitoweb"), QStringLiteral("note")};
-    if (!aggiornaRiga(NVSqlRecord::aggiorna(tabella, colonne, valori(), colonnaChiave, clienteID),
-                      NVSqlRecord::leggi(tabella, colonnaChiave, clienteID), tr("Cliente inesistente!")))
+    static const QStringList colonne =
+        colonneIndirizzo() + QStringList{QStringLiteral("piva"), QStringLiteral("cf"), QStringLiteral("email"),
+                                         QStringLiteral("sitoweb"), QStringLiteral("note")};
+    if (!aggiornaRiga(colonne, valori(), clienteID, tr("Cliente inesistente!")))
         return false;
     NVModale::mostra(msgAvviso, tr("Cliente modificato e salvato!"));
     return true;
@@ -111,18 +84,16 @@ bool NVCliente::aggiorna()
 
 bool NVCliente::visCliente(const QString& chiave)
 {
-    NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));
-    if (!r || r.numRighe() != 1 || !r.prossima())
+    NVRisultato r;
+    if (!visRiga(chiave, campi(), 1, &r))
         return false;
-    campoNome->setFocus();
-    riempi(campi(), r, 1);
     campoNote->setPlainText(r.campo(14));
     return true;
 }
 
 void NVCliente::pulisciCampi()
 {
-    svuota(campi());
+    NVModuloIndirizzo::pulisciCampi();
     campoNote->clear();
 }
 

@@ -16,8 +16,8 @@ public:
     explicit NVCliente(QWidget* parent);
 
     bool visCliente(const QString& chiave);
-    void pulisciCampi();
-    bool controllaDati();
+    void pulisciCampi() override;
+    bool controllaDati() override;
     void setClienteID(const QString& chiave) { clienteID = chiave; }
 
 public slots:
@@ -26,10 +26,10 @@ public slots:
     void cercaCAP() { lookupCAP(); }
 
 private:
-    QList<QLineEdit*> campi() const;
+    QList<QLineEdit*> campi() const override;
     QStringList valori() const;
-    bool inserisci();
-    bool aggiorna();
+    bool inserisci() override;
+    bool aggiorna() override;
     void tornaAllaLista();
 
     QLineEdit* campoPiva;

@@ -3,7 +3,6 @@
 #include "NVEscape.h"
 #include "NVIndirizzi.h"
 #include "NVModale.h"
-#include "NVRicerca.h"
 #include "NVsql.h"
 
 #include <QLineEdit>
@@ -14,15 +13,12 @@ NVGrigliaCli::NVGrigliaCli(QWidget* parent) : NVGriglia(parent, tr("Ricerca clie
 {
     pulsanteIntestazioni =
         pulsanteLaterale("pulsanteIntestazioni", QStringLiteral("pic/intestazione.png"), tr("Stampa intest."));
-    campiRicerca = creaRicercaAnagrafica();
-    configuraTabella({QStringLiteral("ID"), QStringLiteral("Nome"), QStringLiteral("Indirizzo"),
-                      QStringLiteral("Nazione"), QStringLiteral("Tel."), QStringLiteral("Fax"), QStringLiteral("Cell."),
-                      QStringLiteral("P. IVA/C.F."), QStringLiteral("Email"), QStringLiteral("Sito web"),
-                      QStringLiteral("Note"), QString(), QString()},
-                     {20, 100, 200, 60, 85, 85, 85, 90, 90, 90, 200, 10, 10});
-    // Street and town lines for the print engine's header sheets only.
-    tabella->setColumnHidden(11, true);
-    tabella->setColumnHidden(12, true);
+    creaRicercaAnagrafica();
+    configuraTabellaAnagrafica({QStringLiteral("ID"), QStringLiteral("Nome"), QStringLiteral("Indirizzo"),
+                                QStringLiteral("Nazione"), QStringLiteral("Tel."), QStringLiteral("Fax"),
+                                QStringLiteral("Cell."), QStringLiteral("P. IVA/C.F."), QStringLiteral("Email"),
+                                QStringLiteral("Sito web"), QStringLiteral("Note")},
+                               {20, 100, 200, 60, 85, 85, 85, 90, 90, 90, 200});
 }
 
 QStringList NVGrigliaCli::riga(const NVRisultato& r)
@@ -44,8 +40,7 @@ QStringList NVGrigliaCli::riga(const NVRisultato& r)
 
 void NVGrigliaCli::visClienti()
 {
-    elenca(NVRicerca::anagrafica(QStringLiteral("clienti"), testiRicerca(campiRicerca)), &NVGrigliaCli::riga,
-           tr("Nessun cliente trovato!"));
+    elencaAnagrafica(QStringLiteral("clienti"), &NVGrigliaCli::riga, tr("Nessun cliente trovato!"));
 }
 
 QList<NVGriglia::Riferimento> NVGrigliaCli::riferimenti(const QString& chiave) const

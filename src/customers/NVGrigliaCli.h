@@ -28,6 +28,4 @@ private:
     static QStringList riga(const NVRisultato& r);
     QList<Riferimento> riferimenti(const QString& chiave) const;
     void eliminaCliente(const QString& chiave);
-
-    QList<QLineEdit*> campiRicerca;
 };

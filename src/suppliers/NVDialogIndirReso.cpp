@@ -10,24 +10,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-const QString tabella = QStringLiteral("indirizzi_reso");
-const QString colonnaChiave = QStringLiteral("indir_resoID");
-
-} // namespace
-
-NVDialogIndirReso::NVDialogIndirReso(QWidget* parent) : QDialog(parent), NVModuloIndirizzo(this, parent)
+NVDialogIndirReso::NVDialogIndirReso(QWidget* parent)
+    : QDialog(parent), NVModuloIndirizzo(this, parent, QStringLiteral("indirizzi_reso"), QStringLiteral("indir_resoID"))
 {
     setObjectName(QStringLiteral("dialogIndirReso"));
     campoNome = creaCampo("campoNome", tr("Nome"), etichetta(10, 10), campo(80, 10, 460), 255);
-    campoIndirizzo = creaCampo("campoIndirizzo", tr("Indirizzo"), etichetta(10, 40), campo(80, 40, 460), 255);
-    creaRigaCitta(70, 80, 185, 222, 470, 42, 517);
-    campoNazione = creaCampo("campoNazione", tr("Nazione"), etichetta(10, 100), campo(80, 100, 460), 255);
-    campoNazione->setText(tr("Italia"));
-    campoTel = creaCampo("campoTel", tr("Telefono"), etichetta(10, 130), campo(80, 130, 120), 50);
-    campoFax = creaCampo("campoFax", tr("Fax"), etichetta(210, 130), campo(240, 130, 120), 50);
-    campoCell = creaCampo("campoCell", tr("Cellulare"), etichetta(370, 130), campo(420, 130, 120), 50);
+    creaRigheIndirizzo({40, 80, 460, 222, 470, 42, 517, 120});
     campoEmail = creaCampo("campoEmail", tr("Email"), etichetta(10, 160), campo(80, 160, 460), 255);
     pulsante =
         creaPulsante("pulsante", QStringLiteral("pic/fornitori_add.png"), tr("Aggiungi"), QRect(8, 190, 106, 30));
@@ -48,19 +36,9 @@ QList<QLineEdit*> NVDialogIndirReso::campi() const
             campoNazione, campoTel,       campoFax, campoCell,  campoEmail};
 }
 
-void NVDialogIndirReso::pulisciCampi()
-{
-    svuota(campi());
-}
-
 bool NVDialogIndirReso::visIndirReso(const QString& chiave)
 {
-    NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));
-    if (!r || r.numRighe() != 1 || !r.prossima())
-        return false;
-    campoNome->setFocus();
-    riempi(campi(), r, 2);
-    return true;
+    return visRiga(chiave, campi(), 2);
 }
 
 bool NVDialogIndirReso::controllaDati()
@@ -74,9 +52,7 @@ bool NVDialogIndirReso::controllaDati()
 
 void NVDialogIndirReso::addIndirReso()
 {
-    if ((!isModo(0) && !isModo(1)) || controllaDati())
-        return;
-    if (isModo(0) ? inserisci() : aggiorna())
+    if (salva())
         reject();
 }
 
@@ -100,13 +76,8 @@ bool NVDialogIndirReso::inserisci()
 
 bool NVDialogIndirReso::aggiorna()
 {
-    static const QStringList colonne{QStringLiteral("nome"),  QStringLiteral("indirizzo"), QStringLiteral("cap"),
-                                     QStringLiteral("citta"), QStringLiteral("provincia"), QStringLiteral("nazione"),
-                                     QStringLiteral("tel"),   QStringLiteral("fax"),       QStringLiteral("cell"),
-                                     QStringLiteral("email")};
-    if (!aggiornaRiga(NVSqlRecord::aggiorna(tabella, colonne, testi(campi()), colonnaChiave, indirResoID),
-                      NVSqlRecord::leggi(tabella, colonnaChiave, indirResoID),
-                      tr("Indirizzo per il reso inesistente!")))
+    static const QStringList colonne = colonneIndirizzo() + QStringList{QStringLiteral("email")};
+    if (!aggiornaRiga(colonne, testi(campi()), indirResoID, tr("Indirizzo per il reso inesistente!")))
         return false;
     aggiornaElenco();
     NVModale::mostra(msgAvviso, tr("Indirizzo per il reso modificato e salvato!"));

@@ -16,9 +16,8 @@ public:
 
     void setFornitoreID(const QString& chiave) { fornitoreID = chiave; }
     void setIndirResoID(const QString& chiave) { indirResoID = chiave; }
-    void pulisciCampi();
     bool visIndirReso(const QString& chiave);
-    bool controllaDati();
+    bool controllaDati() override;
 
     QPushButton* pulsanteAnnulla;
 
@@ -28,9 +27,9 @@ public slots:
     void cercaCAP() { lookupCAP(); }
 
 private:
-    QList<QLineEdit*> campi() const;
-    bool inserisci();
-    bool aggiorna();
+    QList<QLineEdit*> campi() const override;
+    bool inserisci() override;
+    bool aggiorna() override;
     void aggiornaElenco();
 
     QString fornitoreID;

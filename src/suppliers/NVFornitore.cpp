@@ -6,7 +6,6 @@
 #include "NVFinestra.h"
 #include "NVIndirizzi.h"
 #include "NVModale.h"
-#include "NVSqlRecord.h"
 #include "NVTabella.h"
 #include "NVsql.h"
 
@@ -18,21 +17,13 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-namespace {
-
-const QString tabella = QStringLiteral("fornitori");
-const QString colonnaChiave = QStringLiteral("fornitoreID");
-
-} // namespace
-
-NVFornitore::NVFornitore(QWidget* parent) : QWidget(parent), NVModuloIndirizzo(this, parent)
+NVFornitore::NVFornitore(QWidget* parent)
+    : QWidget(parent), NVModuloIndirizzo(this, parent, QStringLiteral("fornitori"), QStringLiteral("fornitoreID"))
 {
     // The dialog belongs to the main window; a form made without one keeps it itself.
     dialogIndirReso = new NVDialogIndirReso(parent ? parent : this);
     msgScegli = NVModale::creaScegli(this);
-    gruppo = new QGroupBox(tr("Inserisci nuovo fornitore "), this);
-    gruppo->setObjectName(QStringLiteral("gruppo"));
-    gruppo->setGeometry(2, 0, 650, 420);
+    creaGruppo(tr("Inserisci nuovo fornitore "));
     creaCampi();
     creaSezioneIndirizzi();
     connect(pulsante, &QPushButton::clicked, this, &NVFornitore::addFornitore);
@@ -50,13 +41,7 @@ void NVFornitore::creaCampi()
     campoNome = creaCampo("campoNome", tr("Nome"), etichetta(10, 20), campo(80, 20, 290), 255);
     campoEtichetta =
         creaCampo("campoEtichetta", tr("Nome su etichetta"), etichetta(380, 20, 120), campo(475, 20, 155), 255);
-    campoIndirizzo = creaCampo("campoIndirizzo", tr("Indirizzo"), etichetta(10, 50), campo(80, 50, 550), 255);
-    creaRigaCitta(80, 80, 185, 310, 560, 42, 606);
-    campoNazione = creaCampo("campoNazione", tr("Nazione"), etichetta(10, 110), campo(80, 110, 550), 255);
-    campoNazione->setText(tr("Italia"));
-    campoTel = creaCampo("campoTel", tr("Telefono"), etichetta(10, 140), campo(80, 140, 150), 50);
-    campoFax = creaCampo("campoFax", tr("Fax"), etichetta(240, 140), campo(270, 140, 150), 50);
-    campoCell = creaCampo("campoCell", tr("Cellulare"), etichetta(430, 140), campo(480, 140, 150), 50);
+    creaRigheIndirizzo({50, 80, 550, 310, 560, 42, 606, 150});
     campoPiva = creaCampo("campoPiva", tr("Partita IVA"), etichetta(10, 170), campo(80, 170, 230), 11);
     campoCf = creaCampo("campoCf", tr("Codice fiscale"), etichetta(320, 170), campo(400, 170, 230), 16);
     creaEtichetta(tr("<b>Dati bancari:</b>"), etichetta(6, 200));
@@ -112,21 +97,13 @@ bool NVFornitore::controllaDati()
 
 void NVFornitore::addFornitore()
 {
-    if ((!isModo(0) && !isModo(1)) || controllaDati())
-        return;
-    if (isModo(0))
-        inserisci();
-    else if (aggiorna() && finestra)
+    if (salva() && isModo(1) && finestra)
         finestra->visFornitori();
 }
 
 bool NVFornitore::inserisci()
 {
-    if (!sql->esegui(NVSqlRecord::inserisci(tabella, QStringLiteral("0"), testi(campi()) + NVSqlRecord::timbro())))
-        return false;
-    NVModale::mostra(msgInfo, tr("Nuovo fornitore inserito"));
-    pulisciCampi();
-    return true;
+    return inserisciRiga(testi(campi()), tr("Nuovo fornitore inserito"));
 }
 
 bool NVFornitore::aggiorna()
@@ -137,8 +114,7 @@ bool NVFornitore::aggiorna()
         QStringLiteral("fax"),   QStringLiteral("cell"),      QStringLiteral("piva"),      QStringLiteral("cf"),
         QStringLiteral("banca"), QStringLiteral("abi"),       QStringLiteral("cab"),       QStringLiteral("cin"),
         QStringLiteral("cc"),    QStringLiteral("email"),     QStringLiteral("sitoweb")};
-    if (!aggiornaRiga(NVSqlRecord::aggiorna(tabella, colonne, testi(campi()), colonnaChiave, fornitoreID),
-                      NVSqlRecord::leggi(tabella, colonnaChiave, fornitoreID), tr("Fornitore inesistente!")))
+    if (!aggiornaRiga(colonne, testi(campi()), fornitoreID, tr("Fornitore inesistente!")))
         return false;
     NVModale::mostra(msgAvviso, tr("Fornitore modificato e salvato!"));
     return true;
@@ -146,17 +122,7 @@ bool NVFornitore::aggiorna()
 
 bool NVFornitore::visFornitore(const QString& chiave)
 {
-    NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));
-    if (!r || r.numRighe() != 1 || !r.prossima())
-        return false;
-    campoNome->setFocus();
-    riempi(campi(), r, 1);
-    return true;
-}
-
-void NVFornitore::pulisciCampi()
-{
-    svuota(campi());
+    return visRiga(chiave, campi(), 1);
 }
 
 void NVFornitore::preparaInserimento()

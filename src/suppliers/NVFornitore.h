@@ -18,8 +18,7 @@ public:
     explicit NVFornitore(QWidget* parent);
 
     bool visFornitore(const QString& chiave);
-    void pulisciCampi();
-    bool controllaDati();
+    bool controllaDati() override;
     void setFornitoreID(const QString& chiave) { fornitoreID = chiave; }
     void preparaInserimento();
     void preparaModifica();
@@ -39,9 +38,9 @@ public slots:
 private:
     void creaCampi();
     void creaSezioneIndirizzi();
-    QList<QLineEdit*> campi() const;
-    bool inserisci();
-    bool aggiorna();
+    QList<QLineEdit*> campi() const override;
+    bool inserisci() override;
+    bool aggiorna() override;
     bool indirizzoUsato(const QString& chiave);
     void mostraSezioneIndirizzi(bool mostra);
 

@@ -3,7 +3,6 @@
 #include "NVEscape.h"
 #include "NVIndirizzi.h"
 #include "NVModale.h"
-#include "NVRicerca.h"
 #include "NVsql.h"
 
 #include <QAction>
@@ -23,18 +22,15 @@ NVGrigliaFor::NVGrigliaFor(QWidget* parent)
     azioneMagazzino->setObjectName(QStringLiteral("azioneMagazzino"));
     menu.prepend(nullptr);
     menu.prepend(azioneMagazzino);
-    campiRicerca = creaRicercaAnagrafica();
-    configuraTabella({QStringLiteral("ID"), QStringLiteral("Nome"), QStringLiteral("Indirizzo"),
-                      QStringLiteral("Nazione"), QStringLiteral("Tel."), QStringLiteral("Fax"), QStringLiteral("Cell."),
-                      QStringLiteral("P. IVA/C.F."), QStringLiteral("Email"), QStringLiteral("Sito web"),
-                      QStringLiteral("Banca"), QStringLiteral("ABI"), QStringLiteral("CAB"), QStringLiteral("CIN"),
-                      QStringLiteral("CC"), QString(), QString()},
-                     {20, 100, 200, 60, 85, 85, 85, 90, 90, 90, 110, 70, 70, 80, 80, 10, 10});
-    // Street and town lines for the print engine's header sheets only.
-    tabella->setColumnHidden(15, true);
-    tabella->setColumnHidden(16, true);
+    creaRicercaAnagrafica();
+    configuraTabellaAnagrafica({QStringLiteral("ID"), QStringLiteral("Nome"), QStringLiteral("Indirizzo"),
+                                QStringLiteral("Nazione"), QStringLiteral("Tel."), QStringLiteral("Fax"),
+                                QStringLiteral("Cell."), QStringLiteral("P. IVA/C.F."), QStringLiteral("Email"),
+                                QStringLiteral("Sito web"), QStringLiteral("Banca"), QStringLiteral("ABI"),
+                                QStringLiteral("CAB"), QStringLiteral("CIN"), QStringLiteral("CC")},
+                               {20, 100, 200, 60, 85, 85, 85, 90, 90, 90, 110, 70, 70, 80, 80});
     // Search fields, the buttons beside the table, the box's buttons, then the table.
-    QList<QWidget*> ordine(campiRicerca.cbegin(), campiRicerca.cend());
+    QList<QWidget*> ordine(campiAnagrafica.cbegin(), campiAnagrafica.cend());
     ordine << pulsanteVisualizza << pulsanteCancella << pulsanteStampa << pulsanteIntestazioni << pulsanteAzzera
            << pulsanteCerca << tabella;
     ordinaTab(ordine);
@@ -55,8 +51,7 @@ QStringList NVGrigliaFor::riga(const NVRisultato& r)
 
 void NVGrigliaFor::visFornitori()
 {
-    elenca(NVRicerca::anagrafica(QStringLiteral("fornitori"), testiRicerca(campiRicerca)), &NVGrigliaFor::riga,
-           tr("Nessun fornitore trovato!"));
+    elencaAnagrafica(QStringLiteral("fornitori"), &NVGrigliaFor::riga, tr("Nessun fornitore trovato!"));
 }
 
 QList<NVGriglia::Riferimento> NVGrigliaFor::riferimenti(const QString& chiave) const

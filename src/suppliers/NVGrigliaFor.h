@@ -33,6 +33,5 @@ private:
     void eliminaFornitore(const QString& chiave);
     Cancellazione cancellaInsieme(NVsql* connessione, const QString& chiave, QString* errata);
 
-    QList<QLineEdit*> campiRicerca;
     QMessageBox* msgErrore;
 };
