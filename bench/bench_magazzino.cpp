@@ -2,7 +2,9 @@
 // "bench_avvio prepara"), of which about 100,000 are listed. In one run it
 // prints, each against the client library doing the same work:
 //   (a) the listing into the real warehouse view (statement, fetch, model,
-//       first paint, totals) against mysql_store_result reading every field;
+//       paint, totals) against mysql_store_result reading every field, the
+//       best of three on each side (the first one also pays the window's
+//       first paint);
 //   (b) a quick sale by bar code through the real sale code, its dialog
 //       answered, against the same statements sent raw;
 //   (c) the memory the listing keeps against what mysql_store_result holds;
@@ -26,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 
@@ -34,6 +37,7 @@ namespace {
 const QDate fine(2026, 12, 1);
 const QDate inizio = fine.addDays(-336); // about 100,000 pieces in stock
 constexpr int vendite = 100;
+constexpr int giri = 3; // listings timed on each side, the best counted
 
 // Bytes in use on the heap, large blocks mapped of their own included.
 size_t heap()
@@ -154,7 +158,9 @@ int main(int argc, char** argv)
     // (a) and (c): the listing
     const QByteArray istruzione = listaGrezza().toUtf8();
     grezzo(imp, istruzione); // warm the server's caches for both
-    const Grezzo client = listaClient(imp, istruzione);
+    Grezzo client = listaClient(imp, istruzione);
+    for (int giro = 1; giro < giri; ++giro)
+        client.ms = std::min(client.ms, listaClient(imp, istruzione).ms);
     {
         NVConnessione conn;
         conn.apri(imp);
@@ -176,12 +182,18 @@ int main(int argc, char** argv)
     t.start();
     scarico.visMagazzino();
     scarico.tabella->grab();
-    const double lista = NVBench::ms(t);
+    double lista = NVBench::ms(t);
     const size_t memoriaLista = heap() - primaLista;
+    for (int giro = 1; giro < giri; ++giro) {
+        t.restart();
+        scarico.visMagazzino();
+        scarico.tabella->grab();
+        lista = std::min(lista, NVBench::ms(t));
+    }
     const int righe = scarico.tabella->rowCount();
-    std::printf(
-        "(a) listing of %d pieces: view %.1f ms, client library %.1f ms (%lld rows), ratio %.2f (goal <= 1.2)\n", righe,
-        lista, client.ms, client.righe, lista / client.ms);
+    std::printf("(a) listing of %d pieces (best of %d): view %.1f ms, client library %.1f ms (%lld rows), ratio %.2f "
+                "(goal <= 1.2)\n",
+                righe, giri, lista, client.ms, client.righe, lista / client.ms);
     std::printf("    totals: %s pieces, %s public, %s purchase\n", qPrintable(scarico.barraInfo->valori[0]->text()),
                 qPrintable(scarico.barraInfo->valori[1]->text()), qPrintable(scarico.barraInfo->valori[2]->text()));
     std::printf("(c) memory kept by the listing %.1f MB, by mysql_store_result %.1f MB, ratio %.2f (goal <= 1.5)\n",
