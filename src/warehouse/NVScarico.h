@@ -110,6 +110,8 @@ private:
     void adattaAStato(const QString& stato);
     void mostraGuadagno(const QString& stato);
     void aggiornaTotali();
+    // Takes the till lock on sqlCassa (a sale holds it, an edit probes it).
+    bool prendiCassa();
     // The steps of a sale, each false when the sale ends there.
     bool cassaLibera();
     bool chiaveVendita(const QString& codice, QString& chiave);

@@ -84,8 +84,7 @@ void NVScarico::editAllMagazzino()
 // free.
 bool NVScarico::cassaFerma(const QString& rifiuto)
 {
-    const QString nome = sql->getDbName() + QStringLiteral(".venditacassa");
-    const bool libera = sqlCassa->connetti() && sqlCassa->getLock(nome, "0");
+    const bool libera = prendiCassa();
     sqlCassa->disconnetti();
     if (!libera)
         NVModale::mostra(dialogEditAll->msgAvviso, rifiuto);

@@ -64,9 +64,14 @@ void NVScarico::scaricaMerce(const QString& codice, bool rapida)
     vendi(chiave, listino, rapida);
 }
 
+bool NVScarico::prendiCassa()
+{
+    return sqlCassa->connetti() && sqlCassa->getLock(sql->getDbName() + QStringLiteral(".venditacassa"), "0");
+}
+
 bool NVScarico::cassaLibera()
 {
-    if (sqlCassa->connetti() && sqlCassa->getLock(sql->getDbName() + QStringLiteral(".venditacassa"), "0"))
+    if (prendiCassa())
         return true;
     NVModale::mostra(msgAvviso, tr("La cassa è occupata da un'altro utente.\n"
                                    "Non puoi scaricare l'articolo. Riprova più tardi."));
