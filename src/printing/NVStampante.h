@@ -130,6 +130,8 @@ private:
     std::optional<QStringList> unaRiga(const QString& istruzione, const QString& errata);
     // False, after "Nulla da stampare!", for a key that is no whole number.
     bool chiaveValida(const QString& id);
+    // The own-company row of a document; "Avviso" when it is not one row.
+    std::optional<QStringList> aziendaDocumento();
     // "Nulla da stampare!" in "Avviso" for a table without rows.
     bool nullaInTabella(int righe);
     const NVScarico* magazzinoConAcquisto() const;

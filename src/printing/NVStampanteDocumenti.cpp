@@ -95,6 +95,13 @@ bool NVStampante::chiaveValida(const QString& id)
     return false;
 }
 
+// The own-company row a printed document heads with.
+std::optional<QStringList> NVStampante::aziendaDocumento()
+{
+    return unaRiga(QStringLiteral("SELECT * FROM aziende WHERE aziendaID=") + sqlValore(1),
+                   tr("Errore di stampa, dati tua azienda errati!\nStampa non avviata!"));
+}
+
 std::optional<NVDocumentoFattura> NVStampante::leggiFattura(const QString& id)
 {
     if (!chiaveValida(id))
@@ -112,8 +119,7 @@ std::optional<NVDocumentoFattura> NVStampante::leggiFattura(const QString& id)
     if (!cliente)
         return std::nullopt;
     d.cliente = *cliente;
-    const auto azienda = unaRiga(QStringLiteral("SELECT * FROM aziende WHERE aziendaID=") + sqlValore(1),
-                                 tr("Errore di stampa, dati tua azienda errati!\nStampa non avviata!"));
+    const auto azienda = aziendaDocumento();
     if (!azienda)
         return std::nullopt;
     d.azienda = *azienda;
@@ -157,8 +163,7 @@ std::optional<NVDocumentoBolla> NVStampante::leggiBolla(const QString& id)
         if (!d.destinazione)
             return std::nullopt;
     }
-    const auto azienda = unaRiga(QStringLiteral("SELECT * FROM aziende WHERE aziendaID=") + sqlValore(1),
-                                 tr("Errore di stampa, dati tua azienda errati!\nStampa non avviata!"));
+    const auto azienda = aziendaDocumento();
     if (!azienda)
         return std::nullopt;
     d.azienda = *azienda;
