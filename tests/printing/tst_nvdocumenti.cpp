@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -29,7 +30,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
@@ -81,11 +81,21 @@ FintoModale::Azione password(const QString& testo)
     };
 }
 
-// The print dialog accepted onto a PDF file.
-void suPdf(NVStampante* s, const QString& file)
+// Output to PDF, as on a machine without a printer: each job writes a file
+// of its own in the documents folder of the working directory.
+void senzaStampante(NVStampante* s)
 {
     s->getPrinter()->setOutputFormat(QPrinter::PdfFormat);
-    s->getPrinter()->setOutputFileName(file);
+}
+
+QString documento(const QString& nome)
+{
+    return QDir::current().absoluteFilePath("documenti/" + nome);
+}
+
+QString salvato(const QString& nome)
+{
+    return "Informazioni: Documento salvato in " + documento(nome);
 }
 
 // In a shop whose company is set (NVTestDb::pronto): invoice 1, number 7 of 5 March 2026, for customer 1 of the shop.
@@ -518,6 +528,7 @@ void TstNVDocumenti::supplierList()
 // them; leaving the view hides them again.
 void TstNVDocumenti::stockList()
 {
+    NVTempo::imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 5, 30)); });
     NVTestDb db;
     QVERIFY(db.pronto());
     db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Verdi & Figli')");
@@ -527,13 +538,12 @@ void TstNVDocumenti::stockList()
     FintoModale modale;
     NVFinestra finestra;
     NVStampante* s = finestra.findChild<NVStampante*>();
-    QTemporaryDir dir;
     NVScarico* scarico = finestra.getNVScaricoP();
+    senzaStampante(s);
     auto stampa = [&](const QString& nome) {
-        suPdf(s, dir.filePath(nome));
         modale.rispondi(QDialog::Accepted);
         finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
-        return pdfTesto(dir.filePath(nome));
+        return pdfTesto(documento(nome));
     };
     auto apri = [&] {
         finestra.scaricoMerce();
@@ -541,7 +551,7 @@ void TstNVDocumenti::stockList()
         QCOMPARE(scarico->tabella->rowCount(), 2);
     };
     apri();
-    QString testo = stampa("nascosti.pdf");
+    QString testo = stampa("Magazzino 2026-12-14 10.05.pdf");
     for (const char* t : {"Codice a barre:", "0000000123", "1234567890", "Decollete", "Verdi & Figli", "38",
                           "Prezzo:", "89.90", "120.00"})
         QVERIFY2(testo.contains(t), t);
@@ -553,7 +563,7 @@ void TstNVDocumenti::stockList()
     QVERIFY(finestra.passwordChecked());
     const QString ivato = scarico->barraInfo->valori[4]->text();
     QCOMPARE(ivato, QString("36.40"));
-    testo = stampa("rivelati.pdf");
+    testo = stampa("Magazzino 2026-12-14 10.05 (2).pdf");
     for (const char* t : {"Prezzo acq.:", "I.V.A.:", "10.00", "20%", "22%", "Totale (Euro):", "30.00",
                           "Totale I.V.A. (Euro):", "6.40", "Totale ivato (Euro):", "36.40"})
         QVERIFY2(testo.contains(t), t);
@@ -563,7 +573,7 @@ void TstNVDocumenti::stockList()
     QVERIFY(!finestra.passwordChecked());
     apri();
     QVERIFY(scarico->prezziNascosti);
-    testo = stampa("di_nuovo.pdf");
+    testo = stampa("Magazzino 2026-12-14 10.05 (3).pdf");
     QVERIFY(testo.contains("89.90"));
     QVERIFY(!testo.contains("Prezzo acq.:"));
     QCOMPARE(messaggi(modale).filter("Informazioni: Stampa magazzino in corso!").size(), 3);
@@ -583,13 +593,13 @@ void TstNVDocumenti::servicesListFromItsGrid()
     griglia.visServizi();
     QCOMPARE(griglia.tabella->rowCount(), 2);
     NVStampante s(nullptr);
-    QTemporaryDir dir;
-    suPdf(&s, dir.filePath("servizi.pdf"));
+    senzaStampante(&s);
     modale.rispondi(QDialog::Accepted);
     s.stampaServizi(griglia.tabella);
+    const QString nome = "Servizi 2009-03-03 09.05.pdf";
     QCOMPARE(messaggi(modale),
-             (QStringList{"Impostazioni di stampa: ", "Informazioni: Stampa lista Servizi in corso!"}));
-    const QString testo = pdfTesto(dir.filePath("servizi.pdf"));
+             (QStringList{"Impostazioni di stampa: ", "Informazioni: Stampa lista Servizi in corso!", salvato(nome)}));
+    const QString testo = pdfTesto(documento(nome));
     for (const char* t : {"Lista servizi alla data: 03-03-2009 ore 09:05:07", "Codice:", "Prezzo ivato:",
                           "Riparazione <tacco>", "12.50", "20%", "15.00", "Entro 2 giorni", "Lucidatura", "3.66"})
         QVERIFY2(testo.contains(t), qPrintable(QString(t) + " in " + testo));
@@ -635,18 +645,18 @@ void TstNVDocumenti::insertAndPrintToPdf()
     f->pulsanteTotali->click();
     const QString totale = f->tabellaTotali->item(3, 1)->text();
     QCOMPARE(totale, QString("120.31"));
-    QTemporaryDir dir;
-    suPdf(finestra.findChild<NVStampante*>(), dir.filePath("fattura.pdf"));
+    senzaStampante(finestra.findChild<NVStampante*>());
     modale.svuota();
     modale.rispondi(QMessageBox::Yes);
     modale.rispondi(QMessageBox::Ok);
     modale.rispondi(QDialog::Accepted);
     f->pulsanteInserisciStampa->click();
-    QCOMPARE(messaggi(modale).mid(1), (QStringList{"Informazioni: Nuova fattura inserita", "Impostazioni di stampa: ",
-                                                   "Informazioni: Stampa fattura in corso!"}));
+    QCOMPARE(messaggi(modale).mid(1), (QStringList{"Informazioni: Nuova fattura inserita",
+                                                   "Impostazioni di stampa: ", "Informazioni: Stampa fattura in corso!",
+                                                   salvato("Fattura 6-2026.pdf")}));
     QCOMPARE(f->editNumero->text(), QString("7"));
     QVERIFY(QStandardPaths::findExecutable("pdftotext").size() > 0);
-    const QString testo = pdfTesto(dir.filePath("fattura.pdf"));
+    const QString testo = pdfTesto(documento("Fattura 6-2026.pdf"));
     QVERIFY2(testo.contains("N. 6 del 14 dicembre 2026"), qPrintable(testo));
     QVERIFY(testo.contains("Rossi Mario"));
     QVERIFY(testo.contains("Totale Fattura (Euro):"));
@@ -662,16 +672,17 @@ void TstNVDocumenti::insertAndPrintToPdf()
     finestra.editFattura();
     QCOMPARE(f->pulsanteInserisciStampa->text(), QString("Salva modifiche e stampa"));
     f->editTipologia->setText("Sandali & zoccoli");
-    suPdf(finestra.findChild<NVStampante*>(), dir.filePath("modificata.pdf"));
     modale.svuota();
     modale.rispondi(QMessageBox::Yes);
     modale.rispondi(QMessageBox::Ok);
     modale.rispondi(QDialog::Accepted);
     f->pulsanteInserisciStampa->click();
-    QCOMPARE(messaggi(modale).mid(1),
-             (QStringList{"Informazioni: Fattura modificata e salvata!",
-                          "Impostazioni di stampa: ", "Informazioni: Stampa fattura in corso!"}));
-    const QString modificata = pdfTesto(dir.filePath("modificata.pdf"));
+    QCOMPARE(messaggi(modale).mid(1), (QStringList{"Informazioni: Fattura modificata e salvata!",
+                                                   "Impostazioni di stampa: ", "Informazioni: Stampa fattura in corso!",
+                                                   salvato("Fattura 6-2026 (2).pdf")}));
+    // the first print stays as it was
+    QVERIFY(pdfTesto(documento("Fattura 6-2026.pdf")) == testo);
+    const QString modificata = pdfTesto(documento("Fattura 6-2026 (2).pdf"));
     QVERIFY2(modificata.contains("N. 6 del 14 dicembre 2026"), qPrintable(modificata));
     QVERIFY(modificata.contains("Sandali & zoccoli"));
     QVERIFY(modificata.contains(totale));
@@ -707,16 +718,15 @@ void TstNVDocumenti::insertAndPrintTransportDocument()
     });
     b->pulsanteAggiungi->click();
     QCOMPARE(b->tabellaRighe->rowCount(), 1);
-    QTemporaryDir dir;
-    suPdf(finestra.findChild<NVStampante*>(), dir.filePath("ddt.pdf"));
+    senzaStampante(finestra.findChild<NVStampante*>());
     modale.svuota();
     modale.rispondi(QMessageBox::Yes);
     modale.rispondi(QMessageBox::Ok);
     modale.rispondi(QDialog::Accepted);
     b->pulsanteInserisciStampa->click();
     QCOMPARE(messaggi(modale).mid(1), (QStringList{"Informazioni: Nuovo D.D.T. inserito", "Impostazioni di stampa: ",
-                                                   "Informazioni: Stampa bolla in corso!"}));
-    const QString testo = pdfTesto(dir.filePath("ddt.pdf"));
+                                                   "Informazioni: Stampa bolla in corso!", salvato("DDT 5-2026.pdf")}));
+    const QString testo = pdfTesto(documento("DDT 5-2026.pdf"));
     QVERIFY2(testo.contains("N. 5 del 14 dicembre 2026"), qPrintable(testo));
     for (const char* t : {"Verdi", "Via Po 2", "Idem", "Reso per difetto", "Decollete", "Firma destinatario:"})
         QVERIFY2(testo.contains(t), t);
@@ -751,8 +761,7 @@ void TstNVDocumenti::mainWindowCommandsReachTheJobs()
     FintoModale modale;
     NVFinestra finestra;
     NVStampante* s = finestra.findChild<NVStampante*>();
-    QTemporaryDir dir;
-    suPdf(s, dir.filePath("documento.pdf"));
+    senzaStampante(s);
     auto scegli = [](QTableWidget* t) {
         QVERIFY(t->rowCount() > 0);
         t->setCurrentCell(0, 1);
@@ -778,7 +787,7 @@ void TstNVDocumenti::mainWindowCommandsReachTheJobs()
         modale.rispondi(QDialog::Rejected);
     QVERIFY(QMetaObject::invokeMethod(&finestra, comando.toLatin1().constData()));
     QCOMPARE(messaggi(modale), attesi);
-    QVERIFY(!QFile::exists(dir.filePath("documento.pdf")));
+    QVERIFY(QDir("documenti").entryList(QDir::Files).isEmpty());
 }
 
 // A printer that cannot take the job says so after the print dialog.
@@ -789,8 +798,9 @@ void TstNVDocumenti::failedPrintSaysSo()
     fattura(db, "(11, 'A1', 'Decollete', '10.00', 22, 1, 1, 1)", QByteArray());
     FintoModale modale;
     NVStampante s(nullptr);
-    QTemporaryDir dir;
-    suPdf(&s, dir.filePath("cartella/che/manca/fattura.pdf"));
+    senzaStampante(&s);
+    // a file where the documents folder should be: nothing can be written
+    QVERIFY(QFile("documenti").open(QIODevice::WriteOnly));
     modale.rispondi(QDialog::Accepted);
     s.stampaFattura("1");
     QCOMPARE(messaggi(modale), (QStringList{"Impostazioni di stampa: ", "Informazioni: Stampa fattura in corso!",

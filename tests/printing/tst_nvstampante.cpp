@@ -8,6 +8,7 @@
 #include "NVScarico.h"
 #include "NVStampante.h"
 #include "NVTabellaMagazzino.h"
+#include "NVTempo.h"
 #include "NVTestDb.h"
 
 #include <QCheckBox>
@@ -130,6 +131,26 @@ int pagineInPdf(const QString& file)
     return static_cast<int>(QString::fromLatin1(f.readAll()).count(QRegularExpression("/Type\\s*/Page[^s]")));
 }
 
+// Output to PDF, as on a machine without a printer: each job writes a file
+// of its own in the documents folder of the working directory.
+void senzaStampante(NVStampante& s)
+{
+    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+}
+
+QString documento(const QString& nome)
+{
+    return QDir::current().absoluteFilePath("documenti/" + nome);
+}
+
+QString salvato(const QString& nome)
+{
+    return "Informazioni: Documento salvato in " + documento(nome);
+}
+
+// The moment every job of these tests is printed at.
+const QString etichette = "Etichette 2026-12-14 10.05.pdf";
+
 QString numeroPagina(NVDialogAnteprima* a)
 {
     return a->findChild<QLabel*>("etichettaNumero")->text();
@@ -152,6 +173,11 @@ class TstNVStampante : public QObject
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        NVTempo::imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 5, 30)); });
+    }
+    void cleanup() { NVTempo::imposta({}); }
     void everyLabelScans_data();
     void everyLabelScans();
     void printsWholePagesToPdf_data();
@@ -213,13 +239,11 @@ void TstNVStampante::everyLabelScans()
         numeri << numeroPagina(a);
         return int(QDialog::Accepted);
     });
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("etichette.pdf");
-    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
-    s.getPrinter()->setOutputFileName(pdf);
+    const QString pdf = documento(etichette);
+    senzaStampante(s);
     s.stampaEtichette(chiavi);
     QCOMPARE(numeri, (QStringList{"Pg. <b>1</b>/2", "Pg. <b>1</b>/2", "Pg. <b>2</b>/2", "Pg. <b>1</b>/2"}));
-    QCOMPARE(messaggi(modale), QStringList{"Informazioni: Stampa etichette in corso!"});
+    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa etichette in corso!", salvato(etichette)}));
     QCOMPARE(pagineInPdf(pdf), 2);
     QStringList attesi;
     for (const QString& c : chiavi)
@@ -272,14 +296,12 @@ void TstNVStampante::printsWholePagesToPdf()
     db.esegui("UPDATE pref_stampante_et SET num_r=8, num_c=3");
     FintoModale modale;
     NVStampante s(nullptr);
-    QTemporaryDir dir;
-    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
-    s.getPrinter()->setOutputFileName(dir.filePath("etichette.pdf"));
+    senzaStampante(s);
     modale.rispondi(QDialog::Accepted);
     s.stampaEtichette(chiavi);
     QCOMPARE(modale.visti().first().titolo, QString("Impostazioni di stampa"));
-    QCOMPARE(messaggi(modale), QStringList{"Informazioni: Stampa etichette in corso!"});
-    QCOMPARE(pagineInPdf(dir.filePath("etichette.pdf")), pagine);
+    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa etichette in corso!", salvato(etichette)}));
+    QCOMPARE(pagineInPdf(documento(etichette)), pagine);
 }
 
 void TstNVStampante::cancelledPrintDialog()
@@ -291,13 +313,11 @@ void TstNVStampante::cancelledPrintDialog()
     db.esegui("UPDATE pref_varie SET usepreview='0'");
     FintoModale modale;
     NVStampante s(nullptr);
-    QTemporaryDir dir;
-    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
-    s.getPrinter()->setOutputFileName(dir.filePath("etichette.pdf"));
+    senzaStampante(s);
     modale.rispondi(QDialog::Rejected);
     s.stampaEtichette(QStringList{"5"});
     QVERIFY(messaggi(modale).isEmpty());
-    QVERIFY(!QFile::exists(dir.filePath("etichette.pdf")));
+    QVERIFY(!QFile::exists(documento(etichette)));
 }
 
 void TstNVStampante::refusals_data()
@@ -412,13 +432,12 @@ void TstNVStampante::customerHeadersInScreenOrder()
         numeri << numeroPagina(a);
         return int(QDialog::Accepted);
     });
-    QTemporaryDir dir;
-    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
-    s.getPrinter()->setOutputFileName(dir.filePath("clienti.pdf"));
+    senzaStampante(s);
     s.stampaIntestCli(griglia.tabella);
     QCOMPARE(numeri, (QStringList{"Pg. <b>1</b>/2", "Pg. <b>2</b>/2"}));
-    QCOMPARE(messaggi(modale), QStringList{"Informazioni: Stampa intestazioni dei clienti in corso!"});
-    QCOMPARE(pagineInPdf(dir.filePath("clienti.pdf")), 2);
+    const QString nome = "Intestazioni clienti 2026-12-14 10.05.pdf";
+    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa intestazioni dei clienti in corso!", salvato(nome)}));
+    QCOMPARE(pagineInPdf(documento(nome)), 2);
     QStringList nomi;
     for (int k = 0; k < 30; ++k) {
         QCOMPARE(s.righeIntestazione(k).value(1), "  " + griglia.tabella->item(k, 1)->text());
@@ -611,15 +630,14 @@ void TstNVStampante::htmlDocument()
     QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVStampante s(nullptr);
-    QTemporaryDir dir;
-    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
-    s.getPrinter()->setOutputFileName(dir.filePath("documento.pdf"));
+    senzaStampante(s);
     modale.rispondi(QDialog::Rejected);
-    QVERIFY(!s.stampaDocumento("<h1>Fattura</h1>"));
-    QVERIFY(!QFile::exists(dir.filePath("documento.pdf")));
+    QVERIFY(!s.stampaDocumento("<h1>Fattura</h1>", "Prova"));
+    QVERIFY(!QFile::exists(documento("Prova.pdf")));
     modale.rispondi(QDialog::Accepted);
-    QVERIFY(s.stampaDocumento("<h1>Fattura</h1><p>riga</p>"));
-    QCOMPARE(pagineInPdf(dir.filePath("documento.pdf")), 1);
+    QVERIFY(s.stampaDocumento("<h1>Fattura</h1><p>riga</p>", "Prova"));
+    QCOMPARE(pagineInPdf(documento("Prova.pdf")), 1);
+    QCOMPARE(messaggi(modale), QStringList{salvato("Prova.pdf")});
 }
 
 QTEST_MAIN(TstNVStampante)
