@@ -13,21 +13,24 @@ QString NVEtichettaArticolo::primaRiga(bool grande, unsigned campi) const
     return QStringLiteral("Ar. ") + codice + QLatin1Char(' ') + riga;
 }
 
-QString NVEtichettaArticolo::articolo(bool grande, unsigned campi) const
+QString NVEtichettaArticolo::secondaRiga(bool grande, unsigned campi) const
 {
-    return grande && (campi & bitArticolo) ? QStringLiteral("Art. ") + codice : QString();
+    if (!grande)
+        return misura + QStringLiteral("   ") + euro();
+    const QString articolo = campi & bitArticolo ? QStringLiteral("Art. ") + codice : QString();
+    return articolo + QStringLiteral("    ") + misura + QStringLiteral("    ") + euro();
+}
+
+QString NVEtichettaArticolo::terzaRiga(unsigned campi) const
+{
+    QString riga;
+    for (std::size_t i = 0; i < opzioni.size(); ++i)
+        if (campi & bitOpzioni[i])
+            riga += opzioni[i] ? *opzioni[i] + QStringLiteral("  ") : QStringLiteral(" ");
+    return riga;
 }
 
 QString NVEtichettaArticolo::euro() const
 {
     return QStringLiteral("Euro ") + prezzo;
-}
-
-QStringList NVEtichettaArticolo::opzioniScelte(unsigned campi) const
-{
-    QStringList testi;
-    for (std::size_t i = 0; i < opzioni.size(); ++i)
-        if (campi & bitOpzioni[i])
-            testi << (opzioni[i] ? *opzioni[i] + QStringLiteral("  ") : QStringLiteral(" "));
-    return testi;
 }

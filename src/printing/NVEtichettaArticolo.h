@@ -26,15 +26,18 @@ struct NVEtichettaArticolo {
 
     // The supplier's label in brackets; empty when it has none.
     QString marca() const;
-    // Under the bars. Large code: marca, a blank, the description. Small
-    // code: "Ar. " + article code + " " first, when the code is chosen.
+    // The three lines under the bars, blanks included: a blank is as wide
+    // as the place it keeps.
+    // Large code: marca, a blank, the description. Small code: "Ar. " +
+    // article code + " " first, when the code is chosen.
     QString primaRiga(bool grande, unsigned campi) const;
-    // Large code only: "Art. " + article code when chosen; it starts the
-    // second line, before the size.
-    QString articolo(bool grande, unsigned campi) const;
-    // "Euro " + the price, printed in bold after the size.
+    // Large code: "Art. " + article code when chosen, four blanks, the
+    // size, four blanks, the price. Small code: the size, three blanks, the
+    // price. The price (euro()) ends the line and prints in bold.
+    QString secondaRiga(bool grande, unsigned campi) const;
+    // The options chosen, in the order colour, sole, heel, season: each its
+    // label and two blanks, or a single blank for a piece without it.
+    QString terzaRiga(unsigned campi) const;
+    // "Euro " + the price.
     QString euro() const;
-    // One text per option chosen, in the order colour, sole, heel, season:
-    // its label and two blanks, or a single blank for a piece without it.
-    QStringList opzioniScelte(unsigned campi) const;
 };

@@ -530,23 +530,20 @@ void NVStampante::disegnaEtichetta(QPainter& painter, const QRect& cella, const 
     const int x = cella.x();
     const int destra = cella.right() + 1;
     // Below the bars and their caption.
-    const int prima = cella.y() + static_cast<int>(formato.altezzaBarcode) + fm.lineSpacing() + fm.ascent();
-    const int seconda = prima + fm.lineSpacing();
-    scrivi(painter, x, prima, destra, a.primaRiga(grande, campi));
+    int baseline = cella.y() + static_cast<int>(formato.altezzaBarcode) + fm.lineSpacing() + fm.ascent();
+    scrivi(painter, x, baseline, destra, a.primaRiga(grande, campi));
 
-    int dopo = scrivi(painter, x, seconda, destra, a.articolo(grande, campi));
-    if (grande)
-        dopo += fm.horizontalAdvance(QStringLiteral("    "));
-    dopo = scrivi(painter, dopo, seconda, destra, a.misura);
-    dopo += fm.horizontalAdvance(grande ? QStringLiteral("    ") : QStringLiteral("   "));
+    baseline += fm.lineSpacing();
+    const QString seconda = a.secondaRiga(grande, campi);
+    const int prezzo = scrivi(painter, x, baseline, destra, seconda.chopped(a.euro().size()));
     QFont grassetto = painter.font();
     grassetto.setBold(true);
     painter.save();
     painter.setFont(grassetto);
-    scrivi(painter, dopo, seconda, destra, a.euro());
+    scrivi(painter, prezzo, baseline, destra, a.euro());
     painter.restore();
 
-    scrivi(painter, x, seconda + fm.lineSpacing(), destra, a.opzioniScelte(campi).join(QString()));
+    scrivi(painter, x, baseline + fm.lineSpacing(), destra, a.terzaRiga(campi));
 }
 
 // The symbol from (x, y), quiet zones included, bars as high as the layout

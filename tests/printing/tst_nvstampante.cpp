@@ -15,8 +15,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -27,6 +29,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -151,6 +154,31 @@ QString salvato(const QString& nome)
 // The moment every job of these tests is printed at.
 const QString etichette = "Etichette 2026-12-14 10.05.pdf";
 
+// A word that pdftotext reads on a page: its text and where it starts, in
+// points from the left edge and the top.
+struct Parola {
+    QString testo;
+    double x;
+    double y;
+};
+
+QList<Parola> parole(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("pdftotext"), {"-bbox", pdf, "-"});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression parola(R"x(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)x");
+    QList<Parola> lette;
+    for (auto it = parola.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        QString testo = m.captured(3);
+        testo.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+        lette << Parola{testo, m.captured(1).toDouble(), m.captured(2).toDouble()};
+    }
+    return lette;
+}
+
 QString numeroPagina(NVDialogAnteprima* a)
 {
     return a->findChild<QLabel*>("etichettaNumero")->text();
@@ -173,6 +201,10 @@ class TstNVStampante : public QObject
     Q_OBJECT
 
 private slots:
+    void labelLayoutsDecode_data();
+    void labelLayoutsDecode();
+    void labelText_data();
+    void labelText();
     void init()
     {
         NVTempo::imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 5, 30)); });
@@ -194,6 +226,167 @@ private slots:
     void labelsFromTheMainWindow();
     void htmlDocument();
 };
+
+void TstNVStampante::labelLayoutsDecode_data()
+{
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<QString>("piccolo");
+    QTest::addColumn<QString>("rifiuto");
+    for (int colonne = 1; colonne <= 5; ++colonne)
+        for (const char* piccolo : {"0", "1"})
+            QTest::addRow("%d columns, %s code", colonne, *piccolo == '0' ? "large" : "small")
+                << colonne << QString(piccolo) << QString();
+    QTest::newRow("6 columns, large code") << 6 << "0" << QString();
+    const QString rifiuto = "Avviso: Il codice a barre non entra intero nelle etichette e non si potrebbe leggere.\n"
+                            "Con questi margini entrano al massimo 6 etichette per righa:\n"
+                            "correggi \"Numero etichette per righa\" in \"Imposta stampe\".\nStampa non avviata!";
+    QTest::newRow("7 columns, large code") << 7 << "0" << rifiuto;
+    QTest::newRow("7 columns, small code") << 7 << "1" << rifiuto;
+}
+
+// Two rows of labels on an A4 sheet with the stored margins, as a printer
+// at 300 dots per inch prints them: every label reads back as its piece,
+// or the job is refused before any dialog with the most columns that fit.
+void TstNVStampante::labelLayoutsDecode()
+{
+    QFETCH(int, colonne);
+    QFETCH(QString, piccolo);
+    QFETCH(QString, rifiuto);
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    QStringList chiavi;
+    for (int i = 0; i < 2 * colonne; ++i)
+        chiavi << QString::number(4000000000LL + 1234567LL * i + colonne);
+    preparaArticoli(db, chiavi);
+    db.esegui("UPDATE pref_varie SET usepreview='0'");
+    db.esegui(QString("UPDATE pref_stampante_et SET num_c=%1, bcodesmall=%2").arg(colonne).arg(piccolo).toLatin1());
+    FintoModale modale;
+    NVStampante s(nullptr);
+    senzaStampante(s);
+    s.getPrinter()->setPageSize(QPageSize(QPageSize::A4));
+    if (rifiuto.isEmpty())
+        modale.rispondi(QDialog::Accepted);
+    s.stampaEtichette(chiavi);
+    if (!rifiuto.isEmpty()) {
+        QCOMPARE(messaggi(modale), QStringList{rifiuto});
+        QCOMPARE(modale.visti().size(), 1);
+        QVERIFY(!QFile::exists(documento(etichette)));
+        return;
+    }
+    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa etichette in corso!", salvato(etichette)}));
+    QCOMPARE(pagineInPdf(documento(etichette)), 1);
+    QStringList attesi;
+    for (const QString& c : chiavi)
+        attesi << c.rightJustified(10, '0');
+    attesi.sort();
+    QVERIFY(strumenti());
+    QCOMPARE(decodificaPdf(documento(etichette)), attesi);
+}
+
+void TstNVStampante::labelText_data()
+{
+    QTest::addColumn<QString>("piccolo");
+    QTest::addColumn<int>("campi");
+    QTest::addColumn<QByteArray>("pezzo");
+    QTest::addColumn<QStringList>("righe");
+    // The piece: article code A12, size 38, price 89.90, description
+    // Decollete; supplier 1 is labelled VR, 2 has an empty label; colour NE,
+    // sole CU, heel TA, season PE; colour 2 has an empty label.
+    const QByteArray tutte = "fornitoreID=1, coloreID=1, fondoID=1, taccoID=1, stagioneID=1";
+    QTest::newRow("large, every field") << "0" << 31 << tutte
+                                        << QStringList{"(VR) Decollete", "Art. A12    38    Euro 89.90",
+                                                       "NE  CU  TA  PE  "};
+    QTest::newRow("large, no optional field")
+        << "0" << 0 << tutte << QStringList{"(VR) Decollete", "    38    Euro 89.90", ""};
+    QTest::newRow("large, article code, supplier without label")
+        << "0" << 1 << QByteArray("fornitoreID=2") << QStringList{" Decollete", "Art. A12    38    Euro 89.90", ""};
+    QTest::newRow("large, supplier gone")
+        << "0" << 0 << QByteArray("fornitoreID=99") << QStringList{" Decollete", "    38    Euro 89.90", ""};
+    QTest::newRow("small, article code") << "1" << 1 << tutte
+                                         << QStringList{"Ar. A12 (VR) Decollete", "38   Euro 89.90", ""};
+    QTest::newRow("small, article code, supplier without label")
+        << "1" << 1 << QByteArray("fornitoreID=2") << QStringList{"Ar. A12  Decollete", "38   Euro 89.90", ""};
+    QTest::newRow("colour and season") << "0" << 18 << tutte
+                                       << QStringList{"(VR) Decollete", "    38    Euro 89.90", "NE  PE  "};
+    QTest::newRow("a piece without a sole keeps a blank in its place")
+        << "0" << 22 << QByteArray("fornitoreID=1, coloreID=1, stagioneID=1")
+        << QStringList{"(VR) Decollete", "    38    Euro 89.90", "NE   PE  "};
+    QTest::newRow("a colour with an empty label") << "1" << 18 << QByteArray("fornitoreID=1, coloreID=2, stagioneID=1")
+                                                  << QStringList{"(VR) Decollete", "38   Euro 89.90", "  PE  "};
+    QTest::newRow("small, no option at all")
+        << "1" << 30 << QByteArray("fornitoreID=1") << QStringList{"(VR) Decollete", "38   Euro 89.90", "    "};
+    QTest::newRow("bits beyond the five count for nothing")
+        << "1" << 32 << tutte << QStringList{"(VR) Decollete", "38   Euro 89.90", ""};
+}
+
+// One label, read back from the PDF: every word where the label's text
+// puts it, so that a blank that is missing or doubled moves what follows.
+void TstNVStampante::labelText()
+{
+    QFETCH(QString, piccolo);
+    QFETCH(int, campi);
+    QFETCH(QByteArray, pezzo);
+    QFETCH(QStringList, righe);
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome, etichetta) VALUES (1, 'Verdi', 'VR'), (2, 'Neri', '')");
+    db.esegui("INSERT INTO colori (coloreID, descrizione, etichetta) VALUES (1, 'Nero', 'NE'), (2, 'Blu', '')");
+    db.esegui("INSERT INTO fondi (fondoID, descrizione, etichetta) VALUES (1, 'Cuoio', 'CU')");
+    db.esegui("INSERT INTO tacchi (taccoID, descrizione, etichetta) VALUES (1, 'Alto', 'TA')");
+    db.esegui("INSERT INTO stagioni (stagioneID, descrizione, etichetta) VALUES (1, 'Primavera', 'PE')");
+    db.esegui("INSERT INTO articoli (articoloID, codice, descrizione, prezzo_pub, misura) VALUES "
+              "(123, 'A12', 'Decollete', '89.90', '38')");
+    db.esegui("UPDATE articoli SET " + pezzo);
+    db.esegui("UPDATE pref_varie SET usepreview='0'");
+    db.esegui(QString("UPDATE pref_stampante_et SET num_c=1, bcodesmall=%1, campi_vis=%2")
+                  .arg(piccolo)
+                  .arg(campi)
+                  .toLatin1());
+    FintoModale modale;
+    NVStampante s(nullptr);
+    senzaStampante(s);
+    modale.rispondi(QDialog::Accepted);
+    s.stampaEtichette(QStringList{"123"});
+    QCOMPARE(messaggi(modale).size(), 2);
+
+    // the words expected, each at its distance from the cell's left edge;
+    // the price, from "Euro" on, is in bold
+    const QFontMetricsF fm(QFont(), s.getPrinter());
+    QFont grassetto;
+    grassetto.setBold(true);
+    const QFontMetricsF fmGrassetto(grassetto, s.getPrinter());
+    const double punti = 72.0 / s.getPrinter()->resolution();
+    QStringList attese;
+    QList<double> distanze;
+    for (const QString& riga : righe) {
+        const int prezzo = riga.indexOf("Euro ");
+        static const QRegularExpression parola("\\S+");
+        for (auto it = parola.globalMatch(riga); it.hasNext();) {
+            const auto m = it.next();
+            const int da = m.capturedStart();
+            attese << m.captured();
+            distanze << (prezzo < 0 || da < prezzo ? fm.horizontalAdvance(riga.left(da))
+                                                   : fm.horizontalAdvance(riga.left(prezzo)) +
+                                                         fmGrassetto.horizontalAdvance(riga.mid(prezzo, da - prezzo))) *
+                            punti;
+        }
+    }
+    // the words read, below the bars' caption, line by line
+    QList<Parola> lette = parole(documento(etichette));
+    std::stable_sort(lette.begin(), lette.end(), [](const Parola& a, const Parola& b) { return a.y < b.y - 1; });
+    QVERIFY(!lette.isEmpty());
+    QCOMPARE(lette.takeFirst().testo, QString("0000000123-18"));
+    QStringList testi;
+    for (const Parola& p : lette)
+        testi << p.testo;
+    QCOMPARE(testi, attese);
+    const double x = cellaPagina(s, NVLayoutStampa::Etichette, db, 0).x() * punti;
+    for (int i = 0; i < lette.size(); ++i)
+        QVERIFY2(qAbs(lette[i].x - x - distanze[i]) < 1.2,
+                 qPrintable(QString("%1 at %2, expected %3").arg(attese[i]).arg(lette[i].x - x).arg(distanze[i])));
+}
 
 void TstNVStampante::everyLabelScans_data()
 {
