@@ -9,6 +9,7 @@
 #include "NVFattura.h"
 #include "NVFinestra.h"
 #include "NVGrigliaBol.h"
+#include "NVGrigliaCli.h"
 #include "NVGrigliaFat.h"
 #include "NVGrigliaFor.h"
 #include "NVGrigliaSer.h"
@@ -28,6 +29,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
@@ -57,10 +59,11 @@ QString sotto(const QString& testo, const QString& didascalia)
     return "<missing " + didascalia + ">";
 }
 
-QString pdfTesto(const QString& pdf)
+// The text of a PDF; `modo` "-raw" keeps the order in which it was written.
+QString pdfTesto(const QString& pdf, const QString& modo = QString())
 {
     QProcess p;
-    p.start(QStandardPaths::findExecutable("pdftotext"), {pdf, "-"});
+    p.start(QStandardPaths::findExecutable("pdftotext"), QStringList{modo, pdf, "-"}.filter(QRegularExpression(".")));
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -133,6 +136,52 @@ void bolla(NVTestDb& db, const QByteArray& campi)
               "(42, 'A42', 'Stivale', 2, 1, 1), (43, 'A43', 'Sandalo', 2, 1, 1)");
 }
 
+int pagineInPdf(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return static_cast<int>(QString::fromLatin1(f.readAll()).count(QRegularExpression("/Type\\s*/Page[^s]")));
+}
+
+// Texts with markup for the fields of a printed document, and the
+// statements that store them. Each text is one of the four kinds of markup
+// around a mark of its own, or a short one where the column is short.
+class Segni
+{
+public:
+    void segna(const QString& tabella, const QString& dove, const QStringList& colonne)
+    {
+        for (const QString& colonna : colonne) {
+            const QString mark = QString("m%1").arg(testi.size(), 2, 10, QChar('0'));
+            static const QStringList forme{"<b>%1</b>", "&lt;%1&amp;", "<!--%1", "<script>%1"};
+            corto(tabella, dove, colonna, forme[testi.size() % forme.size()].arg(mark));
+        }
+    }
+    // A column of a few characters: the text as given.
+    void corto(const QString& tabella, const QString& dove, const QString& colonna, const QString& testo)
+    {
+        istruzioni << QString("UPDATE %1 SET %2='%3' WHERE %4").arg(tabella, colonna, testo, dove);
+        testi << testo;
+    }
+    // Address columns: postal code and province are short.
+    void indirizzo(const QString& tabella, const QString& dove, const QString& cap, const QString& provincia)
+    {
+        segna(tabella, dove, {"nome", "indirizzo", "citta"});
+        corto(tabella, dove, "cap", cap);
+        corto(tabella, dove, "provincia", provincia);
+    }
+    void azienda()
+    {
+        indirizzo("aziende", "aziendaID=1", "<!--c", "<b");
+        segna("aziende", "aziendaID=1", {"tel", "fax", "cell", "cf"});
+        corto("aziende", "aziendaID=1", "piva", "<script>P");
+    }
+
+    QStringList istruzioni;
+    QStringList testi;
+};
+
 } // namespace
 
 class TstNVDocumenti : public QObject
@@ -158,6 +207,10 @@ private slots:
     void mainWindowCommandsReachTheJobs_data();
     void mainWindowCommandsReachTheJobs();
     void failedPrintSaysSo();
+    void markupInEveryField_data();
+    void markupInEveryField();
+    void twoDocumentsTwoFiles();
+    void fourJobsFromTheMainWindow();
 };
 
 void TstNVDocumenti::invoiceFiguresEqualTheForm_data()
@@ -805,6 +858,227 @@ void TstNVDocumenti::failedPrintSaysSo()
     s.stampaFattura("1");
     QCOMPARE(messaggi(modale), (QStringList{"Impostazioni di stampa: ", "Informazioni: Stampa fattura in corso!",
                                             "Avviso: Stampa non riuscita!\nControlla la stampante scelta."}));
+}
+
+void TstNVDocumenti::markupInEveryField_data()
+{
+    QTest::addColumn<QString>("lavoro");
+    QTest::addColumn<QStringList>("istruzioni");
+    QTest::addColumn<QStringList>("testi");
+    const QString pezzo = "articoloID=11", extra = "elementoID=1";
+    Segni fatturaCf;
+    fatturaCf.azienda();
+    fatturaCf.indirizzo("clienti", "clienteID=1", "<b>k", "<i");
+    fatturaCf.segna("clienti", "clienteID=1", {"cf"});
+    fatturaCf.segna("fatture", "fatturaID=1", {"tipologia", "scontrino", "note"});
+    fatturaCf.segna("articoli", pezzo, {"codice", "descrizione"});
+    fatturaCf.segna("fatture_elementi_extra", extra, {"articolo", "descrizione"});
+    QTest::newRow("invoice, customer by tax code") << "fattura" << fatturaCf.istruzioni << fatturaCf.testi;
+    Segni fatturaPiva;
+    fatturaPiva.corto("clienti", "clienteID=1", "piva", "<!--piva");
+    QTest::newRow("invoice, customer by VAT number") << "fattura" << fatturaPiva.istruzioni << fatturaPiva.testi;
+
+    Segni bolla;
+    bolla.azienda();
+    bolla.indirizzo("fornitori", "fornitoreID=1", "<b>f", "<u");
+    bolla.indirizzo("indirizzi_reso", "indir_resoID=4", "<i>r", "<s");
+    bolla.segna("bolle", "bollaID=1",
+                {"causale", "aspetto", "colli", "peso_kg", "vettore1", "vettore2", "vettore3", "note"});
+    bolla.segna("articoli", "articoloID=42", {"codice", "descrizione"});
+    QTest::newRow("D.D.T.") << "bolla" << bolla.istruzioni << bolla.testi;
+
+    Segni magazzino;
+    magazzino.segna("articoli", "articoloID=11", {"codice", "descrizione"});
+    magazzino.corto("articoli", "articoloID=11", "misura", "<b>M");
+    magazzino.segna("fornitori", "fornitoreID=1", {"nome"});
+    QTest::newRow("stock list") << "magazzino" << magazzino.istruzioni << magazzino.testi;
+
+    Segni fornitori;
+    fornitori.indirizzo("fornitori", "fornitoreID=1", "<b>f", "<u");
+    fornitori.segna("fornitori", "fornitoreID=1",
+                    {"nazione", "tel", "fax", "cell", "cf", "email", "sitoweb", "banca", "abi", "cab", "cin", "cc"});
+    fornitori.corto("fornitori", "fornitoreID=1", "piva", "");
+    fornitori.corto("fornitori", "fornitoreID=2", "piva", "<!--piva");
+    QTest::newRow("supplier list") << "fornitori" << fornitori.istruzioni << fornitori.testi;
+
+    Segni servizi;
+    servizi.segna("servizi", "servizioID=1", {"articolo", "descrizione", "note"});
+    QTest::newRow("services list") << "servizi" << servizi.istruzioni << servizi.testi;
+
+    Segni etichette;
+    etichette.segna("articoli", "articoloID=11", {"codice", "descrizione"});
+    etichette.corto("articoli", "articoloID=11", "misura", "<b>M");
+    etichette.segna("fornitori", "fornitoreID=1", {"etichetta"});
+    for (const char* opzione : {"colori", "fondi", "tacchi", "stagioni"})
+        etichette.segna(opzione, "1=1", {"etichetta"});
+    QTest::newRow("article labels") << "etichette" << etichette.istruzioni << etichette.testi;
+
+    Segni intestAzi;
+    intestAzi.indirizzo("aziende", "aziendaID=1", "<!--c", "<b");
+    intestAzi.segna("aziende", "aziendaID=1", {"email", "sitoweb"});
+    intestAzi.corto("aziende", "aziendaID=1", "piva", "<script>P");
+    QTest::newRow("own-company headers") << "intestAzi" << intestAzi.istruzioni << intestAzi.testi;
+    Segni intestCli;
+    intestCli.indirizzo("clienti", "clienteID=1", "<b>k", "<i");
+    intestCli.segna("pref_stampante_in", "1=1", {"title_cli"});
+    QTest::newRow("customer headers") << "intestCli" << intestCli.istruzioni << intestCli.testi;
+    Segni intestFor;
+    intestFor.indirizzo("fornitori", "fornitoreID=1", "<b>f", "<u");
+    intestFor.segna("pref_stampante_in", "1=1", {"title_for"});
+    QTest::newRow("supplier headers") << "intestFor" << intestFor.istruzioni << intestFor.testi;
+}
+
+// Whatever the shop typed, in any text field a printed document or sheet
+// shows, prints as typed: markup, entities and comments included.
+void TstNVDocumenti::markupInEveryField()
+{
+    QFETCH(QString, lavoro);
+    QFETCH(QStringList, istruzioni);
+    QFETCH(QStringList, testi);
+    NVTempo::imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 5, 30)); });
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    fattura(db, "(11, 'A1', 'Decollete', '10.00', 22, 1, 1, 1)", "(1, 1, 'X', 'Riparazione', '1.00', 22)");
+    bolla(db, "indir_resoID=4");
+    db.esegui("UPDATE articoli SET fornitoreID=1, misura='38', coloreID=1, fondoID=1, taccoID=1, stagioneID=1 "
+              "WHERE articoloID=11");
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (2, 'Neri')");
+    db.esegui("INSERT INTO servizi (servizioID, articolo, descrizione) VALUES (1, 'RIP', 'Riparazione')");
+    for (const char* opzione : {"colori", "fondi", "tacchi", "stagioni"})
+        db.esegui(QString("INSERT INTO %1 (descrizione) VALUES ('x')").arg(opzione).toLatin1());
+    db.esegui("UPDATE pref_varie SET usepreview='0'");
+    db.esegui("UPDATE pref_stampante_et SET num_c=1, campi_vis=31");
+    db.esegui("UPDATE pref_stampante_in SET num_c=1");
+    for (const QString& istruzione : istruzioni)
+        QVERIFY(db.esegui(istruzione.toUtf8()));
+
+    FintoModale modale;
+    NVStampante s(nullptr);
+    senzaStampante(&s);
+    QString file;
+    if (lavoro != "magazzino")
+        modale.rispondi(QDialog::Accepted);
+    if (lavoro == "fattura") {
+        s.stampaFattura("1");
+        file = "Fattura 7-2026.pdf";
+    } else if (lavoro == "bolla") {
+        s.stampaBolla("1");
+        file = "DDT 3-2026.pdf";
+    } else if (lavoro == "magazzino") {
+        db.esegui("UPDATE articoli SET stato=0, fatturato=0, fatturaID=0");
+        NVFinestra finestra;
+        senzaStampante(finestra.findChild<NVStampante*>());
+        finestra.scaricoMerce();
+        finestra.getNVScaricoP()->checkData->setChecked(true);
+        modale.rispondi(QDialog::Accepted);
+        finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
+        file = "Magazzino 2026-12-14 10.05.pdf";
+    } else if (lavoro == "fornitori" || lavoro == "intestFor") {
+        NVGrigliaFor griglia(nullptr);
+        griglia.visFornitori();
+        if (lavoro == "fornitori")
+            s.stampaFornitori(griglia.tabella);
+        else
+            s.stampaIntestFor(griglia.tabella);
+        file = lavoro == "fornitori" ? "Fornitori 2026-12-14 10.05.pdf" : "Intestazioni fornitori 2026-12-14 10.05.pdf";
+    } else if (lavoro == "servizi") {
+        NVGrigliaSer griglia(nullptr);
+        griglia.visServizi();
+        s.stampaServizi(griglia.tabella);
+        file = "Servizi 2026-12-14 10.05.pdf";
+    } else if (lavoro == "etichette") {
+        s.stampaEtichette(QStringList{"11"});
+        file = "Etichette 2026-12-14 10.05.pdf";
+    } else if (lavoro == "intestAzi") {
+        s.stampaIntestAzi(nullptr);
+        file = "Intestazioni azienda 2026-12-14 10.05.pdf";
+    } else {
+        NVGrigliaCli griglia(nullptr);
+        griglia.visClienti();
+        s.stampaIntestCli(griglia.tabella);
+        file = "Intestazioni clienti 2026-12-14 10.05.pdf";
+    }
+    QCOMPARE(messaggi(modale).filter("Documento salvato in").size(), 1);
+    // in the order written, and whole where a narrow column wrapped it
+    const QString testo = pdfTesto(documento(file), "-raw").remove(QRegularExpression("\\s"));
+    QVERIFY2(!testo.isEmpty(), qPrintable(file));
+    for (const QString& t : testi)
+        QVERIFY2(testo.contains(QString(t).remove(' ')), qPrintable(t + " missing in: " + testo));
+    QCOMPARE(modale.restanti(), 0);
+}
+
+// Two documents printed one after the other without a printer: two files,
+// each named for its document and whole.
+void TstNVDocumenti::twoDocumentsTwoFiles()
+{
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    fattura(db, "(11, 'A1', 'Decollete', '10.00', 22, 1, 1, 1)", QByteArray());
+    bolla(db, "indir_resoID=0");
+    FintoModale modale;
+    NVStampante s(nullptr);
+    senzaStampante(&s);
+    modale.rispondi(QDialog::Accepted);
+    s.stampaFattura("1");
+    modale.rispondi(QDialog::Accepted);
+    s.stampaBolla("1");
+    QCOMPARE(messaggi(modale), (QStringList{"Impostazioni di stampa: ", "Informazioni: Stampa fattura in corso!",
+                                            salvato("Fattura 7-2026.pdf"), "Impostazioni di stampa: ",
+                                            "Informazioni: Stampa bolla in corso!", salvato("DDT 3-2026.pdf")}));
+    QCOMPARE(QDir("documenti").entryList(QDir::Files), (QStringList{"DDT 3-2026.pdf", "Fattura 7-2026.pdf"}));
+    QCOMPARE(pagineInPdf(documento("Fattura 7-2026.pdf")), 1);
+    QCOMPARE(pagineInPdf(documento("DDT 3-2026.pdf")), 1);
+    const QString fattura = pdfTesto(documento("Fattura 7-2026.pdf"));
+    QVERIFY(fattura.contains("Fattura/Invoice"));
+    QVERIFY(fattura.contains("N. 7 del 05 marzo 2026"));
+    QVERIFY(!fattura.contains("Documento di trasporto"));
+    const QString ddt = pdfTesto(documento("DDT 3-2026.pdf"));
+    QVERIFY(ddt.contains("Documento di trasporto"));
+    QVERIFY(ddt.contains("N. 3 del 05 marzo 2026"));
+}
+
+// From the main window, with no printer: an invoice, a D.D.T., labels and the
+// stock list leave four files, each named for what it holds.
+void TstNVDocumenti::fourJobsFromTheMainWindow()
+{
+    NVTempo::imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 5, 30)); });
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    db.installaFile();
+    fattura(db, "(11, 'A1', 'Decollete', '10.00', 22, 1, 1, 1)", QByteArray());
+    bolla(db, "indir_resoID=0");
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, codice, descrizione, prezzo_pub, misura) VALUES "
+              "(77, 1, 'B7', 'Stivaletto', '59.00', '40')");
+    FintoModale modale;
+    NVFinestra finestra;
+    senzaStampante(finestra.findChild<NVStampante*>());
+    finestra.visFatture();
+    finestra.findChild<NVGrigliaFat*>("grigliaFat")->tabella->setCurrentCell(0, 1);
+    modale.rispondi(QDialog::Accepted);
+    QVERIFY(QMetaObject::invokeMethod(&finestra, "printFattura"));
+    finestra.visBolle();
+    finestra.findChild<NVGrigliaBol*>("grigliaBol")->tabella->setCurrentCell(0, 1);
+    modale.rispondi(QDialog::Accepted);
+    QVERIFY(QMetaObject::invokeMethod(&finestra, "printBolla"));
+    finestra.scaricoMerce();
+    NVScarico* scarico = finestra.getNVScaricoP();
+    scarico->checkData->setChecked(true);
+    for (int r = 0; r < scarico->tabella->rowCount(); ++r)
+        if (scarico->tabella->chiave(r) == "77")
+            scarico->tabella->selectRow(r);
+    modale.rispondi(QDialog::Accepted); // the preview's " Avvia stampa"
+    QVERIFY(QMetaObject::invokeMethod(&finestra, "stampaEtichette"));
+    modale.rispondi(QDialog::Accepted);
+    finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
+
+    const QStringList attesi{"DDT 3-2026.pdf", "Etichette 2026-12-14 10.05.pdf", "Fattura 7-2026.pdf",
+                             "Magazzino 2026-12-14 10.05.pdf"};
+    QCOMPARE(QDir("documenti").entryList(QDir::Files), attesi);
+    QCOMPARE(messaggi(modale).filter("Documento salvato in").size(), 4);
+    QVERIFY(pdfTesto(documento("Fattura 7-2026.pdf")).contains("N. 7 del 05 marzo 2026"));
+    QVERIFY(pdfTesto(documento("DDT 3-2026.pdf")).contains("N. 3 del 05 marzo 2026"));
+    QVERIFY(pdfTesto(documento("Etichette 2026-12-14 10.05.pdf")).contains("0000000077-"));
+    QVERIFY(pdfTesto(documento("Magazzino 2026-12-14 10.05.pdf")).contains("Stivaletto"));
 }
 
 QTEST_MAIN(TstNVDocumenti)

@@ -225,6 +225,7 @@ private slots:
     void printerChangedFromThePreview();
     void labelsFromTheMainWindow();
     void htmlDocument();
+    void aFreshFileForEveryJob();
 };
 
 void TstNVStampante::labelLayoutsDecode_data()
@@ -831,6 +832,74 @@ void TstNVStampante::htmlDocument()
     QVERIFY(s.stampaDocumento("<h1>Fattura</h1><p>riga</p>", "Prova"));
     QCOMPARE(pagineInPdf(documento("Prova.pdf")), 1);
     QCOMPARE(messaggi(modale), QStringList{salvato("Prova.pdf")});
+}
+
+QByteArray contenuto(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void scriviFile(const QString& file, const QByteArray& testo)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(testo);
+}
+
+// Without a printer every job writes a file of its own: after the preview's
+// " Avvia stampa" as after the print dialog, which proposes the new name.
+// Only a name the user chose in the dialog may replace a file.
+void TstNVStampante::aFreshFileForEveryJob()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    preparaArticoli(db, {"5"});
+    FintoModale modale;
+    NVStampante s(nullptr);
+    senzaStampante(s);
+    const QString base = "Etichette 2026-12-14 10.05";
+    auto avvia = [](QDialog* d) {
+        qobject_cast<NVDialogAnteprima*>(d)->pulsanteAvvia->click();
+        return int(QDialog::Accepted);
+    };
+    modale.rispondi(avvia);
+    s.stampaEtichette(QStringList{"5"});
+    QVERIFY(QFile::exists(documento(base + ".pdf")));
+    // a file already there keeps its content
+    QVERIFY(QDir("documenti").exists());
+    scriviFile(documento(base + " (2).pdf"), "mio");
+    modale.rispondi(avvia);
+    s.stampaEtichette(QStringList{"5"});
+    QCOMPARE(contenuto(documento(base + " (2).pdf")), QByteArray("mio"));
+    QVERIFY(contenuto(documento(base + " (3).pdf")).startsWith("%PDF"));
+    // a file that appears under the name proposed while the preview is open
+    modale.rispondi([&](QDialog* d) {
+        scriviFile(s.getPrinter()->outputFileName(), "altro");
+        return avvia(d);
+    });
+    s.stampaEtichette(QStringList{"5"});
+    QCOMPARE(contenuto(documento(base + " (4).pdf")), QByteArray("altro"));
+    QVERIFY(contenuto(documento(base + " (5).pdf")).startsWith("%PDF"));
+    QCOMPARE(messaggi(modale).mid(4),
+             (QStringList{"Informazioni: Stampa etichette in corso!", salvato(base + " (5).pdf")}));
+    // the print dialog proposes the next name; a name chosen there is kept
+    db.esegui("UPDATE pref_varie SET usepreview='0'");
+    scriviFile(documento("scelto.pdf"), "vecchio");
+    QString proposto;
+    modale.rispondi([&](QDialog* d) {
+        QPrinter* printer = qobject_cast<QPrintDialog*>(d)->printer();
+        proposto = printer->outputFileName();
+        printer->setOutputFileName(documento("scelto.pdf"));
+        return int(QDialog::Accepted);
+    });
+    modale.svuota();
+    s.stampaEtichette(QStringList{"5"});
+    QCOMPARE(proposto, documento(base + " (6).pdf"));
+    QVERIFY(contenuto(documento("scelto.pdf")).startsWith("%PDF"));
+    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa etichette in corso!", salvato("scelto.pdf")}));
+    QCOMPARE(QDir("documenti").entryList(QDir::Files).size(), 6);
 }
 
 QTEST_MAIN(TstNVStampante)
