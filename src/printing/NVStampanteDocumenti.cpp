@@ -71,6 +71,11 @@ void NVStampante::proponiFile(const QString& nome)
     QDir().mkpath(cartella);
     fileProposto = NVFileDocumento::libero(cartella, nome);
     getPrinter()->setOutputFileName(fileProposto);
+    // The print dialog reads the file name when it is made and writes its own
+    // back when accepted: a dialog kept from an earlier job would propose,
+    // and write over, that job's file.
+    delete printDialog;
+    printDialog = nullptr;
 }
 
 // A name the user chose in a dialog stays, whatever is there: the dialog

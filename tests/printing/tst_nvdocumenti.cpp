@@ -13,6 +13,7 @@
 #include "NVGrigliaFat.h"
 #include "NVGrigliaFor.h"
 #include "NVGrigliaSer.h"
+#include "NVPrezziAcquisto.h"
 #include "NVScarico.h"
 #include "NVStampante.h"
 #include "NVTabellaMagazzino.h"
@@ -201,6 +202,7 @@ private slots:
     void supplierList_data();
     void supplierList();
     void stockList();
+    void stockListAsksTheWarehouseView();
     void servicesListFromItsGrid();
     void insertAndPrintToPdf();
     void insertAndPrintTransportDocument();
@@ -210,6 +212,7 @@ private slots:
     void markupInEveryField_data();
     void markupInEveryField();
     void twoDocumentsTwoFiles();
+    void printDialogProposesTheFreshName();
     void fourJobsFromTheMainWindow();
 };
 
@@ -633,6 +636,41 @@ void TstNVDocumenti::stockList()
     QCOMPARE(messaggi(modale).filter("Errore").size(), 0);
 }
 
+// The engine learns about purchase prices from the warehouse view handed to
+// it, without a main window around either.
+void TstNVDocumenti::stockListAsksTheWarehouseView()
+{
+    NVTempo::imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 5, 30)); });
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Verdi')");
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, codice, descrizione, misura, prezzo, prezzo_pub, iva) "
+              "VALUES (123, 1, 'A1', 'Decollete', '38', '10.00', '89.90', 20)");
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.checkData->setChecked(true);
+    NVStampante s(nullptr);
+    senzaStampante(&s);
+    auto stampa = [&](const NVPrezziAcquisto* acquisto, const QString& nome) {
+        modale.rispondi(QDialog::Accepted);
+        s.stampaMagazzino(scarico.tabella, acquisto);
+        return pdfTesto(documento(nome));
+    };
+    QString testo = stampa(&scarico, "Magazzino 2026-12-14 10.05.pdf");
+    QVERIFY(testo.contains("89.90"));
+    QVERIFY(!testo.contains("Prezzo acq.:"));
+    modale.rispondi(password("norvel"));
+    scarico.hidePrezzo(true);
+    QVERIFY(scarico.prezziAcquistoVisibili());
+    testo = stampa(&scarico, "Magazzino 2026-12-14 10.05 (2).pdf");
+    for (const char* t : {"Prezzo acq.:", "10.00", "20%", "Totale ivato (Euro):", "12.00"})
+        QVERIFY2(testo.contains(t), t);
+    QVERIFY(!testo.contains("89.90"));
+    testo = stampa(nullptr, "Magazzino 2026-12-14 10.05 (3).pdf");
+    QVERIFY(testo.contains("89.90"));
+    QVERIFY(!testo.contains("Prezzo acq.:"));
+}
+
 // The services list prints the grid's rows with the moment it was printed.
 void TstNVDocumenti::servicesListFromItsGrid()
 {
@@ -1035,6 +1073,39 @@ void TstNVDocumenti::twoDocumentsTwoFiles()
     const QString ddt = pdfTesto(documento("DDT 3-2026.pdf"));
     QVERIFY(ddt.contains("Documento di trasporto"));
     QVERIFY(ddt.contains("N. 3 del 05 marzo 2026"));
+}
+
+// The print dialog itself, shown and accepted as the user would: each job
+// proposes its own file, and accepting it writes there.
+void TstNVDocumenti::printDialogProposesTheFreshName()
+{
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    fattura(db, "(11, 'A1', 'Decollete', '10.00', 22, 1, 1, 1)", QByteArray());
+    bolla(db, "indir_resoID=0");
+    FintoModale modale;
+    NVStampante s(nullptr);
+    senzaStampante(&s);
+    QStringList proposti;
+    auto accetta = [&](QDialog* d) {
+        d->show();
+        proposti << d->findChild<QLineEdit*>("filename")->text();
+        d->accept();
+        d->hide();
+        return d->result();
+    };
+    modale.rispondi(accetta);
+    s.stampaFattura("1");
+    modale.rispondi(accetta);
+    s.stampaBolla("1");
+    modale.rispondi(accetta);
+    s.stampaFattura("1");
+    QCOMPARE(proposti, (QStringList{documento("Fattura 7-2026.pdf"), documento("DDT 3-2026.pdf"),
+                                    documento("Fattura 7-2026 (2).pdf")}));
+    QCOMPARE(QDir("documenti").entryList(QDir::Files),
+             (QStringList{"DDT 3-2026.pdf", "Fattura 7-2026 (2).pdf", "Fattura 7-2026.pdf"}));
+    QVERIFY(pdfTesto(documento("Fattura 7-2026.pdf")).contains("Fattura/Invoice"));
+    QVERIFY(pdfTesto(documento("DDT 3-2026.pdf")).contains("Documento di trasporto"));
 }
 
 // From the main window, with no printer: an invoice, a D.D.T., labels and the
