@@ -114,11 +114,21 @@ QStringList decodifica(const QList<QImage>& pagine)
 }
 
 // Every Code 128 symbol that zbarimg reads on a printed PDF, its pages
-// rendered at 300 dots per inch as a common printer would.
-QStringList decodificaPdf(const QString& pdf)
+// rendered at 300 dots per inch as a common printer would; only the top
+// `millimetri` of each page when given.
+QStringList decodificaPdf(const QString& pdf, int millimetri = 0)
 {
     QTemporaryDir dir;
-    QProcess::execute(QStandardPaths::findExecutable("pdftoppm"), {"-r", "300", "-gray", pdf, dir.filePath("p")});
+    QStringList argomenti{"-r", "300", "-gray", pdf, dir.filePath("p")};
+    if (millimetri > 0)
+        argomenti << "-x"
+                  << "0"
+                  << "-y"
+                  << "0"
+                  << "-W"
+                  << "2480"
+                  << "-H" << QString::number(qRound(millimetri * 300 / 25.4));
+    QProcess::execute(QStandardPaths::findExecutable("pdftoppm"), argomenti);
     QStringList letti;
     for (const QString& pagina : QDir(dir.path()).entryList({"p*"}))
         letti << zbar(dir.filePath(pagina));
@@ -282,7 +292,8 @@ void TstNVStampante::labelLayoutsDecode()
         attesi << c.rightJustified(10, '0');
     attesi.sort();
     QVERIFY(strumenti());
-    QCOMPARE(decodificaPdf(documento(etichette)), attesi);
+    // two rows of labels 36 mm high, 5 mm from the top
+    QCOMPARE(decodificaPdf(documento(etichette), 90), attesi);
 }
 
 void TstNVStampante::labelText_data()
