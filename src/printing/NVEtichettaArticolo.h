@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -26,9 +25,9 @@ struct NVEtichettaArticolo {
 
     // The supplier's label in brackets; empty when it has none.
     QString marca() const;
-    // The three lines under the bars, blanks included: a blank is as wide
-    // as the place it keeps.
-    // Large code: marca, a blank, the description. Small code: "Ar. " +
+    // The three lines under the bars, blanks included, since the blanks
+    // place what follows them.
+    // First line, large code: marca, a blank, the description. Small code: "Ar. " +
     // article code + " " first, when the code is chosen.
     QString primaRiga(bool grande, unsigned campi) const;
     // Large code: "Art. " + article code when chosen, four blanks, the

@@ -320,7 +320,7 @@ void NVStampante::ridisegna(int pagina)
     if (leggiPrefStampa(tipoLayout())) {
         // A layout changed from the preview may take the bar code away;
         // printing then says why.
-        moduloBarcode = barcodeEtichette().modulo();
+        moduloBarcode = tipoStampa == Etichette ? barcodeEtichette().modulo() : 0;
         const NVGeometriaFoglio g = geometria();
         anteprima->setNumeroPagine(g.pagine(numeroEtichette(g)));
         anteprima->setPagina(pagina);
