@@ -3,6 +3,7 @@
 #include "NVGrafico.h"
 #include "NVStat.h"
 #include "NVTempo.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QAction>
@@ -278,10 +279,11 @@ void TstNVStat::unreadablePasswordRevealsNothing()
     n.finestra->visStatistiche();
     n.db.esegui("DROP TABLE pref_varie");
     n.modale.attendiErrore();
+    NVTest::attendiNelRegistro("SELECT password FROM pref_varie");
     n.premiPrezzi("");
     QVERIFY(!n.finestra->passwordChecked());
     QVERIFY(!n.stat->pulsantePrezzi->isChecked());
-    QCOMPARE(n.errori(), QStringList{"Query errata!\nSELECT password FROM pref_varie"});
+    QCOMPARE(n.errori(), QStringList{NVTest::queryErrata});
     QCOMPARE(n.cifra("Totale guadagno (Euro):"), QStringLiteral("***"));
 }
 
@@ -435,10 +437,10 @@ void TstNVStat::failedStatementLeavesItsFiguresEmpty()
     n.apri();
     n.db.esegui("DROP TABLE articoli");
     n.modale.attendiErrore(3);
+    for (int i = 0; i < 3; ++i)
+        NVTest::attendiNelRegistro("SELECT .*FROM articoli", true);
     n.finestra->visStatistiche();
-    QCOMPARE(n.errori().size(), 3);
-    for (const QString& testo : n.errori())
-        QVERIFY2(testo.startsWith("Query errata!\nSELECT ") && testo.contains("FROM articoli"), qPrintable(testo));
+    QCOMPARE(n.errori(), QStringList(3, NVTest::queryErrata));
     QCOMPARE(n.cifra("Totale numero clienti:"), QStringLiteral("1"));
     QVERIFY(n.riepilogo().contains("Totale ricavo (Euro): Totale iva ricavo (Euro):"));
     QVERIFY(n.riepilogo().contains("Totale fatture (Euro): (ivato: )"));
