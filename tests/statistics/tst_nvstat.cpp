@@ -145,6 +145,7 @@ private slots:
     void oneReadPerVisit();
     void wideChartScrolls();
     void failedStatementLeavesItsFiguresEmpty();
+    void archiveInUseWaitsOnce();
     void printButtonsAskForThePrinter();
 };
 
@@ -430,6 +431,22 @@ void TstNVStat::wideChartScrolls()
 }
 
 // Each failed statement shows its error once; the other figures still show.
+// Another workstation holds the pieces: the summary waits for them once,
+// says so once, and sends none of its later statements.
+void TstNVStat::archiveInUseWaitsOnce()
+{
+    Negozio n;
+    n.apri();
+    auto altra = n.db.altraPostazione();
+    QVERIFY(altra->invia("LOCK TABLES articoli WRITE"));
+    n.modale.attendiErrore();
+    NVTest::attendiNelRegistro("SELECT");
+    QTest::failOnWarning(QRegularExpression("istruzione non eseguita"));
+    n.finestra->visStatistiche();
+    QCOMPARE(n.errori(), QStringList{NVTest::archivioOccupato});
+    QVERIFY(n.riepilogo().contains("Totale fatture (Euro): (ivato: )"));
+}
+
 void TstNVStat::failedStatementLeavesItsFiguresEmpty()
 {
     Negozio n;
