@@ -1,5 +1,8 @@
 #include "FintoModale.h"
+#include "NVBolla.h"
+#include "NVDialogBolla.h"
 #include "NVDialogEditAll.h"
+#include "NVFinestra.h"
 #include "NVScarico.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTestAiuti.h"
@@ -67,6 +70,8 @@ private slots:
     void sectionHeldElsewhere_data();
     void sectionHeldElsewhere();
     void pieceSoldBeforeDeleteSurvives();
+    void pieceOnUnsavedDocumentStays_data();
+    void pieceOnUnsavedDocumentStays();
     void bulkEdits_data();
     void bulkEdits();
     void bulkEditAllOrNothing();
@@ -224,6 +229,60 @@ void TstNVScaricoResi::pieceSoldBeforeDeleteSurvives()
     QCOMPARE(modale.testi(), QStringList({"Vuoi veramente cancellare l'articolo selezionato?",
                                           "L'articolo non è stato cancellato poichè\nè in uso da un'altro utente!"}));
     QCOMPARE(db.valore("SELECT CONCAT_WS(',', stato, clienteID) FROM articoli WHERE articoloID=2"), QString("1,4"));
+}
+
+void TstNVScaricoResi::pieceOnUnsavedDocumentStays_data()
+{
+    QTest::addColumn<QString>("dove");
+    QTest::addColumn<QString>("messaggio");
+    const QString bolla = "Non posso cancellare l'articolo poichè\nè stato aggiunto a un documento di trasporto\n"
+                          "non ancora salvato.";
+    QTest::newRow("D.D.T. being written here") << "form" << bolla;
+    QTest::newRow("D.D.T. being written elsewhere") << "bolla" << bolla;
+    QTest::newRow("invoice flag left on a piece in stock")
+        << "fattura"
+        << "Non posso cancellare l'articolo poichè\nè stato aggiunto a una fattura\nnon ancora salvata.";
+}
+
+// A piece picked for a document that is still being written (here, in the
+// D.D.T. form left open behind the warehouse view, or on another
+// workstation) is refused with its own reason, not as a piece in use, and
+// stays where it is.
+void TstNVScaricoResi::pieceOnUnsavedDocumentStays()
+{
+    QFETCH(QString, dove);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Alfa')");
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, descrizione, prezzo_pub, data) VALUES "
+              "(2, 1, 'D2', 20, CURDATE()), (3, 1, 'D3', 30, CURDATE())");
+    std::unique_ptr<NVConnessione> altra;
+    if (dove == "bolla")
+        altra = db.altraPostazione("UPDATE articoli SET bolla=1 WHERE articoloID=2", ".bolle");
+    else if (dove == "fattura")
+        altra = db.altraPostazione("UPDATE articoli SET fatturato=1 WHERE articoloID=2", ".fatture");
+    FintoModale modale;
+    NVFinestra finestra;
+    if (dove == "form") {
+        modale.rispondi(QDialog::Rejected); // the first number of the year, asked again at the save
+        finestra.addBolla();
+        NVTest::prendiPezzi<NVDialogBolla>(modale, finestra.findChild<NVBolla*>()->pulsanteAggiungi, {"2"});
+    }
+    finestra.scaricoMerce();
+    NVScarico* scarico = finestra.getNVScaricoP();
+    const QByteArray stato = "SELECT GROUP_CONCAT(CONCAT_WS(',', articoloID, stato, bolla, bollaID, fatturato, "
+                             "fatturaID) ORDER BY articoloID) FROM articoli";
+    const QString prima = db.valore(stato);
+    QVERIFY2(prima.startsWith("2,0,1,0,0,0") || prima.startsWith("2,0,0,0,1,0"), qPrintable(prima));
+    seleziona(*scarico, {"2"});
+    modale.svuota();
+    modale.rispondi(QMessageBox::Yes);
+    scarico->delMagazzino();
+    QCOMPARE(modale.testi(), QStringList({"Vuoi veramente cancellare l'articolo selezionato?", messaggio}));
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QCOMPARE(db.valore(stato), prima);
+    QCOMPARE(scarico->tabella->rowCount(), 2);
 }
 
 void TstNVScaricoResi::bulkEdits_data()
