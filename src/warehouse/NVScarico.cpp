@@ -296,6 +296,14 @@ void NVScarico::hidePrezzo(bool mostra)
     mostraGuadagno(comboStato->currentData().toString());
 }
 
+QStringList NVScarico::totaliAcquisto() const
+{
+    QStringList totali;
+    for (int campo = 2; campo < 5; ++campo)
+        totali << barraInfo->valori[campo]->text();
+    return totali;
+}
+
 // The stored password is read only after the user has typed one; one that
 // cannot be read reveals nothing.
 bool NVScarico::passwordGiusta()

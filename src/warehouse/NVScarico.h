@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NVPrezziAcquisto.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -27,7 +29,7 @@ class QPushButton;
 // (NVScaricoResi.cpp), many pieces are edited at once
 // (NVScaricoModifiche.cpp), labels and the stock list are printed and one
 // piece is opened in the single-piece form.
-class NVScarico : public QWidget
+class NVScarico : public QWidget, public NVPrezziAcquisto
 {
     Q_OBJECT
 
@@ -50,6 +52,10 @@ public:
     QString totIva() const;
     QString totPrezziIvato() const;
     QString totGuadagno() const;
+
+    // The stock list's purchase prices: shown here only after the password.
+    bool prezziAcquistoVisibili() const override { return !prezziNascosti; }
+    QStringList totaliAcquisto() const override;
 
     // True while the purchase-price columns are hidden (and not fetched).
     bool prezziNascosti = true;
