@@ -327,7 +327,8 @@ void riempiDb(NVTestDb& db)
         "(1, 1, 'DEC-2041', 'Decolleté in vernice', '38½', 189.00, 80.00, 22, 'Testa di moro', "
         "'Autunno/Inverno', 0, CURDATE(), '0000-00-00'), "
         "(1, 1, 'STV-77', 'Stivale al ginocchio', '39', 249.00, 110.00, 22, 'Testa di moro', "
-        "'Autunno/Inverno', 1, CURDATE(), CURDATE())");
+        "'Autunno/Inverno', 1, CURDATE(), CURDATE()), "
+        "(1, 1, 'BOR-1', 'Borsa in coccodrillo', '-', 1234567.89, 80.00, 22, '', '', 1, CURDATE(), CURDATE())");
     db.esegui("INSERT INTO fatture (clienteID, data_fattura, numero, anno) VALUES (1, CURDATE(), 1, " + anno + ")");
     db.esegui("INSERT INTO bolle (fornitoreID, data_bolla, numero, anno) VALUES (1, CURDATE(), 1, " + anno + ")");
     db.esegui("INSERT INTO scadenze (fornitoreID, descrizione, somma, data_scadenza, stato) VALUES "
@@ -427,6 +428,10 @@ void TstNVDidascalie::vaiA(const QString& comando)
     if (prezzi) {
         modale->rispondi(password());
         finestra->findChild<QAction*>(QStringLiteral("azionePrezzoAcquisto"))->setChecked(true);
+        // The profit line with a shop's takings in it.
+        const QLabel* guadagno = finestra->getNVScaricoP()->labelGuadagno;
+        QVERIFY(guadagno->isVisible());
+        QVERIFY2(guadagno->text().contains(QLatin1String("1234")), qPrintable(guadagno->text()));
     }
 }
 
