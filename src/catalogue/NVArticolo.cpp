@@ -44,7 +44,7 @@ NVArticolo::NVArticolo(QWidget* parent) : QWidget(parent), finestra(qobject_cast
     campoDescrizione->setMaxLength(255);
     campoMisura = creaCampo("campoMisura", tr("Misura"), {10, 80, 70, 24}, {80, 80, 60, 24});
     campoMisura->setMaxLength(5);
-    campoPrezzoPub = creaCampo("campoPrezzoPub", tr("Prezzo al pubblico"), {10, 230, 90, 24}, {100, 230, 120, 24});
+    campoPrezzoPub = creaCampo("campoPrezzoPub", tr("Prezzo al pubblico"), {10, 230, 96, 24}, {106, 230, 114, 24});
     campoPrezzoPub->setValidator(new NVValidatoreNumero(-prezzoMassimo, prezzoMassimo, 2, campoPrezzoPub));
     campoPrezzoPub->setMaxLength(255);
     campoSconto = creaCampo("campoSconto", tr("Sconto (%)"), {230, 230, 60, 24}, {290, 230, 40, 24});

@@ -3,7 +3,9 @@
 #include "NVDenaro.h"
 #include "NVEscape.h"
 #include "NVFinestra.h"
+#include "NVMisure.h"
 #include "NVModale.h"
+#include "NVTabella.h"
 #include "NVTempo.h"
 #include "NVTotaliFattura.h"
 #include "NVValidatoreNumero.h"
@@ -67,12 +69,18 @@ NVDialogPezzi::NVDialogPezzi(QWidget* parent, const Documento& documento)
     creaPulsantiRicerca();
     pulsanteOggi = creaPulsante(gruppoRicerca, "pulsanteOggi", QStringLiteral("pic/calendar.png"), QString(),
                                 QRect(571, 15, 24, 24));
-    creaIntestazione(documento.titolo, documento.nomeEtichetta, documento.nomeDopoTitolo);
+    creaIntestazione(documento.titolo, documento.nomeEtichetta);
     creaTabella({tr("Codice a barre"), tr("Articolo"), tr("Descrizione"), tr("Fornitore"), tr("Misura"), tr("Prezzo"),
                  tr("Colore"), tr("Fondo"), tr("Tacco"), tr("Stagione"), tr("Prezzo acq."), tr("IVA"),
                  tr("Prezzo acq. ivato")},
-                {92, 60, 225, 200, 50, 80, 75, 70, 45, 80, 80, 30, 110});
+                {92, 60, 225, 200, 50, 80, 75, 70, 60, 95, 80, 30, 110});
     tabella->setColumnHidden(0, false);
+    NVTabella::adatta(tabella, {{0, {QStringLiteral("9999999999")}},
+                                {4, NVMisure::misure()},
+                                {5, NVTabella::importi()},
+                                {colonnaPrezzoAcquisto, NVTabella::importi()},
+                                {colonnaIvaAcquisto, {QStringLiteral("100")}},
+                                {colonnaAcquistoIvato, NVTabella::importi()}});
     collega();
     impostaFinestra(documento.titoloFinestra);
 }
@@ -113,7 +121,8 @@ void NVDialogPezzi::creaFiltri()
     dataDal = creaData(gruppoRicerca, "dataDal", dal);
     etichetta(gruppoRicerca, tr("al"), QRect(462, 15, 80, 24));
     dataAl = creaData(gruppoRicerca, "dataAl", dal.translated(114, 0));
-    checkNoData = creaCheck(gruppoRicerca, "checkNoData", tr("Disattiva ricerca per data"), QRect(203, 15, 150, 24));
+    // Its caption ends clear of "dal".
+    checkNoData = creaCheck(gruppoRicerca, "checkNoData", tr("Disattiva ricerca per data"), QRect(198, 15, 145, 24));
     checkCampi = creaCheck(gruppoRicerca, "checkCampi", tr("Mostra campi"), QRect(210, 75, 150, 24));
     checkCampi->setChecked(true);
 }

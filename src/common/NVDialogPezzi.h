@@ -46,7 +46,6 @@ protected:
         QString titoloFinestra;
         QString titolo;
         const char* nomeEtichetta;
-        bool nomeDopoTitolo;
         QString titoloRicerca;
         // The one choice of "Visualizza", its `stato`, and the date column
         // filtered while it is chosen.

@@ -5,6 +5,7 @@
 #include "NVModale.h"
 #include "NVOrdinamentoSospeso.h"
 #include "NVSqlRecord.h"
+#include "NVTabella.h"
 #include "NVTempo.h"
 #include "NVTransazione.h"
 #include "NVsql.h"
@@ -120,6 +121,7 @@ void NVModuloDocumento::creaTabellaRighe(const QStringList& titoli, const QList<
     tabellaRighe->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabellaRighe->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tabellaRighe->setSortingEnabled(true);
+    NVTabella::adatta(tabellaRighe, {{0, {QStringLiteral("9999999999")}}});
 }
 
 void NVModuloDocumento::ridimensiona(int w, int h)

@@ -77,6 +77,7 @@ NVGrigliaSca::NVGrigliaSca(QWidget* parent) : NVGriglia(parent, tr("Ricerca Scad
     configuraTabella({QStringLiteral("ID"), QStringLiteral("Fornitore"), QStringLiteral("Descrizione"),
                       QStringLiteral("Somma"), QStringLiteral("Scade il"), QStringLiteral("Note")},
                      {20, 220, 220, 100, 150, 250});
+    NVTabella::adatta(tabella, {{3, NVTabella::importi()}, {4, NVTabella::date(QStringLiteral("dd-MMM-yyyy"))}});
 
     // The search box row by row, its buttons, the buttons beside the table, the table.
     ordinaTab({comboFornitore, campoDescrizione, campoSomma, campoNote, comboStato, editMese, checkMesi, pulsanteAzzera,

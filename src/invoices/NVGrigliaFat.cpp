@@ -3,6 +3,7 @@
 #include "NVEscape.h"
 #include "NVModale.h"
 #include "NVPezzi.h"
+#include "NVTabella.h"
 #include "NVTransazione.h"
 #include "NVsql.h"
 
@@ -12,6 +13,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -33,6 +35,7 @@ NVGrigliaFat::NVGrigliaFat(QWidget* parent) : NVGriglia(parent, tr("Ricerca Fatt
                       QStringLiteral("Intestatario"), QStringLiteral("Tipologia merce"),
                       QStringLiteral("Scontrino numero"), QStringLiteral("Note")},
                      {20, 70, 90, 240, 180, 160, 250});
+    NVTabella::adatta(tabella, {{2, NVTabella::date(QStringLiteral("dd-MMM-yyyy"))}});
     connect(comboClienti, &QComboBox::activated, this, qOverload<int>(&NVGrigliaFat::visFatture));
 }
 
@@ -73,10 +76,13 @@ void NVGrigliaFat::visFatture()
         istruzioneRicerca(),
         [](const NVRisultato& r) {
             const QDate data = QDate::fromString(r.campo(3), QStringLiteral("yyyy-MM-dd"));
-            return QStringList{
-                r.campo(0), r.campo(6), data.isValid() ? data.toString(QStringLiteral("dd-MMM-yyyy")) : QString(),
-                r.campo(7), r.campo(2), r.campo(4),
-                r.campo(5)};
+            return QStringList{r.campo(0),
+                               r.campo(6),
+                               data.isValid() ? QLocale().toString(data, QStringLiteral("dd-MMM-yyyy")) : QString(),
+                               r.campo(7),
+                               r.campo(2),
+                               r.campo(4),
+                               r.campo(5)};
         },
         tr("Nessuna fattura trovata!"));
 }

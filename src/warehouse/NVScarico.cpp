@@ -114,7 +114,7 @@ void NVScarico::creaRicerca()
     etichetta(tr("Fornitore"), 5, 45, gruppo);
     comboFornitori = new QComboBox(gruppo);
     comboFornitori->setObjectName(QStringLiteral("comboFornitori"));
-    comboFornitori->setGeometry(50, 45, 150, 24);
+    comboFornitori->setGeometry(56, 45, 144, 24);
     etichetta(tr("Art."), 203, 45, gruppo);
     campoArticolo = campo("campoArticolo", 223, 45, 45, 255, gruppo);
     etichetta(tr("Descr."), 273, 45, gruppo);
