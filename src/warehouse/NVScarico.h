@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NVCampoData.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -14,7 +16,6 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QContextMenuEvent;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -105,6 +106,7 @@ private:
     // Made and wired by the bulk-edit work (NVScaricoModifiche.cpp).
     void creaModifiche();
     void elenca(bool avvisa);
+    QString erroreFiltri();
     QString istruzioneLista() const;
     bool passwordGiusta();
     void adattaAStato(const QString& stato);
@@ -148,8 +150,8 @@ public:
     QLineEdit* campoDescrizione;
     QLineEdit* campoMisura;
     QLineEdit* campoPrezzo;
-    QDateEdit* dataDal;
-    QDateEdit* dataAl;
+    NVCampoData* dataDal;
+    NVCampoData* dataAl;
     NVDialogScarica* dialogScarica;
     NVDialogEditAll* dialogEditAll = nullptr;
 };

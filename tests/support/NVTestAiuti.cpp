@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTableWidget>
@@ -16,6 +17,18 @@ void segnalaMancante(const char* classe, const QString& nome)
 QLineEdit* campo(QObject* genitore, const QString& nome)
 {
     return figlio<QLineEdit>(genitore, nome);
+}
+
+void scrivi(QLineEdit* campo, const QString& testo)
+{
+    campo->clear();
+    QTest::keyClicks(campo, testo);
+}
+
+void scriviData(QDateEdit* campo, const QString& testo)
+{
+    campo->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(campo, testo);
 }
 
 void clicca(QObject* genitore, const QString& nome)

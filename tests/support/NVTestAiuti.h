@@ -13,6 +13,7 @@
 #include <type_traits>
 
 class QComboBox;
+class QDateEdit;
 
 // Look-ups shared by the widget tests. A missing widget fails the running
 // test through QtTest with the name it was looked up by; the test then goes
@@ -48,6 +49,13 @@ template <class T> T* figlio(QObject* genitore, const char* nome)
 
 // The line edit named `nome`.
 QLineEdit* campo(QObject* genitore, const QString& nome);
+
+// Types `testo` into the emptied field key by key, as the user does: what
+// the field keeps is what it lets through.
+void scrivi(QLineEdit* campo, const QString& testo);
+// The same in a date field: all its text selected (as a triple click does),
+// then the keys.
+void scriviData(QDateEdit* campo, const QString& testo);
 
 // Clicks the push button named `nome`.
 void clicca(QObject* genitore, const QString& nome);
