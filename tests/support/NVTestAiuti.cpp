@@ -28,6 +28,8 @@ void scrivi(QLineEdit* campo, const QString& testo)
 void scriviData(QDateEdit* campo, const QString& testo)
 {
     campo->findChild<QLineEdit*>()->selectAll();
+    if (testo.isEmpty())
+        QTest::keyClick(campo, Qt::Key_Delete);
     QTest::keyClicks(campo, testo);
 }
 
