@@ -3,6 +3,7 @@
 #include "FintoModale.h"
 
 #include <QAbstractButton>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
 #include <QObject>
@@ -13,7 +14,6 @@
 #include <type_traits>
 
 class QComboBox;
-class QDateEdit;
 
 // Look-ups shared by the widget tests. A missing widget fails the running
 // test through QtTest with the name it was looked up by; the test then goes
@@ -113,6 +113,39 @@ template <class Selettore> void prendiPezzi(FintoModale& modale, QAbstractButton
         return int(QDialog::Rejected);
     });
     apri->click();
+}
+
+// In the piece picker that `apri` opens, types `testo` into its field named
+// `campo` (a date field when it is one) and searches; the keys listed and the
+// texts of the boxes shown by that search.
+struct RicercaSelettore {
+    QStringList chiavi;
+    QStringList testi;
+    QString digitato;
+};
+template <class Selettore>
+RicercaSelettore cercaNelSelettore(FintoModale& modale, QAbstractButton* apri, const QString& campo,
+                                   const QString& testo)
+{
+    RicercaSelettore esito;
+    modale.rispondi([&](QDialog* d) {
+        auto* selettore = static_cast<Selettore*>(d);
+        if (auto* data = selettore->template findChild<QDateEdit*>(campo)) {
+            scriviData(data, testo);
+        } else {
+            QLineEdit* edit = selettore->template findChild<QLineEdit*>(campo);
+            scrivi(edit, testo);
+            esito.digitato = edit->text();
+        }
+        const qsizetype prima = modale.visti().size();
+        selettore->visMagazzino();
+        for (qsizetype i = prima; i < modale.visti().size(); ++i)
+            esito.testi << modale.visti().at(i).testo;
+        esito.chiavi = colonna(selettore->tabella, 0);
+        return int(QDialog::Rejected);
+    });
+    apri->click();
+    return esito;
 }
 
 // Every caption of `w` that the window shows is whole: its text ends inside
