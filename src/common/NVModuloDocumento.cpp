@@ -3,6 +3,7 @@
 #include "NVDialogNumero.h"
 #include "NVFinestra.h"
 #include "NVModale.h"
+#include "NVOrdinamentoSospeso.h"
 #include "NVSqlRecord.h"
 #include "NVTempo.h"
 #include "NVTransazione.h"
@@ -272,13 +273,12 @@ void NVModuloDocumento::svuotaRighe()
 
 void NVModuloDocumento::aggiungiRiga(const QList<QTableWidgetItem*>& celle)
 {
-    tabellaRighe->setSortingEnabled(false);
+    const NVOrdinamentoSospeso fermo(tabellaRighe);
     const int riga = tabellaRighe->rowCount();
     tabellaRighe->insertRow(riga);
     tabellaRighe->setRowHeight(riga, 18);
     for (int c = 0; c < celle.size(); ++c)
         tabellaRighe->setItem(riga, c, celle.at(c));
-    tabellaRighe->setSortingEnabled(true);
 }
 
 QString NVModuloDocumento::getCella(int riga, int colonna, const QString& predefinito) const

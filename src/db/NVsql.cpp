@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const fileConfig = "config.cfg";
+const char* const fileConfig = NVImpostazioni::nomeFile;
 const char* const scriptCreazione = "query/resetDB.sql";
 constexpr unsigned int erroreTabellaInesistente = 1146;
 constexpr unsigned int erroreChiaveDoppia = 1062;

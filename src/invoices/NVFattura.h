@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NVModuloDocumento.h"
+#include "NVTotaliFattura.h"
 
 class NVDialogFattura;
 class NVDialogServizi;
@@ -76,6 +77,7 @@ private:
     enum class Tipo { Articolo, Extra };
     void aggiungiCelle(Tipo tipo, const QStringList& celle);
     bool isExtra(int riga) const;
+    QList<NVTotaliFattura::Riga> righeDaSommare();
     QString rigaExtra(int riga, const QString& chiave, const QStringList& timbro) const;
     QSet<QString> extraSalvati(NVTransazione& t) const;
     void scriviExtra(NVTransazione& t, const QSet<QString>& salvati);

@@ -93,6 +93,13 @@ void NVGrigliaFat::visFatture(int indice)
     visFatture();
 }
 
+// "Azzera": every customer again, the filters empty, the full list.
+void NVGrigliaFat::resRicerca()
+{
+    caricaClienti(QStringLiteral("0"));
+    NVGriglia::resRicerca();
+}
+
 // Under ".fatture" no invoice form is open anywhere; the newest key is
 // checked again inside the transaction that unlinks the pieces and removes
 // the extra rows and the invoice, so either all of it happens or nothing.

@@ -123,6 +123,7 @@ private:
     QString chiaveSelezionata();
     bool sezioneLibera(const QString& suffisso, const QString& rifiuto);
     bool controlloPassato(const QString& istruzione, const QString& rifiuto);
+    bool nonPrenotato(const QString& chiave);
     bool cassaFerma(const QString& rifiuto);
     bool conferma(const QString& domanda);
     bool rifiuta(const char* messaggio);

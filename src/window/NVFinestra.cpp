@@ -90,6 +90,7 @@ NVFinestra::~NVFinestra() = default;
 
 bool NVFinestra::controllaDb()
 {
+    proteggiImpostazioni();
     NVsql controllo(this);
     dialogSetup = new NVDialogSetup(this);
     for (QString motivo = preparaDb(controllo); !motivo.isEmpty(); motivo = preparaDb(controllo)) {
@@ -105,6 +106,29 @@ bool NVFinestra::controllaDb()
         return false;
     }
     return true;
+}
+
+// config.cfg holds the database password: a file that other users of this
+// computer may read is made private before anything reads it, and the user
+// is told once.
+void NVFinestra::proteggiImpostazioni()
+{
+    const QString nome = QString::fromLatin1(NVImpostazioni::nomeFile);
+    const NVImpostazioni::Accesso accesso = NVImpostazioni::rendiPrivato(nome);
+    if (accesso == NVImpostazioni::Accesso::Privato)
+        return;
+    QMessageBox* avviso = NVModale::creaAvviso(this);
+    if (accesso == NVImpostazioni::Accesso::Ristretto)
+        NVModale::mostra(avviso, tr("Il file delle impostazioni %1, che contiene la password del database,\n"
+                                    "era leggibile da altri utenti di questo computer.\n"
+                                    "Ora può leggerlo e modificarlo solo il suo proprietario.")
+                                     .arg(nome));
+    else
+        NVModale::mostra(avviso, tr("Il file delle impostazioni %1, che contiene la password del database,\n"
+                                    "è leggibile da altri utenti di questo computer e non posso cambiarne i "
+                                    "permessi.\nChiedi al suo proprietario di renderlo privato.")
+                                     .arg(nome));
+    delete avviso;
 }
 
 // Reaches the server, creates the database when it is missing, converts one

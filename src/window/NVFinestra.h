@@ -165,6 +165,7 @@ protected:
 
 private:
     bool controllaDb();
+    void proteggiImpostazioni();
     bool chiediImpostazioni(NVsql& controllo, const QString& motivo);
     QString preparaDb(NVsql& controllo);
     QString motivoDb(NVsql& controllo);
