@@ -287,14 +287,17 @@ QString NVModuloDocumento::getCella(int riga, int colonna, const QString& predef
     return item ? item->text() : predefinito;
 }
 
-void NVModuloDocumento::allineaArticoli(int modo)
+bool NVModuloDocumento::allineaArticoli(int modo)
 {
+    bool riuscito = true;
     if (modo == 0) {
-        for (const QString& istruzione : documento.riallinea())
-            sql->esegui(istruzione);
+        const QStringList istruzioni = documento.riallinea();
+        for (qsizetype i = 0; i < istruzioni.size() && riuscito; ++i)
+            riuscito = sql->esegui(istruzioni.at(i));
     }
     if (modo == 0 || modo == 1)
         pezziRimossi.clear();
+    return riuscito;
 }
 
 void NVModuloDocumento::hideCampi(int mostra)

@@ -1,14 +1,17 @@
 #include "NVsql.h"
 
 #include "NVChiaviDb.h"
+#include "NVCursoreOccupato.h"
 #include "NVEscape.h"
 #include "NVModale.h"
 #include "NVScriptSql.h"
 #include "NVTempo.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <iterator>
 
 namespace {
@@ -61,11 +64,15 @@ NVsql::NVsql(QWidget* parent) : QWidget(parent), lastId(QStringLiteral("0"))
 
 bool NVsql::connetti()
 {
-    errore = 0;
-    if (!mysql.apri(imp)) {
-        errore = 1;
-        erroreServer = mysql.erroreServer();
-        riportaConnessione();
+    azzera();
+    bool aperta = false;
+    {
+        const NVCursoreOccupato occupato;
+        aperta = mysql.apri(imp);
+    }
+    if (!aperta) {
+        fallita(mysql, QByteArray());
+        riportaErrore();
         connesso = false;
         return false;
     }
@@ -86,32 +93,66 @@ void NVsql::disconnetti()
     mysql.chiudi();
 }
 
+// --- outcome ----------------------------------------------------------------
+
+void NVsql::azzera()
+{
+    errore = 0;
+    guasto = Guasto::nessuno;
+}
+
+void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
+{
+    erroreServer = conn.erroreServer();
+    if (!conn.isAperta())
+        guasto = Guasto::connessione;
+    else if (conn.isPersa())
+        guasto = Guasto::persa;
+    else if (conn.isOccupata())
+        guasto = Guasto::occupato;
+    else
+        guasto = Guasto::istruzione;
+    errore = guasto == Guasto::connessione || guasto == Guasto::persa ? 1 : 2;
+    const QString testo = riservata ? QStringLiteral("(istruzione riservata)") : QString::fromUtf8(istruzione);
+    qWarning().noquote() << QStringLiteral("Norvel: %1 (%2)%3")
+                                .arg(guasto == Guasto::connessione ? QStringLiteral("connessione non riuscita")
+                                                                   : QStringLiteral("istruzione non eseguita"),
+                                     erroreServer, testo.isEmpty() ? QString() : QStringLiteral(": ") + testo);
+}
+
+void NVsql::senzaConnessione(const QByteArray& istruzione)
+{
+    errore = 1;
+    guasto = Guasto::connessione;
+    qWarning().noquote() << QStringLiteral("Norvel: nessuna connessione aperta: %1").arg(QString::fromUtf8(istruzione));
+}
+
 // --- silent forms -----------------------------------------------------------
 
 NVRisultato NVsql::selezione(const QByteArray& istruzione, bool suConnessione)
 {
+    const NVCursoreOccupato occupato;
     NVConnessione propria;
     NVConnessione& conn = suConnessione ? mysql : propria;
-    errore = 0;
-    if (suConnessione ? !connesso : !propria.apri(imp)) {
-        errore = 1;
-        erroreServer = conn.erroreServer();
+    azzera();
+    if (suConnessione && !connesso) {
+        senzaConnessione(istruzione);
+        return NVRisultato();
+    }
+    if (!suConnessione && !propria.apri(imp)) {
+        fallita(propria, istruzione);
         return NVRisultato();
     }
     NVRisultato risultato = conn.invia(istruzione) ? conn.risultato() : NVRisultato();
-    if (!risultato) {
-        errore = conn.isPersa() ? 1 : 2;
-        erroreServer = conn.erroreServer();
-    }
+    if (!risultato)
+        fallita(conn, istruzione);
     return risultato;
 }
 
 void NVsql::eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id)
 {
-    if (!conn.invia(istruzione)) {
-        errore = conn.isPersa() ? 1 : 2;
-        erroreServer = conn.erroreServer();
-    }
+    if (!conn.invia(istruzione))
+        fallita(conn, istruzione);
     conn.scartaRisultato();
     if (id && errore == 0) {
         lastId = QStringLiteral("0");
@@ -126,10 +167,11 @@ void NVsql::eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id)
 
 void NVsql::esecuzione(const QByteArray& istruzione, bool id, bool suConnessione)
 {
-    errore = 0;
+    const NVCursoreOccupato occupato;
+    azzera();
     if (suConnessione) {
         if (!connesso) {
-            errore = 1;
+            senzaConnessione(istruzione);
             return;
         }
         eseguiSu(mysql, istruzione, id);
@@ -137,8 +179,7 @@ void NVsql::esecuzione(const QByteArray& istruzione, bool id, bool suConnessione
     }
     NVConnessione propria;
     if (!propria.apri(imp)) {
-        errore = 1;
-        erroreServer = propria.erroreServer();
+        fallita(propria, istruzione);
         return;
     }
     eseguiSu(propria, istruzione, id);
@@ -201,39 +242,52 @@ void NVsql::mostraErrore(const QString& testo)
     NVModale::mostra(msgErrore, testo);
 }
 
-NVRisultato NVsql::riporta(NVRisultato risultato, const QByteArray& istruzione)
+NVRisultato NVsql::riporta(NVRisultato risultato)
 {
     if (!risultato)
-        riportaEsito(istruzione);
+        riportaErrore();
     return risultato;
 }
 
-// A server that went away fails every statement of the user's action; the
-// first failure says so and every box that would follow it in the same
-// action, which could only misread the failure, stays unshown.
-void NVsql::riportaConnessione()
+QString NVsql::messaggioErrore() const
 {
-    mostraErrore(tr("Errore di connessione al database!"));
-    NVModale::taciFinoAlProssimoEvento();
+    switch (guasto) {
+    case Guasto::nessuno:
+        break;
+    case Guasto::connessione:
+        return tr("Errore di connessione al database!");
+    case Guasto::persa:
+        return tr("Il server del database non è raggiungibile.\nRiprova tra qualche istante.");
+    case Guasto::occupato:
+        return tr("L'archivio è in uso da un'altra postazione.\nRiprova tra qualche istante.");
+    case Guasto::istruzione:
+        return tr("Query errata!\nL'operazione non è stata eseguita: i dettagli sono nel registro del programma.");
+    }
+    return QString();
 }
 
-bool NVsql::riportaEsito(const QByteArray& dettaglio)
+// A server out of reach, or an archive that another workstation holds, fails
+// every statement of the user's action alike; the first failure says so and
+// every box that would follow it in the same action, which could only
+// misread the failure, stays unshown.
+bool NVsql::riportaErrore()
 {
-    if (errore == 1)
-        riportaConnessione();
-    else if (errore == 2)
-        mostraErrore(tr("Query errata!\n") + QString::fromUtf8(dettaglio));
-    return errore == 0;
+    if (errore != 1 && errore != 2)
+        return errore == 0;
+    mostraErrore(messaggioErrore());
+    if (guasto != Guasto::istruzione)
+        NVModale::taciFinoAlProssimoEvento();
+    return false;
 }
 
 NVRisultato NVsql::query(const char* istruzione)
 {
-    return riporta(rawQuery(istruzione), istruzione);
+    return riporta(rawQuery(istruzione));
 }
 
 NVRisultato NVsql::query(const std::string& istruzione)
 {
-    return riporta(rawQuery(istruzione), bytes(istruzione));
+    return riporta(rawQuery(istruzione));
 }
 
 NVRisultato NVsql::query(const QString& istruzione)
@@ -244,24 +298,24 @@ NVRisultato NVsql::query(const QString& istruzione)
 bool NVsql::leggi(const QString& istruzione, const std::function<void(char**, const unsigned long*)>& lettore)
 {
     const QByteArray testo = istruzione.toUtf8();
-    NVConnessione conn;
-    errore = 0;
-    if (!conn.apri(imp))
-        errore = 1;
-    else if (!conn.invia(testo) || !conn.leggiRighe(lettore))
-        errore = conn.isPersa() ? 1 : 2;
-    erroreServer = conn.erroreServer();
-    return riportaEsito(testo);
+    azzera();
+    {
+        const NVCursoreOccupato occupato;
+        NVConnessione conn;
+        if (!conn.apri(imp) || !conn.invia(testo) || !conn.leggiRighe(lettore))
+            fallita(conn, testo);
+    }
+    return riportaErrore();
 }
 
 NVRisultato NVsql::queryConn(const char* istruzione)
 {
-    return riporta(rawQueryConn(istruzione), istruzione);
+    return riporta(rawQueryConn(istruzione));
 }
 
 NVRisultato NVsql::queryConn(const std::string& istruzione)
 {
-    return riporta(rawQueryConn(istruzione), bytes(istruzione));
+    return riporta(rawQueryConn(istruzione));
 }
 
 NVRisultato NVsql::queryConn(const QString& istruzione)
@@ -272,13 +326,13 @@ NVRisultato NVsql::queryConn(const QString& istruzione)
 bool NVsql::esegui(const char* istruzione, bool id)
 {
     rawEsegui(istruzione, id);
-    return riportaEsito(istruzione);
+    return riportaErrore();
 }
 
 bool NVsql::esegui(const std::string& istruzione, bool id)
 {
     rawEsegui(istruzione, id);
-    return riportaEsito(bytes(istruzione));
+    return riportaErrore();
 }
 
 bool NVsql::esegui(const QString& istruzione, bool id)
@@ -289,13 +343,13 @@ bool NVsql::esegui(const QString& istruzione, bool id)
 bool NVsql::eseguiConn(const char* istruzione, bool id)
 {
     rawEseguiConn(istruzione, id);
-    return riportaEsito(istruzione);
+    return riportaErrore();
 }
 
 bool NVsql::eseguiConn(const std::string& istruzione, bool id)
 {
     rawEseguiConn(istruzione, id);
-    return riportaEsito(bytes(istruzione));
+    return riportaErrore();
 }
 
 bool NVsql::eseguiConn(const QString& istruzione, bool id)
@@ -305,8 +359,10 @@ bool NVsql::eseguiConn(const QString& istruzione, bool id)
 
 bool NVsql::eseguiRiservato(const QString& istruzione)
 {
+    riservata = true;
+    const auto fine = qScopeGuard([this] { riservata = false; });
     rawEsegui(istruzione.toUtf8().toStdString(), false);
-    return riportaEsito(erroreServer.toUtf8());
+    return riportaErrore();
 }
 
 // --- locks and single values ------------------------------------------------
@@ -326,6 +382,22 @@ bool NVsql::getLock(const QString& nome, const QString& timeout)
 {
     return lock(QStringLiteral("SELECT GET_LOCK(") + sqlValore(nome) + QLatin1Char(',') + sqlValore(timeout) +
                 QLatin1Char(')'));
+}
+
+bool NVsql::prendiSezione(const QString& suffisso)
+{
+    return getLock(getDbName() + suffisso, QStringLiteral("0"));
+}
+
+bool NVsql::sezioneLibera(const QString& suffisso)
+{
+    const bool propria = !connesso;
+    if (propria && !connetti())
+        return false;
+    const bool libera = isFreeLock(getDbName() + suffisso);
+    if (propria)
+        disconnetti();
+    return libera;
 }
 
 QString NVsql::getCampo(int indice, const QString& tabella)
@@ -428,11 +500,11 @@ bool NVsql::creaDb()
 // erroreServer.
 bool NVsql::eseguiSulServer(const QByteArray& istruzione, bool conDb)
 {
-    errore = 0;
+    const NVCursoreOccupato occupato;
+    azzera();
     NVConnessione conn;
     if (!conn.apri(imp, conDb)) {
-        errore = 1;
-        erroreServer = conn.erroreServer();
+        fallita(conn, istruzione);
         return false;
     }
     eseguiSu(conn, istruzione, false);
@@ -443,19 +515,20 @@ bool NVsql::dbVuoto()
 {
     const char* istruzione = "SELECT norvel from db";
     NVConnessione conn;
-    errore = 0;
+    azzera();
     if (!conn.apri(imp)) {
-        errore = 1;
-        erroreServer = conn.erroreServer();
-        riportaEsito(istruzione);
+        fallita(conn, istruzione);
+        riportaErrore();
         return false;
     }
     if (!conn.invia(istruzione)) {
-        errore = 2;
-        erroreServer = conn.erroreServer();
-        if (conn.codiceErrore() == erroreTabellaInesistente)
+        if (conn.codiceErrore() == erroreTabellaInesistente) {
+            errore = 2;
+            erroreServer = conn.erroreServer();
             return true;
-        riportaEsito(istruzione);
+        }
+        fallita(conn, istruzione);
+        riportaErrore();
         return false;
     }
     NVRisultato risultato = conn.risultato();
@@ -482,6 +555,7 @@ bool NVsql::resetDb()
     if (!file.open(QIODevice::ReadOnly)) {
         const QFileInfo info(percorso);
         errore = 3;
+        guasto = Guasto::nessuno;
         erroreServer = tr("Impossibile leggere il file %1 nella cartella %2: %3")
                            .arg(info.fileName(), info.absolutePath(), file.errorString());
         return false;
@@ -552,8 +626,9 @@ bool NVsql::aggiungiChiavi()
     bool riuscito = static_cast<bool>(mancanti);
     while (riuscito && mancanti.prossima())
         riuscito = aggiungiChiave(conn, mancanti.campo(0), mancanti.campo(1), mancanti.campo(2) == QLatin1String("1"));
-    errore = riuscito ? 0 : conn.isPersa() ? 1 : 2;
-    erroreServer = conn.erroreServer();
+    azzera();
+    if (!riuscito)
+        fallita(conn, QByteArray());
     return riuscito;
 }
 

@@ -291,11 +291,12 @@ void NVFattura::clearRiga()
     calcolaTotali();
 }
 
-void NVFattura::allineaArticoli(int modo)
+bool NVFattura::allineaArticoli(int modo)
 {
-    NVModuloDocumento::allineaArticoli(modo);
+    const bool riuscito = NVModuloDocumento::allineaArticoli(modo);
     if (modo == 0 || modo == 1)
         extraRimossi.clear();
+    return riuscito;
 }
 
 // Each row's price and VAT, read while its "Prezzo" takes the unit price. The

@@ -31,7 +31,7 @@ public:
     QString getUltimaFatturaID() const { return ultimoID; }
     QString getClienteID() const { return getSoggettoID(); }
     // Mode 0 and 1 forget the extra rows removed as well.
-    void allineaArticoli(int modo) override;
+    bool allineaArticoli(int modo) override;
     bool controllaDati() override;
     int controllaRiga(int riga) const;
     int controllaCella(int riga, int colonna, int codice, bool intero, bool decimale) const;

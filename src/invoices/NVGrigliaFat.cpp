@@ -109,8 +109,7 @@ void NVGrigliaFat::delFatture()
         chiaveDaCancellare(tr("Nessuna fattura selezionata."), tr("Vuoi veramente cancellare la fattura?"));
     if (chiave.isEmpty() || !sqlLock->connetti())
         return;
-    const QString lock = sqlLock->getDbName() + QStringLiteral(".fatture");
-    if (!sqlLock->getLock(lock, QStringLiteral("0"))) {
+    if (!sqlLock->prendiSezione(QStringLiteral(".fatture"))) {
         const bool occupata = sqlLock->isErrore(0);
         sqlLock->disconnetti();
         if (occupata)

@@ -144,6 +144,7 @@ public:
     QMessageBox* msgInfo;
     QMessageBox* msgAvviso;
     QMessageBox* msgScegli;
+    QMessageBox* msgErrore;
     QGroupBox* gruppo;
     QLabel* labelGuadagno;
     QLineEdit* campoCodice;

@@ -34,8 +34,7 @@ QString NVScarico::chiaveSelezionata()
 bool NVScarico::sezioneLibera(const QString& suffisso, const QString& rifiuto)
 {
     NVsql* lock = finestra ? finestra->sqlLock : sqlTabelle;
-    const bool libero = lock->connetti() && lock->isFreeLock(sql->getDbName() + suffisso);
-    lock->disconnetti();
+    const bool libero = lock->sezioneLibera(suffisso);
     if (!libero)
         NVModale::mostra(msgAvviso, tr(occupato) + rifiuto);
     return libero;

@@ -521,7 +521,7 @@ void TstNVFattura::rigaFallitaAnnullaTutto_data()
     QTest::newRow("extra row refused by the server")
         << QByteArray("CREATE TRIGGER rifiuta BEFORE INSERT ON fatture_elementi_extra FOR EACH ROW "
                       "IF NEW.descrizione = 'Rifiutata' THEN SIGNAL SQLSTATE '45000'; END IF")
-        << "La fattura non è stata salvata.\nQuery errata!\nINSERT INTO fatture_elementi_extra";
+        << "La fattura non è stata salvata.\n" + NVTest::queryErrata;
 }
 
 // A row statement that fails half-way leaves no trace of the invoice; the
@@ -542,8 +542,7 @@ void TstNVFattura::rigaFallitaAnnullaTutto()
     db.esegui(guasto);
     modale.attendiErrore();
     const QStringList boxes = salva(modale, f);
-    QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes[0].startsWith(motivo), qPrintable(boxes[0]));
+    QCOMPARE(boxes, QStringList{motivo});
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture"), QString("1"));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture_elementi_extra"), QString("0"));

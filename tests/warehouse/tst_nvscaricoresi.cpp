@@ -647,12 +647,10 @@ void TstNVScaricoResi::bulkEditAllOrNothing()
         bloccate = db.righe("SHOW OPEN TABLES FROM " + db.nome().toLatin1() + " WHERE In_use > 0");
         return int(QMessageBox::Ok);
     });
+    NVTest::attendiNelRegistro("UPDATE articoli SET prezzo_pub='12.50', prezzo_lis='12.50' WHERE articoloID IN (");
     scarico.editAllAggPrezzoPub();
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
-    QVERIFY2(
-        modale.ultimo().testo.startsWith("Query errata!\nUPDATE articoli SET prezzo_pub='12.50', prezzo_lis='12.50' "
-                                         "WHERE articoloID IN ("),
-        qPrintable(modale.ultimo().testo.left(200)));
+    QCOMPARE(modale.ultimo().testo, NVTest::queryErrata);
     QCOMPARE(bloccate, QStringList());
     QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE prezzo_pub=20 AND prezzo_lis=20"), QString("700"));
     QCOMPARE(modale.testi().size(), 2);
