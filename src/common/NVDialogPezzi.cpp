@@ -8,12 +8,11 @@
 #include "NVTabella.h"
 #include "NVTempo.h"
 #include "NVTotaliFattura.h"
-#include "NVValidatoreNumero.h"
+#include "NVVendita.h"
 #include "NVsql.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,9 +25,9 @@ constexpr int colonnaPrezzoAcquisto = 10;
 constexpr int colonnaIvaAcquisto = 11;
 constexpr int colonnaAcquistoIvato = 12;
 
-QDateEdit* creaData(QGroupBox* gruppo, const char* nome, const QRect& geometria)
+NVCampoData* creaData(QGroupBox* gruppo, const char* nome, const QRect& geometria)
 {
-    auto* d = new QDateEdit(NVTempo::oggi(), gruppo);
+    auto* d = new NVCampoData(NVTempo::oggi(), gruppo);
     d->setObjectName(QLatin1String(nome));
     d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     d->setGeometry(geometria);
@@ -95,8 +94,9 @@ void NVDialogPezzi::creaPulsantiLaterali()
 
 void NVDialogPezzi::creaRicerca()
 {
+    // A scanned code arrives whole; the search refuses one that is no label's.
     editCodiceBarre =
-        campoRicerca("editCodiceBarre", tr("<b>Codice a barre</b>"), QRect(0, 15, 100, 24), QRect(98, 15, 96, 24), 10);
+        campoRicerca("editCodiceBarre", tr("<b>Codice a barre</b>"), QRect(0, 15, 100, 24), QRect(98, 15, 96, 24), 0);
     QPalette giallo = editCodiceBarre->palette();
     giallo.setColor(QPalette::Base, QColor(255, 255, 153));
     editCodiceBarre->setPalette(giallo);
@@ -105,7 +105,6 @@ void NVDialogPezzi::creaRicerca()
         campoRicerca("editDescrizione", tr("Descr."), QRect(308, 45, 80, 24), QRect(343, 45, 250, 24), 255);
     editMisura = campoRicerca("editMisura", tr("Misura"), QRect(5, 75, 80, 24), QRect(45, 75, 45, 24), 20);
     editPrezzo = campoRicerca("editPrezzo", tr("Prezzo"), QRect(95, 75, 80, 24), QRect(135, 75, 70, 24), 0);
-    editPrezzo->setValidator(new NVValidatoreNumero(-50000000, 50000000, 2, editPrezzo));
 }
 
 // "Visualizza" with its one choice, the sale or load dates, and the checks.
@@ -199,9 +198,26 @@ QString NVDialogPezzi::istruzioneRicerca() const
            condizioni.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY articoli.ts");
 }
 
+// A bar code that is no label's, or a date of the range that names no day,
+// finds nothing rather than other pieces.
+QString NVDialogPezzi::erroreFiltri()
+{
+    if (!editCodiceBarre->text().isEmpty() && !NVVendita::codiceValido(editCodiceBarre->text()))
+        return tr("Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.");
+    if (comboStato->currentData().toString() != documento.stato || checkNoData->isChecked())
+        return QString();
+    const QString dal = dataDal->erroreData();
+    return dal.isEmpty() ? dataAl->erroreData() : dal;
+}
+
 void NVDialogPezzi::visMagazzino()
 {
     tabella->setRowCount(0);
+    const QString errore = erroreFiltri();
+    if (!errore.isEmpty()) {
+        NVModale::mostra(msgInfo, errore);
+        return;
+    }
     const bool acquisto = prezziAcquistoVisibili();
     for (int c : {colonnaPrezzoAcquisto, colonnaIvaAcquisto, colonnaAcquistoIvato})
         tabella->setColumnHidden(c, !acquisto);

@@ -5,7 +5,6 @@
 #include "NVScadenze.h"
 #include "NVTabella.h"
 #include "NVTempo.h"
-#include "NVValidatoreNumero.h"
 #include "NVsql.h"
 
 #include <QAction>
@@ -51,7 +50,6 @@ NVGrigliaSca::NVGrigliaSca(QWidget* parent) : NVGriglia(parent, tr("Ricerca Scad
     comboFornitore->setGeometry(60, 15, 270, 24);
     campoDescrizione = campoRicerca("campoDescrizione", tr("Descrizione"), 334, 15, 400, 295, 32767);
     campoSomma = campoRicerca("campoSomma", tr("Somma"), 6, 45, 60, 150, 32767);
-    campoSomma->setValidator(new NVValidatoreNumero(-50000000.0, 50000000.0, 2, campoSomma));
     campoNote = campoRicerca("campoNote", tr("Note"), 220, 45, 255, 440, 255);
     etichetta(tr("Visualizza"), gruppoRicerca, 6, 80);
     comboStato = new QComboBox(gruppoRicerca);

@@ -2,6 +2,7 @@
 
 #include "NVEscape.h"
 #include "NVModale.h"
+#include "NVNumero.h"
 #include "NVPezzi.h"
 #include "NVTabella.h"
 #include "NVTransazione.h"
@@ -10,7 +11,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -28,7 +28,6 @@ NVGrigliaFat::NVGrigliaFat(QWidget* parent) : NVGriglia(parent, tr("Ricerca Fatt
     comboClienti->setObjectName(QStringLiteral("comboClienti"));
     comboClienti->setGeometry(85, 15, 240, 24);
     editNumero = campoRicerca("editNumero", tr("Numero"), 332, 15, 377, 70, 32767);
-    editNumero->setValidator(new QIntValidator(1, 1999999999, editNumero));
     editTipologia = campoRicerca("editTipologia", tr("Tipologia merce"), 452, 15, 535, 160, 255);
     editScontrino = campoRicerca("editScontrino", tr("Scontrino num."), 6, 45, 85, 240, 255);
     configuraTabella({QStringLiteral("ID"), QStringLiteral("Numero"), QStringLiteral("Del"),
@@ -72,6 +71,13 @@ QString NVGrigliaFat::istruzioneRicerca() const
 void NVGrigliaFat::visFatture()
 {
     caricaClienti(comboClienti->currentData().toString());
+    // The number is searched as typed: a text that is no invoice number is
+    // refused, never read as another number.
+    if (!editNumero->text().isEmpty() && !NVNumero::leggi(editNumero->text(), 0, 1, 1999999999)) {
+        tabella->setRowCount(0);
+        NVModale::mostra(msgAvviso, tr("Numero fattura errato: inserisci un numero intero da 1 a 1999999999."));
+        return;
+    }
     elenca(
         istruzioneRicerca(),
         [](const NVRisultato& r) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NVCampoData.h"
 #include "NVPrezziAcquisto.h"
 
 #include <QString>
@@ -16,7 +17,6 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QContextMenuEvent;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -111,6 +111,7 @@ private:
     // Made and wired by the bulk-edit work (NVScaricoModifiche.cpp).
     void creaModifiche();
     void elenca(bool avvisa);
+    QString erroreFiltri();
     QString istruzioneLista() const;
     bool passwordGiusta();
     void adattaAStato(const QString& stato);
@@ -156,8 +157,8 @@ public:
     QLineEdit* campoDescrizione;
     QLineEdit* campoMisura;
     QLineEdit* campoPrezzo;
-    QDateEdit* dataDal;
-    QDateEdit* dataAl;
+    NVCampoData* dataDal;
+    NVCampoData* dataAl;
     NVDialogScarica* dialogScarica;
     NVDialogEditAll* dialogEditAll = nullptr;
 };
