@@ -126,6 +126,8 @@ private slots:
     void listingByTextAndDates();
     void saleRefusedAfterTheDialog_data();
     void saleRefusedAfterTheDialog();
+    void tillFreeWhileTheOutcomeShows_data();
+    void tillFreeWhileTheOutcomeShows();
 };
 
 void TstNVScarico::filters_data()
@@ -828,6 +830,53 @@ void TstNVScarico::saleRefusedAfterTheDialog()
     QCOMPARE(chiavi(*scarico).contains("8"), rielenca);
     QCOMPARE(db.valore("SELECT IS_FREE_LOCK('" + db.nome().toLatin1() + ".venditacassa')"), QString("1"));
     QCOMPARE(errori(modale), QStringList());
+}
+
+void TstNVScarico::tillFreeWhileTheOutcomeShows_data()
+{
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("prezzo");   // typed in the sale dialog; no dialog when empty
+    QTest::addColumn<QByteArray>("pezzo"); // piece 1 changed while the dialog is open
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("sold") << "1"
+                          << "15" << QByteArray() << scaricato;
+    QTest::newRow("price refused") << "1"
+                                   << "-5" << QByteArray()
+                                   << "Prezzo di vendita non valido: da 0 a 50.000.000,00.\nArticolo non scaricato!";
+    QTest::newRow("taken meanwhile") << "1"
+                                     << "15" << QByteArray("bolla=1") << inUso;
+    QTest::newRow("unknown piece") << "999" << QString() << QByteArray() << "Articolo non trovato.";
+    QTest::newRow("already sold") << "4" << QString() << QByteArray()
+                                  << "L'articolo risulta già venduto.\nNon è possibile scaricarlo.";
+    QTest::newRow("no label's code") << "0000000001234" << QString() << QByteArray() << codiceErrato;
+}
+
+// Whatever ends a sale, the till is given back before the user reads the
+// outcome: another counter can sell while the box waits.
+void TstNVScarico::tillFreeWhileTheOutcomeShows()
+{
+    QFETCH(QString, codice);
+    QFETCH(QString, prezzo);
+    QFETCH(QByteArray, pezzo);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    if (!prezzo.isEmpty())
+        modale.rispondi(vendita([&](NVDialogScarica* d) {
+            d->campoPrezzoVendita->setText(prezzo);
+            if (!pezzo.isEmpty())
+                db.esegui("UPDATE articoli SET " + pezzo + " WHERE articoloID=1");
+        }));
+    QString cassa;
+    modale.rispondi([&](QDialog*) {
+        cassa = db.valore("SELECT IS_FREE_LOCK('" + db.nome().toLatin1() + ".venditacassa')");
+        return int(QMessageBox::Ok);
+    });
+    scarico.scaricaMerce(codice, true);
+    QCOMPARE(modale.ultimo().testo, messaggio);
+    QCOMPARE(cassa, QString("1"));
 }
 
 QTEST_MAIN(TstNVScarico)
