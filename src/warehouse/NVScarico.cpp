@@ -8,6 +8,7 @@
 #include "NVModelloMagazzino.h"
 #include "NVPassword.h"
 #include "NVTabellaMagazzino.h"
+#include "NVTempo.h"
 #include "NVVendita.h"
 #include "NVsql.h"
 
@@ -58,7 +59,7 @@ QAction* azione(const char* nome, const QString& testo, const char* icona, QObje
 
 NVCampoData* campoData(const char* nome, int x, QWidget* parent)
 {
-    auto* d = new NVCampoData(QDate::currentDate(), parent);
+    auto* d = new NVCampoData(NVTempo::oggi(), parent);
     d->setObjectName(QLatin1String(nome));
     d->setGeometry(x, 75, 90, 24);
     d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
@@ -249,15 +250,15 @@ bool NVScarico::caricaFornitori(const QString& fornitoreID)
 
 void NVScarico::settaOggi()
 {
-    dataDal->setDate(QDate::currentDate());
-    dataAl->setDate(QDate::currentDate());
+    dataDal->setDate(NVTempo::oggi());
+    dataAl->setDate(NVTempo::oggi());
     checkData->setChecked(false);
 }
 
 void NVScarico::resRicerca()
 {
-    dataDal->setDate(QDate::currentDate());
-    dataAl->setDate(QDate::currentDate());
+    dataDal->setDate(NVTempo::oggi());
+    dataAl->setDate(NVTempo::oggi());
     for (QLineEdit* edit : {campoCodice, campoArticolo, campoDescrizione, campoMisura, campoPrezzo})
         edit->clear();
     checkData->setChecked(false);

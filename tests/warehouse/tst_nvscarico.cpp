@@ -9,6 +9,7 @@
 #include "NVScarico.h"
 #include "NVSqlRecord.h"
 #include "NVTabellaMagazzino.h"
+#include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -128,6 +130,8 @@ private slots:
     void saleRefusedAfterTheDialog();
     void tillFreeWhileTheOutcomeShows_data();
     void tillFreeWhileTheOutcomeShows();
+    void todayFromTheClock_data();
+    void todayFromTheClock();
 };
 
 void TstNVScarico::filters_data()
@@ -877,6 +881,42 @@ void TstNVScarico::tillFreeWhileTheOutcomeShows()
     scarico.scaricaMerce(codice, true);
     QCOMPARE(modale.ultimo().testo, messaggio);
     QCOMPARE(cassa, QString("1"));
+}
+
+void TstNVScarico::todayFromTheClock_data()
+{
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<QString>("descrizione"); // the text filter afterwards
+    QTest::newRow("Azzera") << "pulsanteAzzera"
+                            << "";
+    QTest::newRow("calendar") << "pulsanteOggi"
+                              << "Scarpa";
+}
+
+// The date filters start at the program's today, and both "Azzera" and the
+// calendar button bring them back to it.
+void TstNVScarico::todayFromTheClock()
+{
+    QFETCH(QString, pulsante);
+    QFETCH(QString, descrizione);
+    NVTestDb db;
+    preparaDb(db);
+    const QDate giorno(2030, 6, 15); // not the machine's today
+    NVTempo::imposta([&] { return QDateTime(giorno, QTime(10, 0)); });
+    const auto orologio = qScopeGuard([] { NVTempo::imposta({}); });
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    QCOMPARE(scarico.dataDal->date(), giorno);
+    QCOMPARE(scarico.dataAl->date(), giorno);
+    scarico.dataDal->setDate(QDate(2020, 1, 1));
+    scarico.dataAl->setDate(QDate(2020, 1, 31));
+    scarico.checkData->setChecked(true);
+    scarico.campoDescrizione->setText("Scarpa");
+    NVTest::clicca(&scarico, pulsante);
+    QCOMPARE(scarico.dataDal->date(), giorno);
+    QCOMPARE(scarico.dataAl->date(), giorno);
+    QVERIFY(!scarico.checkData->isChecked());
+    QCOMPARE(scarico.campoDescrizione->text(), descrizione);
 }
 
 QTEST_MAIN(TstNVScarico)
