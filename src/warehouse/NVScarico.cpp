@@ -363,12 +363,10 @@ void NVScarico::elenca(bool avvisa)
 // finds nothing rather than other pieces.
 QString NVScarico::erroreFiltri()
 {
-    if (!campoCodice->text().isEmpty() && !NVVendita::codiceValido(campoCodice->text()))
-        return tr("Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.");
-    if (checkData->isChecked())
-        return QString();
-    const QString dal = dataDal->erroreData();
-    return dal.isEmpty() ? dataAl->erroreData() : dal;
+    const QString codice = NVVendita::erroreCodice(campoCodice->text());
+    if (!codice.isEmpty() || checkData->isChecked())
+        return codice;
+    return NVCampoData::erroreIntervallo(dataDal, dataAl);
 }
 
 QString NVScarico::istruzioneLista() const
