@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHash>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>

@@ -1,6 +1,5 @@
 #include "FintoModale.h"
 #include "NVDialogStampe.h"
-#include "NVNumero.h"
 #include "NVTestDb.h"
 
 #include <QCheckBox>
