@@ -1,6 +1,7 @@
 #include "NVConnessione.h"
 
 #include <mysql.h>
+#include <poll.h>
 
 namespace {
 
@@ -10,6 +11,14 @@ constexpr unsigned int secondiConnessione = 5;
 // connection never reached a working server.
 constexpr unsigned int primoErroreClient = 2000;
 constexpr unsigned int ultimoErroreClient = 2999;
+
+unsigned int statoServer(st_mysql* m)
+{
+    unsigned int stato = 0;
+    if (m)
+        mariadb_get_infov(m, MARIADB_CONNECTION_SERVER_STATUS, &stato);
+    return stato;
+}
 
 QString testoErrore(st_mysql* m)
 {
@@ -60,6 +69,24 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb)
 void NVConnessione::chiudi()
 {
     mysql.reset();
+}
+
+bool NVConnessione::isViva() const
+{
+    if (!mysql)
+        return false;
+    pollfd socket{static_cast<int>(mysql_get_socket(mysql.get())), POLLIN | POLLPRI | POLLRDHUP, 0};
+    return poll(&socket, 1, 0) == 0;
+}
+
+bool NVConnessione::inTransazione() const
+{
+    return (statoServer(mysql.get()) & SERVER_STATUS_IN_TRANS) != 0;
+}
+
+bool NVConnessione::isAutocommit() const
+{
+    return (statoServer(mysql.get()) & SERVER_STATUS_AUTOCOMMIT) != 0;
 }
 
 bool NVConnessione::invia(const QByteArray& istruzione)

@@ -2,13 +2,17 @@
 
 #include "NVChiaviDb.h"
 #include "NVEscape.h"
+#include "NVIstruzione.h"
 #include "NVModale.h"
+#include "NVRiserva.h"
 #include "NVScriptSql.h"
 #include "NVTempo.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <deque>
 #include <iterator>
 
 namespace {
@@ -44,6 +48,17 @@ void soloProprietario(const QString& percorso)
     QFile::setPermissions(percorso, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// Objects whose connection waits idle for their next use, the least
+// recently used first; beyond a few the oldest is closed, so a workstation
+// keeps only a handful of connections open on the shop's server.
+constexpr size_t massimoParcheggiate = 4;
+
+std::deque<NVsql*>& parcheggiate()
+{
+    static std::deque<NVsql*> elenco;
+    return elenco;
+}
+
 } // namespace
 
 NVsql::NVsql(QWidget* parent) : QWidget(parent), lastId(QStringLiteral("0"))
@@ -57,11 +72,23 @@ NVsql::NVsql(QWidget* parent) : QWidget(parent), lastId(QStringLiteral("0"))
     leggiConfig();
 }
 
+NVsql::~NVsql()
+{
+    lasciaParcheggio();
+}
+
 // --- connection -----------------------------------------------------------
 
 bool NVsql::connetti()
 {
     errore = 0;
+    if (mysql.isViva()) {
+        if (!connesso)
+            iniziaUso();
+        connesso = true;
+        return true;
+    }
+    iniziaUso();
     if (!mysql.apri(imp)) {
         errore = 1;
         erroreServer = mysql.erroreServer();
@@ -73,36 +100,128 @@ bool NVsql::connetti()
     return true;
 }
 
-// The server frees a closed connection's named locks only once it has
-// handled the disconnection, which the next GET_LOCK or IS_FREE_LOCK of any
-// workstation can precede; they are given back here first. Silent, and the
-// outcome of the last statement stays what callers read: on a connection the
-// server has dropped the locks are gone already.
+// Everything is given back explicitly, also before a close: the server
+// frees a closed connection's locks only once it has handled the
+// disconnection, which the next GET_LOCK or IS_FREE_LOCK of any workstation
+// can precede. Silent, and the outcome of the last statement stays what
+// callers read: on a connection the server has dropped the locks are gone
+// already.
 void NVsql::disconnetti()
 {
-    if (connesso && mysql.invia("SELECT RELEASE_ALL_LOCKS()"))
-        mysql.scartaRisultato();
+    if (!connesso)
+        return;
     connesso = false;
-    mysql.chiudi();
+    if (restituisciTutto() && !fallita)
+        parcheggia();
+    else
+        mysql.chiudi();
+}
+
+// ROLLBACK comes first: UNLOCK TABLES would commit an open transaction.
+bool NVsql::restituisciTutto()
+{
+    const auto invia = [this](const char* istruzione) {
+        const bool ok = mysql.invia(istruzione);
+        mysql.scartaRisultato();
+        return ok;
+    };
+    bool resa = !mysql.inTransazione() || invia("ROLLBACK");
+    if (tabelleBloccate)
+        resa = invia("UNLOCK TABLES") && resa;
+    if (!mysql.isAutocommit())
+        resa = invia("SET autocommit=1") && resa;
+    if (lockPresi)
+        resa = invia("SELECT RELEASE_ALL_LOCKS()") && resa;
+    return resa;
+}
+
+void NVsql::iniziaUso()
+{
+    lasciaParcheggio();
+    tabelleBloccate = false;
+    lockPresi = false;
+    fallita = false;
+}
+
+void NVsql::parcheggia()
+{
+    std::deque<NVsql*>& elenco = parcheggiate();
+    elenco.push_back(this);
+    if (elenco.size() > massimoParcheggiate) {
+        elenco.front()->mysql.chiudi();
+        elenco.pop_front();
+    }
+}
+
+void NVsql::lasciaParcheggio()
+{
+    std::deque<NVsql*>& elenco = parcheggiate();
+    elenco.erase(std::remove(elenco.begin(), elenco.end(), this), elenco.end());
+}
+
+void NVsql::annota(const QByteArray& istruzione)
+{
+    if (errore != 0)
+        fallita = true;
+    else if (NVIstruzione::sbloccaTabelle(istruzione))
+        tabelleBloccate = false;
 }
 
 // --- silent forms -----------------------------------------------------------
 
-NVRisultato NVsql::selezione(const QByteArray& istruzione, bool suConnessione)
+// A statement that changes the session never goes on the kept connection:
+// under test it is refused outright, in the program it gets a connection of
+// its own that closes after it.
+void NVsql::suConnessioneSingola(const QByteArray& istruzione, const std::function<void(NVConnessione&)>& lavoro)
 {
-    NVConnessione propria;
-    NVConnessione& conn = suConnessione ? mysql : propria;
     errore = 0;
-    if (suConnessione ? !connesso : !propria.apri(imp)) {
-        errore = 1;
-        erroreServer = conn.erroreServer();
-        return NVRisultato();
+    const bool diSessione = NVIstruzione::cambiaSessione(istruzione);
+    if (diSessione && NVRiserva::rifiutaSessione()) {
+        errore = 2;
+        erroreServer = QStringLiteral("statement that changes the session refused on a one-shot connection");
+        qWarning("NVsql: %s: %s", qPrintable(erroreServer), istruzione.constData());
+        return;
     }
+    std::unique_ptr<NVConnessione> conn = diSessione ? std::make_unique<NVConnessione>() : NVRiserva::prendi(imp);
+    if (diSessione)
+        conn->apri(imp);
+    if (!conn->isAperta()) {
+        errore = 1;
+        erroreServer = conn->erroreServer();
+        return;
+    }
+    lavoro(*conn);
+    if (errore == 0 && conn->codiceErrore() == 0 && !diSessione)
+        NVRiserva::restituisci(imp, std::move(conn));
+}
+
+NVRisultato NVsql::selezionaSu(NVConnessione& conn, const QByteArray& istruzione)
+{
     NVRisultato risultato = conn.invia(istruzione) ? conn.risultato() : NVRisultato();
     if (!risultato) {
         errore = conn.isPersa() ? 1 : 2;
         erroreServer = conn.erroreServer();
     }
+    return risultato;
+}
+
+NVRisultato NVsql::selezione(const QByteArray& istruzione, bool suConnessione)
+{
+    NVRisultato risultato;
+    if (!suConnessione) {
+        suConnessioneSingola(istruzione, [&](NVConnessione& conn) { risultato = selezionaSu(conn, istruzione); });
+        return risultato;
+    }
+    errore = 0;
+    if (!connesso) {
+        errore = 1;
+        erroreServer = mysql.erroreServer();
+        return risultato;
+    }
+    lockPresi = lockPresi || NVIstruzione::prendeLock(istruzione);
+    tabelleBloccate = tabelleBloccate || NVIstruzione::bloccaTabelle(istruzione);
+    risultato = selezionaSu(mysql, istruzione);
+    annota(istruzione);
     return risultato;
 }
 
@@ -126,22 +245,19 @@ void NVsql::eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id)
 
 void NVsql::esecuzione(const QByteArray& istruzione, bool id, bool suConnessione)
 {
+    if (!suConnessione) {
+        suConnessioneSingola(istruzione, [&](NVConnessione& conn) { eseguiSu(conn, istruzione, id); });
+        return;
+    }
     errore = 0;
-    if (suConnessione) {
-        if (!connesso) {
-            errore = 1;
-            return;
-        }
-        eseguiSu(mysql, istruzione, id);
-        return;
-    }
-    NVConnessione propria;
-    if (!propria.apri(imp)) {
+    if (!connesso) {
         errore = 1;
-        erroreServer = propria.erroreServer();
         return;
     }
-    eseguiSu(propria, istruzione, id);
+    lockPresi = lockPresi || NVIstruzione::prendeLock(istruzione);
+    tabelleBloccate = tabelleBloccate || NVIstruzione::bloccaTabelle(istruzione);
+    eseguiSu(mysql, istruzione, id);
+    annota(istruzione);
 }
 
 NVRisultato NVsql::rawQuery(const char* istruzione)
@@ -244,13 +360,12 @@ NVRisultato NVsql::query(const QString& istruzione)
 bool NVsql::leggi(const QString& istruzione, const std::function<void(char**, const unsigned long*)>& lettore)
 {
     const QByteArray testo = istruzione.toUtf8();
-    NVConnessione conn;
-    errore = 0;
-    if (!conn.apri(imp))
-        errore = 1;
-    else if (!conn.invia(testo) || !conn.leggiRighe(lettore))
-        errore = conn.isPersa() ? 1 : 2;
-    erroreServer = conn.erroreServer();
+    suConnessioneSingola(testo, [&](NVConnessione& conn) {
+        if (!conn.invia(testo) || !conn.leggiRighe(lettore)) {
+            errore = conn.isPersa() ? 1 : 2;
+            erroreServer = conn.erroreServer();
+        }
+    });
     return riportaEsito(testo);
 }
 
@@ -396,6 +511,11 @@ void NVsql::scriviConfig(const QString& addr, const QString& port, const QString
             soloProprietario(percorso);
     }
     leggiConfig();
+    // An idle connection was made with the old settings.
+    if (!connesso) {
+        lasciaParcheggio();
+        mysql.chiudi();
+    }
 }
 
 // --- database set-up ------------------------------------------------------------
@@ -408,11 +528,13 @@ bool NVsql::testServer()
     return risponde;
 }
 
+// A connection that answers is kept for the statements that follow.
 bool NVsql::testDb()
 {
-    NVConnessione prova;
-    const bool risponde = prova.apri(imp, true);
-    erroreServer = prova.erroreServer();
+    auto prova = std::make_unique<NVConnessione>();
+    const bool risponde = prova->apri(imp, true);
+    erroreServer = prova->erroreServer();
+    NVRiserva::restituisci(imp, std::move(prova));
     return risponde;
 }
 
@@ -428,6 +550,10 @@ bool NVsql::creaDb()
 // erroreServer.
 bool NVsql::eseguiSulServer(const QByteArray& istruzione, bool conDb)
 {
+    if (conDb) {
+        suConnessioneSingola(istruzione, [&](NVConnessione& conn) { eseguiSu(conn, istruzione, false); });
+        return errore == 0;
+    }
     errore = 0;
     NVConnessione conn;
     if (!conn.apri(imp, conDb)) {
@@ -442,23 +568,23 @@ bool NVsql::eseguiSulServer(const QByteArray& istruzione, bool conDb)
 bool NVsql::dbVuoto()
 {
     const char* istruzione = "SELECT norvel from db";
-    NVConnessione conn;
-    errore = 0;
-    if (!conn.apri(imp)) {
-        errore = 1;
-        erroreServer = conn.erroreServer();
-        riportaEsito(istruzione);
-        return false;
-    }
-    if (!conn.invia(istruzione)) {
+    bool senzaTabella = false;
+    NVRisultato risultato;
+    suConnessioneSingola(istruzione, [&](NVConnessione& conn) {
+        if (conn.invia(istruzione)) {
+            risultato = conn.risultato();
+            return;
+        }
         errore = 2;
         erroreServer = conn.erroreServer();
-        if (conn.codiceErrore() == erroreTabellaInesistente)
-            return true;
+        senzaTabella = conn.codiceErrore() == erroreTabellaInesistente;
+    });
+    if (senzaTabella)
+        return true;
+    if (errore != 0) {
         riportaEsito(istruzione);
         return false;
     }
-    NVRisultato risultato = conn.risultato();
     return !risultato.prossima() || risultato.campo(0) != QLatin1String("Norvel!");
 }
 
@@ -546,15 +672,17 @@ bool NVsql::convertiDb()
 // own lock; the key is tried again at the next start.
 bool NVsql::aggiungiChiavi()
 {
-    NVConnessione conn;
-    NVRisultato mancanti =
-        conn.apri(imp) && conn.invia(NVChiaviDb::istruzioneMancanti().toUtf8()) ? conn.risultato() : NVRisultato();
-    bool riuscito = static_cast<bool>(mancanti);
-    while (riuscito && mancanti.prossima())
-        riuscito = aggiungiChiave(conn, mancanti.campo(0), mancanti.campo(1), mancanti.campo(2) == QLatin1String("1"));
-    errore = riuscito ? 0 : conn.isPersa() ? 1 : 2;
-    erroreServer = conn.erroreServer();
-    return riuscito;
+    const QByteArray istruzione = NVChiaviDb::istruzioneMancanti().toUtf8();
+    suConnessioneSingola(istruzione, [&](NVConnessione& conn) {
+        NVRisultato mancanti = conn.invia(istruzione) ? conn.risultato() : NVRisultato();
+        bool riuscito = static_cast<bool>(mancanti);
+        while (riuscito && mancanti.prossima())
+            riuscito =
+                aggiungiChiave(conn, mancanti.campo(0), mancanti.campo(1), mancanti.campo(2) == QLatin1String("1"));
+        errore = riuscito ? 0 : conn.isPersa() ? 1 : 2;
+        erroreServer = conn.erroreServer();
+    });
+    return errore == 0;
 }
 
 double NVsql::getVersioneDb()
