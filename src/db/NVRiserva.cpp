@@ -25,11 +25,12 @@ bool stesse(const NVImpostazioni& a, const NVImpostazioni& b)
 
 } // namespace
 
-std::unique_ptr<NVConnessione> NVRiserva::prendi(const NVImpostazioni& imp)
+std::unique_ptr<NVConnessione> NVRiserva::prendi(const NVImpostazioni& imp, bool& riusata)
 {
     Tenuta& t = tenuta();
     std::unique_ptr<NVConnessione> conn = std::move(t.conn);
-    if (conn && stesse(t.imp, imp) && conn->isViva())
+    riusata = conn && stesse(t.imp, imp) && conn->isViva();
+    if (riusata)
         return conn;
     if (!conn)
         conn = std::make_unique<NVConnessione>();

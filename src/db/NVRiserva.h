@@ -17,9 +17,9 @@ class NVRiserva
 {
 public:
     // A connection to the settings' database: the kept one while it is still
-    // alive, else a new one. It is not open when connecting failed; its
-    // erroreServer() says why.
-    static std::unique_ptr<NVConnessione> prendi(const NVImpostazioni& imp);
+    // alive (`riusata` then true), else a new one. It is not open when
+    // connecting failed; its erroreServer() says why.
+    static std::unique_ptr<NVConnessione> prendi(const NVImpostazioni& imp, bool& riusata);
     // Keeps an open connection for the next statement with these settings,
     // in place of the one kept so far.
     static void restituisci(const NVImpostazioni& imp, std::unique_ptr<NVConnessione> conn);

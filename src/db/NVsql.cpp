@@ -182,7 +182,9 @@ void NVsql::suConnessioneSingola(const QByteArray& istruzione, const std::functi
         qWarning("NVsql: %s: %s", qPrintable(erroreServer), istruzione.constData());
         return;
     }
-    std::unique_ptr<NVConnessione> conn = diSessione ? std::make_unique<NVConnessione>() : NVRiserva::prendi(imp);
+    bool riusata = false;
+    std::unique_ptr<NVConnessione> conn =
+        diSessione ? std::make_unique<NVConnessione>() : NVRiserva::prendi(imp, riusata);
     if (diSessione)
         conn->apri(imp);
     if (!conn->isAperta()) {
@@ -191,8 +193,27 @@ void NVsql::suConnessioneSingola(const QByteArray& istruzione, const std::functi
         return;
     }
     lavoro(*conn);
-    if (errore == 0 && conn->codiceErrore() == 0 && !diSessione)
+    if (errore == 2 && riusata)
+        provaConnessione();
+    else if (errore == 0 && conn->codiceErrore() == 0 && !diSessione)
         NVRiserva::restituisci(imp, std::move(conn));
+}
+
+// A statement refused on a connection opened earlier may have failed only
+// because that connection's database or rights went away meanwhile (a
+// dropped database, a changed account): a new connection tells, without
+// sending the statement again. When it cannot be opened the failure is the
+// connection's, as it would have been with a connection of the statement's
+// own; when it can, it is kept for the next statement.
+void NVsql::provaConnessione()
+{
+    auto nuova = std::make_unique<NVConnessione>();
+    if (!nuova->apri(imp)) {
+        errore = 1;
+        erroreServer = nuova->erroreServer();
+        return;
+    }
+    NVRiserva::restituisci(imp, std::move(nuova));
 }
 
 NVRisultato NVsql::selezionaSu(NVConnessione& conn, const QByteArray& istruzione)

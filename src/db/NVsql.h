@@ -124,6 +124,7 @@ private:
     // statement only when `lavoro` leaves errore 0; errore 1 when none could
     // be had.
     void suConnessioneSingola(const QByteArray& istruzione, const std::function<void(NVConnessione&)>& lavoro);
+    void provaConnessione();
     // Notes what a statement on the open connection takes, and any failure.
     void annota(const QByteArray& istruzione);
     bool restituisciTutto();

@@ -25,6 +25,7 @@ private slots:
     void closedByServerIsReopened();
     void errorDropsConnection_data();
     void errorDropsConnection();
+    void databaseGoneIsAConnectionError();
     void lostStatementIsNeverReplayed();
     void transactionIsNeverReplayed();
     void sessionStatement_data();
@@ -167,6 +168,29 @@ void TstNVRiserva::errorDropsConnection()
     QVERIFY(!dopo.isEmpty());
     QVERIFY(dopo != prima);
     QCOMPARE(id(), dopo); // and the new one is kept again
+}
+
+// The database goes while the program keeps a connection to it: the
+// statements fail as a connection error, as they do on a new connection, and
+// are not sent again.
+void TstNVRiserva::databaseGoneIsAConnectionError()
+{
+    NVTestDb db;
+    db.esegui("CREATE TABLE t (id INT)");
+    FintoModale modale;
+    modale.attendiErrore(2);
+    NVsql sql(nullptr);
+    QVERIFY(!idSingola(sql).isEmpty());
+    db.esegui("DROP DATABASE `" + db.nome().toLatin1() + "`");
+    QVERIFY(!sql.query("SELECT * FROM t"));
+    QVERIFY(sql.isErrore(1));
+    QCoreApplication::processEvents();
+    QVERIFY(!sql.esegui("INSERT INTO t VALUES (1)"));
+    QVERIFY(sql.isErrore(1));
+    QCOMPARE(modale.testi(), QStringList(2, "Errore di connessione al database!"));
+    db.esegui("CREATE DATABASE `" + db.nome().toLatin1() + "`");
+    QVERIFY(sql.esegui("CREATE TABLE t (id INT)"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM t"), QString("0"));
 }
 
 // The connection is lost while the statement waits on the server (another
