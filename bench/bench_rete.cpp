@@ -69,7 +69,8 @@ double listaClient(const NVImpostazioni& imp, const QByteArray& istruzione)
     QElapsedTimer t;
     t.start();
     MYSQL* m = NVBench::apri(imp);
-    mysql_real_query(m, istruzione.constData(), static_cast<unsigned long>(istruzione.size()));
+    if (mysql_real_query(m, istruzione.constData(), static_cast<unsigned long>(istruzione.size())) != 0)
+        std::fprintf(stderr, "%s\n", mysql_error(m));
     MYSQL_RES* res = mysql_store_result(m);
     const unsigned int campi = mysql_num_fields(res);
     unsigned long letti = 0;
@@ -98,8 +99,7 @@ void venditaClient(MYSQL* cassa, MYSQL* singola, MYSQL* tabelle, const QByteArra
     NVBench::esegui(singola, "SELECT clienteID,nome FROM clienti ORDER BY nome");
     NVBench::esegui(singola, "SELECT IS_FREE_LOCK('" + db + ".bolle')");
     const QByteArray update = NVPezzi::vendita(chiave, "0", "89.90", "89.90", "0.00", NVSqlRecord::timbro()).toUtf8();
-    for (const QByteArray& s : {QByteArray("SET SESSION lock_wait_timeout=5"), QByteArray("LOCK TABLES articoli WRITE"),
-                                update, QByteArray("UNLOCK TABLES")})
+    for (const QByteArray& s : {QByteArray("LOCK TABLES articoli WRITE"), update, QByteArray("UNLOCK TABLES")})
         NVBench::esegui(tabelle, s);
     NVBench::esegui(cassa, "SELECT RELEASE_ALL_LOCKS()");
 }

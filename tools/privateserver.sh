@@ -40,6 +40,29 @@ start_private_server() {
     return 1
 }
 
+# Creates the program's account norvel@127.0.0.1 with the password $2 on the
+# server of the folder $1. The statements reach the client on its standard
+# input (printf is a shell builtin, so no program is started with them):
+# never on a command line, which every local user can read while it runs.
+create_account() {
+    local server=$1 password=$2
+    password=${password//\\/\\\\}
+    password=${password//\'/\\\'}
+    printf "CREATE USER 'norvel'@'127.0.0.1' IDENTIFIED BY '%s';\nGRANT ALL ON *.* TO 'norvel'@'127.0.0.1';\n" \
+        "$password" | mariadb --no-defaults --socket="$server/sock" -uroot
+}
+
+# Writes the settings file $1 of the private server on port $2 with the
+# account's password $3, readable and writable by its owner alone from the
+# moment it exists.
+write_config() {
+    (
+        umask 077
+        printf '[SERVER_ADDR]\n127.0.0.1\n[SERVER_PORT]\n%s\n[USER_LOG]\nnorvel\n[USER_PWD]\n%s\n[DB_NAME]\nnorvel\n' \
+            "$2" "$3" > "$1"
+    )
+}
+
 # Writes $2 as the port of the settings file $1 (the line after [SERVER_PORT]).
 set_config_port() {
     sed -i '/^\[SERVER_PORT\]$/{n;s/.*/'"$2"'/}' "$1"

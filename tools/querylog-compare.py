@@ -42,6 +42,9 @@ def normalizza(testo):
     testo = re.sub(r"\b1[6-9]\d{8}\b", "<ts>", testo)
     testo = re.sub(r"\b\d{2}:\d{2}:\d{2}\b", "<ora>", testo)
     testo = re.sub(r"\b(KILL(?: CONNECTION)?) \d+", r"\1 <id>", testo)
+    testo = re.sub(r"/tmp/[A-Za-z_.]+-[A-Za-z0-9]{6}", "<tmp>", testo)
+    testo = re.sub(r"pbkdf2-sha256\$\d+\$[^$']+\$[^$']+", "<hash>", testo)
+    testo = re.sub(r"\b([a-z]+_?)\d{3,}\b", r"\1<pid>", testo)
     return testo
 
 

@@ -28,12 +28,8 @@ if [ ! -f "$work/config.cfg" ]; then
         --auth-root-authentication-method=socket --skip-test-db >"$server/install.log" 2>&1
     port=$(start_private_server "$server" 3306)
     password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
-    mariadb --no-defaults --socket="$server/sock" -uroot -e "
-        CREATE USER 'norvel'@'127.0.0.1' IDENTIFIED BY '$password';
-        GRANT ALL ON *.* TO 'norvel'@'127.0.0.1';"
-    umask 077
-    printf '[SERVER_ADDR]\n127.0.0.1\n[SERVER_PORT]\n%s\n[USER_LOG]\nnorvel\n[USER_PWD]\n%s\n[DB_NAME]\nnorvel\n' \
-        "$port" "$password" > "$work/config.cfg"
+    create_account "$server" "$password"
+    write_config "$work/config.cfg" "$port" "$password"
 elif [ -f "$server/port" ] && ! server_running; then
     # The port of the last run may have been taken meanwhile.
     port=$(start_private_server "$server" "$(cat "$server/port")")

@@ -253,8 +253,7 @@ void NVArticolo::addArticolo()
     const Esito esito = salvaBloccato(lock, colonne, valori);
     lock->disconnetti();
     if (esito == Esito::Fallito) {
-        NVModale::mostra(msgErrore,
-                         erroreConnessione ? tr("Errore di connessione al database!") : tr("Query errata!\n") + errata);
+        NVModale::mostra(msgErrore, errata);
         return;
     }
     NVModale::mostra(msgAvviso, esito == Esito::Salvato
@@ -270,8 +269,7 @@ bool NVArticolo::cassaFerma(NVsql* lock)
 {
     if (!lock->connetti())
         return false;
-    const QString nome = sql->getDbName() + QStringLiteral(".venditacassa");
-    const bool libera = lock->getLock(nome, QStringLiteral("0"));
+    const bool libera = lock->prendiSezione(QStringLiteral(".venditacassa"));
     // A failed request has been reported already; only a real answer is "busy".
     const bool risposta = lock->isErrore(0);
     lock->disconnetti();
@@ -286,11 +284,10 @@ bool NVArticolo::cassaFerma(NVsql* lock)
 // while the tables are locked.
 NVArticolo::Esito NVArticolo::salvaBloccato(NVsql* lock, QStringList colonne, QStringList valori)
 {
-    const auto riuscita = [&](const QString& istruzione) {
+    const auto riuscita = [&] {
         if (lock->isErrore(0))
             return true;
-        erroreConnessione = lock->isErrore(1);
-        errata = istruzione;
+        errata = lock->messaggioErrore();
         return false;
     };
     const auto fallito = [&] {
@@ -298,7 +295,7 @@ NVArticolo::Esito NVArticolo::salvaBloccato(NVsql* lock, QStringList colonne, QS
         return Esito::Fallito;
     };
     lock->rawEseguiConn(NVCaricoSql::bloccaTabelle(), false);
-    if (!riuscita(NVCaricoSql::bloccaTabelle()))
+    if (!riuscita())
         return fallito();
     for (int k = 0; k < NVMisure::numOpzioni; ++k) {
         const NVMisure::Opzione& o = NVMisure::campiOpzione().at(k);
@@ -307,7 +304,7 @@ NVArticolo::Esito NVArticolo::salvaBloccato(NVsql* lock, QStringList colonne, QS
         if (!chiave.isEmpty() && chiave != NVPezzi::nessuno) {
             const QString lettura = NVCaricoSql::leggiOpzione(k, chiave);
             NVRisultato r = lock->rawQueryConn(lettura);
-            if (!riuscita(lettura))
+            if (!riuscita())
                 return fallito();
             // An option deleted since the form was filled is written as none.
             if (r.prossima())
@@ -320,7 +317,7 @@ NVArticolo::Esito NVArticolo::salvaBloccato(NVsql* lock, QStringList colonne, QS
     }
     const QString modifica = NVPezzi::modifica(articoloID, colonne, valori);
     lock->rawEseguiConn(modifica, false);
-    if (!riuscita(modifica))
+    if (!riuscita())
         return fallito();
     const bool cambiato = lock->getRighe() != 0;
     lock->rawEseguiConn("UNLOCK TABLES", false);

@@ -75,7 +75,6 @@ private:
     int modo = 0;
     // Purchase price and VAT were read with the piece, so they may be saved.
     bool conAcquisto = false;
-    // The statement that failed under the table lock, reported after it.
+    // Why the save failed under the table lock, shown after it.
     QString errata;
-    bool erroreConnessione = false;
 };

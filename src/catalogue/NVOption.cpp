@@ -135,8 +135,7 @@ bool NVOption::aggiorna()
         NVModale::mostra(msgInfo, inesistente(nomeTabella));
         return false;
     case Esito::Fallito:
-        NVModale::mostra(msgErrore,
-                         erroreConnessione ? tr("Errore di connessione al database!") : tr("Query errata!\n") + errata);
+        NVModale::mostra(msgErrore, errata);
         return false;
     }
     return false;
@@ -147,16 +146,15 @@ NVOption::Esito NVOption::salvaBloccato(NVsql* lock)
     const NVMisure::Opzione& opzione = NVMisure::campiOpzione().at(NVMisure::indiceTabella(nomeTabella));
     static const QStringList colonne{QStringLiteral("codice"), QStringLiteral("descrizione"),
                                      QStringLiteral("etichetta"), QStringLiteral("deflt")};
-    auto riuscita = [&](const QString& istruzione) {
+    auto riuscita = [&] {
         if (lock->isErrore(0))
             return true;
-        erroreConnessione = lock->isErrore(1);
-        errata = istruzione;
+        errata = lock->messaggioErrore();
         return false;
     };
     auto esegui = [&](const QString& istruzione) {
         lock->rawEseguiConn(istruzione, false);
-        return riuscita(istruzione);
+        return riuscita();
     };
     auto annulla = [&](Esito esito) {
         lock->rawEseguiConn("ROLLBACK", false);
@@ -171,7 +169,7 @@ NVOption::Esito NVOption::salvaBloccato(NVsql* lock)
     if (lock->getRighe() == 0) {
         const QString lettura = NVSqlRecord::leggi(nomeTabella, campoID, opzioneID);
         NVRisultato r = lock->rawQueryConn(lettura);
-        if (!riuscita(lettura))
+        if (!riuscita())
             return annulla(Esito::Fallito);
         if (r.numRighe() == 0)
             return annulla(Esito::Inesistente);

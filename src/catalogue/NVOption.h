@@ -59,7 +59,6 @@ private:
     QString nomeTabella;
     QString campoID;
     int modo = 0;
-    // The statement that failed under the table lock, reported after it.
+    // Why the save failed under the table lock, shown after it.
     QString errata;
-    bool erroreConnessione = false;
 };

@@ -207,7 +207,7 @@ bool NVTipoArticolo::caricoLibero()
     NVsql* lock = finestra ? finestra->sqlLock : nullptr;
     if (!lock || !lock->connetti())
         return false;
-    const bool libero = lock->isFreeLock(sql->getDbName() + QLatin1String(".carico"));
+    const bool libero = lock->sezioneLibera(QStringLiteral(".carico"));
     // A failed test has already been reported; only a real answer is "busy".
     const bool risposta = lock->isErrore(0);
     lock->disconnetti();

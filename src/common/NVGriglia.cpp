@@ -193,12 +193,11 @@ NVGriglia::Esito NVGriglia::cercaRiferimenti(const QList<Riferimento>& riferimen
 bool NVGriglia::lockLiberi(const QStringList& suffissi)
 {
     NVsql* lock = connessioneLock();
-    if (!lock)
+    if (!lock || !lock->connetti())
         return false;
-    lock->connetti();
     bool liberi = true;
     for (const QString& suffisso : suffissi) {
-        if (!lock->isFreeLock(lock->getDbName() + suffisso)) {
+        if (!lock->sezioneLibera(suffisso)) {
             liberi = false;
             break;
         }

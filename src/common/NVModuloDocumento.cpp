@@ -3,6 +3,7 @@
 #include "NVDialogNumero.h"
 #include "NVFinestra.h"
 #include "NVModale.h"
+#include "NVOrdinamentoSospeso.h"
 #include "NVSqlRecord.h"
 #include "NVTempo.h"
 #include "NVTransazione.h"
@@ -273,13 +274,12 @@ void NVModuloDocumento::svuotaRighe()
 
 void NVModuloDocumento::aggiungiRiga(const QList<QTableWidgetItem*>& celle)
 {
-    tabellaRighe->setSortingEnabled(false);
+    const NVOrdinamentoSospeso fermo(tabellaRighe);
     const int riga = tabellaRighe->rowCount();
     tabellaRighe->insertRow(riga);
     tabellaRighe->setRowHeight(riga, 18);
     for (int c = 0; c < celle.size(); ++c)
         tabellaRighe->setItem(riga, c, celle.at(c));
-    tabellaRighe->setSortingEnabled(true);
 }
 
 QString NVModuloDocumento::getCella(int riga, int colonna, const QString& predefinito) const
@@ -288,14 +288,17 @@ QString NVModuloDocumento::getCella(int riga, int colonna, const QString& predef
     return item ? item->text() : predefinito;
 }
 
-void NVModuloDocumento::allineaArticoli(int modo)
+bool NVModuloDocumento::allineaArticoli(int modo)
 {
+    bool riuscito = true;
     if (modo == 0) {
-        for (const QString& istruzione : documento.riallinea())
-            sql->esegui(istruzione);
+        const QStringList istruzioni = documento.riallinea();
+        for (qsizetype i = 0; i < istruzioni.size() && riuscito; ++i)
+            riuscito = sql->esegui(istruzioni.at(i));
     }
     if (modo == 0 || modo == 1)
         pezziRimossi.clear();
+    return riuscito;
 }
 
 void NVModuloDocumento::hideCampi(int mostra)

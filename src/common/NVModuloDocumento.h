@@ -44,8 +44,9 @@ public:
     QString getCella(int riga, int colonna, const QString& predefinito) const;
     // Mode 0 drops the reservations of pieces on no saved document and puts
     // back pieces left out of a saved one; mode 1 forgets the rows removed
-    // during an edit (after it was saved or abandoned).
-    virtual void allineaArticoli(int modo);
+    // during an edit (after it was saved or abandoned). False when a
+    // statement failed: NVsql has shown why, and the rest was not sent.
+    virtual bool allineaArticoli(int modo);
     virtual bool controllaDati() = 0;
     QString prossimoNumero(const QString& anno);
 

@@ -4,15 +4,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-QString queryErrata(const QString& istruzione)
-{
-    return QCoreApplication::translate("NVsql", "Query errata!\n") + istruzione;
-}
-
-} // namespace
-
 NVTransazione::NVTransazione(NVsql* connessione, const QString& blocco) : conn(connessione)
 {
     if (!conn->isConnesso()) {
@@ -38,8 +29,7 @@ bool NVTransazione::esegui(const QString& istruzione, bool id)
         return false;
     conn->rawEseguiConn(istruzione.toUtf8().toStdString(), id);
     if (!conn->isErrore(0))
-        errore = conn->isErrore(1) ? QCoreApplication::translate("NVsql", "Errore di connessione al database!")
-                                   : queryErrata(istruzione);
+        errore = conn->messaggioErrore();
     return ok();
 }
 
@@ -56,7 +46,7 @@ NVRisultato NVTransazione::query(const QString& istruzione)
         return NVRisultato();
     NVRisultato r = conn->rawQueryConn(istruzione.toUtf8().toStdString());
     if (!r)
-        errore = queryErrata(istruzione);
+        errore = conn->messaggioErrore();
     return r;
 }
 
@@ -80,7 +70,7 @@ bool NVTransazione::chiudi()
     if (fatta) {
         conn->rawEseguiConn("COMMIT", false);
         if (!conn->isErrore(0))
-            errore = queryErrata(QStringLiteral("COMMIT"));
+            errore = conn->messaggioErrore();
     }
     if (!ok())
         conn->rawEseguiConn("ROLLBACK", false);

@@ -8,8 +8,9 @@ class NVsql;
 
 // An all-or-nothing write on an open connection: autocommit off, the table
 // lock, the statements, then COMMIT or ROLLBACK and UNLOCK TABLES. It runs
-// silently: the first failure stops every later statement and is kept as
-// the text to show once the tables are free again, so no message waits
+// silently: the first failure (a table that another workstation holds past
+// the connection's bound included) stops every later statement and is kept
+// as the text to show once the tables are free again, so no message waits
 // while the lock is held.
 class NVTransazione
 {

@@ -11,6 +11,12 @@ constexpr unsigned int secondiConnessione = 5;
 // connection never reached a working server.
 constexpr unsigned int primoErroreClient = 2000;
 constexpr unsigned int ultimoErroreClient = 2999;
+// The server's own codes for a connection it ended.
+constexpr unsigned int erroreSpegnimento = 1053;
+constexpr unsigned int erroreConnessioneTerminata = 1927;
+// A lock wait past the session's bound, and a deadlock's victim.
+constexpr unsigned int erroreAttesaBlocco = 1205;
+constexpr unsigned int erroreStallo = 1213;
 
 unsigned int statoServer(st_mysql* m)
 {
@@ -48,7 +54,9 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb)
         return false;
     }
     const my_bool noReconnect = 0;
-    const QByteArray initCommand = QByteArray("SET SESSION sql_mode='") + sqlMode + "'";
+    const QByteArray attesa = QByteArray::number(secondiAttesa);
+    const QByteArray initCommand = QByteArray("SET SESSION sql_mode='") + sqlMode + "', lock_wait_timeout=" + attesa +
+                                   ", innodb_lock_wait_timeout=" + attesa;
     mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
     mysql_options(handle.get(), MYSQL_INIT_COMMAND, initCommand.constData());
     mysql_options(handle.get(), MYSQL_OPT_RECONNECT, &noReconnect);
@@ -148,5 +156,11 @@ unsigned int NVConnessione::codiceErrore() const
 
 bool NVConnessione::isPersa() const
 {
-    return !mysql || (ultimoCodice >= primoErroreClient && ultimoCodice <= ultimoErroreClient);
+    return !mysql || (ultimoCodice >= primoErroreClient && ultimoCodice <= ultimoErroreClient) ||
+           ultimoCodice == erroreSpegnimento || ultimoCodice == erroreConnessioneTerminata;
+}
+
+bool NVConnessione::isOccupata() const
+{
+    return ultimoCodice == erroreAttesaBlocco || ultimoCodice == erroreStallo;
 }

@@ -12,12 +12,15 @@ struct st_mysql;
 
 // One client connection to the server. Every connection speaks utf8mb4,
 // runs with the same non-strict session sql_mode with backslash escapes on,
-// and never reconnects by itself: a silent reconnect would drop the named
-// locks and table locks that the connection holds.
+// waits at most `secondiAttesa` for a lock another workstation holds (table,
+// metadata or row lock), and never reconnects by itself: a silent reconnect
+// would drop the named locks and table locks that the connection holds.
 class NVConnessione
 {
 public:
     static constexpr const char* sqlMode = "NO_ENGINE_SUBSTITUTION";
+    // The bound of every wait on another workstation's lock, in seconds.
+    static constexpr int secondiAttesa = 5;
 
     NVConnessione();
     ~NVConnessione();
@@ -57,6 +60,9 @@ public:
     // True when the last failure was the connection's, not the statement's:
     // never opened, server gone, connection lost.
     bool isPersa() const;
+    // True when the last statement gave up waiting for a lock another
+    // connection holds, or was chosen as a deadlock's victim.
+    bool isOccupata() const;
 
 private:
     struct Chiudi {

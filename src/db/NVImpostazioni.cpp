@@ -1,6 +1,7 @@
 #include "NVImpostazioni.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSysInfo>
 
 namespace {
@@ -94,4 +95,14 @@ QString NVImpostazioni::difetto(bool conDb) const
     if (conDb && dbName.isEmpty())
         return QCoreApplication::translate("NVImpostazioni", "Nome del database mancante.");
     return QString();
+}
+
+NVImpostazioni::Accesso NVImpostazioni::rendiPrivato(const QString& percorso)
+{
+    constexpr QFile::Permissions altri =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if (!QFile::exists(percorso) || !(QFile::permissions(percorso) & altri))
+        return Accesso::Privato;
+    return QFile::setPermissions(percorso, QFile::ReadOwner | QFile::WriteOwner) ? Accesso::Ristretto
+                                                                                 : Accesso::NonRistretto;
 }

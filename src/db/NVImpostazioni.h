@@ -9,6 +9,8 @@
 // into the next setting.
 struct NVImpostazioni {
     static constexpr int lunghezzaMassima = 254;
+    // The settings file, in the working directory.
+    static constexpr const char* nomeFile = "config.cfg";
 
     QByteArray serverAddr;
     QByteArray serverPort;
@@ -36,4 +38,13 @@ struct NVImpostazioni {
     void scrivi(QIODevice& file) const;
 
     static QByteArray taglia(const QByteArray& valore);
+
+    // The file holds the database password: only its owner may read or
+    // write it. A file that other users may read or write is made private.
+    enum class Accesso {
+        Privato,      // nothing to do (or no file yet)
+        Ristretto,    // it was open to others and is private now
+        NonRistretto, // it is open to others and cannot be changed
+    };
+    static Accesso rendiPrivato(const QString& percorso);
 };

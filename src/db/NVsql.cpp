@@ -1,6 +1,7 @@
 #include "NVsql.h"
 
 #include "NVChiaviDb.h"
+#include "NVCursoreOccupato.h"
 #include "NVEscape.h"
 #include "NVIstruzione.h"
 #include "NVModale.h"
@@ -8,16 +9,18 @@
 #include "NVScriptSql.h"
 #include "NVTempo.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <algorithm>
 #include <deque>
 #include <iterator>
 
 namespace {
 
-const char* const fileConfig = "config.cfg";
+const char* const fileConfig = NVImpostazioni::nomeFile;
 const char* const scriptCreazione = "query/resetDB.sql";
 constexpr unsigned int erroreTabellaInesistente = 1146;
 constexpr unsigned int erroreChiaveDoppia = 1062;
@@ -79,9 +82,11 @@ NVsql::~NVsql()
 
 // --- connection -----------------------------------------------------------
 
+// Takes up again the connection the last use left idle when the server
+// still holds it open, else opens a new one.
 bool NVsql::connetti()
 {
-    errore = 0;
+    azzera();
     if (mysql.isViva()) {
         if (!connesso)
             iniziaUso();
@@ -89,10 +94,14 @@ bool NVsql::connetti()
         return true;
     }
     iniziaUso();
-    if (!mysql.apri(imp)) {
-        errore = 1;
-        erroreServer = mysql.erroreServer();
-        riportaConnessione();
+    bool aperta = false;
+    {
+        const NVCursoreOccupato occupato;
+        aperta = mysql.apri(imp);
+    }
+    if (!aperta) {
+        fallita(mysql, QByteArray());
+        riportaErrore();
         connesso = false;
         return false;
     }
@@ -111,7 +120,7 @@ void NVsql::disconnetti()
     if (!connesso)
         return;
     connesso = false;
-    if (restituisciTutto() && !fallita)
+    if (restituisciTutto() && !usoFallito)
         parcheggia();
     else
         mysql.chiudi();
@@ -140,7 +149,7 @@ void NVsql::iniziaUso()
     lasciaParcheggio();
     tabelleBloccate = false;
     lockPresi = false;
-    fallita = false;
+    usoFallito = false;
 }
 
 void NVsql::parcheggia()
@@ -159,12 +168,51 @@ void NVsql::lasciaParcheggio()
     elenco.erase(std::remove(elenco.begin(), elenco.end(), this), elenco.end());
 }
 
-void NVsql::annota(const QByteArray& istruzione)
+// Runs a statement on the open connection, noting what it takes and whether
+// it failed.
+void NVsql::suAperta(const QByteArray& istruzione, const std::function<void()>& lavoro)
 {
+    lockPresi = lockPresi || NVIstruzione::prendeLock(istruzione);
+    tabelleBloccate = tabelleBloccate || NVIstruzione::bloccaTabelle(istruzione);
+    lavoro();
     if (errore != 0)
-        fallita = true;
+        usoFallito = true;
     else if (NVIstruzione::sbloccaTabelle(istruzione))
         tabelleBloccate = false;
+}
+
+// --- outcome ----------------------------------------------------------------
+
+void NVsql::azzera()
+{
+    errore = 0;
+    guasto = Guasto::nessuno;
+}
+
+void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
+{
+    erroreServer = conn.erroreServer();
+    if (!conn.isAperta())
+        guasto = Guasto::connessione;
+    else if (conn.isPersa())
+        guasto = Guasto::persa;
+    else if (conn.isOccupata())
+        guasto = Guasto::occupato;
+    else
+        guasto = Guasto::istruzione;
+    errore = guasto == Guasto::connessione || guasto == Guasto::persa ? 1 : 2;
+    const QString testo = riservata ? QStringLiteral("(istruzione riservata)") : QString::fromUtf8(istruzione);
+    qWarning().noquote() << QStringLiteral("Norvel: %1 (%2)%3")
+                                .arg(guasto == Guasto::connessione ? QStringLiteral("connessione non riuscita")
+                                                                   : QStringLiteral("istruzione non eseguita"),
+                                     erroreServer, testo.isEmpty() ? QString() : QStringLiteral(": ") + testo);
+}
+
+void NVsql::senzaConnessione(const QByteArray& istruzione)
+{
+    errore = 1;
+    guasto = Guasto::connessione;
+    qWarning().noquote() << QStringLiteral("Norvel: nessuna connessione aperta: %1").arg(QString::fromUtf8(istruzione));
 }
 
 // --- silent forms -----------------------------------------------------------
@@ -174,10 +222,10 @@ void NVsql::annota(const QByteArray& istruzione)
 // its own that closes after it.
 void NVsql::suConnessioneSingola(const QByteArray& istruzione, const std::function<void(NVConnessione&)>& lavoro)
 {
-    errore = 0;
     const bool diSessione = NVIstruzione::cambiaSessione(istruzione);
     if (diSessione && NVRiserva::rifiutaSessione()) {
         errore = 2;
+        guasto = Guasto::istruzione;
         erroreServer = QStringLiteral("statement that changes the session refused on a one-shot connection");
         qWarning("NVsql: %s: %s", qPrintable(erroreServer), istruzione.constData());
         return;
@@ -188,13 +236,12 @@ void NVsql::suConnessioneSingola(const QByteArray& istruzione, const std::functi
     if (diSessione)
         conn->apri(imp);
     if (!conn->isAperta()) {
-        errore = 1;
-        erroreServer = conn->erroreServer();
+        fallita(*conn, istruzione);
         return;
     }
     lavoro(*conn);
     if (errore == 2 && riusata)
-        provaConnessione();
+        provaConnessione(istruzione);
     else if (errore == 0 && conn->codiceErrore() == 0 && !diSessione)
         NVRiserva::restituisci(imp, std::move(conn));
 }
@@ -205,12 +252,11 @@ void NVsql::suConnessioneSingola(const QByteArray& istruzione, const std::functi
 // sending the statement again. When it cannot be opened the failure is the
 // connection's, as it would have been with a connection of the statement's
 // own; when it can, it is kept for the next statement.
-void NVsql::provaConnessione()
+void NVsql::provaConnessione(const QByteArray& istruzione)
 {
     auto nuova = std::make_unique<NVConnessione>();
     if (!nuova->apri(imp)) {
-        errore = 1;
-        erroreServer = nuova->erroreServer();
+        fallita(*nuova, istruzione);
         return;
     }
     NVRiserva::restituisci(imp, std::move(nuova));
@@ -219,39 +265,29 @@ void NVsql::provaConnessione()
 NVRisultato NVsql::selezionaSu(NVConnessione& conn, const QByteArray& istruzione)
 {
     NVRisultato risultato = conn.invia(istruzione) ? conn.risultato() : NVRisultato();
-    if (!risultato) {
-        errore = conn.isPersa() ? 1 : 2;
-        erroreServer = conn.erroreServer();
-    }
+    if (!risultato)
+        fallita(conn, istruzione);
     return risultato;
 }
 
 NVRisultato NVsql::selezione(const QByteArray& istruzione, bool suConnessione)
 {
+    const NVCursoreOccupato occupato;
+    azzera();
     NVRisultato risultato;
-    if (!suConnessione) {
+    if (!suConnessione)
         suConnessioneSingola(istruzione, [&](NVConnessione& conn) { risultato = selezionaSu(conn, istruzione); });
-        return risultato;
-    }
-    errore = 0;
-    if (!connesso) {
-        errore = 1;
-        erroreServer = mysql.erroreServer();
-        return risultato;
-    }
-    lockPresi = lockPresi || NVIstruzione::prendeLock(istruzione);
-    tabelleBloccate = tabelleBloccate || NVIstruzione::bloccaTabelle(istruzione);
-    risultato = selezionaSu(mysql, istruzione);
-    annota(istruzione);
+    else if (!connesso)
+        senzaConnessione(istruzione);
+    else
+        suAperta(istruzione, [&] { risultato = selezionaSu(mysql, istruzione); });
     return risultato;
 }
 
 void NVsql::eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id)
 {
-    if (!conn.invia(istruzione)) {
-        errore = conn.isPersa() ? 1 : 2;
-        erroreServer = conn.erroreServer();
-    }
+    if (!conn.invia(istruzione))
+        fallita(conn, istruzione);
     conn.scartaRisultato();
     if (id && errore == 0) {
         lastId = QStringLiteral("0");
@@ -266,19 +302,14 @@ void NVsql::eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id)
 
 void NVsql::esecuzione(const QByteArray& istruzione, bool id, bool suConnessione)
 {
-    if (!suConnessione) {
+    const NVCursoreOccupato occupato;
+    azzera();
+    if (!suConnessione)
         suConnessioneSingola(istruzione, [&](NVConnessione& conn) { eseguiSu(conn, istruzione, id); });
-        return;
-    }
-    errore = 0;
-    if (!connesso) {
-        errore = 1;
-        return;
-    }
-    lockPresi = lockPresi || NVIstruzione::prendeLock(istruzione);
-    tabelleBloccate = tabelleBloccate || NVIstruzione::bloccaTabelle(istruzione);
-    eseguiSu(mysql, istruzione, id);
-    annota(istruzione);
+    else if (!connesso)
+        senzaConnessione(istruzione);
+    else
+        suAperta(istruzione, [&] { eseguiSu(mysql, istruzione, id); });
 }
 
 NVRisultato NVsql::rawQuery(const char* istruzione)
@@ -338,39 +369,52 @@ void NVsql::mostraErrore(const QString& testo)
     NVModale::mostra(msgErrore, testo);
 }
 
-NVRisultato NVsql::riporta(NVRisultato risultato, const QByteArray& istruzione)
+NVRisultato NVsql::riporta(NVRisultato risultato)
 {
     if (!risultato)
-        riportaEsito(istruzione);
+        riportaErrore();
     return risultato;
 }
 
-// A server that went away fails every statement of the user's action; the
-// first failure says so and every box that would follow it in the same
-// action, which could only misread the failure, stays unshown.
-void NVsql::riportaConnessione()
+QString NVsql::messaggioErrore() const
 {
-    mostraErrore(tr("Errore di connessione al database!"));
-    NVModale::taciFinoAlProssimoEvento();
+    switch (guasto) {
+    case Guasto::nessuno:
+        break;
+    case Guasto::connessione:
+        return tr("Errore di connessione al database!");
+    case Guasto::persa:
+        return tr("Il server del database non è raggiungibile.\nRiprova tra qualche istante.");
+    case Guasto::occupato:
+        return tr("L'archivio è in uso da un'altra postazione.\nRiprova tra qualche istante.");
+    case Guasto::istruzione:
+        return tr("Query errata!\nL'operazione non è stata eseguita: i dettagli sono nel registro del programma.");
+    }
+    return QString();
 }
 
-bool NVsql::riportaEsito(const QByteArray& dettaglio)
+// A server out of reach, or an archive that another workstation holds, fails
+// every statement of the user's action alike; the first failure says so and
+// every box that would follow it in the same action, which could only
+// misread the failure, stays unshown.
+bool NVsql::riportaErrore()
 {
-    if (errore == 1)
-        riportaConnessione();
-    else if (errore == 2)
-        mostraErrore(tr("Query errata!\n") + QString::fromUtf8(dettaglio));
-    return errore == 0;
+    if (errore != 1 && errore != 2)
+        return errore == 0;
+    mostraErrore(messaggioErrore());
+    if (guasto != Guasto::istruzione)
+        NVModale::taciFinoAlProssimoEvento();
+    return false;
 }
 
 NVRisultato NVsql::query(const char* istruzione)
 {
-    return riporta(rawQuery(istruzione), istruzione);
+    return riporta(rawQuery(istruzione));
 }
 
 NVRisultato NVsql::query(const std::string& istruzione)
 {
-    return riporta(rawQuery(istruzione), bytes(istruzione));
+    return riporta(rawQuery(istruzione));
 }
 
 NVRisultato NVsql::query(const QString& istruzione)
@@ -381,23 +425,25 @@ NVRisultato NVsql::query(const QString& istruzione)
 bool NVsql::leggi(const QString& istruzione, const std::function<void(char**, const unsigned long*)>& lettore)
 {
     const QByteArray testo = istruzione.toUtf8();
-    suConnessioneSingola(testo, [&](NVConnessione& conn) {
-        if (!conn.invia(testo) || !conn.leggiRighe(lettore)) {
-            errore = conn.isPersa() ? 1 : 2;
-            erroreServer = conn.erroreServer();
-        }
-    });
-    return riportaEsito(testo);
+    azzera();
+    {
+        const NVCursoreOccupato occupato;
+        suConnessioneSingola(testo, [&](NVConnessione& conn) {
+            if (!conn.invia(testo) || !conn.leggiRighe(lettore))
+                fallita(conn, testo);
+        });
+    }
+    return riportaErrore();
 }
 
 NVRisultato NVsql::queryConn(const char* istruzione)
 {
-    return riporta(rawQueryConn(istruzione), istruzione);
+    return riporta(rawQueryConn(istruzione));
 }
 
 NVRisultato NVsql::queryConn(const std::string& istruzione)
 {
-    return riporta(rawQueryConn(istruzione), bytes(istruzione));
+    return riporta(rawQueryConn(istruzione));
 }
 
 NVRisultato NVsql::queryConn(const QString& istruzione)
@@ -408,13 +454,13 @@ NVRisultato NVsql::queryConn(const QString& istruzione)
 bool NVsql::esegui(const char* istruzione, bool id)
 {
     rawEsegui(istruzione, id);
-    return riportaEsito(istruzione);
+    return riportaErrore();
 }
 
 bool NVsql::esegui(const std::string& istruzione, bool id)
 {
     rawEsegui(istruzione, id);
-    return riportaEsito(bytes(istruzione));
+    return riportaErrore();
 }
 
 bool NVsql::esegui(const QString& istruzione, bool id)
@@ -425,13 +471,13 @@ bool NVsql::esegui(const QString& istruzione, bool id)
 bool NVsql::eseguiConn(const char* istruzione, bool id)
 {
     rawEseguiConn(istruzione, id);
-    return riportaEsito(istruzione);
+    return riportaErrore();
 }
 
 bool NVsql::eseguiConn(const std::string& istruzione, bool id)
 {
     rawEseguiConn(istruzione, id);
-    return riportaEsito(bytes(istruzione));
+    return riportaErrore();
 }
 
 bool NVsql::eseguiConn(const QString& istruzione, bool id)
@@ -441,8 +487,10 @@ bool NVsql::eseguiConn(const QString& istruzione, bool id)
 
 bool NVsql::eseguiRiservato(const QString& istruzione)
 {
+    riservata = true;
+    const auto fine = qScopeGuard([this] { riservata = false; });
     rawEsegui(istruzione.toUtf8().toStdString(), false);
-    return riportaEsito(erroreServer.toUtf8());
+    return riportaErrore();
 }
 
 // --- locks and single values ------------------------------------------------
@@ -462,6 +510,22 @@ bool NVsql::getLock(const QString& nome, const QString& timeout)
 {
     return lock(QStringLiteral("SELECT GET_LOCK(") + sqlValore(nome) + QLatin1Char(',') + sqlValore(timeout) +
                 QLatin1Char(')'));
+}
+
+bool NVsql::prendiSezione(const QString& suffisso)
+{
+    return getLock(getDbName() + suffisso, QStringLiteral("0"));
+}
+
+bool NVsql::sezioneLibera(const QString& suffisso)
+{
+    const bool propria = !connesso;
+    if (propria && !connetti())
+        return false;
+    const bool libera = isFreeLock(getDbName() + suffisso);
+    if (propria)
+        disconnetti();
+    return libera;
 }
 
 QString NVsql::getCampo(int indice, const QString& tabella)
@@ -571,15 +635,15 @@ bool NVsql::creaDb()
 // erroreServer.
 bool NVsql::eseguiSulServer(const QByteArray& istruzione, bool conDb)
 {
+    const NVCursoreOccupato occupato;
+    azzera();
     if (conDb) {
         suConnessioneSingola(istruzione, [&](NVConnessione& conn) { eseguiSu(conn, istruzione, false); });
         return errore == 0;
     }
-    errore = 0;
     NVConnessione conn;
     if (!conn.apri(imp, conDb)) {
-        errore = 1;
-        erroreServer = conn.erroreServer();
+        fallita(conn, istruzione);
         return false;
     }
     eseguiSu(conn, istruzione, false);
@@ -591,19 +655,22 @@ bool NVsql::dbVuoto()
     const char* istruzione = "SELECT norvel from db";
     bool senzaTabella = false;
     NVRisultato risultato;
+    azzera();
     suConnessioneSingola(istruzione, [&](NVConnessione& conn) {
         if (conn.invia(istruzione)) {
             risultato = conn.risultato();
-            return;
+        } else if (conn.codiceErrore() == erroreTabellaInesistente) {
+            errore = 2;
+            erroreServer = conn.erroreServer();
+            senzaTabella = true;
+        } else {
+            fallita(conn, istruzione);
         }
-        errore = 2;
-        erroreServer = conn.erroreServer();
-        senzaTabella = conn.codiceErrore() == erroreTabellaInesistente;
     });
     if (senzaTabella)
         return true;
     if (errore != 0) {
-        riportaEsito(istruzione);
+        riportaErrore();
         return false;
     }
     return !risultato.prossima() || risultato.campo(0) != QLatin1String("Norvel!");
@@ -629,6 +696,7 @@ bool NVsql::resetDb()
     if (!file.open(QIODevice::ReadOnly)) {
         const QFileInfo info(percorso);
         errore = 3;
+        guasto = Guasto::nessuno;
         erroreServer = tr("Impossibile leggere il file %1 nella cartella %2: %3")
                            .arg(info.fileName(), info.absolutePath(), file.errorString());
         return false;
@@ -694,14 +762,15 @@ bool NVsql::convertiDb()
 bool NVsql::aggiungiChiavi()
 {
     const QByteArray istruzione = NVChiaviDb::istruzioneMancanti().toUtf8();
+    azzera();
     suConnessioneSingola(istruzione, [&](NVConnessione& conn) {
         NVRisultato mancanti = conn.invia(istruzione) ? conn.risultato() : NVRisultato();
         bool riuscito = static_cast<bool>(mancanti);
         while (riuscito && mancanti.prossima())
             riuscito =
                 aggiungiChiave(conn, mancanti.campo(0), mancanti.campo(1), mancanti.campo(2) == QLatin1String("1"));
-        errore = riuscito ? 0 : conn.isPersa() ? 1 : 2;
-        erroreServer = conn.erroreServer();
+        if (!riuscito)
+            fallita(conn, QByteArray());
     });
     return errore == 0;
 }

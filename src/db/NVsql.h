@@ -42,6 +42,16 @@ public:
     int getRighe() const { return righe; }
     // The server's own text for the last failure.
     QString getErroreServer() const { return erroreServer; }
+    // True when the last operation gave up waiting for a lock that another
+    // workstation holds, or lost a deadlock to it: the archive is in use.
+    bool isOccupato() const { return guasto == Guasto::occupato; }
+    // What a box tells the user of the last operation's failure. Never the
+    // statement: every failure goes to the program's log (standard error)
+    // with its statement and the server's reason.
+    QString messaggioErrore() const;
+    // Shows the last operation's failure, if any, as the reporting forms do;
+    // true when there was none.
+    bool riportaErrore();
 
     NVRisultato rawQuery(const char* istruzione);
     NVRisultato rawQuery(const std::string& istruzione);
@@ -77,6 +87,13 @@ public:
     // Named locks, on the open connection.
     bool isFreeLock(const QString& nome);
     bool getLock(const QString& nome, const QString& timeout);
+    // Section locks: the database name followed by `suffisso` (".fatture").
+    // Taken on the open connection at once or refused, never waited for.
+    bool prendiSezione(const QString& suffisso);
+    // True when no workstation holds it: asked on the open connection, or on
+    // one opened and closed for the question. False also when it cannot be
+    // told; isErrore(0) is then false and the failure has been shown.
+    bool sezioneLibera(const QString& suffisso);
 
     QString getCampo(int indice, const QString& tabella);
     QString getPassword();
@@ -116,26 +133,29 @@ public:
     bool aggiornaDb();
 
 private:
+    enum class Guasto { nessuno, connessione, persa, occupato, istruzione };
+
     NVRisultato selezione(const QByteArray& istruzione, bool suConnessione);
     void esecuzione(const QByteArray& istruzione, bool id, bool suConnessione);
     NVRisultato selezionaSu(NVConnessione& conn, const QByteArray& istruzione);
     void eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id);
     // Runs `lavoro` on a one-shot connection, which goes back for the next
-    // statement only when `lavoro` leaves errore 0; errore 1 when none could
-    // be had.
+    // statement only when `lavoro` leaves errore 0.
     void suConnessioneSingola(const QByteArray& istruzione, const std::function<void(NVConnessione&)>& lavoro);
-    void provaConnessione();
-    // Notes what a statement on the open connection takes, and any failure.
-    void annota(const QByteArray& istruzione);
+    void provaConnessione(const QByteArray& istruzione);
+    void suAperta(const QByteArray& istruzione, const std::function<void()>& lavoro);
     bool restituisciTutto();
     void iniziaUso();
     void parcheggia();
     void lasciaParcheggio();
-    NVRisultato riporta(NVRisultato risultato, const QByteArray& istruzione);
-    // Shows a failure of the last operation: "Query errata!\n" followed by
-    // `dettaglio` (the statement, or the server's text when it carries a secret).
-    bool riportaEsito(const QByteArray& dettaglio);
-    void riportaConnessione();
+    NVRisultato riporta(NVRisultato risultato);
+    // The start of every operation: no failure yet.
+    void azzera();
+    // Records why `istruzione` failed on `conn` (never connected, connection
+    // lost, lock wait given up, statement refused) and logs it.
+    void fallita(const NVConnessione& conn, const QByteArray& istruzione);
+    // An open-connection operation without an open connection.
+    void senzaConnessione(const QByteArray& istruzione);
     bool eseguiSulServer(const QByteArray& istruzione, bool conDb);
     void mostraErrore(const QString& testo);
     bool lock(const QString& istruzione);
@@ -153,9 +173,12 @@ private:
     QMessageBox* msgErrore;
     bool connesso = false;
     QString erroreServer;
+    Guasto guasto = Guasto::nessuno;
+    // While true the statement carries a secret: the log names it only.
+    bool riservata = false;
     // What the current use of the open connection has taken, and whether a
     // statement of it failed.
     bool tabelleBloccate = false;
     bool lockPresi = false;
-    bool fallita = false;
+    bool usoFallito = false;
 };

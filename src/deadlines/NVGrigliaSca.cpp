@@ -1,6 +1,7 @@
 #include "NVGrigliaSca.h"
 
 #include "NVModale.h"
+#include "NVOrdinamentoSospeso.h"
 #include "NVScadenze.h"
 #include "NVTabella.h"
 #include "NVTempo.h"
@@ -132,8 +133,7 @@ QStringList NVGrigliaSca::riga(const NVRisultato& r)
 // Sorting stays off while the colours go in, so that no row moves meanwhile.
 void NVGrigliaSca::colora()
 {
-    const bool ordina = tabella->isSortingEnabled();
-    tabella->setSortingEnabled(false);
+    const NVOrdinamentoSospeso fermo(tabella);
     const QDate oggi = NVTempo::oggi();
     for (int i = 0; i < tabella->rowCount(); ++i) {
         const Stato stato = stati.value(tabella->item(i, 0)->text());
@@ -152,7 +152,6 @@ void NVGrigliaSca::colora()
             break;
         }
     }
-    tabella->setSortingEnabled(ordina);
 }
 
 void NVGrigliaSca::resRicerca()

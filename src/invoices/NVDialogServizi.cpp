@@ -4,6 +4,7 @@
 #include "NVEscape.h"
 #include "NVFattura.h"
 #include "NVModale.h"
+#include "NVOrdinamentoSospeso.h"
 #include "NVTabella.h"
 #include "NVTotaliFattura.h"
 #include "NVsql.h"
@@ -66,9 +67,12 @@ void NVDialogServizi::visServizi()
             r.campo(3), r.campo(4), NVDenaro::testo(riga.centesimi + NVTotaliFattura::ivaSu(riga.centesimi, riga.iva))};
     }
     NVTabella::riempi(tabella, righe);
-    for (int riga = 0; riga < tabella->rowCount(); ++riga) {
-        for (int c = 3; c < numColonne; ++c)
-            tabella->item(riga, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    {
+        const NVOrdinamentoSospeso fermo(tabella);
+        for (int riga = 0; riga < tabella->rowCount(); ++riga) {
+            for (int c = 3; c < numColonne; ++c)
+                tabella->item(riga, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
     }
     pulsanteInvio->setFocus(Qt::OtherFocusReason);
     if (r && righe.isEmpty())

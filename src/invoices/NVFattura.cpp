@@ -7,10 +7,10 @@
 #include "NVFinestra.h"
 #include "NVModale.h"
 #include "NVNumero.h"
+#include "NVOrdinamentoSospeso.h"
 #include "NVPezzi.h"
 #include "NVSqlRecord.h"
 #include "NVTempo.h"
-#include "NVTotaliFattura.h"
 #include "NVTransazione.h"
 #include "NVsql.h"
 
@@ -291,15 +291,20 @@ void NVFattura::clearRiga()
     calcolaTotali();
 }
 
-void NVFattura::allineaArticoli(int modo)
+bool NVFattura::allineaArticoli(int modo)
 {
-    NVModuloDocumento::allineaArticoli(modo);
+    const bool riuscito = NVModuloDocumento::allineaArticoli(modo);
     if (modo == 0 || modo == 1)
         extraRimossi.clear();
+    return riuscito;
 }
 
-void NVFattura::calcolaTotali()
+// Each row's price and VAT, read while its "Prezzo" takes the unit price. The
+// rows hold still meanwhile: with the table sorted by "Prezzo" every write
+// would move a row under the loop, counting one twice and skipping another.
+QList<NVTotaliFattura::Riga> NVFattura::righeDaSommare()
 {
+    const NVOrdinamentoSospeso fermo(tabellaRighe);
     QList<NVTotaliFattura::Riga> righe;
     for (int r = 0; r < tabellaRighe->rowCount(); ++r) {
         const QString prezzo = getCella(r, colonnaPrezzo, QString());
@@ -307,7 +312,12 @@ void NVFattura::calcolaTotali()
             totale->setText(prezzo);
         righe << NVTotaliFattura::leggi(prezzo, getCella(r, colonnaIva, QString()));
     }
-    const NVTotaliFattura totali(righe);
+    return righe;
+}
+
+void NVFattura::calcolaTotali()
+{
+    const NVTotaliFattura totali(righeDaSommare());
     const QStringList etichette{tr("Totale quantità"), tr("Totale imponibile (Euro)"), tr("Totale I.V.A. (Euro)"),
                                 tr("Totale fattura (Euro)")};
     const QStringList valori{QString::number(totali.quantita()), NVDenaro::testo(totali.imponibile()),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NVModuloDocumento.h"
+#include "NVTotaliFattura.h"
 
 class NVDialogFattura;
 class NVDialogServizi;
@@ -30,7 +31,7 @@ public:
     QString getUltimaFatturaID() const { return ultimoID; }
     QString getClienteID() const { return getSoggettoID(); }
     // Mode 0 and 1 forget the extra rows removed as well.
-    void allineaArticoli(int modo) override;
+    bool allineaArticoli(int modo) override;
     bool controllaDati() override;
     int controllaRiga(int riga) const;
     int controllaCella(int riga, int colonna, int codice, bool intero, bool decimale) const;
@@ -76,6 +77,7 @@ private:
     enum class Tipo { Articolo, Extra };
     void aggiungiCelle(Tipo tipo, const QStringList& celle);
     bool isExtra(int riga) const;
+    QList<NVTotaliFattura::Riga> righeDaSommare();
     QString rigaExtra(int riga, const QString& chiave, const QStringList& timbro) const;
     QSet<QString> extraSalvati(NVTransazione& t) const;
     void scriviExtra(NVTransazione& t, const QSet<QString>& salvati);

@@ -87,6 +87,13 @@ void NVGrigliaFat::visFatture(int indice)
     visFatture();
 }
 
+// "Azzera": every customer again, the filters empty, the full list.
+void NVGrigliaFat::resRicerca()
+{
+    caricaClienti(QStringLiteral("0"));
+    NVGriglia::resRicerca();
+}
+
 // Under ".fatture" no invoice form is open anywhere; the newest key is
 // checked again inside the transaction that unlinks the pieces and removes
 // the extra rows and the invoice, so either all of it happens or nothing.
@@ -96,8 +103,7 @@ void NVGrigliaFat::delFatture()
         chiaveDaCancellare(tr("Nessuna fattura selezionata."), tr("Vuoi veramente cancellare la fattura?"));
     if (chiave.isEmpty() || !sqlLock->connetti())
         return;
-    const QString lock = sqlLock->getDbName() + QStringLiteral(".fatture");
-    if (!sqlLock->getLock(lock, QStringLiteral("0"))) {
+    if (!sqlLock->prendiSezione(QStringLiteral(".fatture"))) {
         const bool occupata = sqlLock->isErrore(0);
         sqlLock->disconnetti();
         if (occupata)

@@ -27,6 +27,7 @@ public slots:
     void visFatture(int indice);
     void visFatture();
     void delFatture();
+    void resRicerca() override;
 
 protected:
     void cerca() override { visFatture(); }

@@ -199,12 +199,17 @@ void NVStat::mostraRiepilogo()
 }
 
 // Every statement on one connection; a failed one leaves its figures empty.
+// Once a statement has waited in vain for another workstation, or lost the
+// server, the rest are not sent: each would wait as long again.
 NVRiepilogo::Cifre NVStat::caricaRiepilogo()
 {
     NVRiepilogo::Cifre c;
     if (!sql->connetti())
         return c;
-    if (NVRisultato r = sql->queryConn(NVStatIstruzioni::conteggi()); r && r.prossima()) {
+    const auto leggi = [this](const auto& istruzione) {
+        return sql->isOccupato() || sql->isErrore(1) ? NVRisultato() : sql->queryConn(istruzione);
+    };
+    if (NVRisultato r = leggi(NVStatIstruzioni::conteggi()); r && r.prossima()) {
         c.clienti = r.campo(0);
         c.fornitori = r.campo(1);
         c.fatture = r.campo(2);
@@ -213,15 +218,15 @@ NVRiepilogo::Cifre NVStat::caricaRiepilogo()
         c.daPagare = NVRiepilogo::zeroSeVuoto(r.campo(5));
         c.tipologie = r.campo(6);
     }
-    if (NVRisultato r = sql->queryConn(NVStatIstruzioni::fatturato()); r && r.prossima()) {
+    if (NVRisultato r = leggi(NVStatIstruzioni::fatturato()); r && r.prossima()) {
         c.fatturato = NVRiepilogo::zeroSeVuoto(r.campo(0));
         c.fatturatoIvato = NVRiepilogo::denaro(r.campo(1));
     }
-    if (NVRisultato r = sql->queryConn(NVStatIstruzioni::fatturatoAnno(momento.date().year())); r && r.prossima()) {
+    if (NVRisultato r = leggi(NVStatIstruzioni::fatturatoAnno(momento.date().year())); r && r.prossima()) {
         c.fatturatoAnno = NVRiepilogo::zeroSeVuoto(r.campo(0));
         c.fatturatoAnnoIvato = NVRiepilogo::denaro(r.campo(1));
     }
-    if (NVRisultato r = sql->queryConn(NVStatIstruzioni::magazzino())) {
+    if (NVRisultato r = leggi(NVStatIstruzioni::magazzino())) {
         QList<NVRiepilogo::Gruppo> gruppi;
         while (r.prossima())
             gruppi.append({r.campo(0).toInt(), r.campo(1).toInt(), r.campo(2).toLongLong(), r.campo(3).toDouble(),

@@ -235,12 +235,7 @@ void NVFornitore::delIndirReso()
     if (indirizzoUsato(chiave))
         return;
     NVsql* lock = finestra ? finestra->sqlLock : nullptr;
-    bool libero = false;
-    if (lock) {
-        lock->connetti();
-        libero = lock->isFreeLock(lock->getDbName() + QStringLiteral(".bolle"));
-        lock->disconnetti();
-    }
+    const bool libero = lock && lock->sezioneLibera(QStringLiteral(".bolle"));
     if (!libero) {
         NVModale::mostra(msgAvviso, tr("Un'altro utente sta occupando questo indirizzo per il reso,\n"
                                        "non posso cancellare l'indirizzo per il reso adesso. Riprova più tardi."));

@@ -101,7 +101,7 @@ void NVGrigliaFor::eliminaFornitore(const QString& chiave)
     Cancellazione esito = Cancellazione::Errore;
     QString errata;
     if (lock && lock->connetti()) {
-        preso = lock->getLock(lock->getDbName() + QStringLiteral(".articoli"), QStringLiteral("0"));
+        preso = lock->prendiSezione(QStringLiteral(".articoli"));
         if (preso)
             esito = cancellaInsieme(lock, chiave, &errata);
         lock->disconnetti();
@@ -111,7 +111,7 @@ void NVGrigliaFor::eliminaFornitore(const QString& chiave)
     else if (esito == Cancellazione::Fatta)
         NVModale::mostra(msgInfo, tr("Fornitore cancellato!"));
     else if (esito == Cancellazione::Errore)
-        NVModale::mostra(msgErrore, tr("Query errata!\n") + errata);
+        NVModale::mostra(msgErrore, errata);
     else if (cercaRiferimenti(riferimenti(chiave)) == Esito::Nessuno)
         NVModale::mostra(msgInfo, tr("Fornitore inesistente!"));
 }
@@ -124,7 +124,7 @@ NVGrigliaFor::Cancellazione NVGrigliaFor::cancellaInsieme(NVsql* connessione, co
         connessione->rawEseguiConn(istruzione.toUtf8().toStdString(), false);
         if (connessione->isErrore(0))
             return true;
-        *errata = istruzione;
+        *errata = connessione->messaggioErrore();
         connessione->rawEseguiConn("ROLLBACK", false);
         return false;
     };

@@ -2,6 +2,7 @@
 
 #include "NVEscape.h"
 #include "NVModale.h"
+#include "NVOrdinamentoSospeso.h"
 #include "NVRicerca.h"
 #include "NVsql.h"
 
@@ -55,6 +56,7 @@ void NVGrigliaSer::visServizi()
         },
         tr("Nessun servizio trovato!"));
     // Amounts and rates to the right, texts to the left.
+    const NVOrdinamentoSospeso fermo(tabella);
     for (int riga = 0; riga < tabella->rowCount(); ++riga) {
         for (int colonna = 0; colonna < colonne; ++colonna) {
             const bool numero = colonna >= 3 && colonna <= 5;

@@ -97,6 +97,13 @@ QString controlloVenduto(const QString& chiave)
            pezzo(chiave);
 }
 
+QString controlloPrenotato(const QString& chiave)
+{
+    return QStringLiteral("SELECT bolla FROM articoli WHERE ((bolla='1' AND bollaID='0') OR (fatturato='1' AND "
+                          "fatturaID='0')) AND ") +
+           pezzo(chiave);
+}
+
 QString cancellazione(const QString& chiave)
 {
     return QStringLiteral("DELETE FROM articoli WHERE ") + pezzo(chiave) +

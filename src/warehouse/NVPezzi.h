@@ -63,6 +63,9 @@ QString annullaResoFornitore(const QString& chiave);
 QString controlloBolla(const QString& chiave);
 // ... or is sold (every invoice state too).
 QString controlloVenduto(const QString& chiave);
+// A third one finds the piece while it is picked for a D.D.T. or an invoice
+// that is still being written, and gives its `bolla` flag ("1" for a D.D.T.).
+QString controlloPrenotato(const QString& chiave);
 // In stock -> gone. It repeats both checks and also leaves a piece reserved
 // for a document not saved yet, so a piece sold, returned or picked for a
 // document meanwhile stays.

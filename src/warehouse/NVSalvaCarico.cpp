@@ -71,10 +71,12 @@ bool NVSalvaCarico::leggiOpzioni(QList<NVRigaCarico>& righe)
     return true;
 }
 
+// A table that another workstation holds past the connection's bound, or a
+// server gone, is told as such; any other failure by the step that failed
+// (the server's reason is in the program's log).
 bool NVSalvaCarico::fallito(const QString& testo)
 {
-    const QString server = sql->getErroreServer();
-    errore = server.isEmpty() ? testo : testo + QLatin1Char('\n') + server;
+    errore = sql->isOccupato() || sql->isErrore(1) ? sql->messaggioErrore() : testo;
     sql->rawEseguiConn("ROLLBACK", false);
     sql->rawEseguiConn("UNLOCK TABLES", false);
     sql->disconnetti();

@@ -80,6 +80,7 @@ NVScarico::NVScarico(QWidget* parent) : QWidget(parent)
     msgInfo = NVModale::creaInfo(this);
     msgAvviso = NVModale::creaAvviso(this);
     msgScegli = NVModale::creaScegli(this);
+    msgErrore = NVModale::creaErrore(this);
     creaRicerca();
     creaPulsanti();
     tabella = new NVTabellaMagazzino(this);

@@ -121,6 +121,7 @@ private:
     QString chiaveSelezionata();
     bool sezioneLibera(const QString& suffisso, const QString& rifiuto);
     bool controlloPassato(const QString& istruzione, const QString& rifiuto);
+    bool nonPrenotato(const QString& chiave);
     bool cassaFerma(const QString& rifiuto);
     bool conferma(const QString& domanda);
     bool rifiuta(const char* messaggio);
@@ -141,6 +142,7 @@ public:
     QMessageBox* msgInfo;
     QMessageBox* msgAvviso;
     QMessageBox* msgScegli;
+    QMessageBox* msgErrore;
     QGroupBox* gruppo;
     QLabel* labelGuadagno;
     QLineEdit* campoCodice;

@@ -70,9 +70,11 @@ void NVScarico::editAllMagazzino()
     NVRisultato r = sql->query(QStringLiteral("SELECT codice,descrizione,prezzo_pub,sconto,fornitoreID") +
                                (prezziNascosti ? QString() : QStringLiteral(",prezzo,iva")) +
                                QStringLiteral(" FROM articoli WHERE articoloID=") + sqlValore(chiave));
+    if (!r)
+        return; // NVsql has told why; the dialog opens only on the piece's values
     QStringList campi(7, QString());
     campi[4] = QStringLiteral("0");
-    if (r && r.prossima())
+    if (r.prossima())
         for (int i = 0; i < (prezziNascosti ? 5 : 7); ++i)
             campi[i] = r.campo(i);
     dialogEditAll->setDati(campi[0], campi[1], campi[2], campi[5], campi[6], campi[3], campi[4], !prezziNascosti);
@@ -119,14 +121,14 @@ bool NVScarico::modificaSelezionati(const QStringList& colonne, const QStringLis
     if (!lock->connetti())
         return false;
     QString errata;
-    const auto riuscita = [&](const QString& istruzione) {
+    const auto riuscita = [&] {
         if (!lock->isErrore(0) && errata.isNull())
-            errata = lock->isErrore(1) ? tr("Errore di connessione al database!") : tr("Query errata!\n") + istruzione;
+            errata = lock->messaggioErrore();
         return lock->isErrore(0);
     };
     const auto esegui = [&](const QString& istruzione) {
         lock->rawEseguiConn(istruzione, false);
-        return riuscita(istruzione);
+        return riuscita();
     };
     bool esiste = true;
     bool fatto = esegui(QStringLiteral("SET autocommit=0")) &&
@@ -135,7 +137,7 @@ bool NVScarico::modificaSelezionati(const QStringList& colonne, const QStringLis
         const QString lettura = QStringLiteral("SELECT fornitoreID FROM fornitori WHERE fornitoreID=") +
                                 sqlValore(fornitoreID.isEmpty() ? QStringLiteral("-") : fornitoreID);
         NVRisultato r = lock->rawQueryConn(lettura);
-        fatto = riuscita(lettura);
+        fatto = riuscita();
         esiste = fatto && r.numRighe() == 1;
     }
     qint64 modificati = 0;
@@ -145,8 +147,7 @@ bool NVScarico::modificaSelezionati(const QStringList& colonne, const QStringLis
         for (const QStringList& blocco : NVModificaMassa::blocchi(chiavi)) {
             const QString conteggio = NVModificaMassa::conteggio(blocco);
             NVRisultato conta = lock->rawQueryConn(conteggio);
-            fatto = riuscita(conteggio) && conta.prossima() &&
-                    esegui(NVModificaMassa::aggiornamento(colonne, valori, blocco));
+            fatto = riuscita() && conta.prossima() && esegui(NVModificaMassa::aggiornamento(colonne, valori, blocco));
             if (!fatto)
                 break;
             modificati += conta.campo(0).toLongLong();
@@ -164,9 +165,12 @@ bool NVScarico::modificaSelezionati(const QStringList& colonne, const QStringLis
             QT_TRANSLATE_NOOP("NVScarico", "Fornitore inesistente, verificare fornitore!\nArticoli non aggiornati!"));
         return false;
     }
+    // A failed update leaves the listing, its selection and the dialog's
+    // values as they were, ready to try again.
     if (fatto && modificati > 0)
         sincronizzaRicerca(colonne, valori);
-    visMagazzino();
+    if (fatto)
+        visMagazzino();
     esitoModifica(fatto, modificati, chiavi.size(), errata);
     dialogEditAll->showProgresso(false);
     return fatto;

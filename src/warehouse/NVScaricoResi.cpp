@@ -34,8 +34,7 @@ QString NVScarico::chiaveSelezionata()
 bool NVScarico::sezioneLibera(const QString& suffisso, const QString& rifiuto)
 {
     NVsql* lock = finestra ? finestra->sqlLock : sqlTabelle;
-    const bool libero = lock->connetti() && lock->isFreeLock(sql->getDbName() + suffisso);
-    lock->disconnetti();
+    const bool libero = lock->sezioneLibera(suffisso);
     if (!libero)
         NVModale::mostra(msgAvviso, tr(occupato) + rifiuto);
     return libero;
@@ -90,6 +89,24 @@ bool NVScarico::controlloPassato(const QString& istruzione, const QString& rifiu
     return false;
 }
 
+// A piece picked for a document still being written belongs to that
+// document, on this workstation or another, until it is saved or the piece
+// taken off it. False after saying so, or when the select failed.
+bool NVScarico::nonPrenotato(const QString& chiave)
+{
+    NVRisultato r = sql->query(NVPezzi::controlloPrenotato(chiave));
+    if (!r)
+        return false;
+    if (!r.prossima())
+        return true;
+    NVModale::mostra(msgAvviso, r.campo(0) == QLatin1String("1")
+                                    ? tr("Non posso cancellare l'articolo poichè\nè stato aggiunto a un documento "
+                                         "di trasporto\nnon ancora salvato.")
+                                    : tr("Non posso cancellare l'articolo poichè\nè stato aggiunto a una fattura\n"
+                                         "non ancora salvata."));
+    return false;
+}
+
 void NVScarico::delMagazzino()
 {
     const QString chiave = chiaveSelezionata();
@@ -101,6 +118,7 @@ void NVScarico::delMagazzino()
                           tr("Non posso cancellare l'articolo poichè\nè presente in un documento di trasporto.")) ||
         !controlloPassato(NVPezzi::controlloVenduto(chiave),
                           tr("Non posso cancellare l'articolo poichè\nl'articolo risulta venduto.")) ||
+        !nonPrenotato(chiave) ||
         !sezioneLibera(QStringLiteral(".bolle"), tr("Non posso cancellare l'articolo. Riprova più tardi.")))
         return;
     // The DELETE repeats the checks: a piece sold or returned meanwhile stays.

@@ -14,13 +14,6 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 
-namespace {
-
-// A table lock held by another workstation is waited for this long at most.
-constexpr const char* attesaTabelle = "SET SESSION lock_wait_timeout=5";
-
-} // namespace
-
 void NVScarico::scaricaMerce(const QString& codice, bool rapida)
 {
     // The till lock goes with the connection, however the sale ends.
@@ -66,7 +59,7 @@ void NVScarico::scaricaMerce(const QString& codice, bool rapida)
 
 bool NVScarico::prendiCassa()
 {
-    return sqlCassa->connetti() && sqlCassa->getLock(sql->getDbName() + QStringLiteral(".venditacassa"), "0");
+    return sqlCassa->connetti() && sqlCassa->prendiSezione(QStringLiteral(".venditacassa"));
 }
 
 bool NVScarico::cassaLibera()
@@ -104,8 +97,7 @@ bool NVScarico::chiaveVendita(const QString& codice, QString& chiave)
 bool NVScarico::bolleLibere()
 {
     NVsql* lock = finestra ? finestra->sqlLock : sqlTabelle;
-    const bool libero = lock->connetti() && lock->isFreeLock(sql->getDbName() + QStringLiteral(".bolle"));
-    lock->disconnetti();
+    const bool libero = lock->sezioneLibera(QStringLiteral(".bolle"));
     if (!libero)
         NVModale::mostra(msgAvviso, tr("Il magazzino è occupato da un'altro utente.\n"
                                        "Non posso scaricare l'articolo. Riprova più tardi."));
@@ -113,7 +105,9 @@ bool NVScarico::bolleLibere()
 }
 
 // The conditional UPDATE under the table lock; the lock is gone before the
-// user reads the outcome.
+// user reads the outcome. A table that another workstation holds past the
+// connection's bound, or a server gone, ends the sale before the UPDATE;
+// another refusal of the lock leaves the decision to the UPDATE's condition.
 void NVScarico::vendi(const QString& chiave, const QString& prezzoListino, bool rapida)
 {
     const QString prezzo = NVVendita::dueDecimali(NVVendita::numero(dialogScarica->getPrezzoVendita()));
@@ -122,15 +116,19 @@ void NVScarico::vendi(const QString& chiave, const QString& prezzoListino, bool 
         NVPezzi::vendita(chiave, dialogScarica->getClienteID(), prezzo, prezzoListino, sconto, NVSqlRecord::timbro());
     if (!sqlTabelle->connetti())
         return;
-    sqlTabelle->rawEseguiConn(attesaTabelle, false);
-    // The conditional UPDATE decides even when the lock could not be had.
     sqlTabelle->rawEseguiConn("LOCK TABLES articoli WRITE", false);
-    const bool eseguita = sqlTabelle->eseguiConn(vendita);
+    if (!sqlTabelle->isOccupato() && !sqlTabelle->isErrore(1))
+        sqlTabelle->rawEseguiConn(vendita, false);
+    const bool eseguita = sqlTabelle->isErrore(0);
     const int righe = sqlTabelle->getRighe();
+    // Read before UNLOCK TABLES replaces it; shown once the table is free.
+    const QString errore = sqlTabelle->messaggioErrore();
     sqlTabelle->rawEseguiConn("UNLOCK TABLES", false);
     sqlTabelle->disconnetti();
-    if (!eseguita)
+    if (!eseguita) {
+        NVModale::mostra(msgErrore, errore);
         return;
+    }
     if (righe != 0)
         NVModale::mostra(msgInfo, tr("Articolo scaricato!"));
     else

@@ -90,6 +90,7 @@ NVFinestra::~NVFinestra() = default;
 
 bool NVFinestra::controllaDb()
 {
+    proteggiImpostazioni();
     NVsql controllo(this);
     dialogSetup = new NVDialogSetup(this);
     for (QString motivo = preparaDb(controllo); !motivo.isEmpty(); motivo = preparaDb(controllo)) {
@@ -105,6 +106,29 @@ bool NVFinestra::controllaDb()
         return false;
     }
     return true;
+}
+
+// config.cfg holds the database password: a file that other users of this
+// computer may read is made private before anything reads it, and the user
+// is told once.
+void NVFinestra::proteggiImpostazioni()
+{
+    const QString nome = QString::fromLatin1(NVImpostazioni::nomeFile);
+    const NVImpostazioni::Accesso accesso = NVImpostazioni::rendiPrivato(nome);
+    if (accesso == NVImpostazioni::Accesso::Privato)
+        return;
+    QMessageBox* avviso = NVModale::creaAvviso(this);
+    if (accesso == NVImpostazioni::Accesso::Ristretto)
+        NVModale::mostra(avviso, tr("Il file delle impostazioni %1, che contiene la password del database,\n"
+                                    "era leggibile da altri utenti di questo computer.\n"
+                                    "Ora può leggerlo e modificarlo solo il suo proprietario.")
+                                     .arg(nome));
+    else
+        NVModale::mostra(avviso, tr("Il file delle impostazioni %1, che contiene la password del database,\n"
+                                    "è leggibile da altri utenti di questo computer e non posso cambiarne i "
+                                    "permessi.\nChiedi al suo proprietario di renderlo privato.")
+                                     .arg(nome));
+    delete avviso;
 }
 
 // Reaches the server, creates the database when it is missing, converts one
@@ -215,28 +239,36 @@ QList<QWidget*> NVFinestra::schermate() const
 
 // Realigns the D.D.T. and invoice flags of the pieces with the saved
 // documents. Each section is repaired only while this workstation holds its
-// lock, so the document another workstation has open keeps its pieces.
+// lock, so the document another workstation has open keeps its pieces. An
+// archive that another workstation holds, or a server gone, ends the repairs
+// at the first failed statement, told once; the next start repairs again.
 void NVFinestra::riparaFlag()
 {
-    const QString nome = sqlLock->getDbName();
-    if (sqlLock->connetti()) {
-        if (sqlLock->getLock(nome + QLatin1String(".bolle"), QStringLiteral("0"))) {
-            sql->esegui("UPDATE articoli SET bolla=0 WHERE bollaID=0 AND bolla=1 AND stato!=2");
-            sql->esegui("UPDATE articoli SET bolla=1 WHERE bollaID!=0 AND bolla=0 AND stato=2");
-        }
-        sqlLock->disconnetti();
+    if (riparaSezione(QStringLiteral(".bolle"),
+                      {"UPDATE articoli SET bolla=0 WHERE bollaID=0 AND bolla=1 AND stato!=2",
+                       "UPDATE articoli SET bolla=1 WHERE bollaID!=0 AND bolla=0 AND stato=2"}))
+        // Extra rows removed from an invoice that was never saved, and
+        // reservations of pieces that no saved invoice holds, whatever their
+        // state.
+        riparaSezione(QStringLiteral(".fatture"),
+                      {"DELETE FROM fatture_elementi_extra WHERE da_cancellare='1'",
+                       "UPDATE articoli SET fatturato=0 WHERE fatturaID=0 AND fatturato=1",
+                       "UPDATE articoli SET fatturato=1 WHERE fatturaID!=0 AND fatturato=0 AND stato=1"});
+}
+
+// False when a statement failed (or the lock connection did not open); a
+// section held elsewhere is skipped, not failed.
+bool NVFinestra::riparaSezione(const QString& suffisso, std::initializer_list<const char*> istruzioni)
+{
+    if (!sqlLock->connetti())
+        return false;
+    bool riuscita = true;
+    if (sqlLock->prendiSezione(suffisso)) {
+        for (const char* istruzione : istruzioni)
+            riuscita = riuscita && sql->esegui(istruzione);
     }
-    if (sqlLock->connetti()) {
-        if (sqlLock->getLock(nome + QLatin1String(".fatture"), QStringLiteral("0"))) {
-            // Extra rows removed from an invoice that was never saved, and
-            // reservations of pieces that no saved invoice holds, whatever
-            // their state.
-            sql->esegui("DELETE FROM fatture_elementi_extra WHERE da_cancellare='1'");
-            sql->esegui("UPDATE articoli SET fatturato=0 WHERE fatturaID=0 AND fatturato=1");
-            sql->esegui("UPDATE articoli SET fatturato=1 WHERE fatturaID!=0 AND fatturato=0 AND stato=1");
-        }
-        sqlLock->disconnetti();
-    }
+    sqlLock->disconnetti();
+    return riuscita;
 }
 
 // --- first run ----------------------------------------------------------------

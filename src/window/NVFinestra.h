@@ -27,6 +27,7 @@ class NVGrigliaSca;
 class NVGrigliaSer;
 class NVGrigliaTipoArt;
 class NVMainMenu;
+class NVModuloDocumento;
 class NVOption;
 class NVOrologio;
 class NVScadenza;
@@ -165,6 +166,7 @@ protected:
 
 private:
     bool controllaDb();
+    void proteggiImpostazioni();
     bool chiediImpostazioni(NVsql& controllo, const QString& motivo);
     QString preparaDb(NVsql& controllo);
     QString motivoDb(NVsql& controllo);
@@ -180,8 +182,10 @@ private:
     void collega();
     void collegaAnagrafiche();
     void riparaFlag();
+    bool riparaSezione(const QString& suffisso, std::initializer_list<const char*> istruzioni);
     void segnaPagata(const QString& id);
     bool prendiSezione(std::initializer_list<const char*> suffissi, const QString& rifiuto);
+    bool prendiDocumento(NVModuloDocumento* modulo, const char* suffisso, const QString& rifiuto);
     bool chiaveScelta(QTableWidget* tabella, const QString& nessuna, QString& chiave);
     void mostraElenco(const QString& sezione, QWidget* griglia);
     void mostraMagazzino(int stato);

@@ -94,9 +94,8 @@ bool NVFinestra::prendiSezione(std::initializer_list<const char*> suffissi, cons
         menuPrincipale();
         return false;
     }
-    const QString nome = sqlLock->getDbName();
     for (const char* suffisso : suffissi) {
-        if (sqlLock->getLock(nome + QLatin1String(suffisso), QStringLiteral("0")))
+        if (sqlLock->prendiSezione(QLatin1String(suffisso)))
             continue;
         const bool occupata = sqlLock->isErrore(0);
         sqlLock->disconnetti();
@@ -106,6 +105,19 @@ bool NVFinestra::prendiSezione(std::initializer_list<const char*> suffissi, cons
         return false;
     }
     return true;
+}
+
+// An invoice or D.D.T. form opens on pieces in line with the saved
+// documents: the realignment comes first, and an archive that another
+// workstation holds (or a server gone) ends the opening there, told once.
+bool NVFinestra::prendiDocumento(NVModuloDocumento* modulo, const char* suffisso, const QString& rifiuto)
+{
+    if (!prendiSezione({suffisso}, rifiuto))
+        return false;
+    if (modulo->allineaArticoli(0))
+        return true;
+    menuPrincipale();
+    return false;
 }
 
 void NVFinestra::menuPrincipale()
@@ -147,7 +159,8 @@ void NVFinestra::abilitaFattura(bool abilita)
 
 void NVFinestra::addFattura()
 {
-    if (!prendiSezione({".fatture"}, tr("La sezione fatture è occupata da un'altro utente.\nRiprova più tardi.")))
+    if (!prendiDocumento(moduloFattura, ".fatture",
+                         tr("La sezione fatture è occupata da un'altro utente.\nRiprova più tardi.")))
         return;
     if (!moduloFattura->caricaClienti(QString())) {
         menuPrincipale();
@@ -168,7 +181,8 @@ void NVFinestra::editFattura()
     QString id;
     if (!chiaveScelta(grigliaFat->tabella, tr("Nessuna fattura selezionata."), id))
         return;
-    if (!prendiSezione({".fatture"}, tr("La sezione fatture è occupata da un'altro utente.\nRiprova più tardi.")))
+    if (!prendiDocumento(moduloFattura, ".fatture",
+                         tr("La sezione fatture è occupata da un'altro utente.\nRiprova più tardi.")))
         return;
     if (!moduloFattura->visFattura(id)) {
         nascondiTutto();
@@ -187,8 +201,8 @@ void NVFinestra::editFattura()
 
 void NVFinestra::addBolla()
 {
-    if (!prendiSezione({".bolle"}, tr("La sezione documenti di trasporto è occupata da un'altro utente.\nRiprova più "
-                                      "tardi.")))
+    if (!prendiDocumento(moduloBolla, ".bolle",
+                         tr("La sezione documenti di trasporto è occupata da un'altro utente.\nRiprova più tardi.")))
         return;
     if (!moduloBolla->caricaFornitori(QString())) {
         menuPrincipale();
@@ -208,8 +222,8 @@ void NVFinestra::editBolla()
     QString id;
     if (!chiaveScelta(grigliaBol->tabella, tr("Nessun documento di trasporto selezionato."), id))
         return;
-    if (!prendiSezione({".bolle"}, tr("La sezione documenti di trasporto è occupata da un'altro utente.\nRiprova più "
-                                      "tardi.")))
+    if (!prendiDocumento(moduloBolla, ".bolle",
+                         tr("La sezione documenti di trasporto è occupata da un'altro utente.\nRiprova più tardi.")))
         return;
     if (!moduloBolla->visBolla(id)) {
         nascondiTutto();
@@ -451,7 +465,7 @@ void NVFinestra::editTipoArt()
         menuPrincipale();
         return;
     }
-    const bool libera = sqlLock->isFreeLock(sqlLock->getDbName() + QLatin1String(".carico"));
+    const bool libera = sqlLock->sezioneLibera(QStringLiteral(".carico"));
     // A failed test has already been reported; only a real answer is "busy".
     const bool risposta = sqlLock->isErrore(0);
     sqlLock->disconnetti();

@@ -488,13 +488,14 @@ void TstNVArticolo::salvataggioRifiutato()
         bloccate = db.righe("SHOW OPEN TABLES FROM " + db.nome().toLatin1() + " WHERE In_use > 0");
         return int(QMessageBox::Ok);
     });
+    NVTest::attendiNelRegistro(
+        "UPDATE articoli SET codice='AB12'.*WHERE articoloID='42' AND stato='0' AND fatturaID='0' AND bollaID='0'$",
+        true);
     a.modulo->pulsante->click();
     QCOMPARE(modale.visti().size(), 1);
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
     QCOMPARE(modale.ultimo().icona, QMessageBox::Critical);
-    QVERIFY2(modale.ultimo().testo.startsWith("Query errata!\nUPDATE articoli SET codice='AB12'"),
-             qPrintable(modale.ultimo().testo));
-    QVERIFY(modale.ultimo().testo.endsWith("WHERE articoloID='42' AND stato='0' AND fatturaID='0' AND bollaID='0'"));
+    QCOMPARE(modale.ultimo().testo, NVTest::queryErrata);
     QCOMPARE(bloccate, QStringList());
     QCOMPARE(db.valore(colonne), originale);
     QVERIFY(a.modulo->isVisible());

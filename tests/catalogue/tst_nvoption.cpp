@@ -287,8 +287,9 @@ void TstNVOption::guastoAMetaModifica()
         bloccate = db.righe("SHOW OPEN TABLES FROM " + db.nome().toLatin1() + " WHERE In_use > 0");
         return int(QMessageBox::Ok);
     });
+    NVTest::attendiNelRegistro("UPDATE articoli SET colore='Nuovo' WHERE coloreID='7'");
     a.modulo->pulsante->click();
-    QCOMPARE(modale.testi(), QStringList{"Query errata!\nUPDATE articoli SET colore='Nuovo' WHERE coloreID='7'"});
+    QCOMPARE(modale.testi(), QStringList{NVTest::queryErrata});
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
     QCOMPARE(modale.ultimo().icona, QMessageBox::Critical);
     QCOMPARE(bloccate, QStringList());

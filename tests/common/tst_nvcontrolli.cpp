@@ -4,6 +4,7 @@
 #include "NVSqlRecord.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
+#include "NVTestDb.h"
 
 #include <QTest>
 
@@ -24,6 +25,9 @@ private slots:
     void ricerca();
     void ricercaAnagrafica();
     void scrittura();
+    void ricercaSulServer_data();
+    void ricercaSulServer();
+    void scritturaSulServer();
     void prezzo_data();
     void prezzo();
     void iva_data();
@@ -216,6 +220,85 @@ void TstNVControlli::scrittura()
     QCOMPARE(timbro[0], QString("2026-03-04"));
     QCOMPARE(timbro[1], QString("05:06:07"));
     QCOMPARE(NVTempo::dataDaTimestamp(timbro[2], true), timbro[0]);
+}
+
+void TstNVControlli::ricercaSulServer_data()
+{
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QStringList>("trovati");
+    QTest::newRow("nothing: every row") << "contiene"
+                                        << "" << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("apostrophe") << "contiene"
+                                << "d'a" << QStringList{"1"};
+    QTest::newRow("backslash matches one backslash") << "contiene"
+                                                     << "a\\b" << QStringList{"3"};
+    QTest::newRow("percent is a wildcard") << "contiene"
+                                           << "i%0" << QStringList{"2"};
+    QTest::newRow("underscore is a wildcard") << "contiene"
+                                              << "N_r" << QStringList{"2", "4"};
+    QTest::newRow("either code") << "contieneUno"
+                                 << "0123" << QStringList{"1", "2"};
+    QTest::newRow("equal: the whole value") << "uguale"
+                                            << "Roma" << QStringList{"2", "4"};
+    QTest::newRow("equal: part of it finds nothing") << "uguale"
+                                                     << "Rom" << QStringList();
+    // run as SQL it would find every row
+    QTest::newRow("equal: SQL stays a value") << "uguale"
+                                              << "Forli' OR '1" << QStringList();
+    QTest::newRow("starts with") << "iniziaCon"
+                                 << "Ne" << QStringList{"2", "4"};
+    QTest::newRow("starts with: not inside") << "iniziaCon"
+                                             << "eri" << QStringList();
+    QTest::newRow("starts with a backslash") << "iniziaCon"
+                                             << "a\\" << QStringList{"3"};
+}
+
+// The conditions run on a real table: what each finds, with the characters
+// that mean something to SQL typed as search text.
+void TstNVControlli::ricercaSulServer()
+{
+    QFETCH(QString, modo);
+    QFETCH(QString, testo);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    db.esegui("INSERT INTO clienti (clienteID, nome, citta, piva, cf) VALUES (1, 'D''Amico', 'Forli', '0123', 'A'), "
+              "(2, 'Neri 10%', 'Roma', '', 'X0123'), (3, 'a\\\\b', 'Milano', '9', 'Z'), (4, 'Nero', 'Roma', '', '')");
+    NVRicerca r("clienti", "clienteID");
+    if (modo == "contiene")
+        r.contiene("nome", testo);
+    else if (modo == "contieneUno")
+        r.contieneUno("piva", "cf", testo);
+    else if (modo == "uguale")
+        r.uguale("citta", testo);
+    else
+        r.iniziaCon("nome", testo);
+    QTEST(db.righe(r.istruzione("clienteID").toUtf8()), "trovati");
+}
+
+// Rows written and read back through the statements, on a real table.
+void TstNVControlli::scritturaSulServer()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const QStringList vuoti = QStringList(14, QString()) + NVSqlRecord::timbro();
+    QStringList valori = vuoti;
+    valori[0] = "O'Neil \\ 2";
+    QVERIFY(db.esegui(NVSqlRecord::inserisci("clienti", "0", valori).toUtf8()));
+    QVERIFY(db.esegui(NVSqlRecord::inserisci("clienti", "0", vuoti).toUtf8()));
+    QCOMPARE(db.righe(NVSqlRecord::leggi("clienti", "clienteID", "1").toUtf8()).value(0).section('|', 0, 1),
+             QString("1|O'Neil \\ 2"));
+    // an existing key is left alone
+    valori[0] = "Altro";
+    QVERIFY(db.esegui(NVSqlRecord::inserisciSeAssente("clienti", "1", valori).toUtf8()));
+    QCOMPARE(db.valore("SELECT nome FROM clienti WHERE clienteID=1"), QString("O'Neil \\ 2"));
+    // a key that carries SQL changes no row: run as SQL it would change both
+    QVERIFY(db.esegui(NVSqlRecord::aggiorna("clienti", {"nome"}, {"X"}, "clienteID", "7' OR '1").toUtf8()));
+    QVERIFY(db.esegui(
+        NVSqlRecord::aggiorna("clienti", {"nome", "note"}, {"Bianchi d'Oro", "a\\b"}, "clienteID", "2").toUtf8()));
+    QCOMPARE(db.righe("SELECT clienteID, nome, note FROM clienti ORDER BY clienteID"),
+             QStringList({"1|O'Neil \\ 2|", "2|Bianchi d'Oro|a\\b"}));
+    QCOMPARE(db.righe(NVSqlRecord::leggi("clienti", "clienteID", "7' OR '1").toUtf8()), QStringList());
 }
 
 void TstNVControlli::prezzo_data()

@@ -283,7 +283,7 @@ void TstNVAzienda::saveRefusedByServer()
     modulo.pulsante->click();
     QCOMPARE(modale.testi().size(), 1);
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
-    QVERIFY2(modale.ultimo().testo.startsWith("Query errata!\n"), qPrintable(modale.ultimo().testo));
+    QCOMPARE(modale.ultimo().testo, NVTest::queryErrata);
     QCOMPARE(db.righe("SELECT nome FROM aziende"), modo == 1 ? QStringList{"Norvel"} : QStringList());
     QCOMPARE(campo(&modulo, "campoNome")->text(), QString("Calzature d'Oro"));
     QVERIFY(modulo.isVisible());

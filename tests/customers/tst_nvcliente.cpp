@@ -348,7 +348,7 @@ void TstNVCliente::saveRefusedByServer()
     modulo.pulsante->click();
     QCOMPARE(modale.testi().size(), 1);
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
-    QVERIFY2(modale.ultimo().testo.startsWith("Query errata!\n"), qPrintable(modale.ultimo().testo));
+    QCOMPARE(modale.ultimo().testo, NVTest::queryErrata);
     QCOMPARE(db.righe("SELECT nome, note FROM clienti"), QStringList{"Bianchi|vecchie"});
     QCOMPARE(campo(&modulo, "campoNome")->text(), QString("Verdi d'Oro"));
     QCOMPARE(note(&modulo)->toPlainText(), QString("da tenere"));

@@ -185,9 +185,9 @@ void TstNVGrigliaCli::nessunClienteTrovato()
     // a listing that fails shows only the server's message
     db.esegui("DROP TABLE clienti");
     modale.svuota();
+    NVTest::attendiNelRegistro("SELECT * FROM clienti");
     griglia.visClienti();
-    QCOMPARE(modale.visti().size(), 1);
-    QVERIFY(modale.ultimo().testo.startsWith("Query errata!\nSELECT * FROM clienti"));
+    QCOMPARE(modale.testi(), QStringList{NVTest::queryErrata});
 }
 
 void TstNVGrigliaCli::cancella_data()

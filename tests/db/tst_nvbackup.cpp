@@ -4,6 +4,7 @@
 #include "NVDialogBackup.h"
 #include "NVEscape.h"
 #include "NVTempo.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QDir>
@@ -250,8 +251,7 @@ void TstNVBackup::refusedBeforeAnythingRuns_data()
                                   << "Avviso";
     // only the server's own error, not a folder "never chosen"
     QTest::newRow("settings unreadable") << "%1/copie" << true << QByteArray("RENAME TABLE pref_varie TO altrove")
-                                         << "Query errata!\nSELECT * FROM `pref_varie`"
-                                         << "Errore";
+                                         << NVTest::queryErrata << "Errore";
 }
 
 void TstNVBackup::refusedBeforeAnythingRuns()
@@ -273,8 +273,10 @@ void TstNVBackup::refusedBeforeAnythingRuns()
     if (!strumento)
         qputenv("PATH", QFile::encodeName(db.cartella()));
     FintoModale modale;
-    if (titolo == "Errore")
+    if (titolo == "Errore") {
         modale.attendiErrore();
+        NVTest::attendiNelRegistro("SELECT * FROM `pref_varie`");
+    }
     NVDialogBackup d(nullptr);
     faiBackup(d);
     qputenv("PATH", path);

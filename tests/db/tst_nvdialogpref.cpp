@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -289,8 +290,12 @@ void TstNVDialogPref::passwordFailureShowsNoSecret()
     modale.attendiErrore();
     NVDialogPref d(nullptr);
     mostraTab(d, 1);
+    // the log tells the server's reason, never the statement with the hash
+    QTest::failOnWarning(QRegularExpression("pref_varie|password"));
+    QTest::ignoreMessage(QtWarningMsg, "Norvel: istruzione non eseguita (aggiornamento rifiutato): "
+                                       "(istruzione riservata)");
     cambiaPassword(d, "norvel", "segreta", "segreta");
-    QCOMPARE(modale.testi(), QStringList{"Query errata!\naggiornamento rifiutato"});
+    QCOMPARE(modale.testi(), QStringList{NVTest::queryErrata});
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
     QVERIFY(edit(d, "editNuovaPassword")->text().isEmpty());
     QVERIFY(NVPassword::verifica("norvel", db.valore("SELECT password FROM pref_varie")));

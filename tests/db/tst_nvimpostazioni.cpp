@@ -1,8 +1,11 @@
 #include "NVImpostazioni.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,6 +35,8 @@ private slots:
     void predefinite();
     void scritturaInOrdineFisso();
     void valoreTroppoLungoTagliato();
+    void resoPrivato_data();
+    void resoPrivato();
 };
 
 void TstNVImpostazioni::lettura_data()
@@ -107,6 +112,47 @@ void TstNVImpostazioni::valoreTroppoLungoTagliato()
     const NVImpostazioni imp = leggi("[SERVER_ADDR]\n" + lungo + "\n[SERVER_PORT]\n3306\n");
     QCOMPARE(imp.serverAddr, QByteArray(254, 'x'));
     QCOMPARE(imp.serverPort, QByteArray("3306"));
+}
+
+void TstNVImpostazioni::resoPrivato_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<int>("esito");
+    QTest::addColumn<int>("modoDopo");
+    const int ristretto = int(NVImpostazioni::Accesso::Ristretto);
+    const int privato = int(NVImpostazioni::Accesso::Privato);
+    QTest::newRow("readable by all") << 0644 << ristretto << 0600;
+    QTest::newRow("readable by the group") << 0640 << ristretto << 0600;
+    QTest::newRow("readable by others only") << 0604 << ristretto << 0600;
+    QTest::newRow("writable by the group") << 0620 << ristretto << 0600;
+    QTest::newRow("open to everybody") << 0777 << ristretto << 0600;
+    QTest::newRow("owner only") << 0600 << privato << 0600;
+    QTest::newRow("owner reads only") << 0400 << privato << 0400;
+    QTest::newRow("no file") << -1 << privato << -1;
+}
+
+// A settings file that other users may read or write is made private; one
+// that is private already is left as it is.
+void TstNVImpostazioni::resoPrivato()
+{
+    QFETCH(int, modo);
+    QFETCH(int, esito);
+    QFETCH(int, modoDopo);
+    QTemporaryDir dir;
+    const QString percorso = dir.filePath("config.cfg");
+    const QByteArray nativo = QFile::encodeName(percorso);
+    if (modo >= 0) {
+        QFile file(percorso);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[USER_PWD]\nsegreta\n");
+        file.close();
+        QCOMPARE(::chmod(nativo.constData(), mode_t(modo)), 0);
+    }
+    QCOMPARE(int(NVImpostazioni::rendiPrivato(percorso)), esito);
+    struct stat st {
+    };
+    const int dopo = ::stat(nativo.constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    QCOMPARE(QString::number(dopo, 8), QString::number(modoDopo, 8));
 }
 
 QTEST_GUILESS_MAIN(TstNVImpostazioni)

@@ -2,6 +2,7 @@
 #include "NVConnessione.h"
 #include "NVEscape.h"
 #include "NVRiserva.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -118,23 +119,16 @@ void TstNVRiserva::closedByServerIsReopened()
 void TstNVRiserva::errorDropsConnection_data()
 {
     QTest::addColumn<QString>("caso");
-    QTest::addColumn<QString>("messaggio");
-    QTest::newRow("select refused") << "query"
-                                    << "Query errata!\nSELEC 1";
-    QTest::newRow("select without result set") << "query update"
-                                               << "Query errata!\nUPDATE t SET id=2";
-    QTest::newRow("execution refused") << "esegui"
-                                       << "Query errata!\nINSERT INTO t VALUES ('x', 'y')";
-    QTest::newRow("streamed select refused") << "leggi"
-                                             << "Query errata!\nSELECT nessuna FROM t";
-    QTest::newRow("statement of a use") << "eseguiConn"
-                                        << "Query errata!\nINSERT INTO t VALUES ('x', 'y')";
+    QTest::newRow("select refused") << "query";
+    QTest::newRow("select without result set") << "query update";
+    QTest::newRow("execution refused") << "esegui";
+    QTest::newRow("streamed select refused") << "leggi";
+    QTest::newRow("statement of a use") << "eseguiConn";
 }
 
 void TstNVRiserva::errorDropsConnection()
 {
     QFETCH(QString, caso);
-    QFETCH(QString, messaggio);
     NVTestDb db;
     db.esegui("CREATE TABLE t (id INT)");
     FintoModale modale;
@@ -163,7 +157,7 @@ void TstNVRiserva::errorDropsConnection()
         QVERIFY(!sql.eseguiConn("INSERT INTO t VALUES ('x', 'y')"));
         sql.disconnetti();
     }
-    QCOMPARE(modale.testi(), QStringList{messaggio});
+    QCOMPARE(modale.testi(), QStringList{NVTest::queryErrata});
     const QString dopo = id();
     QVERIFY(!dopo.isEmpty());
     QVERIFY(dopo != prima);
@@ -240,7 +234,7 @@ void TstNVRiserva::transactionIsNeverReplayed()
     QVERIFY(sql.isErrore(1));
     QVERIFY(!sql.eseguiConn("COMMIT"));
     sql.disconnetti();
-    QCOMPARE(modale.testi(), QStringList{"Errore di connessione al database!"});
+    QCOMPARE(modale.testi(), QStringList{NVTest::serverIrraggiungibile});
     QCOMPARE(db.valore("SELECT COUNT(*) FROM t"), QString("0"));
     QCoreApplication::processEvents();
     QVERIFY(sql.connetti());
@@ -284,11 +278,12 @@ void TstNVRiserva::sessionStatement()
     }
     QCOMPARE(sql.esegui(istruzione), !rifiuta);
     NVRiserva::setRifiutaSessione(true);
-    QCOMPARE(modale.testi(), rifiuta ? QStringList{"Query errata!\n" + istruzione} : QStringList());
+    QCOMPARE(modale.testi(), rifiuta ? QStringList{NVTest::queryErrata} : QStringList());
     QCOMPARE(idSingola(sql), id);
-    const QByteArray stato = "SELECT CONCAT_WS('|', @@in_transaction, IF(@@autocommit, 1, 0), @@lock_wait_timeout = "
-                             "@@GLOBAL.lock_wait_timeout, IS_FREE_LOCK(" +
-                             sqlValore(sql.getDbName() + ".x").toUtf8() + "), @n IS NULL)";
+    const QByteArray stato =
+        "SELECT CONCAT_WS('|', @@in_transaction, IF(@@autocommit, 1, 0), @@lock_wait_timeout <> 7, "
+        "IS_FREE_LOCK(" +
+        sqlValore(sql.getDbName() + ".x").toUtf8() + "), @n IS NULL)";
     QCOMPARE(sql.query(stato).primoCampo(), QString("0|1|1|1|1"));
     auto altra = db.altraPostazione();
     QVERIFY(altra->invia("SET SESSION lock_wait_timeout=1"));

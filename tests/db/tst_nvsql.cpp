@@ -1,11 +1,18 @@
 #include "FintoModale.h"
+#include "NVConnessione.h"
+#include "NVCursoreOccupato.h"
 #include "NVEscape.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
+#include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimeZone>
+#include <atomic>
+#include <thread>
 
 class TstNVsql : public QObject
 {
@@ -15,6 +22,11 @@ private slots:
     void selectWithoutRowsIsNoError();
     void reportingForms_data();
     void reportingForms();
+    void sessionWaitsBounded();
+    void archiveInUse_data();
+    void archiveInUse();
+    void busyCursorWhileWaiting();
+    void busyCursorNests();
     void openConnectionMissing();
     void lostOpenConnection();
     void connettiFails();
@@ -52,12 +64,10 @@ void TstNVsql::reportingForms_data()
     QTest::addColumn<int>("errore");
     QTest::addColumn<QString>("messaggio");
     QTest::newRow("select ok") << "SELECT 1" << true << 0 << "";
-    QTest::newRow("select syntax error") << "SELEC 1" << true << 2 << "Query errata!\nSELEC 1";
-    QTest::newRow("select without result set")
-        << "UPDATE t SET id=1" << true << 2 << "Query errata!\nUPDATE t SET id=1";
+    QTest::newRow("select syntax error") << "SELEC 1" << true << 2 << NVTest::queryErrata;
+    QTest::newRow("select without result set") << "UPDATE t SET id=1" << true << 2 << NVTest::queryErrata;
     QTest::newRow("execution ok") << "UPDATE t SET id=1" << false << 0 << "";
-    QTest::newRow("execution refused") << "UPDATE nessuna SET id=1" << false << 2
-                                       << "Query errata!\nUPDATE nessuna SET id=1";
+    QTest::newRow("execution refused") << "UPDATE nessuna SET id=1" << false << 2 << NVTest::queryErrata;
 }
 
 void TstNVsql::reportingForms()
@@ -69,8 +79,12 @@ void TstNVsql::reportingForms()
     NVTestDb db;
     db.esegui("CREATE TABLE t (id INT)");
     FintoModale modale;
-    if (!messaggio.isEmpty())
+    if (!messaggio.isEmpty()) {
         modale.attendiErrore();
+        // the statement goes to the log, once for each form below
+        NVTest::attendiNelRegistro(istruzione);
+        NVTest::attendiNelRegistro(istruzione);
+    }
     NVsql sql(nullptr);
     const bool ok = select ? static_cast<bool>(sql.query(istruzione)) : sql.esegui(istruzione);
     QCOMPARE(ok, errore == 0);
@@ -89,6 +103,149 @@ void TstNVsql::reportingForms()
         sql.rawEsegui(istruzione.toStdString(), false);
     QVERIFY(sql.isErrore(errore));
     QVERIFY(modale.visti().isEmpty());
+}
+
+// Every connection the program opens, one-shot or open, waits for another
+// workstation's locks a few seconds at most, the same for all.
+void TstNVsql::sessionWaitsBounded()
+{
+    NVTestDb db;
+    FintoModale modale;
+    NVsql sql(nullptr);
+    QVERIFY(NVConnessione::secondiAttesa >= 1 && NVConnessione::secondiAttesa <= 10);
+    const QString attese = QString("%1|%1").arg(NVConnessione::secondiAttesa);
+    const char* domanda = "SELECT CONCAT_WS('|', @@lock_wait_timeout, @@innodb_lock_wait_timeout)";
+    QCOMPARE(sql.query(domanda).primoCampo(), attese);
+    QVERIFY(sql.connetti());
+    QCOMPARE(sql.queryConn(domanda).primoCampo(), attese);
+    QCOMPARE(sql.queryConn("SELECT @@sql_mode").primoCampo(), QString(NVConnessione::sqlMode));
+    sql.disconnetti();
+    QVERIFY(modale.visti().isEmpty());
+}
+
+void TstNVsql::archiveInUse_data()
+{
+    QTest::addColumn<QByteArrayList>("altra");
+    QTest::addColumn<QString>("istruzione");
+    QTest::addColumn<bool>("select");
+    QTest::addColumn<bool>("aperta");
+    const QByteArrayList tabella{"LOCK TABLES t WRITE"};
+    QTest::newRow("table locked, one-shot select") << tabella << "SELECT * FROM t" << true << false;
+    QTest::newRow("table locked, one-shot update") << tabella << "UPDATE t SET id=2" << false << false;
+    QTest::newRow("table locked, open connection") << tabella << "SELECT * FROM t" << true << true;
+    QTest::newRow("table lock waiting for a read lock")
+        << QByteArrayList{"LOCK TABLES t READ"} << "LOCK TABLES t WRITE" << false << true;
+    QTest::newRow("row held by a transaction")
+        << QByteArrayList{"START TRANSACTION", "UPDATE t SET id=3 WHERE id=1"} << "UPDATE t SET id=2" << false << false;
+    // the server's answer to the victim of a deadlock, given by a trigger
+    QTest::newRow("deadlock victim") << QByteArrayList{"CREATE TRIGGER stallo BEFORE UPDATE ON t FOR EACH ROW SIGNAL "
+                                                       "SQLSTATE '40001' SET MYSQL_ERRNO=1213, MESSAGE_TEXT='Deadlock'"}
+                                     << "UPDATE t SET id=2" << false << true;
+}
+
+// A statement that ends waiting for another workstation (or chosen as a
+// deadlock's victim) shows one box that says so and no statement; the
+// statement goes to the log. Once the other workstation lets go it runs.
+void TstNVsql::archiveInUse()
+{
+    QFETCH(QByteArrayList, altra);
+    QFETCH(QString, istruzione);
+    QFETCH(bool, select);
+    QFETCH(bool, aperta);
+    NVTestDb db;
+    db.esegui("CREATE TABLE t (id INT) ENGINE=InnoDB");
+    db.esegui("INSERT INTO t VALUES (1)");
+    auto postazione = db.altraPostazione();
+    for (const QByteArray& s : altra)
+        QVERIFY(postazione->invia(s));
+    FintoModale modale;
+    modale.attendiErrore();
+    NVsql sql(nullptr);
+    if (aperta)
+        QVERIFY(sql.connetti());
+    NVTest::attendiNelRegistro(istruzione);
+    const auto esegui = [&] {
+        if (select)
+            return aperta ? static_cast<bool>(sql.queryConn(istruzione)) : static_cast<bool>(sql.query(istruzione));
+        return aperta ? sql.eseguiConn(istruzione) : sql.esegui(istruzione);
+    };
+    QVERIFY(!esegui());
+    QVERIFY(sql.isOccupato());
+    QVERIFY(sql.isErrore(2));
+    QCOMPARE(modale.testi(), QStringList{NVTest::archivioOccupato});
+    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+
+    // The other workstation lets go: nothing was changed, and the same
+    // statement runs.
+    postazione.reset();
+    db.esegui("DROP TRIGGER IF EXISTS stallo");
+    QCOMPARE(db.valore("SELECT id FROM t"), QString("1"));
+    QCoreApplication::processEvents();
+    modale.svuota();
+    QVERIFY(esegui());
+    QVERIFY(!sql.isOccupato());
+    QVERIFY(modale.visti().isEmpty());
+    sql.disconnetti();
+}
+
+// While a statement waits for another workstation the cursor is busy; it is
+// itself again before the box that tells the outcome.
+void TstNVsql::busyCursorWhileWaiting()
+{
+    NVTestDb db;
+    db.esegui("CREATE TABLE t (id INT)");
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("LOCK TABLES t WRITE"));
+    auto osservatore = db.altraPostazione();
+    FintoModale modale;
+    NVsql sql(nullptr);
+    std::atomic<bool> attesa{false};
+    std::atomic<int> forma{-1};
+    std::thread sblocco([&] {
+        const QByteArray domanda = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB=DATABASE() AND "
+                                   "INFO = 'INSERT INTO t VALUES (7)'";
+        for (int i = 0; i < 1000000 && !attesa; ++i) {
+            if (osservatore->invia(domanda))
+                attesa = osservatore->risultato().primoCampo() == "1";
+        }
+        // the GUI thread is blocked in the statement: nothing changes the cursor meanwhile
+        const QCursor* cursore = QGuiApplication::overrideCursor();
+        forma = cursore ? cursore->shape() : Qt::ArrowCursor;
+        altra->invia("UNLOCK TABLES");
+    });
+    const bool eseguita = sql.esegui("INSERT INTO t VALUES (7)");
+    sblocco.join();
+    QVERIFY(attesa);
+    QVERIFY(eseguita);
+    QCOMPARE(forma.load(), int(Qt::WaitCursor));
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    // The same when the wait ends in the box: the box sees the normal cursor.
+    QVERIFY(altra->invia("LOCK TABLES t WRITE"));
+    bool normale = false;
+    modale.rispondi([&](QDialog*) {
+        normale = !QGuiApplication::overrideCursor();
+        return int(QMessageBox::Ok);
+    });
+    NVTest::attendiNelRegistro("INSERT INTO t VALUES (8)");
+    QVERIFY(!sql.esegui("INSERT INTO t VALUES (8)"));
+    QVERIFY(normale);
+    QCOMPARE(modale.testi(), QStringList{NVTest::archivioOccupato});
+}
+
+void TstNVsql::busyCursorNests()
+{
+    QVERIFY(!QGuiApplication::overrideCursor());
+    {
+        const NVCursoreOccupato fuori;
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            const NVCursoreOccupato dentro;
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        QVERIFY(QGuiApplication::overrideCursor());
+    }
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TstNVsql::openConnectionMissing()
@@ -137,7 +294,7 @@ void TstNVsql::lostOpenConnection()
     QCoreApplication::processEvents();
     QVERIFY(!sql.eseguiConn("SELECT 1"));
     QVERIFY(sql.isErrore(1));
-    QCOMPARE(modale.testi(), QStringList(2, "Errore di connessione al database!"));
+    QCOMPARE(modale.testi(), QStringList(2, NVTest::serverIrraggiungibile));
     sql.disconnetti();
     QVERIFY(sql.connetti());
     QVERIFY(sql.eseguiConn("SELECT 1"));
@@ -303,7 +460,7 @@ void TstNVsql::disconnettiOnLostConnection()
     QVERIFY(sql.getLock(sql.getDbName() + ".carico", "0"));
     db.esegui("KILL " + sql.queryConn("SELECT CONNECTION_ID()").primoCampo().toUtf8());
     QVERIFY(!sql.queryConn("SELECT 1"));
-    QCOMPARE(modale.testi(), QStringList{"Errore di connessione al database!"});
+    QCOMPARE(modale.testi(), QStringList{NVTest::serverIrraggiungibile});
     const QString motivo = sql.getErroreServer();
     QCoreApplication::processEvents(); // a new user action: a box would show again
     modale.svuota();

@@ -1,4 +1,5 @@
 #include "FintoModale.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -189,8 +190,9 @@ void TstNVsqlSetup::versioneWithoutTable()
     FintoModale modale;
     modale.attendiErrore();
     NVsql sql(nullptr);
+    NVTest::attendiNelRegistro("SELECT ver FROM db");
     QCOMPARE(sql.getVersioneDb(), 0.0);
-    QCOMPARE(modale.testi(), QStringList{"Query errata!\nSELECT ver FROM db"});
+    QCOMPARE(modale.testi(), QStringList{NVTest::queryErrata});
 }
 
 QTEST_MAIN(TstNVsqlSetup)

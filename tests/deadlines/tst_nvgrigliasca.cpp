@@ -398,11 +398,13 @@ void TstNVGrigliaSca::azioneFallita()
         return int(QMessageBox::Yes);
     });
     modale.attendiErrore(2);
+    NVTest::attendiNelRegistro("UPDATE scadenze SET stato='1' WHERE scadenzaID='1'");
+    NVTest::attendiNelRegistro("SELECT scadenze.scadenzaID");
     g.griglia.azionePaga->trigger();
     const QStringList testi = modale.testi();
     QCOMPARE(testi.size(), 3);
-    QCOMPARE(testi.at(1), QString("Query errata!\nUPDATE scadenze SET stato='1' WHERE scadenzaID='1'"));
-    QVERIFY(testi.at(2).startsWith("Query errata!\nSELECT scadenze.scadenzaID"));
+    QCOMPARE(testi.at(1), NVTest::queryErrata);
+    QCOMPARE(testi.at(2), NVTest::queryErrata);
     QCOMPARE(modale.visti().at(1).titolo, QString("Errore"));
     QCOMPARE(modale.visti().at(2).titolo, QString("Errore"));
     QCOMPARE(g.tabella->rowCount(), 0);

@@ -210,9 +210,10 @@ void TstNVScadenza::fornitori()
     // Without the suppliers table only "no supplier" is offered, after the error.
     QVERIFY(db.esegui("RENAME TABLE fornitori TO fornitori_altrove"));
     modale.attendiErrore();
+    NVTest::attendiNelRegistro("SELECT fornitoreID,nome FROM fornitori ORDER BY nome");
     modulo.caricaFornitori("5");
     QCOMPARE(voci(combo), QStringList({"SCADENZA NON LEGATA AD UN FORNITORE"}));
-    QCOMPARE(modale.testi(), QStringList({"Query errata!\nSELECT fornitoreID,nome FROM fornitori ORDER BY nome"}));
+    QCOMPARE(modale.testi(), QStringList({NVTest::queryErrata}));
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
 }
 

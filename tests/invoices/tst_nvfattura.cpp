@@ -1,4 +1,5 @@
 #include "FintoModale.h"
+#include "NVDenaro.h"
 #include "NVDialogFattura.h"
 #include "NVDialogNumero.h"
 #include "NVDialogServizi.h"
@@ -8,6 +9,7 @@
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
+#include "NVTotaliFattura.h"
 #include "NVsql.h"
 
 #include <QCheckBox>
@@ -150,8 +152,11 @@ private slots:
     void modificaAbbandonata();
     void modificaDiUnaFatturaSuperata();
     void esclusioneDiUnaPrenotazione();
+    void totaliConLeRigheOrdinate_data();
+    void totaliConLeRigheOrdinate();
     void cancellazione();
     void ricerca();
+    void azzeraTornaATuttiIClienti();
     void servizi();
 };
 
@@ -412,7 +417,7 @@ void TstNVFattura::rigaFallitaAnnullaTutto_data()
     QTest::newRow("extra row refused by the server")
         << QByteArray("CREATE TRIGGER rifiuta BEFORE INSERT ON fatture_elementi_extra FOR EACH ROW "
                       "IF NEW.descrizione = 'Rifiutata' THEN SIGNAL SQLSTATE '45000'; END IF")
-        << "La fattura non è stata salvata.\nQuery errata!\nINSERT INTO fatture_elementi_extra";
+        << "La fattura non è stata salvata.\n" + NVTest::queryErrata;
 }
 
 // A row statement that fails half-way leaves no trace of the invoice; the
@@ -433,8 +438,7 @@ void TstNVFattura::rigaFallitaAnnullaTutto()
     db.esegui(guasto);
     modale.attendiErrore();
     const QStringList boxes = salva(modale, f);
-    QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes[0].startsWith(motivo), qPrintable(boxes[0]));
+    QCOMPARE(boxes, QStringList{motivo});
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture"), QString("1"));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture_elementi_extra"), QString("0"));
@@ -577,6 +581,53 @@ void TstNVFattura::esclusioneDiUnaPrenotazione()
     QCOMPARE(f->tabellaRighe->rowCount(), 0);
 }
 
+void TstNVFattura::totaliConLeRigheOrdinate_data()
+{
+    QTest::addColumn<int>("colonna");
+    QTest::addColumn<Qt::SortOrder>("ordine");
+    const QStringList titoli{"Codice a barre",  "Articolo", "Descrizione", "Quantità",
+                             "Prezzo unitario", "IVA(%)",   "Prezzo"};
+    for (int c = 0; c < titoli.size(); ++c) {
+        QTest::addRow("%s ascending", qPrintable(titoli.at(c))) << c << Qt::AscendingOrder;
+        QTest::addRow("%s descending", qPrintable(titoli.at(c))) << c << Qt::DescendingOrder;
+    }
+}
+
+// Whatever column the rows are sorted by, "Aggiorna totali" counts every row
+// once, from its own price and VAT, and each row keeps its own "Prezzo". The
+// custom rows' "Prezzo" is still empty when the totals run, so the sort by
+// that column moves rows while it is written.
+void TstNVFattura::totaliConLeRigheOrdinate()
+{
+    QFETCH(int, colonna);
+    QFETCH(Qt::SortOrder, ordine);
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    NVFattura* f = nuova(finestra);
+    prendiPezzi(modale, f, {"11", "12", "13"});
+    rigaPersonalizzata(f, "X", "Plantare", "3,00", "0");
+    rigaPersonalizzata(f, "Y", "Lacci", "5.55", "10");
+    QTableWidget* t = f->tabellaRighe;
+    t->sortByColumn(colonna, ordine);
+    f->pulsanteTotali->click();
+
+    QList<NVTotaliFattura::Riga> righe;
+    for (const auto& [prezzo, iva] : QList<QPair<QString, QString>>{
+             {"100.00", "20"}, {"0.25", "22"}, {"80.00", "22"}, {"3,00", "0"}, {"5.55", "10"}})
+        righe << NVTotaliFattura::leggi(prezzo, iva);
+    const NVTotaliFattura attesi(righe);
+    QCOMPARE(totali(f), QStringList({QString::number(attesi.quantita()), NVDenaro::testo(attesi.imponibile()),
+                                     NVDenaro::testo(attesi.iva()), NVDenaro::testo(attesi.totale())}));
+    QStringList contenuto;
+    for (int r = 0; r < t->rowCount(); ++r)
+        contenuto << cella(t, r, 2) + "|" + cella(t, r, 4) + "|" + cella(t, r, 6);
+    contenuto.sort();
+    QCOMPARE(contenuto, QStringList({"Decollete|100.00|100.00", "Lacci|5.55|5.55", "Mocassino|0.25|0.25",
+                                     "Plantare|3,00|3,00", "Stivale|80.00|80.00"}));
+}
+
 // Only the newest invoice goes, with its rows and the links of its pieces,
 // and never while another workstation holds the invoices.
 void TstNVFattura::cancellazione()
@@ -655,6 +706,34 @@ void TstNVFattura::ricerca()
     QCOMPARE(modale.testi(), QStringList({"Nessuna fattura trovata!"}));
     g->pulsanteAzzera->click();
     QCOMPARE(g->tabella->rowCount(), 2);
+}
+
+// "Azzera" brings the customer list back to every customer, empties the
+// filters and lists every invoice again.
+void TstNVFattura::azzeraTornaATuttiIClienti()
+{
+    NVTestDb db;
+    popola(db);
+    db.esegui("INSERT INTO fatture (fatturaID, clienteID, tipologia, data_fattura, numero, anno) VALUES "
+              "(2, 2, 'Borse', '2026-03-04', 6, 2026)");
+    FintoModale modale;
+    NVFinestra finestra;
+    auto* g = finestra.findChild<NVGrigliaFat*>("grigliaFat");
+    finestra.visFatture();
+    QCOMPARE(NVTest::voci(g->comboClienti), QStringList({"TUTTI I CLIENTI", "Bianchi", "Rossi"}));
+    g->comboClienti->setCurrentIndex(1);
+    emit g->comboClienti->activated(1);
+    QCOMPARE(NVTest::colonna(g->tabella, 0), QStringList({"2"}));
+    g->editTipologia->setText("Bor");
+    g->editNumero->setText("6");
+    g->editScontrino->setText("1");
+    g->pulsanteAzzera->click();
+    QCOMPARE(g->comboClienti->currentText(), QString("TUTTI I CLIENTI"));
+    QCOMPARE(g->comboClienti->currentData().toString(), QString("0"));
+    for (QLineEdit* filtro : {g->editNumero, g->editTipologia, g->editScontrino})
+        QCOMPARE(filtro->text(), QString());
+    QCOMPARE(NVTest::colonna(g->tabella, 0), QStringList({"2", "1"}));
+    QCOMPARE(modale.testi(), QStringList());
 }
 
 // Every service by description, the VAT-inclusive price rounded half up; the

@@ -1,6 +1,8 @@
 #include "FintoModale.h"
 #include "NVDialogNumero.h"
 #include "NVNumerazione.h"
+#include "NVTestDb.h"
+#include "NVsql.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,8 @@ class TstNVNumerazione : public QObject
 
 private slots:
     void istruzione();
+    void prossimoSulServer_data();
+    void prossimoSulServer();
     void prossimo_data();
     void prossimo();
     void daSalvare_data();
@@ -30,6 +34,47 @@ void TstNVNumerazione::istruzione()
     QCOMPARE(NVNumerazione::istruzioneProssimo("fatture", "20' OR '1"),
              QString("SELECT MAX(numero)+1 FROM fatture WHERE anno='20\\' OR \\'1'"));
     QVERIFY(NVNumerazione::istruzioneProssimo("clienti", "2026").isEmpty());
+}
+
+void TstNVNumerazione::prossimoSulServer_data()
+{
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<QString>("anno");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("invoices of the year") << "fatture"
+                                          << "2026"
+                                          << "13";
+    QTest::newRow("invoices of another year") << "fatture"
+                                              << "2025"
+                                              << "8";
+    QTest::newRow("D.D.T.s count on their own") << "bolle"
+                                                << "2026"
+                                                << "5";
+    QTest::newRow("year without documents") << "bolle"
+                                            << "2025"
+                                            << "1";
+    // run as SQL it would count every year: 41
+    QTest::newRow("a year that carries SQL stays a value") << "fatture"
+                                                           << "2025' OR '1"
+                                                           << "8";
+}
+
+// The statement run on a real database: each kind and year counts on its own,
+// and a year is only ever compared as a value.
+void TstNVNumerazione::prossimoSulServer()
+{
+    QFETCH(QString, tabella);
+    QFETCH(QString, anno);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    db.esegui("INSERT INTO fatture (clienteID, numero, anno) VALUES (1, 12, 2026), (1, 3, 2026), (1, 7, 2025), "
+              "(1, 40, 2024)");
+    db.esegui("INSERT INTO bolle (fornitoreID, numero, anno) VALUES (1, 4, 2026)");
+    FintoModale modale;
+    NVsql sql(nullptr);
+    NVRisultato r = sql.query(NVNumerazione::istruzioneProssimo(tabella, anno));
+    QVERIFY(r);
+    QTEST(NVNumerazione::prossimo(true, r.primoCampo()), "atteso");
 }
 
 void TstNVNumerazione::prossimo_data()
@@ -97,6 +142,9 @@ void TstNVNumerazione::dialogo_data()
     QTest::newRow("zero") << "0" << false << false << qint64(0);
 }
 
+// The answer types as a user would and leaves with Return or Escape; what it
+// finds wrong is collected and checked once the dialog is closed, so a wrong
+// state cannot hide behind the "no number" that a rejected dialog also gives.
 void TstNVNumerazione::dialogo()
 {
     QFETCH(QString, digitato);
@@ -104,17 +152,34 @@ void TstNVNumerazione::dialogo()
     QFETCH(bool, okAttivo);
     FintoModale modale;
     NVDialogNumero dialogo(nullptr);
+    QStringList scarti;
+    bool mostrato = false;
     modale.rispondi([&](QDialog* d) {
+        mostrato = true;
         auto* n = static_cast<NVDialogNumero*>(d);
-        if (n->editNumero->text() != "1" || !n->etichettaAnno->text().contains("<b>2027</b>"))
-            return int(QDialog::Rejected);
+        if (n->editNumero->text() != "1")
+            scarti << "proposed " + n->editNumero->text();
+        if (!n->etichettaAnno->text().contains("<b>2027</b>"))
+            scarti << "caption " + n->etichettaAnno->text();
+        n->show();
+        n->setResult(-1); // neither confirmed nor left until a key says so
         QTest::keyClick(n->editNumero, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(n->editNumero, Qt::Key_Backspace);
         QTest::keyClicks(n->editNumero, digitato);
-        if (n->pulsante->isEnabled() != okAttivo || n->editNumero->text() != digitato)
-            return int(QDialog::Rejected);
-        return int(escape || !okAttivo ? QDialog::Rejected : QDialog::Accepted);
+        if (n->editNumero->text() != digitato)
+            scarti << "field " + n->editNumero->text();
+        if (n->pulsante->isEnabled() != okAttivo)
+            scarti << QString("Ok enabled: %1").arg(n->pulsante->isEnabled());
+        QTest::keyClick(n->editNumero, escape ? Qt::Key_Escape : Qt::Key_Return);
+        // Return with Ok disabled leaves the dialog open for a correction.
+        if (n->isVisible() != (!escape && !okAttivo))
+            scarti << QString("open after the key: %1").arg(n->isVisible());
+        n->hide();
+        return n->result();
     });
     const auto confermato = dialogo.chiedi("2027");
+    QVERIFY(mostrato);
+    QCOMPARE(scarti.join(" / "), QString());
     QTEST(confermato.value_or(0), "numero");
     QCOMPARE(dialogo.etichettaAnno->text(), QString("E' il primo documento per l'anno <b>2027</b>,"));
     QCOMPARE(modale.visti().size(), 1);

@@ -3,6 +3,7 @@
 #include "NVGrafico.h"
 #include "NVStat.h"
 #include "NVTempo.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QAction>
@@ -144,6 +145,7 @@ private slots:
     void oneReadPerVisit();
     void wideChartScrolls();
     void failedStatementLeavesItsFiguresEmpty();
+    void archiveInUseWaitsOnce();
     void printButtonsAskForThePrinter();
 };
 
@@ -278,10 +280,11 @@ void TstNVStat::unreadablePasswordRevealsNothing()
     n.finestra->visStatistiche();
     n.db.esegui("DROP TABLE pref_varie");
     n.modale.attendiErrore();
+    NVTest::attendiNelRegistro("SELECT password FROM pref_varie");
     n.premiPrezzi("");
     QVERIFY(!n.finestra->passwordChecked());
     QVERIFY(!n.stat->pulsantePrezzi->isChecked());
-    QCOMPARE(n.errori(), QStringList{"Query errata!\nSELECT password FROM pref_varie"});
+    QCOMPARE(n.errori(), QStringList{NVTest::queryErrata});
     QCOMPARE(n.cifra("Totale guadagno (Euro):"), QStringLiteral("***"));
 }
 
@@ -428,6 +431,22 @@ void TstNVStat::wideChartScrolls()
 }
 
 // Each failed statement shows its error once; the other figures still show.
+// Another workstation holds the pieces: the summary waits for them once,
+// says so once, and sends none of its later statements.
+void TstNVStat::archiveInUseWaitsOnce()
+{
+    Negozio n;
+    n.apri();
+    auto altra = n.db.altraPostazione();
+    QVERIFY(altra->invia("LOCK TABLES articoli WRITE"));
+    n.modale.attendiErrore();
+    NVTest::attendiNelRegistro("SELECT");
+    QTest::failOnWarning(QRegularExpression("istruzione non eseguita"));
+    n.finestra->visStatistiche();
+    QCOMPARE(n.errori(), QStringList{NVTest::archivioOccupato});
+    QVERIFY(n.riepilogo().contains("Totale fatture (Euro): (ivato: )"));
+}
+
 void TstNVStat::failedStatementLeavesItsFiguresEmpty()
 {
     Negozio n;
@@ -435,10 +454,10 @@ void TstNVStat::failedStatementLeavesItsFiguresEmpty()
     n.apri();
     n.db.esegui("DROP TABLE articoli");
     n.modale.attendiErrore(3);
+    for (int i = 0; i < 3; ++i)
+        NVTest::attendiNelRegistro("SELECT .*FROM articoli", true);
     n.finestra->visStatistiche();
-    QCOMPARE(n.errori().size(), 3);
-    for (const QString& testo : n.errori())
-        QVERIFY2(testo.startsWith("Query errata!\nSELECT ") && testo.contains("FROM articoli"), qPrintable(testo));
+    QCOMPARE(n.errori(), QStringList(3, NVTest::queryErrata));
     QCOMPARE(n.cifra("Totale numero clienti:"), QStringLiteral("1"));
     QVERIFY(n.riepilogo().contains("Totale ricavo (Euro): Totale iva ricavo (Euro):"));
     QVERIFY(n.riepilogo().contains("Totale fatture (Euro): (ivato: )"));

@@ -242,7 +242,7 @@ void TstNVFornitore::saveRefusedByServer()
     modulo.pulsante->click();
     QCOMPARE(modale.testi().size(), 1);
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
-    QVERIFY2(modale.ultimo().testo.startsWith("Query errata!\n"), qPrintable(modale.ultimo().testo));
+    QCOMPARE(modale.ultimo().testo, NVTest::queryErrata);
     QCOMPARE(db.righe("SELECT nome, banca FROM fornitori"), QStringList{"Bassi|vecchia"});
     QCOMPARE(campo(&modulo, "campoNome")->text(), QString("Rossi d'Oro"));
     QCOMPARE(campo(&modulo, "campoBanca")->text(), QString("nuova"));

@@ -202,10 +202,11 @@ void TstNVGrigliaFor::cancellazioneInterrotta()
     a.griglia->tabella->selectRow(2); // Rossi, key 1
     modale.rispondi(QMessageBox::Yes);
     modale.attendiErrore();
+    NVTest::attendiNelRegistro("DELETE FROM indirizzi_reso WHERE fornitoreID='1'");
     a.griglia->azioneCancella->trigger();
     QCOMPARE(modale.testi().size(), 2);
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
-    QCOMPARE(modale.ultimo().testo, QString("Query errata!\nDELETE FROM indirizzi_reso WHERE fornitoreID='1'"));
+    QCOMPARE(modale.ultimo().testo, NVTest::queryErrata);
     QCOMPARE(db.valore("SELECT COUNT(*) FROM fornitori WHERE fornitoreID=1"), QString("1"));
     QCOMPARE(db.righe("SELECT indirizzo FROM indirizzi_reso ORDER BY indir_resoID"), QStringList({"a", "c"}));
     QCOMPARE(colonna(a.griglia->tabella, 1), QStringList({"Alfa 10%", "Bassi d'Oro", "Rossi"}));

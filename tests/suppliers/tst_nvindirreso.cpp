@@ -311,7 +311,7 @@ void TstNVIndirReso::saveRefusedByServer()
     clicca(a.modulo, "pulsanteAggiungiIndirizzo");
     QCOMPARE(modale.testi().size(), 2);
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
-    QVERIFY2(modale.ultimo().testo.startsWith("Query errata!\n"), qPrintable(modale.ultimo().testo));
+    QCOMPARE(modale.ultimo().testo, NVTest::queryErrata);
     QVERIFY(apertoDopo);
     QCOMPARE(indirizzoDopo, QString("Via d'Oro 1"));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM indirizzi_reso"), QString("0"));

@@ -422,7 +422,7 @@ void TstNVServizio::saveRefusedByServer()
     modulo.pulsante->click();
     QCOMPARE(modale.testi().size(), 1);
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
-    QVERIFY2(modale.ultimo().testo.startsWith("Query errata!\n"), qPrintable(modale.ultimo().testo));
+    QCOMPARE(modale.ultimo().testo, NVTest::queryErrata);
     QCOMPARE(db.righe("SELECT descrizione, prezzo FROM servizi"), QStringList{"Risuolatura|9.90"});
     QCOMPARE(campo(&modulo, "campoDescrizione")->text(), QString("Tacchi d'estate"));
     QCOMPARE(campo(&modulo, "campoPrezzo")->text(), QString("12.50"));

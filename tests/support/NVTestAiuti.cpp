@@ -4,9 +4,17 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 namespace NVTest {
+
+void attendiNelRegistro(const QString& istruzione, bool modello)
+{
+    const QString testo = modello ? istruzione : QRegularExpression::escape(istruzione);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Norvel: istruzione non eseguita .*") + testo));
+}
 
 void segnalaMancante(const char* classe, const QString& nome)
 {

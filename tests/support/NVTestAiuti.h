@@ -20,6 +20,20 @@ class QComboBox;
 // crashing the whole program.
 namespace NVTest {
 
+// What a box says of a failed statement: refused by the server, given up
+// waiting for another workstation, or the server gone. Never the statement.
+inline const QString queryErrata =
+    QStringLiteral("Query errata!\nL'operazione non è stata eseguita: i dettagli sono nel registro del programma.");
+inline const QString archivioOccupato =
+    QStringLiteral("L'archivio è in uso da un'altra postazione.\nRiprova tra qualche istante.");
+inline const QString serverIrraggiungibile =
+    QStringLiteral("Il server del database non è raggiungibile.\nRiprova tra qualche istante.");
+
+// Expects the program's log to name a failed statement that contains
+// `istruzione` (a regular expression when `modello`); the test fails if it
+// is never logged.
+void attendiNelRegistro(const QString& istruzione, bool modello = false);
+
 void segnalaMancante(const char* classe, const QString& nome);
 
 // The child of `genitore` of type T named `nome`. For a type without a

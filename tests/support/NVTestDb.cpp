@@ -81,6 +81,8 @@ NVTestDb::NVTestDb(bool creaDatabase) : precedente(QDir::currentPath())
         qFatal("cannot write config.cfg");
     impostazioni().scrivi(config);
     config.close();
+    // Private, as the program and the run command keep it.
+    config.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     QDir::setCurrent(dir.path());
     esegui("DROP DATABASE IF EXISTS `" + nomeDb + "`");
     if (creaDatabase)

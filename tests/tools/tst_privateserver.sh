@@ -2,7 +2,9 @@
 # The private server of tools/run.sh starts on the next free loopback port
 # when its port is taken: by a program listening there (seen before the
 # start), and by one that holds the port without listening yet (seen only
-# when the server's bind fails, as when two programs start at once).
+# when the server's bind fails, as when two programs start at once). The
+# program's account is made without its password on a command line, and the
+# settings file that holds it is private.
 #   tst_privateserver.sh SOURCE_DIR
 set -euo pipefail
 source "$1/tools/privateserver.sh"
@@ -68,6 +70,41 @@ for mode in listen bind; do
     stop_private_server "$dir"
     release_port
 done
+
+# The program's account: its password reaches the server on the client's
+# standard input, never on the client's command line, which every local
+# user can read while it runs. A recorder stands in front of the real
+# client and keeps the arguments it was given.
+port=$(start_private_server "$dir" $((20000 + RANDOM % 30000))) || fail "account: no start"
+password="Pr0va'Norvel\\9"
+mariadb() {
+    printf '%s\n' "$*" >> "$dir/client.args"
+    command mariadb "$@"
+}
+create_account "$dir" "$password" || fail "account: not created"
+unset -f mariadb
+[ -s "$dir/client.args" ] || fail "account: the client was not run"
+! grep -qF "Pr0va" "$dir/client.args" || fail "account: password on the command line: $(cat "$dir/client.args")"
+(
+    umask 077
+    printf '[client]\nuser=norvel\npassword="%s"\nhost=127.0.0.1\nport=%s\n' "${password//\\/\\\\}" "$port" \
+        > "$dir/client.cnf"
+)
+who=$(mariadb --defaults-file="$dir/client.cnf" -N -e "SELECT CURRENT_USER()") || fail "account: login refused"
+[ "$who" = "norvel@127.0.0.1" ] || fail "account: logged in as $who"
+stop_private_server "$dir"
+echo "account: created through standard input"
+
+# The settings file is private from the moment it exists, whatever the umask.
+(
+    umask 022
+    write_config "$dir/config.cfg" 3306 "$password"
+)
+[ "$(stat -c %a "$dir/config.cfg")" = 600 ] || fail "settings file mode $(stat -c %a "$dir/config.cfg")"
+[ "$(cat "$dir/config.cfg")" = "$(printf '[SERVER_ADDR]\n127.0.0.1\n[SERVER_PORT]\n3306\n[USER_LOG]\nnorvel\n[USER_PWD]\n%s\n[DB_NAME]\nnorvel' "$password")" ] ||
+    fail "settings file: $(cat "$dir/config.cfg")"
+set_config_port "$dir/config.cfg" 3307
+[ "$(stat -c %a "$dir/config.cfg")" = 600 ] || fail "settings file mode after the new port $(stat -c %a "$dir/config.cfg")"
 
 printf '[SERVER_ADDR]\n127.0.0.1\n[SERVER_PORT]\n3306\n[USER_LOG]\nnorvel\n' > "$dir/config.cfg"
 set_config_port "$dir/config.cfg" 3307

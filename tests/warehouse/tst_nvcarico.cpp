@@ -299,9 +299,10 @@ void TestNVCarico::guastoAMeta()
     for (int r = 0; r < 8; ++r)
         s.riga(r, QString("A%1").arg(r), "Scarpa", {{"40", "50"}, {"41", "50"}});
     modale.attendiErrore();
+    NVTest::attendiNelRegistro("\\(disco pieno\\): INSERT INTO articoli", true);
     s.carica(modale);
     QCOMPARE(modale.testi(), (QStringList{conferma, "Carico non eseguito: nessun articolo inserito in magazzino.\n"
-                                                    "Inserimento degli articoli non riuscito.\ndisco pieno"}));
+                                                    "Inserimento degli articoli non riuscito."}));
     QCOMPARE(modale.ultimo().icona, QMessageBox::Critical);
     QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli"), QString("0"));
     QCOMPARE(s.tabella->item(7, 0)->text(), QString("A7"));

@@ -61,6 +61,7 @@ private slots:
     void passaggi();
     void passaggiDiTutti_data();
     void passaggiDiTutti();
+    void controlliDellaCancellazione();
     void venditaEResoCliente();
     void annullaResoFornitore();
     void collocazioneNeiDocumenti();
@@ -154,6 +155,28 @@ void TstNVPezzi::passaggiDiTutti()
         const QString da = QLatin1String(stati[k].nome);
         QCOMPARE(statoDi(db, k + 1), attesi.value(da, da));
     }
+}
+
+// The checks that refuse a deletion, on a piece in every state, as
+// "state|saved D.D.T.|sold|picked for a document being written": what each
+// select finds (its one column), empty when it finds no row. Only a piece in
+// stock passes all three.
+void TstNVPezzi::controlliDellaCancellazione()
+{
+    NVTestDb db;
+    preparaPezzi(db);
+    QStringList trovati;
+    for (int k = 0; k < numStati; ++k) {
+        const QString chiave = QString::number(k + 1);
+        QStringList riga{QLatin1String(stati[k].nome)};
+        for (const QString& controllo :
+             {NVPezzi::controlloBolla(chiave), NVPezzi::controlloVenduto(chiave), NVPezzi::controlloPrenotato(chiave)})
+            riga << db.righe(controllo.toUtf8()).join(',');
+        trovati << riga.join('|');
+    }
+    QCOMPARE(trovati,
+             QStringList({"in stock|||", "picked for a ddt|||1", "returned|5||", "left out of its ddt|5||", "sold||0|",
+                          "picked for an invoice||0|0", "invoiced||0|", "left out of its invoice||0|"}));
 }
 
 // A sale keeps the public price as list price; a customer return puts it

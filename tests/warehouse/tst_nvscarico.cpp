@@ -30,6 +30,8 @@ const QString scaricato = "Articolo scaricato!";
 const QString inUso = "L'articolo non è stato scaricato poichè\nè in uso da un'altro utente!";
 const QString cassaOccupata =
     "La cassa è occupata da un'altro utente.\nNon puoi scaricare l'articolo. Riprova più tardi.";
+const QString bolleOccupate =
+    "Il magazzino è occupato da un'altro utente.\nNon posso scaricare l'articolo. Riprova più tardi.";
 const QString codiceErrato =
     "Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.\nNessun articolo scaricato.";
 
@@ -118,6 +120,10 @@ private slots:
     void quickSale();
     void quickSaleOpensNoConnectionOnceWarm();
     void twoWorkstations();
+    void listingByTextAndDates_data();
+    void listingByTextAndDates();
+    void saleRefusedAfterTheDialog_data();
+    void saleRefusedAfterTheDialog();
 };
 
 void TstNVScarico::filters_data()
@@ -626,6 +632,117 @@ void TstNVScarico::twoWorkstations()
                      QString("9.00"));
         }
     }
+    QCOMPARE(errori(modale), QStringList());
+}
+
+void TstNVScarico::listingByTextAndDates_data()
+{
+    QTest::addColumn<int>("statoScelto");
+    QTest::addColumn<QString>("descrizione");
+    QTest::addColumn<QDate>("dal"); // none: no date filter
+    QTest::addColumn<QDate>("al");
+    QTest::addColumn<QStringList>("attese");
+    const QDate gennaio(2026, 1, 2), marzo(2026, 3, 4);
+    QTest::newRow("description with an apostrophe and a backslash")
+        << 0 << "d'a\\b" << QDate() << QDate() << QStringList{"8"};
+    // 11 sold the day before, 12 the day after
+    QTest::newRow("sold between two days, both included") << 1 << "" << gennaio << marzo << QStringList{"9", "10"};
+    QTest::newRow("in stock by load day, both included") << 0 << "" << gennaio << marzo << QStringList{"13", "14"};
+    QTest::newRow("dal after al") << 1 << "" << marzo << gennaio << QStringList{};
+}
+
+// The listing finds by the sale day what is sold and by the load day what is
+// in stock, both days of the range included, and takes typed text literally.
+void TstNVScarico::listingByTextAndDates()
+{
+    QFETCH(int, statoScelto);
+    QFETCH(QString, descrizione);
+    QFETCH(QDate, dal);
+    QFETCH(QDate, al);
+    QFETCH(QStringList, attese);
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("DELETE FROM articoli"); // pieces of today's date would fall in any range
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, descrizione, stato, data, data_sr, ts) VALUES "
+              "(8, 1, 'Mocassino d''a\\\\b', 0, '2025-06-01', '0000-00-00', 8), "
+              "(9, 1, 'V', 1, '2025-06-01', '2026-01-02', 9), (10, 1, 'V', 1, '2026-01-02', '2026-03-04', 10), "
+              "(11, 1, 'V', 1, '2026-01-02', '2026-01-01', 11), (12, 1, 'V', 1, '2026-01-02', '2026-03-05', 12), "
+              "(13, 1, 'M', 0, '2026-01-02', '0000-00-00', 13), (14, 1, 'M', 0, '2026-03-04', '0000-00-00', 14), "
+              "(15, 1, 'M', 0, '2026-03-05', '0000-00-00', 15), (16, 1, 'M', 0, '2026-01-01', '0000-00-00', 16)");
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.comboStato->setCurrentIndex(statoScelto);
+    scarico.campoDescrizione->setText(descrizione);
+    {
+        const QSignalBlocker silenzio(scarico.checkData);
+        scarico.checkData->setChecked(!dal.isValid());
+    }
+    if (dal.isValid()) {
+        scarico.dataDal->setDate(dal);
+        scarico.dataAl->setDate(al);
+    }
+    scarico.visMagazzino();
+    QCOMPARE(chiavi(scarico), attese);
+    QCOMPARE(modale.testi(), attese.isEmpty() ? QStringList{trovatoNulla} : QStringList{});
+}
+
+void TstNVScarico::saleRefusedAfterTheDialog_data()
+{
+    QTest::addColumn<bool>("rapida");
+    QTest::addColumn<bool>("bolleAltrove"); // another workstation has its D.D.T. form open
+    QTest::addColumn<QByteArray>("pezzo");  // piece 2 before the sale
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<bool>("rielenca"); // a row sale lists again
+    QTest::newRow("row sale, D.D.T. form open elsewhere") << false << true << QByteArray() << bolleOccupate << false;
+    QTest::newRow("quick sale, D.D.T. form open elsewhere") << true << true << QByteArray() << bolleOccupate << false;
+    QTest::newRow("row sale, piece picked for a D.D.T.") << false << false << QByteArray("bolla=1") << inUso << true;
+    QTest::newRow("quick sale, piece picked for a D.D.T.") << true << false << QByteArray("bolla=1") << inUso << false;
+}
+
+// The user has confirmed the sale dialog, but the piece may be going onto a
+// D.D.T.: the sale is refused while any workstation writes a D.D.T., and a
+// piece already picked for one is not sold. Nothing is written; the till is
+// free again.
+void TstNVScarico::saleRefusedAfterTheDialog()
+{
+    QFETCH(bool, rapida);
+    QFETCH(bool, bolleAltrove);
+    QFETCH(QByteArray, pezzo);
+    QFETCH(QString, messaggio);
+    QFETCH(bool, rielenca);
+    NVTestDb db;
+    db.installaFile();
+    preparaDb(db);
+    std::unique_ptr<NVConnessione> altra;
+    if (bolleAltrove) {
+        altra = db.altraPostazione();
+        QVERIFY(db.prendiLock(*altra, ".bolle"));
+    }
+    FintoModale modale;
+    NVFinestra finestra;
+    // after the start-up repairs, which give back reservations of no D.D.T. being written
+    if (!pezzo.isEmpty())
+        db.esegui("UPDATE articoli SET " + pezzo + " WHERE articoloID=2");
+    const QByteArray riga = "SELECT CONCAT_WS(',', stato, bolla, fatturato, clienteID, prezzo_pub, prezzo_lis, ts_sr) "
+                            "FROM articoli WHERE articoloID=2";
+    const QString prima = db.valore(riga);
+    auto* scarico = finestra.findChild<NVScarico*>("scarico");
+    scarico->visMagazzino();
+    modale.rispondi(vendita([&](NVDialogScarica*) {
+        // loaded meanwhile: only a new listing shows it
+        db.esegui("INSERT INTO articoli (articoloID, fornitoreID, prezzo_pub, data) VALUES (8, 1, 10, CURDATE())");
+    }));
+    if (rapida) {
+        scarico->scaricaMerce("2", true);
+    } else {
+        scarico->tabella->selectRow(int(chiavi(*scarico).indexOf("2")));
+        scarico->pulsanteScarica->click();
+    }
+    QCOMPARE(modale.testi(), QStringList({QString(), messaggio}));
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QCOMPARE(db.valore(riga), prima);
+    QCOMPARE(chiavi(*scarico).contains("8"), rielenca);
+    QCOMPARE(db.valore("SELECT IS_FREE_LOCK('" + db.nome().toLatin1() + ".venditacassa')"), QString("1"));
     QCOMPARE(errori(modale), QStringList());
 }
 

@@ -1,12 +1,17 @@
 #include "FintoModale.h"
+#include "NVBolla.h"
+#include "NVDialogBolla.h"
 #include "NVDialogEditAll.h"
+#include "NVFinestra.h"
 #include "NVScarico.h"
 #include "NVTabellaMagazzino.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <atomic>
 #include <thread>
@@ -35,6 +40,14 @@ void preparaStock(NVTestDb& db)
         "(2, 1, 'C0', 'D0', 20, 20, 10, 22, 0, CURDATE()), (3, 1, 'C0', 'D0', 20, 20, 10, 22, 0, CURDATE()), "
         "(4, 1, 'C0', 'D0', 20, 20, 10, 22, 0, CURDATE()), (5, 1, 'C0', 'D0', 20, 20, 10, 22, 0, CURDATE()), "
         "(6, 1, 'C0', 'D0', 20, 20, 10, 22, 0, CURDATE())");
+}
+
+QStringList chiavi(const NVScarico& scarico)
+{
+    QStringList elenco;
+    for (int r = 0; r < scarico.tabella->rowCount(); ++r)
+        elenco << scarico.tabella->chiave(r);
+    return elenco;
 }
 
 QString lock(const NVTestDb& db, const char* suffisso)
@@ -66,6 +79,12 @@ private slots:
     void sectionHeldElsewhere_data();
     void sectionHeldElsewhere();
     void pieceSoldBeforeDeleteSurvives();
+    void deletion_data();
+    void deletion();
+    void returnFindsThePieceChanged_data();
+    void returnFindsThePieceChanged();
+    void pieceOnUnsavedDocumentStays_data();
+    void pieceOnUnsavedDocumentStays();
     void bulkEdits_data();
     void bulkEdits();
     void bulkEditAllOrNothing();
@@ -225,6 +244,177 @@ void TstNVScaricoResi::pieceSoldBeforeDeleteSurvives()
     QCOMPARE(db.valore("SELECT CONCAT_WS(',', stato, clienteID) FROM articoli WHERE articoloID=2"), QString("1,4"));
 }
 
+void TstNVScaricoResi::deletion_data()
+{
+    QTest::addColumn<int>("elenco");
+    QTest::addColumn<QByteArray>("stato"); // piece 2 before it is listed; in stock when empty
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<QString>("messaggio"); // after the question; none when empty
+    QTest::addColumn<bool>("cancellato");
+    const QString suDdt = "Non posso cancellare l'articolo poichè\nè presente in un documento di trasporto.";
+    const QString venduto = "Non posso cancellare l'articolo poichè\nl'articolo risulta venduto.";
+    QTest::newRow("in stock") << 0 << QByteArray() << int(QMessageBox::Yes) << "Articolo cancellato!" << true;
+    QTest::newRow("answered no") << 0 << QByteArray() << int(QMessageBox::No) << "" << false;
+    QTest::newRow("returned on a saved D.D.T.")
+        << 2 << QByteArray("stato=2, bolla=1, bollaID=4, data_sr=CURDATE()") << int(QMessageBox::Yes) << suDdt << false;
+    QTest::newRow("left out of its D.D.T.")
+        << 2 << QByteArray("stato=2, bolla=0, bollaID=4, data_sr=CURDATE()") << int(QMessageBox::Yes) << suDdt << false;
+    QTest::newRow("sold") << 1 << QByteArray("stato=1, clienteID=4, data_sr=CURDATE()") << int(QMessageBox::Yes)
+                          << venduto << false;
+    QTest::newRow("invoiced") << 1 << QByteArray("stato=1, fatturato=1, fatturaID=3, data_sr=CURDATE()")
+                              << int(QMessageBox::Yes) << venduto << false;
+}
+
+// "Cancella" on the one selected piece: a piece in stock goes, and the
+// listing no longer shows it; a piece on a saved D.D.T. or sold stays, and
+// the user reads why.
+void TstNVScaricoResi::deletion()
+{
+    QFETCH(int, elenco);
+    QFETCH(QByteArray, stato);
+    QFETCH(int, risposta);
+    QFETCH(QString, messaggio);
+    QFETCH(bool, cancellato);
+    NVTestDb db;
+    preparaDb(db);
+    if (!stato.isEmpty())
+        db.esegui("UPDATE articoli SET " + stato + " WHERE articoloID=2");
+    const QByteArray pezzi = "SELECT GROUP_CONCAT(CONCAT_WS(',', articoloID, stato, bolla, bollaID, fatturato, "
+                             "fatturaID, clienteID) ORDER BY articoloID SEPARATOR ';') FROM articoli";
+    const QString prima = db.valore(pezzi);
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.comboStato->setCurrentIndex(elenco);
+    scarico.visMagazzino();
+    seleziona(scarico, {"2"});
+    modale.rispondi(risposta);
+    scarico.pulsanteCancella->click();
+    QStringList attesi{"Vuoi veramente cancellare l'articolo selezionato?"};
+    if (!messaggio.isEmpty())
+        attesi << messaggio;
+    QCOMPARE(modale.testi(), attesi);
+    QCOMPARE(modale.visti().first().titolo, QString("Scegli"));
+    if (!messaggio.isEmpty())
+        QCOMPARE(modale.ultimo().titolo, cancellato ? QString("Informazioni") : QString("Avviso"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE articoloID=2"), cancellato ? QString("0") : QString("1"));
+    if (!cancellato)
+        QCOMPARE(db.valore(pezzi), prima);
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE articoloID!=2"), QString("2"));
+    QCOMPARE(chiavi(scarico).contains("2"), !cancellato);
+}
+
+void TstNVScaricoResi::returnFindsThePieceChanged_data()
+{
+    QTest::addColumn<int>("elenco");
+    QTest::addColumn<QByteArray>("stato");  // piece 2 when listed
+    QTest::addColumn<QByteArray>("altra");  // what another workstation does to it then
+    QTest::addColumn<QStringList>("testi"); // after the question
+    QTest::newRow("customer return: taken back elsewhere")
+        << 1 << QByteArray("stato=1, clienteID=4, prezzo_pub=18, data_sr=CURDATE()")
+        << QByteArray("UPDATE articoli SET stato=0, clienteID=0, data_sr='0000-00-00' WHERE articoloID=2")
+        << QStringList{"L'articolo non è stato rimesso in magazzino poichè\nè in uso da un'altro utente!"};
+    QTest::newRow("undo of a supplier return: taken off its D.D.T. being edited")
+        << 2 << QByteArray("stato=2, bolla=1, bollaID=4, data_sr=CURDATE()")
+        << QByteArray("UPDATE articoli SET bolla=0 WHERE articoloID=2")
+        << QStringList{"L'articolo non è stato ricaricato in magazzino poichè\nè in uso da un'altro utente!"};
+    QTest::newRow("undo of a supplier return: put back in stock elsewhere")
+        << 2 << QByteArray("stato=2, bolla=1, bollaID=4, data_sr=CURDATE()")
+        << QByteArray("UPDATE articoli SET stato=0, bolla=0, bollaID=0, data_sr='0000-00-00' WHERE articoloID=2")
+        << QStringList{"L'articolo non è stato ricaricato in magazzino poichè\nè in uso da un'altro utente!"};
+}
+
+// The listed piece is changed by another workstation before the user takes
+// it back: the return leaves it as the other left it, tells the user it is
+// in use, and lists again.
+void TstNVScaricoResi::returnFindsThePieceChanged()
+{
+    QFETCH(int, elenco);
+    QFETCH(QByteArray, stato);
+    QFETCH(QByteArray, altra);
+    QFETCH(QStringList, testi);
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("UPDATE articoli SET stato=0, fatturato=0, fatturaID=0, data_sr='0000-00-00' WHERE articoloID=1");
+    db.esegui("UPDATE articoli SET " + stato + " WHERE articoloID=2");
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.comboStato->setCurrentIndex(elenco);
+    scarico.visMagazzino();
+    QCOMPARE(chiavi(scarico), QStringList({"2"}));
+    scarico.tabella->selectRow(0);
+    auto postazione = db.altraPostazione();
+    QVERIFY(postazione->invia(altra));
+    const QByteArray pezzi = "SELECT GROUP_CONCAT(CONCAT_WS(',', articoloID, stato, bolla, bollaID, fatturato, "
+                             "fatturaID, clienteID, prezzo_pub, data_sr) ORDER BY articoloID SEPARATOR ';') "
+                             "FROM articoli";
+    const QString dopoAltra = db.valore(pezzi);
+    // a listing run again meanwhile would no longer show the piece
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, stato, bolla, bollaID, data, data_sr) VALUES "
+              "(9, 1, " +
+              QByteArray::number(elenco) + ", " + QByteArray(elenco == 2 ? "1, 4" : "0, 0") +
+              ", CURDATE(), CURDATE())");
+    modale.rispondi(QMessageBox::Yes);
+    scarico.pulsanteReso->click();
+    QCOMPARE(modale.testi().mid(1), testi);
+    QCOMPARE(modale.visti().at(1).titolo, QString("Informazioni"));
+    QCOMPARE(db.valore(pezzi + " WHERE articoloID!=9"), dopoAltra);
+    QVERIFY(chiavi(scarico).contains("9")); // listed again
+}
+
+void TstNVScaricoResi::pieceOnUnsavedDocumentStays_data()
+{
+    QTest::addColumn<QString>("dove");
+    QTest::addColumn<QString>("messaggio");
+    const QString bolla = "Non posso cancellare l'articolo poichè\nè stato aggiunto a un documento di trasporto\n"
+                          "non ancora salvato.";
+    QTest::newRow("D.D.T. being written here") << "form" << bolla;
+    QTest::newRow("D.D.T. being written elsewhere") << "bolla" << bolla;
+    QTest::newRow("invoice flag left on a piece in stock")
+        << "fattura"
+        << "Non posso cancellare l'articolo poichè\nè stato aggiunto a una fattura\nnon ancora salvata.";
+}
+
+// A piece picked for a document that is still being written (here, in the
+// D.D.T. form left open behind the warehouse view, or on another
+// workstation) is refused with its own reason, not as a piece in use, and
+// stays where it is.
+void TstNVScaricoResi::pieceOnUnsavedDocumentStays()
+{
+    QFETCH(QString, dove);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Alfa')");
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, descrizione, prezzo_pub, data) VALUES "
+              "(2, 1, 'D2', 20, CURDATE()), (3, 1, 'D3', 30, CURDATE())");
+    std::unique_ptr<NVConnessione> altra;
+    if (dove == "bolla")
+        altra = db.altraPostazione("UPDATE articoli SET bolla=1 WHERE articoloID=2", ".bolle");
+    else if (dove == "fattura")
+        altra = db.altraPostazione("UPDATE articoli SET fatturato=1 WHERE articoloID=2", ".fatture");
+    FintoModale modale;
+    NVFinestra finestra;
+    if (dove == "form") {
+        modale.rispondi(QDialog::Rejected); // the first number of the year, asked again at the save
+        finestra.addBolla();
+        NVTest::prendiPezzi<NVDialogBolla>(modale, finestra.findChild<NVBolla*>()->pulsanteAggiungi, {"2"});
+    }
+    finestra.scaricoMerce();
+    NVScarico* scarico = finestra.getNVScaricoP();
+    const QByteArray stato = "SELECT GROUP_CONCAT(CONCAT_WS(',', articoloID, stato, bolla, bollaID, fatturato, "
+                             "fatturaID) ORDER BY articoloID) FROM articoli";
+    const QString prima = db.valore(stato);
+    QVERIFY2(prima.startsWith("2,0,1,0,0,0") || prima.startsWith("2,0,0,0,1,0"), qPrintable(prima));
+    seleziona(*scarico, {"2"});
+    modale.svuota();
+    modale.rispondi(QMessageBox::Yes);
+    scarico->delMagazzino();
+    QCOMPARE(modale.testi(), QStringList({"Vuoi veramente cancellare l'articolo selezionato?", messaggio}));
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QCOMPARE(db.valore(stato), prima);
+    QCOMPARE(scarico->tabella->rowCount(), 2);
+}
+
 void TstNVScaricoResi::bulkEdits_data()
 {
     QTest::addColumn<QByteArray>("slot");
@@ -343,12 +533,10 @@ void TstNVScaricoResi::bulkEditAllOrNothing()
         bloccate = db.righe("SHOW OPEN TABLES FROM " + db.nome().toLatin1() + " WHERE In_use > 0");
         return int(QMessageBox::Ok);
     });
+    NVTest::attendiNelRegistro("UPDATE articoli SET prezzo_pub='12.50', prezzo_lis='12.50' WHERE articoloID IN (");
     scarico.editAllAggPrezzoPub();
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
-    QVERIFY2(
-        modale.ultimo().testo.startsWith("Query errata!\nUPDATE articoli SET prezzo_pub='12.50', prezzo_lis='12.50' "
-                                         "WHERE articoloID IN ("),
-        qPrintable(modale.ultimo().testo.left(200)));
+    QCOMPARE(modale.ultimo().testo, NVTest::queryErrata);
     QCOMPARE(bloccate, QStringList());
     QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE prezzo_pub=20 AND prezzo_lis=20"), QString("700"));
     QCOMPARE(modale.testi().size(), 2);

@@ -79,6 +79,7 @@ class TstNVFinestra : public QObject
 private slots:
     void primoAvvio();
     void impostazioniRifiutate();
+    void impostazioniResePrivate();
     void uscitaDalleImpostazioni_data();
     void uscitaDalleImpostazioni();
     void versione_data();
@@ -165,6 +166,34 @@ void TstNVFinestra::impostazioniRifiutate()
     QCOMPARE(mostrati[1][4], db.nome());
     QCOMPARE(fileRiscritto, configAttesa(ancoraSbagliate));
     QCOMPARE(leggiConfig(), configAttesa(db.impostazioni()));
+}
+
+// A config.cfg that other users of the computer may read is made private
+// before anything reads it, with one message, and the program starts; the
+// next start finds it private and says nothing.
+void TstNVFinestra::impostazioniResePrivate()
+{
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    const QFile::Permissions altri = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions("config.cfg", QFile::ReadOwner | QFile::WriteOwner | altri));
+    {
+        FintoModale modale;
+        NVFinestra finestra;
+        QVERIFY(finestra.isAvviato());
+        QCOMPARE(modale.testi(),
+                 QStringList({"Il file delle impostazioni config.cfg, che contiene la password del database,\nera "
+                              "leggibile da altri utenti di questo computer.\nOra può leggerlo e modificarlo solo il "
+                              "suo proprietario."}));
+        QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    }
+    QCOMPARE(QFile::permissions("config.cfg") & (altri | QFile::ExeGroup | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
+    QCOMPARE(leggiConfig(), configAttesa(db.impostazioni()));
+    FintoModale modale;
+    NVFinestra seconda;
+    QVERIFY(seconda.isAvviato());
+    QVERIFY(modale.visti().isEmpty());
 }
 
 void TstNVFinestra::uscitaDalleImpostazioni_data()

@@ -2,6 +2,7 @@
 #include "NVDialogScadenza.h"
 #include "NVFinestra.h"
 #include "NVTempo.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QLabel>
@@ -238,9 +239,10 @@ void TstNVScadenze::pagamentoFallito()
         db.esegui("RENAME TABLE scadenze TO scadenze_altrove");
         return rispondiCon("pulsantePagata", mostrate)(d);
     });
+    NVTest::attendiNelRegistro("UPDATE scadenze SET stato='1' WHERE scadenzaID='1' AND stato=0");
     NVFinestra finestra;
     QCOMPARE(modale.testi(),
-             QStringList({"", "Query errata!\nUPDATE scadenze SET stato='1' WHERE scadenzaID='1' AND stato=0",
+             QStringList({"", NVTest::queryErrata,
                           "Attenzione! La scadenza NON è stata segnata come pagata\na causa di un errore."}));
     QCOMPARE(modale.visti()[2].titolo, QString("Errore"));
     QCOMPARE(modale.visti()[2].icona, QMessageBox::Critical);

@@ -1,0 +1,355 @@
+#include "FintoModale.h"
+#include "NVArticolo.h"
+#include "NVBolla.h"
+#include "NVCarico.h"
+#include "NVConnessione.h"
+#include "NVDialogBCode.h"
+#include "NVDialogBolla.h"
+#include "NVDialogEditAll.h"
+#include "NVFattura.h"
+#include "NVFinestra.h"
+#include "NVMainMenu.h"
+#include "NVMisure.h"
+#include "NVScarico.h"
+#include "NVTabellaMagazzino.h"
+#include "NVTempo.h"
+#include "NVTestAiuti.h"
+#include "NVTestDb.h"
+#include "NVsql.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+// What the program does when another workstation holds a table it needs: each
+// action that waits on the pieces, the invoices or the D.D.T.s ends within the
+// connection's bound with one clear message, changes nothing, and works once
+// the table is free.
+
+namespace {
+
+const QDateTime ora(QDate(2026, 12, 14), QTime(10, 0, 0));
+
+enum Azione {
+    Vendita,
+    VenditaRapida,
+    ResoCliente,
+    Cancellazione,
+    Carico,
+    ModificaInBlocco,
+    SchedaArticolo,
+    AperturaFattura,
+    SalvataggioFattura,
+    SalvataggioBolla,
+};
+
+// A shop with customer Rossi and supplier Verdi, the type "Borse" (a plain
+// quantity), pieces 1 and 3 in stock and 2 and 4 sold, invoice 5 and D.D.T. 4
+// of 2026.
+void popola(NVTestDb& db)
+{
+    QVERIFY(db.pronto());
+    for (const char* s :
+         {"INSERT INTO clienti (clienteID, nome) VALUES (1, 'Rossi')",
+          "INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Verdi')",
+          "INSERT INTO tipi_articolo (tipo_articoloID, descrizione, _QTA, iva) VALUES (1, 'Borse', 1, 22)",
+          "INSERT INTO articoli (articoloID, fornitoreID, tipo_articoloID, codice, descrizione, misura, prezzo, "
+          "prezzo_pub, prezzo_lis, iva, stato, clienteID, data, data_sr, ts) VALUES "
+          "(1, 1, 1, 'A1', 'Borsa', 'Q.tà', 10.00, 30.00, 30.00, 22, 0, 0, '2026-12-14', '0000-00-00', 1),"
+          "(2, 1, 1, 'A2', 'Zaino', 'Q.tà', 10.00, 40.00, 40.00, 22, 1, 1, '2026-12-14', '2026-12-10', 2),"
+          "(3, 1, 1, 'A3', 'Cintura', 'Q.tà', 5.00, 20.00, 20.00, 22, 0, 0, '2026-12-14', '0000-00-00', 3),"
+          "(4, 1, 1, 'A4', 'Portafoglio', 'Q.tà', 5.00, 25.00, 25.00, 22, 1, 1, '2026-12-14', '2026-12-10', 4)",
+          "INSERT INTO fatture (fatturaID, clienteID, tipologia, data_fattura, numero, anno) VALUES "
+          "(1, 1, 'Borse', '2026-01-10', 5, 2026)",
+          "INSERT INTO bolle (bollaID, fornitoreID, causale, data_bolla, numero, anno) VALUES "
+          "(1, 1, 'Reso', '2026-01-10', 4, 2026)"})
+        QVERIFY(db.esegui(s));
+}
+
+// Everything the actions may write.
+QStringList archivio(const NVTestDb& db)
+{
+    QStringList righe;
+    for (const char* tabella : {"articoli", "fatture", "fatture_elementi_extra", "bolle"})
+        righe << tabella << db.righe(QByteArray("SELECT * FROM ") + tabella + " ORDER BY 1");
+    return righe;
+}
+
+// Answers the sale dialog as it comes.
+int vendi(QDialog*)
+{
+    return QDialog::Accepted;
+}
+
+struct Postazione {
+    FintoModale& modale;
+    NVFinestra finestra;
+    NVScarico* scarico = finestra.findChild<NVScarico*>("scarico");
+    NVArticolo* articolo = finestra.findChild<NVArticolo*>("moduloArticolo");
+    NVCarico* carico = finestra.findChild<NVCarico*>("carico");
+    NVFattura* fattura = finestra.findChild<NVFattura*>("moduloFattura");
+    NVBolla* bolla = finestra.findChild<NVBolla*>("moduloBolla");
+
+    explicit Postazione(FintoModale& m) : modale(m) { finestra.show(); }
+
+    // The pieces of a state (0 in stock, 1 sold) whatever their date, the
+    // piece `chiave` selected.
+    void elenca(int stato, const QString& chiave)
+    {
+        {
+            const QSignalBlocker silenzio(scarico->checkData);
+            scarico->checkData->setChecked(true);
+        }
+        QVERIFY(QMetaObject::invokeMethod(&finestra, stato == 0 ? "scaricoMerce" : "vendutaMerce"));
+        for (int r = 0; r < scarico->tabella->rowCount(); ++r)
+            if (scarico->tabella->chiave(r) == chiave)
+                scarico->tabella->selectRow(r);
+        QCOMPARE(scarico->contaSelezionati(0), 1);
+    }
+
+    // Brings the screen to the moment the user starts the action.
+    void prepara(Azione azione)
+    {
+        switch (azione) {
+        case Vendita:
+            elenca(0, "1");
+            break;
+        case ModificaInBlocco:
+            elenca(0, "1");
+            scarico->dialogEditAll->nuovaDescrizione->setText("Nuova");
+            break;
+        case ResoCliente:
+            elenca(1, "2");
+            break;
+        case Cancellazione:
+            elenca(0, "3");
+            break;
+        case Carico:
+            preparaCarico();
+            break;
+        case SchedaArticolo:
+            elenca(0, "1");
+            finestra.editArticolo();
+            QVERIFY(articolo->isVisible());
+            NVTest::campo(articolo, "campoDescrizione")->setText("Nuova");
+            break;
+        case SalvataggioFattura:
+            preparaFattura();
+            break;
+        case SalvataggioBolla:
+            finestra.addBolla();
+            bolla->comboFornitori->setCurrentIndex(0);
+            NVTest::prendiPezzi<NVDialogBolla>(modale, bolla->pulsanteAggiungi, {"3"});
+            QCOMPARE(bolla->tabellaRighe->rowCount(), 1);
+            bolla->editCausale->setText("Reso");
+            bolla->editAspetto->setText("Scatola");
+            bolla->editColli->setText("1");
+            break;
+        case VenditaRapida:
+        case AperturaFattura:
+            break;
+        }
+    }
+
+    void preparaCarico()
+    {
+        finestra.addMerce();
+        QVERIFY(carico->isVisible());
+        auto* tipi = NVTest::figlio<QComboBox>(carico, "comboTipi");
+        tipi->setCurrentIndex(tipi->findText("Borse"));
+        carico->drawInputTipo(tipi->currentIndex());
+        auto* tabella = NVTest::figlio<QTableWidget>(carico, "tabella");
+        const int quantita = NVMisure::primaColonnaMisure + static_cast<int>(NVMisure::misure().indexOf("Q.tà"));
+        tabella->setItem(0, 0, new QTableWidgetItem("N1"));
+        tabella->setItem(0, 1, new QTableWidgetItem("Pochette"));
+        tabella->setItem(0, quantita, new QTableWidgetItem("2"));
+        tabella->setItem(0, NVMisure::grigliaPrezzo, new QTableWidgetItem("8"));
+        tabella->setItem(0, NVMisure::grigliaPrezzoPub, new QTableWidgetItem("19"));
+    }
+
+    void preparaFattura()
+    {
+        finestra.addFattura();
+        QVERIFY(fattura->isVisible());
+        fattura->azioneRigheExtra->trigger();
+        QTableWidget* t = fattura->tabellaRighe;
+        QCOMPARE(t->rowCount(), 1);
+        t->item(0, 2)->setText("Riparazione");
+        t->item(0, 4)->setText("12");
+        t->item(0, 5)->setText("22");
+    }
+
+    // The action itself, its questions answered "Si"; `libero` tells whether
+    // it gets as far as its dialogs.
+    void agisci(Azione azione, bool libero)
+    {
+        switch (azione) {
+        case Vendita:
+            if (libero)
+                modale.rispondi(vendi);
+            scarico->pulsanteScarica->click();
+            break;
+        case VenditaRapida:
+            modale.rispondi([](QDialog* d) {
+                qobject_cast<NVDialogBCode*>(d)->setCodice("1");
+                return int(QDialog::Accepted);
+            });
+            if (libero)
+                modale.rispondi(vendi);
+            finestra.cassaRapida();
+            break;
+        case ResoCliente:
+            modale.rispondi(QMessageBox::Yes);
+            scarico->resoMerce();
+            break;
+        case Cancellazione:
+            modale.rispondi(QMessageBox::Yes);
+            scarico->delMagazzino();
+            break;
+        case Carico:
+            modale.rispondi(QMessageBox::Yes);
+            NVTest::clicca(carico, "pulsante");
+            break;
+        case ModificaInBlocco:
+            modale.rispondi(QMessageBox::Yes);
+            scarico->editAllAggDescr();
+            break;
+        case SchedaArticolo:
+            articolo->pulsante->click();
+            break;
+        case AperturaFattura:
+            finestra.addFattura();
+            break;
+        case SalvataggioFattura:
+            modale.rispondi(QMessageBox::Yes);
+            fattura->pulsante->click();
+            break;
+        case SalvataggioBolla:
+            modale.rispondi(QMessageBox::Yes);
+            bolla->pulsante->click();
+            break;
+        }
+    }
+};
+
+} // namespace
+
+class TstNVAttese : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        NVTempo::imposta([] { return ora; });
+    }
+    void cleanup() { NVTempo::imposta({}); }
+    void tabellaDiUnAltro_data();
+    void tabellaDiUnAltro();
+};
+
+void TstNVAttese::tabellaDiUnAltro_data()
+{
+    QTest::addColumn<int>("azione");
+    QTest::addColumn<QByteArray>("tabella");
+    // boxes after the questions and dialogs the user answers, while the
+    // table is held and once it is free; the outcome read by `verifica`
+    QTest::addColumn<int>("domande");
+    QTest::addColumn<QString>("occupato");
+    QTest::addColumn<QStringList>("riuscito");
+    QTest::addColumn<QByteArray>("verifica");
+    QTest::addColumn<QString>("dopo");
+    const QString busy = NVTest::archivioOccupato;
+    const QByteArray venduto = "SELECT stato FROM articoli WHERE articoloID=1";
+    const QByteArray descrizione = "SELECT descrizione FROM articoli WHERE articoloID=1";
+    QTest::newRow("sale") << int(Vendita) << QByteArray("articoli") << 0 << busy
+                          << QStringList{"", "Articolo scaricato!"} << venduto << "1";
+    QTest::newRow("quick sale") << int(VenditaRapida) << QByteArray("articoli") << 1 << busy
+                                << QStringList{"", "Articolo scaricato!"} << venduto << "1";
+    QTest::newRow("customer return") << int(ResoCliente) << QByteArray("articoli") << 1 << busy
+                                     << QStringList{"Articolo rimesso in magazzino!"}
+                                     << QByteArray("SELECT stato FROM articoli WHERE articoloID=2") << "0";
+    QTest::newRow("deletion") << int(Cancellazione) << QByteArray("articoli") << 1 << busy
+                              << QStringList{"Articolo cancellato!"}
+                              << QByteArray("SELECT COUNT(*) FROM articoli WHERE articoloID=3") << "0";
+    QTest::newRow("goods load") << int(Carico) << QByteArray("articoli") << 1
+                                << "Carico non eseguito: nessun articolo inserito in magazzino.\n" + busy
+                                << QStringList{"2 articoli inseriti in magazzino!"}
+                                << QByteArray("SELECT COUNT(*) FROM articoli WHERE codice='N1'") << "2";
+    QTest::newRow("bulk edit")
+        << int(ModificaInBlocco) << QByteArray("articoli") << 1 << busy
+        << QStringList{"Articoli aggiornati!\nModificati: 1. Esclusi perché venduti, resi o in un documento: 0."}
+        << descrizione << "Nuova";
+    QTest::newRow("single-piece save") << int(SchedaArticolo) << QByteArray("articoli") << 0 << busy
+                                       << QStringList{"Articolo modificato e salvato!"} << descrizione << "Nuova";
+    QTest::newRow("invoice form opening") << int(AperturaFattura) << QByteArray("articoli") << 0 << busy
+                                          << QStringList() << QByteArray("SELECT COUNT(*) FROM fatture") << "1";
+    QTest::newRow("invoice save, invoices held")
+        << int(SalvataggioFattura) << QByteArray("fatture") << 1 << busy << QStringList{"Nuova fattura inserita"}
+        << QByteArray("SELECT numero FROM fatture ORDER BY fatturaID") << "5\n6";
+    QTest::newRow("invoice save, pieces held")
+        << int(SalvataggioFattura) << QByteArray("articoli") << 1 << "La fattura non è stata salvata.\n" + busy
+        << QStringList{"Nuova fattura inserita"} << QByteArray("SELECT numero FROM fatture ORDER BY fatturaID")
+        << "5\n6";
+    QTest::newRow("D.D.T. save, D.D.T.s held")
+        << int(SalvataggioBolla) << QByteArray("bolle") << 1 << busy << QStringList{"Nuovo D.D.T. inserito"}
+        << QByteArray("SELECT bollaID FROM articoli WHERE articoloID=3") << "2";
+    QTest::newRow("D.D.T. save, pieces held")
+        << int(SalvataggioBolla) << QByteArray("articoli") << 1 << "Il D.D.T. non è stato salvato.\n" + busy
+        << QStringList{"Nuovo D.D.T. inserito"} << QByteArray("SELECT bollaID FROM articoli WHERE articoloID=3") << "2";
+}
+
+void TstNVAttese::tabellaDiUnAltro()
+{
+    QFETCH(int, azione);
+    QFETCH(QByteArray, tabella);
+    QFETCH(int, domande);
+    QFETCH(QString, occupato);
+    QFETCH(QStringList, riuscito);
+    QFETCH(QByteArray, verifica);
+    QFETCH(QString, dopo);
+    NVTestDb db;
+    db.installaFile();
+    popola(db);
+    FintoModale modale;
+    Postazione p(modale);
+    p.prepara(Azione(azione));
+    QCoreApplication::processEvents();
+    const QStringList prima = archivio(db);
+
+    // Another workstation holds the table: one message, no statement, nothing
+    // written, no lock of this workstation's left behind.
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("LOCK TABLES " + tabella + " WRITE"));
+    modale.svuota();
+    modale.attendiErrore();
+    p.agisci(Azione(azione), false);
+    QCOMPARE(modale.testi().mid(domande), QStringList{occupato});
+    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    if (azione == AperturaFattura) {
+        QVERIFY(p.finestra.mainMenu->isVisible());
+        QVERIFY(!p.fattura->isVisible());
+        QVERIFY(!p.finestra.sqlLock->isConnesso());
+    }
+    QVERIFY(altra->invia("UNLOCK TABLES"));
+    QCOMPARE(archivio(db), prima);
+
+    // The table is free again: the same action, on what the screen kept, works.
+    QCoreApplication::processEvents();
+    modale.svuota();
+    p.agisci(Azione(azione), true);
+    QCOMPARE(modale.testi().mid(domande), riuscito);
+    QCOMPARE(db.righe(verifica).join("\n"), dopo);
+    if (azione == AperturaFattura) {
+        QVERIFY(p.fattura->isVisible());
+        QCOMPARE(p.fattura->editNumero->text(), QString("6"));
+    }
+}
+
+QTEST_MAIN(TstNVAttese)
+#include "tst_nvattese.moc"
