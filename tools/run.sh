@@ -12,7 +12,8 @@ bash tools/build.sh norvel
 source tools/privateserver.sh
 
 work="$top/run"
-mkdir -p "$work"
+# documenti/ takes the PDF files printed when no printer is installed.
+mkdir -p "$work" "$work/documenti"
 cp -r share/. "$work/"
 
 server="$work/mysql"

@@ -8,14 +8,12 @@
 #include "NVNumero.h"
 #include "NVPezzi.h"
 #include "NVRigaCarico.h"
-#include "NVValidatoreNumero.h"
 #include "NVsql.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
 #include <QIcon>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -23,7 +21,6 @@
 
 namespace {
 
-constexpr double prezzoMassimo = 50000000;
 constexpr double scontoMassimo = 9999;
 
 } // namespace
@@ -44,16 +41,11 @@ NVArticolo::NVArticolo(QWidget* parent) : QWidget(parent), finestra(qobject_cast
     campoDescrizione->setMaxLength(255);
     campoMisura = creaCampo("campoMisura", tr("Misura"), {10, 80, 70, 24}, {80, 80, 60, 24});
     campoMisura->setMaxLength(5);
-    campoPrezzoPub = creaCampo("campoPrezzoPub", tr("Prezzo al pubblico"), {10, 230, 90, 24}, {100, 230, 120, 24});
-    campoPrezzoPub->setValidator(new NVValidatoreNumero(-prezzoMassimo, prezzoMassimo, 2, campoPrezzoPub));
+    campoPrezzoPub = creaCampo("campoPrezzoPub", tr("Prezzo al pubblico"), {10, 230, 96, 24}, {106, 230, 114, 24});
     campoPrezzoPub->setMaxLength(255);
     campoSconto = creaCampo("campoSconto", tr("Sconto (%)"), {230, 230, 60, 24}, {290, 230, 40, 24});
-    campoSconto->setValidator(new NVValidatoreNumero(-scontoMassimo, scontoMassimo, 2, campoSconto));
     campoIva = creaCampo("campoIva", tr("IVA (%)"), {340, 230, 40, 24}, {380, 230, 40, 24}, &labelIva);
-    campoIva->setValidator(new QIntValidator(0, 100, campoIva));
-    campoIva->setMaxLength(3);
     campoPrezzo = creaCampo("campoPrezzo", tr("Prezzo"), {430, 230, 40, 24}, {470, 230, 120, 24}, &labelPrezzo);
-    campoPrezzo->setValidator(new NVValidatoreNumero(-prezzoMassimo, prezzoMassimo, 2, campoPrezzo));
     campoPrezzo->setMaxLength(255);
     combo << creaOpzione("comboColore", tr("Colore"), 110) << creaOpzione("comboFondo", tr("Fondo"), 140)
           << creaOpzione("comboTacco", tr("Tacco"), 170) << creaOpzione("comboStagione", tr("Stagione"), 200);

@@ -1,15 +1,16 @@
 #include "NVGrigliaTipoArt.h"
 
+#include "NVControlli.h"
 #include "NVEscape.h"
 #include "NVMisure.h"
 #include "NVModale.h"
+#include "NVNumero.h"
 #include "NVPezzi.h"
 #include "NVRicerca.h"
 #include "NVsql.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 
 namespace {
@@ -22,10 +23,7 @@ NVGrigliaTipoArt::NVGrigliaTipoArt(QWidget* parent)
     : NVGriglia(parent, tr("Ricerca tipologia "), tr("la tipologia selezionata"))
 {
     campoDescrizione = campoRicerca("campoDescrizione", tr("Descrizione"), 8, 15, 78, 300, 32767);
-    campoIva = campoRicerca("campoIva", tr("IVA (%)"), 8, 45, 78, 50, 3);
-    // A whole rate from 0 to 100, or nothing: Return searches either way.
-    campoIva->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("(100|[0-9]{1,2})?")), campoIva));
+    campoIva = campoRicerca("campoIva", tr("IVA (%)"), 8, 45, 78, 50, 32767);
     configuraTabella({QStringLiteral("ID"), QStringLiteral("Descrizione"), QStringLiteral("IVA"),
                       QStringLiteral("Sconto"), QStringLiteral("Misure"), QStringLiteral("Campi")},
                      {20, 140, 30, 50, 440, 250});
@@ -81,8 +79,15 @@ QStringList NVGrigliaTipoArt::riga(const NVRisultato& r) const
     return {r.campo(0), r.campo(1), r.campo(colonnaIva), r.campo(colonnaIva + 1), testoMisure(r), testoCampi(r)};
 }
 
+// The rate is searched as typed: a text that is no whole rate from 0 to 100
+// is refused, never read as another rate.
 void NVGrigliaTipoArt::visTipoArt()
 {
+    if (!NVControlli::ivaValida(campoIva->text())) {
+        tabella->setRowCount(0);
+        NVModale::mostra(msgAvviso, NVNumero::messaggio(tr("Valore IVA"), 0, 100));
+        return;
+    }
     elenca(
         istruzioneRicerca(campoDescrizione->text(), campoIva->text()), [this](const NVRisultato& r) { return riga(r); },
         tr("Nessuna tipologia di articoli trovata!"));

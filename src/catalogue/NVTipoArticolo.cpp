@@ -5,7 +5,6 @@
 #include "NVModale.h"
 #include "NVNumero.h"
 #include "NVSqlRecord.h"
-#include "NVValidatoreNumero.h"
 #include "NVsql.h"
 
 #include <QCheckBox>
@@ -56,11 +55,9 @@ NVTipoArticolo::NVTipoArticolo(QWidget* parent) : QWidget(parent), finestra(qobj
     labelIva = new QLabel(tr("IVA (%)"), this);
     campoIva = new QLineEdit(this);
     campoIva->setObjectName(QStringLiteral("campoIva"));
-    campoIva->setValidator(new NVValidatoreNumero(0, 100, 0, campoIva));
     labelSconto = new QLabel(tr("Sconto (%)"), this);
     campoSconto = new QLineEdit(this);
     campoSconto->setObjectName(QStringLiteral("campoSconto"));
-    campoSconto->setValidator(new NVValidatoreNumero(0, 100, 2, campoSconto));
     connect(pulsante, &QPushButton::clicked, this, &NVTipoArticolo::addTipoArticolo);
     connect(pulsanteTutto, &QPushButton::clicked, this, &NVTipoArticolo::ckAll);
     connect(pulsanteNessuno, &QPushButton::clicked, this, &NVTipoArticolo::ckNone);

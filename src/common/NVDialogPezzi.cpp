@@ -3,15 +3,16 @@
 #include "NVDenaro.h"
 #include "NVEscape.h"
 #include "NVFinestra.h"
+#include "NVMisure.h"
 #include "NVModale.h"
+#include "NVTabella.h"
 #include "NVTempo.h"
 #include "NVTotaliFattura.h"
-#include "NVValidatoreNumero.h"
+#include "NVVendita.h"
 #include "NVsql.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,9 +25,9 @@ constexpr int colonnaPrezzoAcquisto = 10;
 constexpr int colonnaIvaAcquisto = 11;
 constexpr int colonnaAcquistoIvato = 12;
 
-QDateEdit* creaData(QGroupBox* gruppo, const char* nome, const QRect& geometria)
+NVCampoData* creaData(QGroupBox* gruppo, const char* nome, const QRect& geometria)
 {
-    auto* d = new QDateEdit(NVTempo::oggi(), gruppo);
+    auto* d = new NVCampoData(NVTempo::oggi(), gruppo);
     d->setObjectName(QLatin1String(nome));
     d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     d->setGeometry(geometria);
@@ -67,12 +68,18 @@ NVDialogPezzi::NVDialogPezzi(QWidget* parent, const Documento& documento)
     creaPulsantiRicerca();
     pulsanteOggi = creaPulsante(gruppoRicerca, "pulsanteOggi", QStringLiteral("pic/calendar.png"), QString(),
                                 QRect(571, 15, 24, 24));
-    creaIntestazione(documento.titolo, documento.nomeEtichetta, documento.nomeDopoTitolo);
+    creaIntestazione(documento.titolo, documento.nomeEtichetta);
     creaTabella({tr("Codice a barre"), tr("Articolo"), tr("Descrizione"), tr("Fornitore"), tr("Misura"), tr("Prezzo"),
                  tr("Colore"), tr("Fondo"), tr("Tacco"), tr("Stagione"), tr("Prezzo acq."), tr("IVA"),
                  tr("Prezzo acq. ivato")},
-                {92, 60, 225, 200, 50, 80, 75, 70, 45, 80, 80, 30, 110});
+                {92, 60, 225, 200, 50, 80, 75, 70, 60, 95, 80, 30, 110});
     tabella->setColumnHidden(0, false);
+    NVTabella::adatta(tabella, {{0, {QStringLiteral("9999999999")}},
+                                {4, NVMisure::misure()},
+                                {5, NVTabella::importi()},
+                                {colonnaPrezzoAcquisto, NVTabella::importi()},
+                                {colonnaIvaAcquisto, {QStringLiteral("100")}},
+                                {colonnaAcquistoIvato, NVTabella::importi()}});
     collega();
     impostaFinestra(documento.titoloFinestra);
 }
@@ -87,8 +94,9 @@ void NVDialogPezzi::creaPulsantiLaterali()
 
 void NVDialogPezzi::creaRicerca()
 {
+    // A scanned code arrives whole; the search refuses one that is no label's.
     editCodiceBarre =
-        campoRicerca("editCodiceBarre", tr("<b>Codice a barre</b>"), QRect(0, 15, 100, 24), QRect(98, 15, 96, 24), 10);
+        campoRicerca("editCodiceBarre", tr("<b>Codice a barre</b>"), QRect(0, 15, 100, 24), QRect(98, 15, 96, 24), 0);
     QPalette giallo = editCodiceBarre->palette();
     giallo.setColor(QPalette::Base, QColor(255, 255, 153));
     editCodiceBarre->setPalette(giallo);
@@ -97,7 +105,6 @@ void NVDialogPezzi::creaRicerca()
         campoRicerca("editDescrizione", tr("Descr."), QRect(308, 45, 80, 24), QRect(343, 45, 250, 24), 255);
     editMisura = campoRicerca("editMisura", tr("Misura"), QRect(5, 75, 80, 24), QRect(45, 75, 45, 24), 20);
     editPrezzo = campoRicerca("editPrezzo", tr("Prezzo"), QRect(95, 75, 80, 24), QRect(135, 75, 70, 24), 0);
-    editPrezzo->setValidator(new NVValidatoreNumero(-50000000, 50000000, 2, editPrezzo));
 }
 
 // "Visualizza" with its one choice, the sale or load dates, and the checks.
@@ -113,7 +120,8 @@ void NVDialogPezzi::creaFiltri()
     dataDal = creaData(gruppoRicerca, "dataDal", dal);
     etichetta(gruppoRicerca, tr("al"), QRect(462, 15, 80, 24));
     dataAl = creaData(gruppoRicerca, "dataAl", dal.translated(114, 0));
-    checkNoData = creaCheck(gruppoRicerca, "checkNoData", tr("Disattiva ricerca per data"), QRect(203, 15, 150, 24));
+    // Its caption ends clear of "dal".
+    checkNoData = creaCheck(gruppoRicerca, "checkNoData", tr("Disattiva ricerca per data"), QRect(198, 15, 145, 24));
     checkCampi = creaCheck(gruppoRicerca, "checkCampi", tr("Mostra campi"), QRect(210, 75, 150, 24));
     checkCampi->setChecked(true);
 }
@@ -190,9 +198,26 @@ QString NVDialogPezzi::istruzioneRicerca() const
            condizioni.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY articoli.ts");
 }
 
+// A bar code that is no label's, or a date of the range that names no day,
+// finds nothing rather than other pieces.
+QString NVDialogPezzi::erroreFiltri()
+{
+    if (!editCodiceBarre->text().isEmpty() && !NVVendita::codiceValido(editCodiceBarre->text()))
+        return tr("Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.");
+    if (comboStato->currentData().toString() != documento.stato || checkNoData->isChecked())
+        return QString();
+    const QString dal = dataDal->erroreData();
+    return dal.isEmpty() ? dataAl->erroreData() : dal;
+}
+
 void NVDialogPezzi::visMagazzino()
 {
     tabella->setRowCount(0);
+    const QString errore = erroreFiltri();
+    if (!errore.isEmpty()) {
+        NVModale::mostra(msgInfo, errore);
+        return;
+    }
     const bool acquisto = prezziAcquistoVisibili();
     for (int c : {colonnaPrezzoAcquisto, colonnaIvaAcquisto, colonnaAcquistoIvato})
         tabella->setColumnHidden(c, !acquisto);

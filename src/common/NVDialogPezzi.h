@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NVCampoData.h"
 #include "NVDialogScelta.h"
 
 #include <QRect>
@@ -7,7 +8,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 
 // Picks pieces onto the invoice or D.D.T. being written. Each piece is
 // reserved in the database the moment it is added, and only while it is
@@ -24,8 +24,8 @@ public:
     QComboBox* comboStato;
     QLineEdit* editCodiceBarre;
     QLineEdit* editMisura;
-    QDateEdit* dataDal;
-    QDateEdit* dataAl;
+    NVCampoData* dataDal;
+    NVCampoData* dataAl;
     QCheckBox* checkNoData;
     QCheckBox* checkCampi;
 
@@ -46,7 +46,6 @@ protected:
         QString titoloFinestra;
         QString titolo;
         const char* nomeEtichetta;
-        bool nomeDopoTitolo;
         QString titoloRicerca;
         // The one choice of "Visualizza", its `stato`, and the date column
         // filtered while it is chosen.
@@ -79,6 +78,7 @@ private:
     void creaRicerca();
     void creaFiltri();
     void collega();
+    QString erroreFiltri();
     QString istruzioneRicerca() const;
     bool aggiungi(int riga);
     bool prezziAcquistoVisibili() const;

@@ -23,15 +23,14 @@ void NVDialogScelta::mostraNome(const QString& nome)
     labelNome->setText(QStringLiteral("<b>") + nome.toHtmlEscaped() + QStringLiteral("</b>"));
 }
 
-void NVDialogScelta::creaIntestazione(const QString& titolo, const char* nomeEtichetta, bool dopoTitolo)
+void NVDialogScelta::creaIntestazione(const QString& titolo, const char* nomeEtichetta)
 {
     labelTitolo = new QLabel(titolo, this);
-    labelTitolo->setGeometry(5, 0, 300, 24);
-    if (dopoTitolo)
-        labelTitolo->adjustSize();
+    labelTitolo->setGeometry(5, 0, labelTitolo->sizeHint().width(), 24);
     labelNome = new QLabel(this);
     labelNome->setObjectName(QLatin1String(nomeEtichetta));
-    labelNome->setGeometry(dopoTitolo ? labelTitolo->x() + labelTitolo->width() + 5 : 230, 0, 300, 24);
+    const int x = labelTitolo->x() + labelTitolo->width() + 5;
+    labelNome->setGeometry(x, 0, larghezza - x - 5, 24);
     labelNome->setTextFormat(Qt::RichText);
 }
 
@@ -39,7 +38,7 @@ void NVDialogScelta::creaTabella(const QStringList& titoli, const QList<int>& la
 {
     tabella = new QTableWidget(this);
     tabella->setObjectName(QStringLiteral("tabella"));
-    tabella->setGeometry(0, 33, 775, 256);
+    tabella->setGeometry(0, 33, larghezza, 256);
     NVTabella::configura(tabella, titoli, larghezze);
 }
 
@@ -102,5 +101,5 @@ void NVDialogScelta::impostaFinestra(const QString& titolo)
 {
     setWindowTitle(titolo);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
-    setGeometry(15, 120, 775, 400);
+    setGeometry(15, 120, larghezza, 400);
 }

@@ -38,11 +38,12 @@ public:
     QPushButton* pulsanteChiudi = nullptr;
 
 protected:
+    static constexpr int larghezza = 775;
+
     NVDialogScelta(QWidget* parent, const char* nome);
 
-    // The title over the list and the label of the name: at a fixed place,
-    // or right after the title when `dopoTitolo`.
-    void creaIntestazione(const QString& titolo, const char* nomeEtichetta, bool dopoTitolo);
+    // The title over the list and, right after it, the label of the name.
+    void creaIntestazione(const QString& titolo, const char* nomeEtichetta);
     void creaTabella(const QStringList& titoli, const QList<int>& larghezze);
     void creaGruppo(const QString& titolo);
     QLineEdit* campoRicerca(const char* nome, const QString& etichetta, const QRect& geometriaEtichetta,

@@ -121,7 +121,8 @@ bool NVGriglia::caricaScelta(QComboBox* combo, const QString& tutti, const QStri
 void NVGriglia::ridimensiona(int w, int h)
 {
     setGeometry(0, 61, w, h - 70);
-    tabella->setGeometry(0, 0, w, h - 220);
+    // The list ends where the search box begins.
+    tabella->setGeometry(0, 0, w, h - 222);
     gruppoRicerca->setGeometry(2, h - 222, 700, 110);
     for (int i = 0; i < laterali.size(); ++i)
         laterali.at(i)->setGeometry(704, h - 213 + 25 * i, 96, 24);

@@ -5,12 +5,12 @@
 #include "NVModale.h"
 #include "NVOrdinamentoSospeso.h"
 #include "NVSqlRecord.h"
+#include "NVTabella.h"
 #include "NVTempo.h"
 #include "NVTransazione.h"
 #include "NVsql.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
@@ -99,7 +99,7 @@ void NVModuloDocumento::creaSoggetto(const char* nome, const QString& testo, int
 
 void NVModuloDocumento::creaData(const QRect& geometria)
 {
-    editData = new QDateEdit(NVTempo::oggi(), gruppo);
+    editData = new NVCampoData(NVTempo::oggi(), gruppo);
     editData->setObjectName(QStringLiteral("editData"));
     editData->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     editData->setGeometry(geometria);
@@ -120,6 +120,7 @@ void NVModuloDocumento::creaTabellaRighe(const QStringList& titoli, const QList<
     tabellaRighe->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabellaRighe->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tabellaRighe->setSortingEnabled(true);
+    NVTabella::adatta(tabellaRighe, {{0, {QStringLiteral("9999999999")}}});
 }
 
 void NVModuloDocumento::ridimensiona(int w, int h)
@@ -378,9 +379,22 @@ NVNumerazione::Esito NVModuloDocumento::numeroDaSalvare(NVTransazione& t, const 
     return numero;
 }
 
+// A typed date that names no day of the document's range is refused before
+// anything else, so the document never takes another date unseen.
+bool NVModuloDocumento::dataSbagliata()
+{
+    const QString errore = editData->erroreData();
+    if (errore.isEmpty())
+        return false;
+    NVModale::mostra(msgAvviso, errore);
+    editData->setFocus();
+    return true;
+}
+
 bool NVModuloDocumento::inserisci()
 {
-    if (controllaDati() || NVModale::mostra(msgScegli, documento.confermaInserimento) != QMessageBox::Yes)
+    if (dataSbagliata() || controllaDati() ||
+        NVModale::mostra(msgScegli, documento.confermaInserimento) != QMessageBox::Yes)
         return false;
     const QString anno = editData->date().toString(QStringLiteral("yyyy"));
     if (!numeroPronto(anno))
@@ -419,7 +433,8 @@ void NVModuloDocumento::nuovoSalvato(const QString& chiave, const NVNumerazione:
 
 bool NVModuloDocumento::modifica()
 {
-    if (controllaDati() || NVModale::mostra(msgScegli, documento.confermaModifica) != QMessageBox::Yes)
+    if (dataSbagliata() || controllaDati() ||
+        NVModale::mostra(msgScegli, documento.confermaModifica) != QMessageBox::Yes)
         return false;
     const QStringList timbro = NVSqlRecord::timbro();
     NVTransazione t(connessione(), documento.blocco);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NVCampoData.h"
 #include "NVNumerazione.h"
 
 #include <QDate>
@@ -14,7 +15,6 @@ class NVFinestra;
 class NVTransazione;
 class NVsql;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -58,7 +58,7 @@ public:
     QPushButton* pulsanteOggi;
     QLineEdit* editNumero;
     QTableWidget* tabellaRighe;
-    QDateEdit* editData;
+    NVCampoData* editData;
     NVDialogNumero* dialogNumero;
 
 public slots:
@@ -155,6 +155,7 @@ private:
     bool numeroPronto(const QString& anno);
     NVNumerazione::Esito numeroDaSalvare(NVTransazione& t, const QString& anno, const std::optional<qint64>& primo);
     void nuovoSalvato(const QString& chiave, const NVNumerazione::Esito& numero, const std::optional<qint64>& primo);
+    bool dataSbagliata();
     bool inserisci();
     bool modifica();
     NVsql* connessione() const;

@@ -47,19 +47,6 @@ std::optional<qint64> centesimi(const QString& testo, qint64 minimo, qint64 mass
     return valore;
 }
 
-bool parziale(const QString& testo, int decimali, double minimo)
-{
-    static const QRegularExpression re(QStringLiteral("^([+-]?)(\\d*)(?:([.,])(\\d*))?$"));
-    const auto m = re.match(testo);
-    if (!m.hasMatch())
-        return false;
-    if (m.captured(1) == QLatin1String("-") && minimo >= 0)
-        return false;
-    if (!m.captured(3).isEmpty() && decimali == 0)
-        return false;
-    return m.captured(2).size() <= 12 && m.captured(4).size() <= decimali;
-}
-
 QString messaggio(const QString& campo, double minimo, double massimo)
 {
     return QCoreApplication::translate("NVNumero", "%1 errato: inserisci un numero da %2 a %3\n"

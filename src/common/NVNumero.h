@@ -16,11 +16,6 @@ std::optional<double> leggi(const QString& testo, int decimali, double minimo, d
 // The same reading in hundredths, exact: "12,5" -> 1250. At most two decimals.
 std::optional<qint64> centesimi(const QString& testo, qint64 minimo, qint64 massimo);
 
-// Whether `testo` can still become such a number as the user goes on typing:
-// empty, a lone sign, digits with at most one separator and `decimali`
-// decimals, negative only when `minimo` is below 0.
-bool parziale(const QString& testo, int decimali, double minimo);
-
 // The message shown when a typed number is refused: names the field, the
 // accepted range and both separators.
 QString messaggio(const QString& campo, double minimo, double massimo);

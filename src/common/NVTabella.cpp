@@ -1,10 +1,46 @@
 #include "NVTabella.h"
 
 #include <QAbstractItemView>
+#include <QDate>
 #include <QHeaderView>
+#include <QLocale>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace NVTabella {
+
+namespace {
+
+int larghezzaIntestazione(const QHeaderView* h, int colonna)
+{
+    QStyleOptionHeader opzione;
+    opzione.initFrom(h);
+    opzione.section = colonna;
+    opzione.orientation = Qt::Horizontal;
+    opzione.text = h->model()->headerData(colonna, Qt::Horizontal).toString();
+    QFont grassetto = h->font();
+    grassetto.setBold(true);
+    opzione.fontMetrics = QFontMetrics(grassetto);
+    if (h->isSortIndicatorShown())
+        opzione.sortIndicator = QStyleOptionHeader::SortDown;
+    return h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opzione, QSize(), h).width();
+}
+
+int larghezzaTesto(const QTableView* t, const QString& testo)
+{
+    QStyleOptionViewItem opzione;
+    opzione.initFrom(t->viewport());
+    opzione.font = t->font();
+    opzione.fontMetrics = t->fontMetrics();
+    opzione.features = QStyleOptionViewItem::HasDisplay;
+    opzione.text = testo;
+    return t->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opzione, QSize(), t).width();
+}
+
+} // namespace
 
 void configura(QTableWidget* tabella, const QStringList& titoli, const QList<int>& larghezze)
 {
@@ -20,6 +56,35 @@ void configura(QTableWidget* tabella, const QStringList& titoli, const QList<int
     // No column is sorted until the user clicks one: rows keep the query's order.
     tabella->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tabella->setSortingEnabled(true);
+    adatta(tabella);
+}
+
+void adatta(QTableView* tabella, const QMap<int, QStringList>& valori)
+{
+    const QHeaderView* h = tabella->horizontalHeader();
+    for (int c = 0; c < h->count(); ++c) {
+        // A hidden column keeps its width for when it shows again.
+        const bool nascosta = tabella->isColumnHidden(c);
+        tabella->setColumnHidden(c, false);
+        int larghezza = std::max(tabella->columnWidth(c), larghezzaIntestazione(h, c));
+        for (const QString& testo : valori.value(c))
+            larghezza = std::max(larghezza, larghezzaTesto(tabella, testo));
+        tabella->setColumnWidth(c, larghezza);
+        tabella->setColumnHidden(c, nascosta);
+    }
+}
+
+QStringList importi()
+{
+    return {QStringLiteral("-50000000.00")};
+}
+
+QStringList date(const QString& formato)
+{
+    QStringList testi;
+    for (int mese = 1; mese <= 12; ++mese)
+        testi << QLocale().toString(QDate(2000, mese, 28), formato);
+    return testi;
 }
 
 void riempi(QTableWidget* tabella, const QList<QStringList>& righe)

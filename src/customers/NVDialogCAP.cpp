@@ -44,12 +44,14 @@ NVDialogCAP::NVDialogCAP(QWidget* parent) : QDialog(parent)
         tabella, {QStringLiteral("ID"), QStringLiteral("C.A.P."), QStringLiteral("Città"), QStringLiteral("Provincia")},
         {20, 50, 260, 60});
 
-    pulsanteNullo = creaPulsante(gruppo, "pulsanteNullo", QString(), QString(), QRect(255, 84, 96, 24));
+    // The default button: it has no size and does nothing, so Return in a
+    // field only searches.
+    pulsanteNullo = creaPulsante(gruppo, "pulsanteNullo", QString(), QString(), QRect());
     pulsanteNullo->setDefault(true);
     pulsanteInserisci =
-        creaPulsante(this, "pulsanteInserisci", QStringLiteral("pic/ok.png"), tr("Inserisci"), QRect(355, 198, 96, 50));
+        creaPulsante(this, "pulsanteInserisci", QStringLiteral("pic/ok.png"), tr("Inserisci"), QRect(354, 198, 96, 50));
     pulsanteAnnulla =
-        creaPulsante(this, "pulsanteAnnulla", QStringLiteral("pic/exit.png"), tr("Annulla"), QRect(355, 248, 96, 50));
+        creaPulsante(this, "pulsanteAnnulla", QStringLiteral("pic/exit.png"), tr("Annulla"), QRect(354, 248, 96, 50));
     pulsanteAzzera = creaPulsante(gruppo, "pulsanteAzzera", QStringLiteral("pic/no_search.png"), tr("Azzera"),
                                   QRect(159, 84, 96, 24));
     pulsanteCerca =

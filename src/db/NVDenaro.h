@@ -18,4 +18,8 @@ public:
     static qint64 centesimiOZero(const QString& testo);
     // Two decimals and a point: 1250 -> "12.50", -5 -> "-0.05".
     static QString testo(qint64 centesimi);
+    // As the user reads it in a question, whatever the system locale: a
+    // point between thousands and a comma before two decimals,
+    // 123450 -> "1.234,50".
+    static QString italiano(qint64 centesimi);
 };

@@ -5,7 +5,6 @@
 #include "NVScadenze.h"
 #include "NVTabella.h"
 #include "NVTempo.h"
-#include "NVValidatoreNumero.h"
 #include "NVsql.h"
 
 #include <QAction>
@@ -51,7 +50,6 @@ NVGrigliaSca::NVGrigliaSca(QWidget* parent) : NVGriglia(parent, tr("Ricerca Scad
     comboFornitore->setGeometry(60, 15, 270, 24);
     campoDescrizione = campoRicerca("campoDescrizione", tr("Descrizione"), 334, 15, 400, 295, 32767);
     campoSomma = campoRicerca("campoSomma", tr("Somma"), 6, 45, 60, 150, 32767);
-    campoSomma->setValidator(new NVValidatoreNumero(-50000000.0, 50000000.0, 2, campoSomma));
     campoNote = campoRicerca("campoNote", tr("Note"), 220, 45, 255, 440, 255);
     etichetta(tr("Visualizza"), gruppoRicerca, 6, 80);
     comboStato = new QComboBox(gruppoRicerca);
@@ -77,6 +75,7 @@ NVGrigliaSca::NVGrigliaSca(QWidget* parent) : NVGriglia(parent, tr("Ricerca Scad
     configuraTabella({QStringLiteral("ID"), QStringLiteral("Fornitore"), QStringLiteral("Descrizione"),
                       QStringLiteral("Somma"), QStringLiteral("Scade il"), QStringLiteral("Note")},
                      {20, 220, 220, 100, 150, 250});
+    NVTabella::adatta(tabella, {{3, NVTabella::importi()}, {4, NVTabella::date(QStringLiteral("dd-MMM-yyyy"))}});
 
     // The search box row by row, its buttons, the buttons beside the table, the table.
     ordinaTab({comboFornitore, campoDescrizione, campoSomma, campoNote, comboStato, editMese, checkMesi, pulsanteAzzera,

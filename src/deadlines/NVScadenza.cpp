@@ -4,11 +4,9 @@
 #include "NVModale.h"
 #include "NVNumero.h"
 #include "NVTempo.h"
-#include "NVValidatoreNumero.h"
 #include "NVsql.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -49,10 +47,9 @@ NVScadenza::NVScadenza(QWidget* parent) : QWidget(parent), finestra(qobject_cast
     campoSomma = new QLineEdit(this);
     campoSomma->setObjectName(QStringLiteral("campoSomma"));
     campoSomma->setGeometry(90, 80, 140, 24);
-    campoSomma->setValidator(new NVValidatoreNumero(-sommaMassima, sommaMassima, 2, campoSomma));
 
     etichetta(tr("Scadenza il:"), 240, 80);
-    editData = new QDateEdit(NVTempo::oggi(), this);
+    editData = new NVCampoData(NVTempo::oggi(), this);
     editData->setObjectName(QStringLiteral("editData"));
     editData->setGeometry(310, 80, 134, 24);
     editData->setLocale(QLocale(QLocale::Italian));
@@ -154,6 +151,9 @@ bool NVScadenza::controllaDati()
         return avvisa(tr("Devi inserire la somma della scadenza"), campoSomma);
     if (!NVScadenze::somma(campoSomma->text()))
         return avvisa(NVNumero::messaggio(tr("Importo"), -sommaMassima, sommaMassima), campoSomma);
+    const QString data = editData->erroreData();
+    if (!data.isEmpty())
+        return avvisa(data, editData);
     if (campoNote->toPlainText().size() > noteMassime)
         return avvisa(tr("Campo note troppo lungo,\nmassimo 1000 caratteri."), nullptr);
     return false;

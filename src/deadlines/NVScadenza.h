@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NVCampoData.h"
 #include "NVScadenze.h"
 
 #include <QString>
@@ -8,7 +9,6 @@
 class NVFinestra;
 class NVsql;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -58,7 +58,7 @@ private:
     QComboBox* comboStato;
     QLineEdit* campoDescrizione;
     QLineEdit* campoSomma;
-    QDateEdit* editData;
+    NVCampoData* editData;
     QTextEdit* campoNote;
     NVFinestra* finestra;
     NVsql* sql;

@@ -7,7 +7,7 @@
 NVDialogFattura::NVDialogFattura(QWidget* parent)
     : NVDialogPezzi(parent,
                     {"dialogFattura", QStringLiteral("pic/fatture_add.png"), tr("Aggiungi articoli alla fattura"),
-                     tr("Articoli da inserire nella fattura relativa al cliente:"), "labelCliente", false,
+                     tr("Articoli da inserire nella fattura relativa al cliente:"), "labelCliente",
                      tr("Ricerca articoli da inserire nella fattura "), tr("Articoli scaricati (venduti)"),
                      QStringLiteral("1"), QStringLiteral("articoli.data_sr"), QRect(363, 15, 92, 24),
                      tr("Articolo in uso da un'altro utente!\nNon è stato aggiunto alla fattura."),

@@ -4,7 +4,6 @@
 #include "NVNumerazione.h"
 
 #include <QIcon>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,7 +24,6 @@ NVDialogNumero::NVDialogNumero(QWidget* parent) : QDialog(parent)
     editNumero = new QLineEdit(this);
     editNumero->setObjectName(QStringLiteral("editNumero"));
     editNumero->setGeometry(130, 45, 200, 24);
-    editNumero->setValidator(new QIntValidator(1, 50000000, editNumero));
     connect(pulsante, &QPushButton::clicked, this, &QDialog::accept);
     connect(editNumero, &QLineEdit::textChanged, this, &NVDialogNumero::aggiornaOk);
     setWindowTitle(tr("Numero documento"));

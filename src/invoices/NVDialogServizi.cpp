@@ -15,9 +15,10 @@
 
 NVDialogServizi::NVDialogServizi(QWidget* parent) : NVDialogScelta(parent, "dialogServizi")
 {
-    creaIntestazione(tr("Servizi da inserire nella fattura relativa al cliente:"), "labelCliente", false);
+    creaIntestazione(tr("Servizi da inserire nella fattura relativa al cliente:"), "labelCliente");
     creaTabella({tr("ID"), tr("Codice"), tr("Descrizione"), tr("Prezzo"), tr("IVA(%)"), tr("Prezzo ivato")},
                 {20, 160, 320, 100, 50, 100});
+    NVTabella::adatta(tabella, {{3, NVTabella::importi()}, {4, {QStringLiteral("100")}}, {5, NVTabella::importi()}});
     creaGruppo(tr("Ricerca servizi da inserire nella fattura "));
     editArticolo = campoRicerca("editArticolo", tr("Codice"), QRect(8, 15, 80, 24), QRect(48, 15, 200, 24), 255);
     editDescrizione =

@@ -10,6 +10,7 @@
 #include "NVOrdinamentoSospeso.h"
 #include "NVPezzi.h"
 #include "NVSqlRecord.h"
+#include "NVTabella.h"
 #include "NVTempo.h"
 #include "NVTransazione.h"
 #include "NVsql.h"
@@ -114,6 +115,10 @@ void NVFattura::creaCampi()
     creaTabellaRighe({tr("Codice a barre"), tr("Articolo"), tr("Descrizione"), tr("Quantità"), tr("Prezzo unitario"),
                       tr("IVA(%)"), tr("Prezzo")},
                      {120, 150, 350, 60, 100, 55, 80});
+    NVTabella::adatta(tabellaRighe, {{3, {QStringLiteral("100")}},
+                                     {4, NVTabella::importi()},
+                                     {5, {QStringLiteral("100")}},
+                                     {6, NVTabella::importi()}});
 }
 
 void NVFattura::creaTotali()

@@ -2,16 +2,18 @@
 
 #include "NVEscape.h"
 #include "NVModale.h"
+#include "NVNumero.h"
 #include "NVPezzi.h"
+#include "NVTabella.h"
 #include "NVTransazione.h"
 #include "NVsql.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -26,13 +28,13 @@ NVGrigliaFat::NVGrigliaFat(QWidget* parent) : NVGriglia(parent, tr("Ricerca Fatt
     comboClienti->setObjectName(QStringLiteral("comboClienti"));
     comboClienti->setGeometry(85, 15, 240, 24);
     editNumero = campoRicerca("editNumero", tr("Numero"), 332, 15, 377, 70, 32767);
-    editNumero->setValidator(new QIntValidator(1, 1999999999, editNumero));
     editTipologia = campoRicerca("editTipologia", tr("Tipologia merce"), 452, 15, 535, 160, 255);
     editScontrino = campoRicerca("editScontrino", tr("Scontrino num."), 6, 45, 85, 240, 255);
     configuraTabella({QStringLiteral("ID"), QStringLiteral("Numero"), QStringLiteral("Del"),
                       QStringLiteral("Intestatario"), QStringLiteral("Tipologia merce"),
                       QStringLiteral("Scontrino numero"), QStringLiteral("Note")},
                      {20, 70, 90, 240, 180, 160, 250});
+    NVTabella::adatta(tabella, {{2, NVTabella::date(QStringLiteral("dd-MMM-yyyy"))}});
     connect(comboClienti, &QComboBox::activated, this, qOverload<int>(&NVGrigliaFat::visFatture));
 }
 
@@ -69,14 +71,24 @@ QString NVGrigliaFat::istruzioneRicerca() const
 void NVGrigliaFat::visFatture()
 {
     caricaClienti(comboClienti->currentData().toString());
+    // The number is searched as typed: a text that is no invoice number is
+    // refused, never read as another number.
+    if (!editNumero->text().isEmpty() && !NVNumero::leggi(editNumero->text(), 0, 1, 1999999999)) {
+        tabella->setRowCount(0);
+        NVModale::mostra(msgAvviso, tr("Numero fattura errato: inserisci un numero intero da 1 a 1999999999."));
+        return;
+    }
     elenca(
         istruzioneRicerca(),
         [](const NVRisultato& r) {
             const QDate data = QDate::fromString(r.campo(3), QStringLiteral("yyyy-MM-dd"));
-            return QStringList{
-                r.campo(0), r.campo(6), data.isValid() ? data.toString(QStringLiteral("dd-MMM-yyyy")) : QString(),
-                r.campo(7), r.campo(2), r.campo(4),
-                r.campo(5)};
+            return QStringList{r.campo(0),
+                               r.campo(6),
+                               data.isValid() ? QLocale().toString(data, QStringLiteral("dd-MMM-yyyy")) : QString(),
+                               r.campo(7),
+                               r.campo(2),
+                               r.campo(4),
+                               r.campo(5)};
         },
         tr("Nessuna fattura trovata!"));
 }

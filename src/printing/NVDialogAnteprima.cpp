@@ -18,7 +18,7 @@ constexpr float passoZoom = 0.1F;
 
 NVDialogAnteprima::NVDialogAnteprima(QWidget* parent) : QDialog(parent)
 {
-    pulsanteAvvia = pulsante(QStringLiteral("printer"), tr(" Avvia stampa"), {534, 462, 170, 50}, "pulsanteAvvia");
+    pulsanteAvvia = pulsante(QStringLiteral("printer"), tr(" Avvia stampa"), {534, 462, 170, 49}, "pulsanteAvvia");
     pulsanteAnnulla = pulsante(QStringLiteral("exit"), tr(" Annulla stampa"), {534, 511, 170, 50}, "pulsanteAnnulla");
     pulsanteStampante =
         pulsante(QStringLiteral("printer_setup"), tr(" Imposta stampante"), {534, 2, 170, 50}, "pulsanteStampante");

@@ -4,7 +4,6 @@
 #include "NVLayoutStampa.h"
 #include "NVModale.h"
 #include "NVNumero.h"
-#include "NVValidatoreNumero.h"
 #include "NVsql.h"
 
 #include <QCheckBox>
@@ -107,9 +106,6 @@ NVDialogStampe::Geometria NVDialogStampe::creaGeometria(QWidget* pagina, const Q
                 continue;
             const int x = 10 + posizioni[i].x() * 265;
             auto* edit = campo(pagina, x, 10 + riga * 30, 60, tr(didascalie[i]), prefisso + QLatin1String(colonne[i]));
-            const bool conteggio = i == Righe || i == Colonne;
-            edit->setValidator(conteggio ? new NVValidatoreNumero(1, NVLayoutStampa::massimoCelle, 0, edit)
-                                         : new NVValidatoreNumero(-distanzaMassima, distanzaMassima, 0, edit));
             g.campi[i] = edit;
         }
     }

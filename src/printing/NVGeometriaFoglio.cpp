@@ -62,10 +62,26 @@ QRect NVGeometriaFoglio::cella(int k) const
 {
     if (!valida())
         return {};
-    const int i = indiceInPagina(k);
+    return cellaInPagina(indiceInPagina(k));
+}
+
+QRect NVGeometriaFoglio::cellaInPagina(int i) const
+{
     const int x = static_cast<int>(std::floor(x0 + (i % colonne) * passoX));
     const int y = static_cast<int>(std::floor(y0 + (i / colonne) * passoY));
     const int fineX = static_cast<int>(std::floor(x0 + (i % colonne) * passoX + larghezza));
     const int fineY = static_cast<int>(std::floor(y0 + (i / colonne) * passoY + altezza));
     return QRect(QPoint(x, y), QPoint(fineX - 1, fineY - 1));
+}
+
+QSize NVGeometriaFoglio::cellaMinima() const
+{
+    if (!valida())
+        return {};
+    QSize minima = cellaInPagina(0).size();
+    for (int c = 1; c < colonne; ++c)
+        minima.setWidth(qMin(minima.width(), cellaInPagina(c).width()));
+    for (int r = 1; r < righe; ++r)
+        minima.setHeight(qMin(minima.height(), cellaInPagina(r * colonne).height()));
+    return minima;
 }

@@ -32,12 +32,16 @@ public:
     // (from 0).
     int pagina(int k) const;
     QRect cella(int k) const;
+    // Width of the narrowest column and height of the lowest row: cells
+    // differ by a pixel where the division leaves a fraction.
+    QSize cellaMinima() const;
 
     // Millimetres as device pixels; a text that is not a number counts as 0.
     static double pixel(const QString& millimetri, double dpi);
 
 private:
     int indiceInPagina(int k) const;
+    QRect cellaInPagina(int i) const;
 
     int righe = 0;
     int colonne = 0;

@@ -1,15 +1,17 @@
 #include "NVStampante.h"
 
+#include "NVBarcodeEtichetta.h"
 #include "NVCode128.h"
 #include "NVDialogAnteprima.h"
 #include "NVDialogStampe.h"
 #include "NVEscape.h"
+#include "NVFileDocumento.h"
 #include "NVGeometriaFoglio.h"
 #include "NVModale.h"
+#include "NVTempo.h"
 #include "NVsql.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFontMetrics>
 #include <QHash>
 #include <QMessageBox>
@@ -19,16 +21,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTableWidget>
 
 namespace {
-
-constexpr int moduloGrande = 2;
-constexpr int moduloPiccolo = 1;
-// Optional lines of an article label, by bit of campi_vis.
-constexpr unsigned bitArticolo = 1;
-constexpr unsigned bitOpzioni[] = {2, 4, 8, 16};
 
 // Draws text from x on the baseline, cut with an ellipsis at `destra`;
 // returns where the next text starts.
@@ -95,10 +90,6 @@ QPrinter* NVStampante::getPrinter()
     printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
     // Sheets of labels are measured from the edge of the paper.
     printer->setFullPage(true);
-    // Without a printer installed, jobs go to a PDF file.
-    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())
-        printer->setOutputFileName(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                       .filePath(QStringLiteral("norvel.pdf")));
     return printer.get();
 }
 
@@ -151,7 +142,8 @@ void NVStampante::stampaEtichette(const QStringList& chiavi)
                          tr("Nulla da stampare!\nDevi selezionare almeno un articolo.\nStampa non avviata!"));
         return;
     }
-    eseguiFoglio(Etichette, tr("Stampa etichette in corso!"));
+    eseguiFoglio(Etichette, NVFileDocumento::conMomento(QStringLiteral("Etichette"), NVTempo::adesso()),
+                 tr("Stampa etichette in corso!"));
 }
 
 void NVStampante::stampaIntestFor(QTableWidget* tabella)
@@ -161,7 +153,8 @@ void NVStampante::stampaIntestFor(QTableWidget* tabella)
         NVModale::mostra(msgAvviso, nullaDaStampare());
         return;
     }
-    eseguiFoglio(IntestFor, tr("Stampa intestazioni dei fornitori in corso!"));
+    eseguiFoglio(IntestFor, NVFileDocumento::conMomento(QStringLiteral("Intestazioni fornitori"), NVTempo::adesso()),
+                 tr("Stampa intestazioni dei fornitori in corso!"));
 }
 
 void NVStampante::stampaIntestCli(QTableWidget* tabella)
@@ -171,7 +164,8 @@ void NVStampante::stampaIntestCli(QTableWidget* tabella)
         NVModale::mostra(msgAvviso, nullaDaStampare());
         return;
     }
-    eseguiFoglio(IntestCli, tr("Stampa intestazioni dei clienti in corso!"));
+    eseguiFoglio(IntestCli, NVFileDocumento::conMomento(QStringLiteral("Intestazioni clienti"), NVTempo::adesso()),
+                 tr("Stampa intestazioni dei clienti in corso!"));
 }
 
 void NVStampante::stampaIntestAzi(QTableWidget* tabella)
@@ -181,20 +175,22 @@ void NVStampante::stampaIntestAzi(QTableWidget* tabella)
         NVModale::mostra(msgAvviso, nullaDaStampare());
         return;
     }
-    eseguiFoglio(IntestAzi, tr("Stampa intestazioni della tua azienda in corso!"));
+    eseguiFoglio(IntestAzi, NVFileDocumento::conMomento(QStringLiteral("Intestazioni azienda"), NVTempo::adesso()),
+                 tr("Stampa intestazioni della tua azienda in corso!"));
 }
 
 // --- the job --------------------------------------------------------------------
 
 // Runs a sheet job whose data is read: preview or print dialog, then the
 // whole job on the printer and the message that printing started.
-void NVStampante::eseguiFoglio(Tipo tipo, const QString& conferma)
+void NVStampante::eseguiFoglio(Tipo tipo, const QString& nome, const QString& conferma)
 {
     tipoStampa = tipo;
     const bool conAnteprima = anteprimaAttiva();
-    if (!formatoValido())
+    if (!formatoValido() || !barcodeLeggibile())
         return;
     reimpostaInizio();
+    proponiFile(nome);
     if (conAnteprima) {
         anteprima->setPagina(1);
         ridisegna(1);
@@ -203,8 +199,10 @@ void NVStampante::eseguiFoglio(Tipo tipo, const QString& conferma)
     } else if (NVModale::esegui(getPrintDialog()) != QDialog::Accepted) {
         return;
     }
-    if (stampaFoglio())
-        NVModale::mostra(msgInfo, conferma);
+    if (!stampaFoglio())
+        return;
+    NVModale::mostra(msgInfo, conferma);
+    avvisaFile();
 }
 
 NVLayoutStampa::Tipo NVStampante::tipoLayout() const
@@ -239,6 +237,46 @@ bool NVStampante::formatoValido()
                                    "righa deve essere da 1 a 100.\nCorreggile in \"Imposta stampe\".\n"
                                    "Stampa non avviata!"));
     return false;
+}
+
+// Only the article labels carry a bar code. The preview and the printer
+// share one resolution, so what fits on the one fits on the other.
+bool NVStampante::barcodeLeggibile()
+{
+    moduloBarcode = 0;
+    if (tipoStampa != Etichette)
+        return true;
+    const NVBarcodeEtichetta barcode = barcodeEtichette();
+    moduloBarcode = barcode.modulo();
+    if (moduloBarcode > 0)
+        return true;
+    QString perche;
+    if (!barcode.entraInLarghezza() && barcode.colonneMassime() > 0)
+        perche = tr("Con questi margini entrano al massimo %1 etichette per righa:\n"
+                    "correggi \"Numero etichette per righa\" in \"Imposta stampe\".")
+                     .arg(barcode.colonneMassime());
+    else if (!barcode.entraInLarghezza())
+        perche = tr("Non entra nemmeno con una sola etichetta per righa:\nriduci i margini in \"Imposta stampe\".");
+    else if (barcode.righeMassime() > 0)
+        perche = tr("Con questa altezza del codice entrano al massimo %1 etichette per colonna:\n"
+                    "correggi \"Numero etichette per colonna\" o \"Altezza codice a barre\" in \"Imposta stampe\".")
+                     .arg(barcode.righeMassime());
+    else
+        perche = tr("Non entra nemmeno con una sola etichetta per colonna:\n"
+                    "riduci i margini o l'altezza del codice in \"Imposta stampe\".");
+    NVModale::mostra(msgAvviso, tr("Il codice a barre non entra intero nelle etichette e non si potrebbe leggere.\n%1\n"
+                                   "Stampa non avviata!")
+                                    .arg(perche));
+    return false;
+}
+
+// The caption's line under the bars counts with the bars: the font is the
+// painter's own on the printer.
+NVBarcodeEtichetta NVStampante::barcodeEtichette()
+{
+    const QRect carta = getPrinter()->paperRect(QPrinter::DevicePixel).toRect();
+    return NVBarcodeEtichetta(formato, getPrinter()->resolution(), carta.size(),
+                              QFontMetrics(QFont(), getPrinter()).lineSpacing());
 }
 
 NVGeometriaFoglio NVStampante::geometria()
@@ -280,6 +318,9 @@ void NVStampante::ridisegna(int pagina)
     anteprima->immaginePagina.setDotsPerMeterX(puntiPerMetro);
     anteprima->immaginePagina.setDotsPerMeterY(puntiPerMetro);
     if (leggiPrefStampa(tipoLayout())) {
+        // A layout changed from the preview may take the bar code away;
+        // printing then says why.
+        moduloBarcode = tipoStampa == Etichette ? barcodeEtichette().modulo() : 0;
         const NVGeometriaFoglio g = geometria();
         anteprima->setNumeroPagine(g.pagine(numeroEtichette(g)));
         anteprima->setPagina(pagina);
@@ -292,8 +333,9 @@ void NVStampante::ridisegna(int pagina)
 // The whole job on the printer, a new page only where a label needs one.
 bool NVStampante::stampaFoglio()
 {
-    if (!formatoValido())
+    if (!formatoValido() || !barcodeLeggibile())
         return false;
+    fileLibero();
     const NVGeometriaFoglio g = geometria();
     const int pagine = g.pagine(numeroEtichette(g));
     QPainter painter;
@@ -389,7 +431,7 @@ void NVStampante::vaiPagina()
 
 // Every piece of the job in one statement; pieces no longer in the archive
 // are left out. Keys are checked to be digits before they get here.
-QList<NVStampante::Articolo> NVStampante::leggiArticoli(const QStringList& chiavi)
+QList<NVEtichettaArticolo> NVStampante::leggiArticoli(const QStringList& chiavi)
 {
     QStringList valori;
     for (const QString& chiave : chiavi)
@@ -405,9 +447,9 @@ QList<NVStampante::Articolo> NVStampante::leggiArticoli(const QStringList& chiav
                                   "LEFT JOIN stagioni ON stagioni.stagioneID=articoli.stagioneID "
                                   "WHERE articoli.articoloID IN (") +
                    valori.join(QLatin1Char(',')) + QLatin1Char(')'));
-    QHash<quint64, Articolo> trovati;
+    QHash<quint64, NVEtichettaArticolo> trovati;
     while (r && r.prossima()) {
-        Articolo a;
+        NVEtichettaArticolo a;
         a.chiave = r.campo(0);
         a.codice = r.campo(1);
         a.descrizione = r.campo(2);
@@ -420,7 +462,7 @@ QList<NVStampante::Articolo> NVStampante::leggiArticoli(const QStringList& chiav
                 a.opzioni[i] = r.campo(6 + i);
         trovati.insert(a.chiave.toULongLong(), a);
     }
-    QList<Articolo> lista;
+    QList<NVEtichettaArticolo> lista;
     for (const QString& chiave : chiavi) {
         const auto it = trovati.constFind(chiave.toULongLong());
         if (it != trovati.constEnd())
@@ -476,46 +518,32 @@ void NVStampante::disegnaIntestazione(QPainter& painter, const QRect& cella, int
     }
 }
 
-void NVStampante::disegnaEtichetta(QPainter& painter, const QRect& cella, const Articolo& a)
+// The bar code at the top of the cell, then three lines: description,
+// article code, size and the price in bold, and the options chosen.
+void NVStampante::disegnaEtichetta(QPainter& painter, const QRect& cella, const NVEtichettaArticolo& a)
 {
+    if (moduloBarcode > 0)
+        disegnaBarcode(painter, a.chiave, cella.x(), cella.y(), moduloBarcode);
     const bool grande = formato.barcodeGrande();
-    disegnaBarcode(painter, a.chiave, cella.x(), cella.y(), grande ? moduloGrande : moduloPiccolo);
-
-    const QString fornitore =
-        a.fornitore && !a.fornitore->isEmpty() ? QStringLiteral("(%1)").arg(*a.fornitore) : QString();
-    const bool conArticolo = formato.campiVisibili & bitArticolo;
-    QString opzioni;
-    for (int i = 0; i < 4; ++i)
-        if (formato.campiVisibili & bitOpzioni[i])
-            opzioni += a.opzioni[i] ? *a.opzioni[i] + QStringLiteral("  ") : QStringLiteral(" ");
-
+    const unsigned campi = formato.campiVisibili;
     const QFontMetrics fm = painter.fontMetrics();
     const int x = cella.x();
     const int destra = cella.right() + 1;
     // Below the bars and their caption.
-    const int prima = cella.y() + static_cast<int>(formato.altezzaBarcode) + fm.lineSpacing() + fm.ascent();
-    const int seconda = prima + fm.lineSpacing();
-    QString riga1 = fornitore + QLatin1Char(' ') + a.descrizione;
-    QString articolo;
-    if (grande)
-        articolo = conArticolo ? QStringLiteral("Art. ") + a.codice : QString();
-    else
-        riga1.prepend(conArticolo ? QStringLiteral("Ar. ") + a.codice + QLatin1Char(' ') : QString());
-    scrivi(painter, x, prima, destra, riga1);
+    int baseline = cella.y() + static_cast<int>(formato.altezzaBarcode) + fm.lineSpacing() + fm.ascent();
+    scrivi(painter, x, baseline, destra, a.primaRiga(grande, campi));
 
-    int dopo = scrivi(painter, x, seconda, destra, articolo);
-    if (grande)
-        dopo += fm.horizontalAdvance(QStringLiteral("    "));
-    dopo = scrivi(painter, dopo, seconda, destra, a.misura);
-    dopo += fm.horizontalAdvance(grande ? QStringLiteral("    ") : QStringLiteral("   "));
+    baseline += fm.lineSpacing();
+    const QString seconda = a.secondaRiga(grande, campi);
+    const int prezzo = scrivi(painter, x, baseline, destra, seconda.chopped(a.euro().size()));
     QFont grassetto = painter.font();
     grassetto.setBold(true);
     painter.save();
     painter.setFont(grassetto);
-    scrivi(painter, dopo, seconda, destra, QStringLiteral("Euro ") + a.prezzo);
+    scrivi(painter, prezzo, baseline, destra, a.euro());
     painter.restore();
 
-    scrivi(painter, x, seconda + fm.lineSpacing(), destra, opzioni);
+    scrivi(painter, x, baseline + fm.lineSpacing(), destra, a.terzaRiga(campi));
 }
 
 // The symbol from (x, y), quiet zones included, bars as high as the layout

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "NVBarcodeEtichetta.h"
 #include "NVDocumentoBolla.h"
 #include "NVDocumentoFattura.h"
+#include "NVEtichettaArticolo.h"
 #include "NVLayoutStampa.h"
 
 #include <QList>
@@ -14,7 +16,7 @@
 class NVDialogAnteprima;
 class NVDialogStampe;
 class NVGeometriaFoglio;
-class NVScarico;
+class NVPrezziAcquisto;
 class NVTabellaMagazzino;
 class NVsql;
 class QMessageBox;
@@ -32,6 +34,11 @@ class QTableWidget;
 // A sheet job reads everything it prints once, when it starts; the layout
 // is read again at every drawing, so a layout saved from the preview takes
 // effect at once.
+//
+// Without a printer (or when the user prints to a file) every job writes a
+// PDF file of its own in the documents folder, named for what it holds and
+// never over an existing file (NVFileDocumento); the user is told where it
+// went once it is written.
 class NVStampante : public QWidget
 {
     Q_OBJECT
@@ -51,9 +58,9 @@ public:
     void stampaIntestAzi(QTableWidget* tabella);
 
     // The printed lists: exactly the rows the grid shows, in its order. The
-    // stock list carries purchase prices only while the warehouse screen
-    // shows them after the password given in this run.
-    void stampaMagazzino(NVTabellaMagazzino* tabella);
+    // stock list carries purchase prices only while `acquisto` (the
+    // warehouse view) says they are shown; none without it.
+    void stampaMagazzino(NVTabellaMagazzino* tabella, const NVPrezziAcquisto* acquisto);
     void stampaFornitori(QTableWidget* tabella);
     void stampaServizi(QTableWidget* tabella);
     void stampaClienti();
@@ -62,10 +69,11 @@ public:
     void stampaBolla(const QString& id);
 
     // A document as one HTML text, through the print dialog onto the
-    // printer; `conferma`, when given, tells the user that printing started.
-    // False when the user cancelled; a printer that cannot start or fails
-    // is reported here, and gives false too.
-    bool stampaDocumento(const QString& html, const QString& conferma = QString());
+    // printer; `nome` says what it is (the name of its PDF file, without
+    // extension); `conferma`, when given, tells the user that printing
+    // started. False when the user cancelled; a printer that cannot start
+    // or fails is reported here, and gives false too.
+    bool stampaDocumento(const QString& html, const QString& nome, const QString& conferma = QString());
 
     // The pages of the saved documents; empty after a refusal, which has been
     // shown to the user.
@@ -98,22 +106,14 @@ private:
     // Kinds of sheet job.
     enum Tipo { Etichette = 0, IntestFor = 1, IntestCli = 3, IntestAzi = 5 };
 
-    // What one article label carries, read once per job. An option or
-    // supplier label that the piece does not have is empty (no value).
-    struct Articolo {
-        QString chiave;
-        QString codice;
-        QString descrizione;
-        QString misura;
-        QString prezzo;
-        std::optional<QString> fornitore;
-        std::optional<QString> opzioni[4];
-    };
-
-    void eseguiFoglio(Tipo tipo, const QString& conferma);
+    void eseguiFoglio(Tipo tipo, const QString& nome, const QString& conferma);
     NVLayoutStampa::Tipo tipoLayout() const;
     bool leggiPrefStampa(int tipo);
     bool formatoValido();
+    // The article labels' bar code for the layout and paper now chosen
+    // (moduloBarcode); false, after saying why, when none fits its cells.
+    bool barcodeLeggibile();
+    NVBarcodeEtichetta barcodeEtichette();
     NVGeometriaFoglio geometria();
     int numeroEtichette(const NVGeometriaFoglio& g) const;
     void reimpostaInizio();
@@ -134,13 +134,20 @@ private:
     std::optional<QStringList> aziendaDocumento();
     // "Nulla da stampare!" in "Avviso" for a table without rows.
     bool nullaInTabella(int righe);
-    const NVScarico* magazzinoConAcquisto() const;
 
-    QList<Articolo> leggiArticoli(const QStringList& chiavi);
+    // PDF output: a fresh file named `nome` in the documents folder, also
+    // proposed by the print dialog; printers get `nome` as the job's name.
+    void proponiFile(const QString& nome);
+    // Just before writing: the file proposed is still free, else another.
+    void fileLibero();
+    // After a job written to a file: where it went.
+    void avvisaFile();
+
+    QList<NVEtichettaArticolo> leggiArticoli(const QStringList& chiavi);
     bool leggiAzienda();
     static QList<QStringList> righeGriglia(const QTableWidget* tabella, int nome, int via, int citta);
 
-    void disegnaEtichetta(QPainter& painter, const QRect& cella, const Articolo& a);
+    void disegnaEtichetta(QPainter& painter, const QRect& cella, const NVEtichettaArticolo& a);
     void disegnaIntestazione(QPainter& painter, const QRect& cella, int k);
     void disegnaBarcode(QPainter& painter, const QString& chiave, int x, int y, int modulo);
 
@@ -151,7 +158,10 @@ private:
     QMessageBox* msgAvviso;
     NVLayoutStampa formato;
     Tipo tipoStampa = Etichette;
-    QList<Articolo> articoli;
+    // Module width of the labels' bar code, in device pixels; 0 for none.
+    int moduloBarcode = 0;
+    QString fileProposto;
+    QList<NVEtichettaArticolo> articoli;
     // Header jobs: the lines of every header (own company: the one header).
     QList<QStringList> intestazioni;
 };

@@ -1,16 +1,17 @@
 // The documents printed as HTML pages: invoice, D.D.T. and the lists.
 #include "NVStampante.h"
 
-#include "NVBarraInfo.h"
 #include "NVDocumentoListe.h"
 #include "NVEscape.h"
-#include "NVFinestra.h"
+#include "NVFileDocumento.h"
 #include "NVModale.h"
-#include "NVScarico.h"
+#include "NVPrezziAcquisto.h"
 #include "NVTabellaMagazzino.h"
+#include "NVTempo.h"
 #include "NVsql.h"
 
-#include <QLineEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -39,12 +40,14 @@ QList<QStringList> righeTabella(const QTableWidget* tabella, int colonne)
 
 // --- printing an HTML page ------------------------------------------------------------
 
-bool NVStampante::stampaDocumento(const QString& html, const QString& conferma)
+bool NVStampante::stampaDocumento(const QString& html, const QString& nome, const QString& conferma)
 {
+    proponiFile(nome);
     if (NVModale::esegui(getPrintDialog()) != QDialog::Accepted)
         return false;
     if (!conferma.isEmpty())
         NVModale::mostra(msgInfo, conferma);
+    fileLibero();
     QTextDocument documento;
     documento.setHtml(html);
     documento.print(getPrinter());
@@ -52,7 +55,43 @@ bool NVStampante::stampaDocumento(const QString& html, const QString& conferma)
         NVModale::mostra(msgAvviso, tr("Stampa non riuscita!\nControlla la stampante scelta."));
         return false;
     }
+    avvisaFile();
     return true;
+}
+
+// --- PDF files ------------------------------------------------------------------------
+
+void NVStampante::proponiFile(const QString& nome)
+{
+    getPrinter()->setDocName(nome);
+    fileProposto.clear();
+    if (getPrinter()->outputFormat() != QPrinter::PdfFormat)
+        return;
+    const QString cartella = NVFileDocumento::cartella();
+    QDir().mkpath(cartella);
+    fileProposto = NVFileDocumento::libero(cartella, nome);
+    getPrinter()->setOutputFileName(fileProposto);
+    // The print dialog reads the file name when it is made and writes its own
+    // back when accepted: a dialog kept from an earlier job would propose,
+    // and write over, that job's file.
+    delete printDialog;
+    printDialog = nullptr;
+}
+
+// A name the user chose in a dialog stays, whatever is there: the dialog
+// asked before replacing a file.
+void NVStampante::fileLibero()
+{
+    if (getPrinter()->outputFormat() == QPrinter::PdfFormat && !fileProposto.isEmpty() &&
+        getPrinter()->outputFileName() == fileProposto && QFileInfo::exists(fileProposto))
+        proponiFile(getPrinter()->docName());
+}
+
+void NVStampante::avvisaFile()
+{
+    if (getPrinter()->outputFormat() == QPrinter::PdfFormat)
+        NVModale::mostra(msgInfo,
+                         tr("Documento salvato in %1").arg(QDir::toNativeSeparators(getPrinter()->outputFileName())));
 }
 
 // --- reading ----------------------------------------------------------------------------
@@ -183,13 +222,15 @@ std::optional<NVDocumentoBolla> NVStampante::leggiBolla(const QString& id)
 void NVStampante::stampaFattura(const QString& id)
 {
     if (const std::optional<NVDocumentoFattura> d = leggiFattura(id))
-        stampaDocumento(d->html(), tr("Stampa fattura in corso!"));
+        stampaDocumento(d->html(), NVFileDocumento::fattura(d->fattura.value(8), d->fattura.value(9)),
+                        tr("Stampa fattura in corso!"));
 }
 
 void NVStampante::stampaBolla(const QString& id)
 {
     if (const std::optional<NVDocumentoBolla> d = leggiBolla(id))
-        stampaDocumento(d->html(), tr("Stampa bolla in corso!"));
+        stampaDocumento(d->html(), NVFileDocumento::bolla(d->bolla.value(17), d->bolla.value(18)),
+                        tr("Stampa bolla in corso!"));
 }
 
 bool NVStampante::nullaInTabella(int righe)
@@ -200,17 +241,7 @@ bool NVStampante::nullaInTabella(int righe)
     return true;
 }
 
-// The warehouse screen while it shows purchase prices, which it does only
-// after the password given in this run; null otherwise.
-const NVScarico* NVStampante::magazzinoConAcquisto() const
-{
-    const NVFinestra* f = qobject_cast<const NVFinestra*>(parentWidget());
-    if (!f || !f->passwordChecked() || f->getNVScaricoP()->prezziNascosti)
-        return nullptr;
-    return f->getNVScaricoP();
-}
-
-void NVStampante::stampaMagazzino(NVTabellaMagazzino* tabella)
+void NVStampante::stampaMagazzino(NVTabellaMagazzino* tabella, const NVPrezziAcquisto* acquisto)
 {
     const int n = tabella ? tabella->rowCount() : 0;
     if (nullaInTabella(n))
@@ -222,19 +253,19 @@ void NVStampante::stampaMagazzino(NVTabellaMagazzino* tabella)
             celle << tabella->testo(r, c);
         righe << celle;
     }
-    // The totals as the warehouse screen's totals bar shows them.
-    const NVScarico* acquisto = magazzinoConAcquisto();
-    QStringList totali;
-    for (int campo = 2; acquisto && campo < 5; ++campo)
-        totali << acquisto->barraInfo->valori[campo]->text();
-    stampaDocumento(NVDocumentoListe::magazzino(righe, acquisto != nullptr, totali), tr("Stampa magazzino in corso!"));
+    const bool conAcquisto = acquisto && acquisto->prezziAcquistoVisibili();
+    stampaDocumento(
+        NVDocumentoListe::magazzino(righe, conAcquisto, conAcquisto ? acquisto->totaliAcquisto() : QStringList()),
+        NVFileDocumento::conMomento(QStringLiteral("Magazzino"), NVTempo::adesso()), tr("Stampa magazzino in corso!"));
 }
 
 void NVStampante::stampaFornitori(QTableWidget* tabella)
 {
     if (nullaInTabella(tabella ? tabella->rowCount() : 0))
         return;
-    stampaDocumento(NVDocumentoListe::fornitori(righeTabella(tabella, 15)), tr("Stampa lista fornitori in corso!"));
+    stampaDocumento(NVDocumentoListe::fornitori(righeTabella(tabella, 15)),
+                    NVFileDocumento::conMomento(QStringLiteral("Fornitori"), NVTempo::adesso()),
+                    tr("Stampa lista fornitori in corso!"));
 }
 
 void NVStampante::stampaServizi(QTableWidget* tabella)
@@ -244,6 +275,7 @@ void NVStampante::stampaServizi(QTableWidget* tabella)
     const QString momento = NVsql::timestamp();
     stampaDocumento(NVDocumentoListe::servizi(righeTabella(tabella, 7), NVsql::dataDaTimestamp(momento, false),
                                               NVsql::oraDaTimestamp(momento)),
+                    NVFileDocumento::conMomento(QStringLiteral("Servizi"), NVTempo::adesso()),
                     tr("Stampa lista Servizi in corso!"));
 }
 

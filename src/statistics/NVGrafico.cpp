@@ -51,7 +51,7 @@ void NVGrafico::adatta(int larghezza, int altezza)
 }
 
 // The axis from the values and the average; the left margin holds the
-// widest of its values.
+// widest of its figures and titles, the pitch the widest value.
 void NVGrafico::ricalcola()
 {
     double minimo = media.value_or(0);
@@ -62,19 +62,26 @@ void NVGrafico::ricalcola()
     }
     scala = NVScala(minimo, massimo);
     const QFontMetrics fm(font());
-    int larghezza = fm.horizontalAdvance(titolo);
+    int larghezza = std::max(fm.horizontalAdvance(titolo), fm.horizontalAdvance(tr("EURO")));
     for (double tacca : scala.tacche())
         larghezza = std::max(larghezza, fm.horizontalAdvance(NVScala::testo(tacca)));
+    if (media)
+        larghezza = std::max(larghezza, fm.horizontalAdvance(NVScala::testo(*media)));
     margine = std::max(50, larghezza + 12);
     int etichetta = 0;
     for (const QString& testo : etichette)
         etichetta = std::max(etichetta, fm.horizontalAdvance(testo) + 8);
-    passo = std::max(passoMinimo, std::min(etichetta, passoMassimo));
+    int cifra = 0;
+    for (double v : valori)
+        cifra = std::max(cifra, fm.horizontalAdvance(NVScala::testo(v)) + 6);
+    passo = std::max({passoMinimo, std::min(etichetta, passoMassimo), cifra});
 }
 
+// Room over the highest grid line for its figure under "EURO", and for the
+// value over the highest bar.
 int NVGrafico::cima() const
 {
-    return 2 * QFontMetrics(font()).height();
+    return 2 * QFontMetrics(font()).height() + 4;
 }
 
 int NVGrafico::fondo() const
@@ -92,6 +99,82 @@ int NVGrafico::yValore(double valore) const
     return qRound(scala.y(valore, cima(), fondo()));
 }
 
+int NVGrafico::yMedia() const
+{
+    return yValore(media.value_or(0));
+}
+
+NVGrafico::Scritta NVGrafico::scritta(const QString& testo, int x, int linea, const QColor& colore) const
+{
+    const QFontMetrics fm(font());
+    return {testo, QRect(x, linea - fm.ascent(), fm.horizontalAdvance(testo), fm.height()), colore};
+}
+
+namespace {
+
+bool incrocia(const NVGrafico::Scritta& s, const QList<NVGrafico::Scritta>& altre)
+{
+    return std::any_of(altre.begin(), altre.end(),
+                       [&](const NVGrafico::Scritta& a) { return a.riquadro.intersects(s.riquadro); });
+}
+
+} // namespace
+
+QList<NVGrafico::Scritta> NVGrafico::scritteAsse() const
+{
+    const QFontMetrics fm(font());
+    QList<Scritta> scritte{scritta(tr("EURO"), 2, fm.ascent() + 1, Qt::black),
+                           scritta(titolo, 2, height() - fm.descent() - 2, Qt::black)};
+    if (media && !valori.isEmpty()) {
+        // Over its line, or under it where a title stands over it.
+        const QString testo = NVScala::testo(*media);
+        Scritta cifra = scritta(testo, 2, yMedia() - 2, lineaMedia);
+        if (incrocia(cifra, scritte))
+            cifra = scritta(testo, 2, yMedia() + fm.ascent() + 2, lineaMedia);
+        scritte << cifra;
+    }
+    const int asse = margine - 6;
+    for (double tacca : scala.tacche()) {
+        const QString testo = NVScala::testo(tacca);
+        const Scritta cifra = scritta(testo, asse - 3 - fm.horizontalAdvance(testo), yValore(tacca) - 2, Qt::black);
+        if (!incrocia(cifra, scritte))
+            scritte << cifra;
+    }
+    return scritte;
+}
+
+QList<NVGrafico::Scritta> NVGrafico::scritteBarra(int i) const
+{
+    const QFontMetrics fm(font());
+    const double v = valori.at(i);
+    const int fine = yValore(v);
+    const QString testo = NVScala::testo(v);
+    const int xTesto = sinistraBarra(i) + (larghezzaBarra - fm.horizontalAdvance(testo)) / 2;
+    const int linea = v < 0 ? fine + fm.ascent() + 2 : fine - fm.descent() - 2;
+    const QString etichetta = fm.elidedText(etichette.value(i), Qt::ElideRight, passo - 6);
+    const int xEtichetta = margine + passo * i + (passo - fm.horizontalAdvance(etichetta)) / 2;
+    return {scritta(testo, xTesto, linea, Qt::black),
+            scritta(etichetta, xEtichetta, fondo() + fm.height() + 4 + fm.ascent(), Qt::black)};
+}
+
+QList<NVGrafico::Scritta> NVGrafico::scritte() const
+{
+    if (!avviso.isEmpty())
+        return {};
+    QList<Scritta> tutte = scritteAsse();
+    for (int i = 0; i < numeroBarre(); ++i)
+        tutte << scritteBarra(i);
+    return tutte;
+}
+
+void NVGrafico::scrivi(QPainter& p, const QList<Scritta>& scritte)
+{
+    for (const Scritta& s : scritte) {
+        p.setPen(s.colore);
+        p.drawText(s.riquadro, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s.testo);
+    }
+}
+
 void NVGrafico::paintEvent(QPaintEvent* evento)
 {
     QPainter p(this);
@@ -105,61 +188,46 @@ void NVGrafico::paintEvent(QPaintEvent* evento)
     // Only the bars whose pitch meets the exposed area.
     const int primo = std::max(0, (evento->rect().left() - margine) / passo - 1);
     const int ultimo = std::min(numeroBarre() - 1, (evento->rect().right() - margine) / passo + 1);
-    p.setPen(Qt::black);
     for (int i = primo; i <= ultimo; ++i)
         disegnaBarra(p, i);
     disegnaMedia(p, evento->rect());
+    scrivi(p, scritteAsse());
+    for (int i = primo; i <= ultimo; ++i)
+        scrivi(p, scritteBarra(i));
 }
 
-// Grid lines at every round step with their values, the zero line, the value
-// axis and both titles.
+// Grid lines at every round step, the zero line and the value axis.
 void NVGrafico::disegnaAssi(QPainter& p, const QRect& area) const
 {
-    const QFontMetrics fm(font());
-    const int asse = margine - 6;
+    p.setPen(griglia);
     for (double tacca : scala.tacche()) {
         const int y = yValore(tacca);
-        p.setPen(griglia);
         p.drawLine(area.left(), y, area.right(), y);
-        const QString testo = NVScala::testo(tacca);
-        p.setPen(Qt::black);
-        p.drawText(asse - 3 - fm.horizontalAdvance(testo), y - 2, testo);
     }
     p.setPen(Qt::black);
     const int zero = yValore(0);
     p.drawLine(area.left(), zero, area.right(), zero);
+    const int asse = margine - 6;
     p.drawLine(asse, 0, asse, height());
-    p.drawText(2, fm.ascent() + 1, tr("EURO"));
-    p.drawText(2, height() - fm.descent() - 2, titolo);
 }
 
-// The bar from the zero line to its value, the value beyond its end and the
-// label at the foot of the chart.
+// The bar from the zero line to its value.
 void NVGrafico::disegnaBarra(QPainter& p, int i) const
 {
-    const QFontMetrics fm(font());
-    const double v = valori.at(i);
     const int zero = yValore(0);
-    const int fine = yValore(v);
+    const int fine = yValore(valori.at(i));
     const int sinistra = sinistraBarra(i);
     if (fine != zero)
         p.fillRect(QRect(QPoint(sinistra, std::min(zero, fine)),
                          QPoint(sinistra + larghezzaBarra - 1, std::max(zero, fine) - 1)),
                    barra);
-    const QString testo = NVScala::testo(v);
-    const int xTesto = sinistra + (larghezzaBarra - fm.horizontalAdvance(testo)) / 2;
-    p.drawText(xTesto, v < 0 ? fine + fm.ascent() + 2 : fine - fm.descent() - 2, testo);
-    const int cella = margine + passo * i;
-    const QString etichetta = fm.elidedText(etichette.value(i), Qt::ElideRight, passo - 6);
-    p.drawText(QRect(cella, fondo() + fm.height() + 4, passo, fm.height()), Qt::AlignHCenter | Qt::AlignTop, etichetta);
 }
 
 void NVGrafico::disegnaMedia(QPainter& p, const QRect& area) const
 {
     if (!media || valori.isEmpty())
         return;
-    const int y = yValore(*media);
+    const int y = yMedia();
     p.setPen(lineaMedia);
     p.drawLine(area.left(), y, area.right(), y);
-    p.drawText(2, y - 2, NVScala::testo(*media));
 }

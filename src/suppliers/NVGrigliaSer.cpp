@@ -4,6 +4,7 @@
 #include "NVModale.h"
 #include "NVOrdinamentoSospeso.h"
 #include "NVRicerca.h"
+#include "NVTabella.h"
 #include "NVsql.h"
 
 #include <QLineEdit>
@@ -21,6 +22,7 @@ NVGrigliaSer::NVGrigliaSer(QWidget* parent) : NVGriglia(parent, tr("Ricerca serv
                       QStringLiteral("Prezzo unitario"), QStringLiteral("IVA(%)"), QStringLiteral("Prezzo ivato"),
                       QStringLiteral("Note")},
                      {20, 150, 300, 100, 50, 100, 380});
+    NVTabella::adatta(tabella, {{3, NVTabella::importi()}, {4, {QStringLiteral("100")}}, {5, NVTabella::importi()}});
     // The search box first, then the buttons beside the table, then the table.
     ordinaTab({campoCodice, campoDescrizione, campoPrezzo, campoIva, campoNote, pulsanteAzzera, pulsanteCerca,
                pulsanteVisualizza, pulsanteCancella, pulsanteStampa, tabella});

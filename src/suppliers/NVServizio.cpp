@@ -4,7 +4,6 @@
 #include "NVFinestra.h"
 #include "NVModale.h"
 #include "NVSqlRecord.h"
-#include "NVValidatoreNumero.h"
 #include "NVsql.h"
 
 #include <QGroupBox>
@@ -12,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTextEdit>
 
 namespace {
@@ -36,12 +34,7 @@ NVServizio::NVServizio(QWidget* parent) : QWidget(parent), finestra(qobject_cast
     campoDescrizione = creaCampo("campoDescrizione", tr("Descrizione"), 50, 530);
     campoDescrizione->setMaxLength(255);
     campoPrezzo = creaCampo("campoPrezzo", tr("Prezzo unitario"), 80, 120);
-    // Comma or point as decimal separator, whatever the system locale.
-    campoPrezzo->setValidator(new NVValidatoreNumero(-50000000.0, 50000000.0, 2, campoPrezzo));
     campoIva = creaCampo("campoIva", tr("IVA (%)"), 110, 120);
-    // Nothing above 100 can even be typed.
-    campoIva->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("100|[0-9]{1,2}")), campoIva));
     campoIva->setText(QStringLiteral("20"));
     auto* etichettaNote = new QLabel(tr("<b>Note:</b>"), this);
     etichettaNote->setGeometry(6, 140, 80, 24);

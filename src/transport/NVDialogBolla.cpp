@@ -7,7 +7,7 @@
 NVDialogBolla::NVDialogBolla(QWidget* parent)
     : NVDialogPezzi(
           parent, {"dialogBolla", QStringLiteral("pic/ddt_add.png"), tr("Aggiungi articoli al documento di trasporto"),
-                   tr("Articoli da inserire nel documento di trasporto relativo al fornitore:"), "labelFornitore", true,
+                   tr("Articoli da inserire nel documento di trasporto relativo al fornitore:"), "labelFornitore",
                    tr("Ricerca articoli da inserire nel documento di trasporto "), tr("Articoli caricati (giacenze)"),
                    QStringLiteral("0"), QStringLiteral("articoli.data"), QRect(365, 15, 90, 24),
                    tr("Articolo in uso da un'altro utente!\nNon è stato aggiunto al documento di trasporto."),

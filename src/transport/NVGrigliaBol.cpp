@@ -1,6 +1,7 @@
 #include "NVGrigliaBol.h"
 
 #include "NVEscape.h"
+#include "NVTabella.h"
 #include "NVsql.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -35,6 +37,7 @@ NVGrigliaBol::NVGrigliaBol(QWidget* parent)
                       QStringLiteral("Aspetto beni"), QStringLiteral("N. colli"), QStringLiteral("Peso"),
                       QStringLiteral("Porto"), QStringLiteral("Vettore"), QStringLiteral("Note")},
                      {20, 55, 70, 220, 70, 130, 130, 50, 50, 70, 120, 200});
+    NVTabella::adatta(tabella, {{2, NVTabella::date(QStringLiteral("dd-MMM-yyyy"))}});
     // A D.D.T. is never deleted.
     pulsanteCancella->hide();
     menu.removeAll(azioneCancella);
@@ -114,7 +117,7 @@ void NVGrigliaBol::visBolle()
             const QDate data = QDate::fromString(r.campo(3), QStringLiteral("yyyy-MM-dd"));
             return QStringList{r.campo(0),
                                r.campo(14),
-                               data.isValid() ? data.toString(QStringLiteral("dd-MMM-yyyy")) : QString(),
+                               data.isValid() ? QLocale().toString(data, QStringLiteral("dd-MMM-yyyy")) : QString(),
                                r.campo(15),
                                nome(mezzi, r.campo(4)),
                                r.campo(5),

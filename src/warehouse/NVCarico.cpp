@@ -5,6 +5,7 @@
 #include "NVNumero.h"
 #include "NVSalvaCarico.h"
 #include "NVSqlRecord.h"
+#include "NVTabella.h"
 #include "NVsql.h"
 
 #include <QComboBox>
@@ -30,14 +31,30 @@ const QList<QPair<int, int>> larghezze = {{0, 50},
                                           {1, 90},
                                           {2, 75},
                                           {3, 70},
-                                          {4, 45},
-                                          {5, 80},
+                                          {4, 60},
+                                          {5, 95},
                                           {NVMisure::grigliaPrezzo, 60},
                                           {NVMisure::grigliaIva, 26},
                                           {NVMisure::grigliaPrezzoPub, 60},
                                           {NVMisure::grigliaSconto, 48},
                                           {NVMisure::grigliaTotale, 44},
                                           {NVMisure::grigliaPezzi, 40}};
+
+// The widest values of the grid's columns: a quantity of 100 under every
+// size, prices and totals, VAT and discount at their limits, and the pieces
+// of a row with 100 of every size.
+QMap<int, QStringList> valoriPiuLarghi()
+{
+    QMap<int, QStringList> valori;
+    for (int c = NVMisure::primaColonnaMisure; c < NVMisure::grigliaPrezzo; ++c)
+        valori.insert(c, {QStringLiteral("100")});
+    for (int c : {NVMisure::grigliaPrezzo, NVMisure::grigliaPrezzoPub, NVMisure::grigliaTotale})
+        valori.insert(c, NVTabella::importi());
+    valori.insert(NVMisure::grigliaIva, {QStringLiteral("100")});
+    valori.insert(NVMisure::grigliaSconto, {QStringLiteral("100.00")});
+    valori.insert(NVMisure::grigliaPezzi, {QString::number(100 * NVMisure::numMisure)});
+    return valori;
+}
 
 QPushButton* creaPulsante(QWidget* genitore, const char* nome, const QString& testo, const char* icona)
 {
@@ -124,6 +141,7 @@ void NVCarico::creaTabella()
         tabella->setColumnWidth(c, 28);
     for (const auto& [colonna, larghezza] : larghezze)
         tabella->setColumnWidth(colonna, larghezza);
+    NVTabella::adatta(tabella, valoriPiuLarghi());
 }
 
 void NVCarico::ridimensiona(int w, int h)

@@ -16,7 +16,8 @@ NVDialogBCode::NVDialogBCode(QWidget* parent)
     editCodice = new QLineEdit(this);
     editCodice->setObjectName(QStringLiteral("editCodice"));
     editCodice->setGeometry(10, 40, 300, 24);
-    editCodice->setMaxLength(10);
+    // No length limit: a longer code read by the scanner (a maker's EAN-13)
+    // arrives whole and the sale refuses it, rather than cut to another piece.
     QPalette giallo = editCodice->palette();
     for (int gruppo = 0; gruppo < QPalette::NColorGroups; ++gruppo)
         giallo.setColor(static_cast<QPalette::ColorGroup>(gruppo), QPalette::Base, QColor(255, 255, 153));

@@ -1,12 +1,10 @@
 #include "NVDialogEditAll.h"
 
 #include "NVModale.h"
-#include "NVValidatoreNumero.h"
 #include "NVsql.h"
 
 #include <QComboBox>
 #include <QIcon>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -72,17 +70,12 @@ void NVDialogEditAll::creaCampi()
     nuovaDescrizione->setMaxLength(255);
     etichetta(tr("Prezzo al pubblico"), 2, this);
     nuovoPrezzoPub = campo("nuovoPrezzoPub", 2, this);
-    nuovoPrezzoPub->setValidator(new NVValidatoreNumero(-50000000, 50000000, 2, nuovoPrezzoPub));
     etichetta(tr("Sconto (%)"), 3, this);
     nuovoSconto = campo("nuovoSconto", 3, this);
-    nuovoSconto->setValidator(new NVValidatoreNumero(-9999, 9999, 2, nuovoSconto));
     labelPrezzo = etichetta(tr("Prezzo d'acquisto"), 4, this);
     nuovoPrezzo = campo("nuovoPrezzo", 4, this);
-    nuovoPrezzo->setValidator(new NVValidatoreNumero(-50000000, 50000000, 2, nuovoPrezzo));
     labelIva = etichetta(tr("IVA (%)"), 5, this);
     nuovaIva = campo("nuovaIva", 5, this);
-    nuovaIva->setMaxLength(3);
-    nuovaIva->setValidator(new QIntValidator(0, 100, nuovaIva));
     auto* labelFornitore = new QLabel(tr("Fornitore"), this);
     labelFornitore->setGeometry(35, 65, 80, 24);
     nuovoFornitore = new QComboBox(this);

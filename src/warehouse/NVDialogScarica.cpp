@@ -1,7 +1,6 @@
 #include "NVDialogScarica.h"
 
 #include "NVEscape.h"
-#include "NVValidatoreNumero.h"
 #include "NVVendita.h"
 #include "NVsql.h"
 
@@ -41,10 +40,8 @@ NVDialogScarica::NVDialogScarica(QWidget* parent)
     campoPrezzoListino->setEnabled(false);
     labelSconto = etichetta(tr("Sconto(%)"), 320, 40, 150, this);
     campoSconto = campo("campoSconto", 380, 40, 50, this);
-    campoSconto->setValidator(new NVValidatoreNumero(0, 100, 2, campoSconto));
     labelVendita = etichetta("<b><font color=#ff0000>" + tr("Prezzo di vendita") + "</font></b>", 5, 40, 140, this);
     campoPrezzoVendita = campo("campoPrezzoVendita", 120, 40, 190, this);
-    campoPrezzoVendita->setValidator(new NVValidatoreNumero(0, NVVendita::prezzoMassimo, 2, campoPrezzoVendita));
     labelCliente = etichetta(tr("Cliente acquirente"), 10, 70, 100, this);
     comboClienti = new QComboBox(this);
     comboClienti->setObjectName(QStringLiteral("comboClienti"));
@@ -77,20 +74,22 @@ void NVDialogScarica::setPrezzi(const QString& listino, const QString& sconto)
     campoPrezzoVendita->selectAll();
 }
 
+// The fields keep what the user typed: a text that is no number computes
+// nothing, and the sale refuses it.
 void NVDialogScarica::aggiornaPrezzo()
 {
     const double listino = NVVendita::numero(campoPrezzoListino->text());
     if (listino == 0.0)
         campoSconto->setText(NVVendita::dueDecimali(0.0));
-    const double sconto = NVVendita::numero(campoSconto->text());
-    campoPrezzoVendita->setText(NVVendita::dueDecimali(NVVendita::prezzoScontato(listino, sconto)));
+    if (const std::optional<double> sconto = NVVendita::letto(campoSconto->text()))
+        campoPrezzoVendita->setText(NVVendita::dueDecimali(NVVendita::prezzoScontato(listino, *sconto)));
 }
 
 void NVDialogScarica::aggiornaSconto()
 {
     const double listino = NVVendita::numero(campoPrezzoListino->text());
-    const double prezzo = NVVendita::numero(campoPrezzoVendita->text());
-    campoSconto->setText(NVVendita::dueDecimali(NVVendita::scontoDaPrezzo(listino, prezzo)));
+    if (const std::optional<double> prezzo = NVVendita::letto(campoPrezzoVendita->text()))
+        campoSconto->setText(NVVendita::dueDecimali(NVVendita::scontoDaPrezzo(listino, *prezzo)));
 }
 
 void NVDialogScarica::setInfoArticolo(const QString& codice, const QString& descrizione, const QString& misura,

@@ -1,5 +1,7 @@
 #include "NVModelloMagazzino.h"
 
+#include "NVMisure.h"
+#include "NVTabella.h"
 #include "NVsql.h"
 
 #include <QColor>
@@ -47,7 +49,14 @@ QStringList NVModelloMagazzino::intestazioni()
 
 QList<int> NVModelloMagazzino::larghezze()
 {
-    return {92, 60, 225, 200, 50, 80, 48, 75, 70, 45, 80, 80, 30, 110, 80};
+    return {92, 60, 225, 200, 50, 80, 48, 75, 70, 60, 95, 80, 30, 110, 80};
+}
+
+QMap<int, QStringList> NVModelloMagazzino::valoriPiuLarghi()
+{
+    return {{0, {QStringLiteral("9999999999")}}, {4, NVMisure::misure()},    {5, NVTabella::importi()},
+            {6, {QStringLiteral("-9999.99")}},   {11, NVTabella::importi()}, {12, {QStringLiteral("100")}},
+            {13, NVTabella::importi()},          {14, NVTabella::importi()}};
 }
 
 void NVModelloMagazzino::svuota()

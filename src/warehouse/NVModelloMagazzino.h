@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -60,6 +61,8 @@ public:
 
     static QStringList intestazioni();
     static QList<int> larghezze();
+    // The widest values of the columns that hold numbers, codes and sizes.
+    static QMap<int, QStringList> valoriPiuLarghi();
 
 private:
     struct Riga {

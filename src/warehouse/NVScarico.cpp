@@ -8,7 +8,6 @@
 #include "NVModelloMagazzino.h"
 #include "NVPassword.h"
 #include "NVTabellaMagazzino.h"
-#include "NVValidatoreNumero.h"
 #include "NVVendita.h"
 #include "NVsql.h"
 
@@ -16,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QIcon>
 #include <QInputDialog>
@@ -58,9 +56,9 @@ QAction* azione(const char* nome, const QString& testo, const char* icona, QObje
     return a;
 }
 
-QDateEdit* campoData(const char* nome, int x, QWidget* parent)
+NVCampoData* campoData(const char* nome, int x, QWidget* parent)
 {
-    auto* d = new QDateEdit(QDate::currentDate(), parent);
+    auto* d = new NVCampoData(QDate::currentDate(), parent);
     d->setObjectName(QLatin1String(nome));
     d->setGeometry(x, 75, 90, 24);
     d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
@@ -99,7 +97,8 @@ void NVScarico::creaRicerca()
     gruppo = new QGroupBox(tr("Ricerca articoli in magazzino "), this);
     gruppo->setObjectName(QStringLiteral("gruppo"));
     etichetta(tr("<b>Codice a barre</b>"), 0, 15, gruppo)->resize(100, 24);
-    campoCodice = campo("campoCodice", 98, 15, 130, 10, gruppo);
+    // A scanned code arrives whole; the listing refuses one that is no label's.
+    campoCodice = campo("campoCodice", 98, 15, 130, 32767, gruppo);
     QPalette giallo = campoCodice->palette();
     for (int g = 0; g < QPalette::NColorGroups; ++g)
         giallo.setColor(static_cast<QPalette::ColorGroup>(g), QPalette::Base, QColor(255, 255, 153));
@@ -114,7 +113,7 @@ void NVScarico::creaRicerca()
     etichetta(tr("Fornitore"), 5, 45, gruppo);
     comboFornitori = new QComboBox(gruppo);
     comboFornitori->setObjectName(QStringLiteral("comboFornitori"));
-    comboFornitori->setGeometry(50, 45, 150, 24);
+    comboFornitori->setGeometry(56, 45, 144, 24);
     etichetta(tr("Art."), 203, 45, gruppo);
     campoArticolo = campo("campoArticolo", 223, 45, 45, 255, gruppo);
     etichetta(tr("Descr."), 273, 45, gruppo);
@@ -123,7 +122,6 @@ void NVScarico::creaRicerca()
     campoMisura = campo("campoMisura", 463, 45, 35, 20, gruppo);
     etichetta(tr("Prezzo"), 505, 45, gruppo);
     campoPrezzo = campo("campoPrezzo", 545, 45, 60, 32767, gruppo);
-    campoPrezzo->setValidator(new NVValidatoreNumero(-50000000, 50000000, 2, campoPrezzo));
     checkCampi = new QCheckBox(tr("Mostra campi"), gruppo);
     checkCampi->setObjectName(QStringLiteral("checkCampi"));
     checkCampi->setGeometry(613, 45, 150, 24);
@@ -296,6 +294,14 @@ void NVScarico::hidePrezzo(bool mostra)
     mostraGuadagno(comboStato->currentData().toString());
 }
 
+QStringList NVScarico::totaliAcquisto() const
+{
+    QStringList totali;
+    for (int campo = 2; campo < 5; ++campo)
+        totali << barraInfo->valori[campo]->text();
+    return totali;
+}
+
 // The stored password is read only after the user has typed one; one that
 // cannot be read reveals nothing.
 bool NVScarico::passwordGiusta()
@@ -334,10 +340,11 @@ void NVScarico::elenca(bool avvisa)
     caricaFornitori(comboFornitori->currentData().toString());
     const QString stato = comboStato->currentData().toString();
     adattaAStato(stato);
-    if (!campoCodice->text().isEmpty() && !NVVendita::codiceValido(campoCodice->text())) {
+    const QString errore = erroreFiltri();
+    if (!errore.isEmpty()) {
         tabella->modello()->svuota();
         aggiornaTotali();
-        NVModale::mostra(msgAvviso, tr("Codice a barre non valido: sono ammesse solo cifre, da 1 a 10."));
+        NVModale::mostra(msgAvviso, errore);
         mostraGuadagno(stato);
         return;
     }
@@ -349,6 +356,18 @@ void NVScarico::elenca(bool avvisa)
             NVModale::mostra(msgInfo, tr("Nessun articolo trovato!"));
     }
     mostraGuadagno(stato);
+}
+
+// A bar code that is no label's, or a date of the range that names no day,
+// finds nothing rather than other pieces.
+QString NVScarico::erroreFiltri()
+{
+    if (!campoCodice->text().isEmpty() && !NVVendita::codiceValido(campoCodice->text()))
+        return tr("Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.");
+    if (checkData->isChecked())
+        return QString();
+    const QString dal = dataDal->erroreData();
+    return dal.isEmpty() ? dataAl->erroreData() : dal;
 }
 
 QString NVScarico::istruzioneLista() const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "NVCampoData.h"
+#include "NVPrezziAcquisto.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -14,7 +17,6 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QContextMenuEvent;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -27,7 +29,7 @@ class QPushButton;
 // (NVScaricoResi.cpp), many pieces are edited at once
 // (NVScaricoModifiche.cpp), labels and the stock list are printed and one
 // piece is opened in the single-piece form.
-class NVScarico : public QWidget
+class NVScarico : public QWidget, public NVPrezziAcquisto
 {
     Q_OBJECT
 
@@ -50,6 +52,10 @@ public:
     QString totIva() const;
     QString totPrezziIvato() const;
     QString totGuadagno() const;
+
+    // The stock list's purchase prices: shown here only after the password.
+    bool prezziAcquistoVisibili() const override { return !prezziNascosti; }
+    QStringList totaliAcquisto() const override;
 
     // True while the purchase-price columns are hidden (and not fetched).
     bool prezziNascosti = true;
@@ -105,6 +111,7 @@ private:
     // Made and wired by the bulk-edit work (NVScaricoModifiche.cpp).
     void creaModifiche();
     void elenca(bool avvisa);
+    QString erroreFiltri();
     QString istruzioneLista() const;
     bool passwordGiusta();
     void adattaAStato(const QString& stato);
@@ -150,8 +157,8 @@ public:
     QLineEdit* campoDescrizione;
     QLineEdit* campoMisura;
     QLineEdit* campoPrezzo;
-    QDateEdit* dataDal;
-    QDateEdit* dataAl;
+    NVCampoData* dataDal;
+    NVCampoData* dataAl;
     NVDialogScarica* dialogScarica;
     NVDialogEditAll* dialogEditAll = nullptr;
 };

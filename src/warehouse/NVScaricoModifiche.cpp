@@ -4,6 +4,7 @@
 // (sold, returned or placed on a document after the listing was filled).
 #include "NVScarico.h"
 
+#include "NVDenaro.h"
 #include "NVDialogEditAll.h"
 #include "NVEscape.h"
 #include "NVFinestra.h"
@@ -29,13 +30,45 @@ const char* const articoloVuoto =
     QT_TRANSLATE_NOOP("NVScarico", "Codice articolo vuoto, inserire codice articolo!\nArticoli non aggiornati!");
 const char* const descrizioneVuota =
     QT_TRANSLATE_NOOP("NVScarico", "Descrizione vuota, inserire descrizione!\nArticoli non aggiornati!");
+const char* const ivaVuota = QT_TRANSLATE_NOOP("NVScarico", "Campo IVA vuoto, inserire IVA!\nArticoli non aggiornati!");
 const char* const ivaErrata =
-    QT_TRANSLATE_NOOP("NVScarico", "Campo IVA vuoto, inserire IVA!\nArticoli non aggiornati!");
-const char* const scontoErrato =
+    QT_TRANSLATE_NOOP("NVScarico", "IVA errata: inserisci un numero intero da 0 a 100.\nArticoli non aggiornati!");
+const char* const scontoVuoto =
     QT_TRANSLATE_NOOP("NVScarico", "Campo sconto vuoto, inserire la percentuale di sconto!\nArticoli non aggiornati!");
+const char* const scontoErrato = QT_TRANSLATE_NOOP("NVScarico", "Sconto errato: inserisci un numero da -9999 a 9999\n"
+                                                                "(usa la virgola o il punto per i decimali).\n"
+                                                                "Articoli non aggiornati!");
 const char* const campiOccupati = QT_TRANSLATE_NOOP(
     "NVScarico",
     "Un'altro utente sta usando gli articoli,\nnon posso modificare i campi degli articoli. Riprova più tardi.");
+
+// The refusals of a VAT rate or a discount tell an empty field from one that
+// holds no number.
+const char* erroreIva(const QString& testo)
+{
+    return testo.trimmed().isEmpty() ? ivaVuota : ivaErrata;
+}
+
+const char* erroreSconto(const QString& testo)
+{
+    return testo.trimmed().isEmpty() ? scontoVuoto : scontoErrato;
+}
+
+// The values as the questions name them, checked already: "19,00 Euro".
+QString euro(const QString& valore)
+{
+    return NVDenaro::italiano(NVDenaro::centesimiOZero(valore)) + QStringLiteral(" Euro");
+}
+
+QString percento(const QString& valore)
+{
+    return NVDenaro::italiano(NVDenaro::centesimiOZero(valore)) + QLatin1Char('%');
+}
+
+QString virgolette(const QString& testo)
+{
+    return QLatin1Char('"') + testo + QLatin1Char('"');
+}
 
 } // namespace
 
@@ -216,7 +249,7 @@ void NVScarico::editAllAggArt()
     const QString codice = dialogEditAll->getArticolo();
     if (codice.isEmpty() && !rifiuta(articoloVuoto))
         return;
-    if (conferma(tr("Vuoi veramente aggiornare tutti i campi articolo?")))
+    if (conferma(tr("Vuoi veramente aggiornare tutti i campi articolo a %1?").arg(virgolette(codice))))
         modificaSelezionati({QStringLiteral("codice")}, {codice});
 }
 
@@ -225,7 +258,7 @@ void NVScarico::editAllAggDescr()
     const QString descrizione = dialogEditAll->getDescrizione();
     if (descrizione.isEmpty() && !rifiuta(descrizioneVuota))
         return;
-    if (conferma(tr("Vuoi veramente aggiornare tutti i campi descrizione?")))
+    if (conferma(tr("Vuoi veramente aggiornare tutti i campi descrizione a %1?").arg(virgolette(descrizione))))
         modificaSelezionati({QStringLiteral("descrizione")}, {descrizione});
 }
 
@@ -237,7 +270,7 @@ void NVScarico::editAllAggPrezzoPub()
     const std::optional<QString> v = NVModificaMassa::prezzo(dialogEditAll->getPrezzoPub());
     if (!v && !rifiuta(prezzoPubErrato))
         return;
-    if (conferma(tr("Vuoi veramente aggiornare tutti i prezzi al pubblico?")))
+    if (conferma(tr("Vuoi veramente aggiornare tutti i prezzi al pubblico a %1?").arg(euro(*v))))
         modificaSelezionati({QStringLiteral("prezzo_pub"), QStringLiteral("prezzo_lis")}, {*v, *v});
 }
 
@@ -246,16 +279,16 @@ void NVScarico::editAllAggPrezzo()
     const std::optional<QString> v = NVModificaMassa::prezzo(dialogEditAll->getPrezzo());
     if (!v && !rifiuta(prezzoErrato))
         return;
-    if (conferma(tr("Vuoi veramente aggiornare tutti i prezzi d'acquisto?")))
+    if (conferma(tr("Vuoi veramente aggiornare tutti i prezzi d'acquisto a %1?").arg(euro(*v))))
         modificaSelezionati({QStringLiteral("prezzo")}, {*v});
 }
 
 void NVScarico::editAllAggIva()
 {
     const std::optional<QString> v = NVModificaMassa::iva(dialogEditAll->getIva());
-    if (!v && !rifiuta(ivaErrata))
+    if (!v && !rifiuta(erroreIva(dialogEditAll->getIva())))
         return;
-    if (conferma(tr("Vuoi veramente aggiornare tutti i valori dell'IVA?")))
+    if (conferma(tr("Vuoi veramente aggiornare tutti i valori dell'IVA a %1%?").arg(*v)))
         modificaSelezionati({QStringLiteral("iva")}, {*v});
 }
 
@@ -264,15 +297,16 @@ void NVScarico::editAllAggSconto()
     if (!cassaFerma(tr(campiOccupati)))
         return;
     const std::optional<QString> v = NVModificaMassa::sconto(dialogEditAll->getSconto());
-    if (!v && !rifiuta(scontoErrato))
+    if (!v && !rifiuta(erroreSconto(dialogEditAll->getSconto())))
         return;
-    if (conferma(tr("Vuoi veramente aggiornare tutte le percentuali di sconto?")))
+    if (conferma(tr("Vuoi veramente aggiornare tutte le percentuali di sconto a %1?").arg(percento(*v))))
         modificaSelezionati({QStringLiteral("sconto")}, {*v});
 }
 
 void NVScarico::editAllAggFornitore()
 {
-    if (!conferma(tr("Vuoi veramente aggiornare tutti i campi fornitore?")))
+    if (!conferma(tr("Vuoi veramente aggiornare tutti i campi fornitore a %1?")
+                      .arg(virgolette(dialogEditAll->nuovoFornitore->currentText()))))
         return;
     const QString f = dialogEditAll->getFornitoreID();
     modificaSelezionati({QStringLiteral("fornitoreID")}, {f}, f.isNull() ? QStringLiteral("") : f);
@@ -293,10 +327,17 @@ void NVScarico::editAllAggTutti()
     const std::optional<QString> prezzo = NVModificaMassa::prezzo(dialogEditAll->getPrezzo());
     const std::optional<QString> iva = NVModificaMassa::iva(dialogEditAll->getIva());
     if ((codice.isEmpty() && !rifiuta(articoloVuoto)) || (descrizione.isEmpty() && !rifiuta(descrizioneVuota)) ||
-        (!pub && !rifiuta(prezzoPubErrato)) || (!sconto && !rifiuta(scontoErrato)) ||
-        (!prezziNascosti && !prezzo && !rifiuta(prezzoErrato)) || (!prezziNascosti && !iva && !rifiuta(ivaErrata)))
+        (!pub && !rifiuta(prezzoPubErrato)) || (!sconto && !rifiuta(erroreSconto(dialogEditAll->getSconto()))) ||
+        (!prezziNascosti && !prezzo && !rifiuta(prezzoErrato)) ||
+        (!prezziNascosti && !iva && !rifiuta(erroreIva(dialogEditAll->getIva()))))
         return;
-    if (!conferma(tr("Vuoi veramente aggiornare tutti i campi degli articoli?")))
+    QStringList nuovi{tr("Articolo: %1").arg(virgolette(codice)), tr("Descrizione: %1").arg(virgolette(descrizione)),
+                      tr("Prezzo al pubblico: %1").arg(euro(*pub)), tr("Sconto: %1").arg(percento(*sconto))};
+    if (!prezziNascosti)
+        nuovi << tr("Prezzo d'acquisto: %1").arg(euro(*prezzo)) << tr("IVA: %1%").arg(*iva);
+    nuovi << tr("Fornitore: %1").arg(virgolette(dialogEditAll->nuovoFornitore->currentText()));
+    if (!conferma(tr("Vuoi veramente aggiornare tutti i campi degli articoli?") + QLatin1Char('\n') +
+                  nuovi.join(QLatin1Char('\n'))))
         return;
     const QString f = dialogEditAll->getFornitoreID();
     QStringList colonne{"codice", "descrizione", "prezzo_pub", "prezzo_lis", "sconto", "fornitoreID"};

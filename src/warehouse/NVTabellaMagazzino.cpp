@@ -1,6 +1,7 @@
 #include "NVTabellaMagazzino.h"
 
 #include "NVModelloMagazzino.h"
+#include "NVTabella.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -22,6 +23,7 @@ NVTabellaMagazzino::NVTabellaMagazzino(QWidget* parent) : QTableView(parent)
     setSortingEnabled(true);
     // Rows stay in the order of the select until the user clicks a header.
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    NVTabella::adatta(this, NVModelloMagazzino::valoriPiuLarghi());
 }
 
 int NVTabellaMagazzino::rowCount() const

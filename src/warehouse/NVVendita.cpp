@@ -7,6 +7,13 @@
 
 namespace NVVendita {
 
+namespace {
+
+// A sale at more than a hundred times the list price is a typing slip.
+constexpr double scontoMinimo = -9999.0;
+
+} // namespace
+
 bool codiceValido(const QString& codice)
 {
     static const QRegularExpression cifre(QStringLiteral("^[0-9]{1,10}$"));
@@ -28,6 +35,11 @@ double numero(const QString& testo)
     return NVNumero::leggi(testo, 20, -1e300, 1e300).value_or(0.0);
 }
 
+std::optional<double> letto(const QString& testo)
+{
+    return NVNumero::leggi(testo, 2, -1e12, 1e12);
+}
+
 QString dueDecimali(double valore)
 {
     return QString::number(valore, 'f', 2);
@@ -47,15 +59,15 @@ double scontoDaPrezzo(double listino, double prezzo)
 
 QString erroreVendita(const QString& prezzo, const QString& sconto)
 {
-    const std::optional<double> p = NVNumero::leggi(prezzo, 2, -1e300, 1e300);
+    const std::optional<double> p = letto(prezzo);
     if (p && *p > prezzoMassimo)
         return QCoreApplication::translate("NVScarico",
                                            "Prezzo troppo alto, massimo 50.000.000,00.\nArticolo non scaricato!");
     if (!p || *p < 0.0)
         return QCoreApplication::translate("NVScarico", "Prezzo di vendita non valido: da 0 a 50.000.000,00.\n"
                                                         "Articolo non scaricato!");
-    if (!NVNumero::leggi(sconto, 2, 0.0, 100.0))
-        return QCoreApplication::translate("NVScarico", "Sconto non valido: da 0 a 100.\nArticolo non scaricato!");
+    if (!NVNumero::leggi(sconto, 2, scontoMinimo, 100.0))
+        return QCoreApplication::translate("NVScarico", "Sconto non valido: da -9999 a 100.\nArticolo non scaricato!");
     return QString();
 }
 

@@ -18,6 +18,9 @@ QString codiceStampato(const QString& chiave);
 
 // A typed number (comma or point), 0 when it is none.
 double numero(const QString& testo);
+// A typed amount or percentage with at most two decimals; empty when the
+// text is none, so that nothing is computed from what the user did not mean.
+std::optional<double> letto(const QString& testo);
 QString dueDecimali(double valore);
 // Sale price from list price and discount: L - L x S / 100.
 double prezzoScontato(double listino, double sconto);
@@ -25,7 +28,8 @@ double prezzoScontato(double listino, double sconto);
 double scontoDaPrezzo(double listino, double prezzo);
 
 // The refusal of a sale price or a discount typed in the sale dialog, empty
-// when it is acceptable: a price from 0 to 50000000, a discount from 0 to 100.
+// when it is acceptable: a price from 0 to 50000000, a discount from -9999
+// (a price above the list price gives a negative discount) to 100.
 QString erroreVendita(const QString& prezzo, const QString& sconto);
 
 } // namespace NVVendita

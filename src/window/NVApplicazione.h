@@ -3,8 +3,10 @@
 class QApplication;
 
 // What the program sets on its application object before the main window is
-// built: the interface font its pixel geometry is drawn for, and Qt's own
-// Italian texts for the standard buttons and the file, print and page dialogs.
+// built: the interface font its pixel geometry is drawn for, Italian as the
+// locale of every date, day and month name and number whatever the system's
+// own, and Qt's own Italian texts for the standard buttons and the file,
+// print and page dialogs.
 namespace NVApplicazione {
 
 // The interface font: Liberation Sans (metric-compatible with Arial, Debian's
@@ -12,9 +14,10 @@ namespace NVApplicazione {
 inline constexpr const char* famigliaCarattere = "Liberation Sans";
 inline constexpr int puntiCarattere = 8;
 
-// Sets the font and installs the Italian translation of Qt's own texts
-// (qtbase_it from Qt's translations folder). False when that translation
-// could not be loaded; the program then runs with Qt's English texts.
+// Sets the font and the Italian locale and installs the Italian translation
+// of Qt's own texts (qtbase_it from Qt's translations folder). False when that
+// translation could not be loaded; the program then runs with Qt's English
+// texts, its dates still Italian.
 bool prepara(QApplication& app);
 
 } // namespace NVApplicazione

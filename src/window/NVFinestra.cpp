@@ -43,7 +43,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -75,7 +74,9 @@ NVFinestra::NVFinestra(QWidget* parent) : QMainWindow(parent)
     creaMessaggi();
     creaDialoghi();
     riempiMenu();
-    resize(800, 550);
+    // Every screen is whole at this size; the window never gets smaller.
+    setMinimumSize(larghezzaMinima, altezzaMinima);
+    resize(larghezzaMinima, altezzaMinima);
     setWindowState(Qt::WindowMaximized);
     collega();
     riparaFlag();
@@ -350,14 +351,17 @@ void NVFinestra::segnaPagata(const QString& id)
 
 // --- geometry -------------------------------------------------------------------
 
-void NVFinestra::ridimensiona(bool massimizzata)
+// The screens are laid out for the window's own size, whatever state it
+// reports: a kiosk session without a window manager keeps an 800x550 window
+// that calls itself maximised. Their layouts leave the bottom 50 pixels of
+// the height they are given to the frame of the window they were drawn for,
+// so the window's height goes to them with those 50 pixels added: the
+// screens then end at its bottom edge.
+void NVFinestra::ridimensiona()
 {
     barraMenu->setGeometry(0, 0, 3000, 20);
-    QSize area(800, 600);
-    if (massimizzata && screen())
-        area = screen()->availableGeometry().size();
-    const int w = area.width();
-    const int h = area.height();
+    const int w = width();
+    const int h = height() + cornice;
     grigliaFor->ridimensiona(w, h);
     grigliaCli->ridimensiona(w, h);
     grigliaSer->ridimensiona(w, h);
@@ -377,7 +381,7 @@ void NVFinestra::resizeEvent(QResizeEvent* evento)
 {
     Q_UNUSED(evento)
     if (avviato)
-        ridimensiona(isMaximized());
+        ridimensiona();
 }
 
 // --- exit -----------------------------------------------------------------------

@@ -61,7 +61,11 @@ public:
     // window is then incomplete and must not be shown.
     bool isAvviato() const { return avviato; }
 
-    void ridimensiona(bool massimizzata);
+    // The smallest window; the screens lie whole inside it.
+    static constexpr int larghezzaMinima = 800;
+    static constexpr int altezzaMinima = 550;
+
+    void ridimensiona();
     bool aziendaPresente();
     void bloccaMenu(bool blocca);
     void richiediAzienda();
@@ -194,6 +198,9 @@ private:
     void addOpzione(const QString& tabella, const char* icona, const QString& titolo);
     void editOpzioneDi(const QString& nessuna, const QString& inesistente, const QString& titolo);
     QList<QWidget*> schermate() const;
+
+    // What the screens' layouts leave under them of the height they get.
+    static constexpr int cornice = 50;
 
     bool avviato = false;
     NVsql* sql = nullptr;

@@ -136,7 +136,7 @@ void NVFinestra::stampaEtichette()
 
 void NVFinestra::stampaMagazzino()
 {
-    stampante->stampaMagazzino(scarico->tabella);
+    stampante->stampaMagazzino(scarico->tabella, scarico);
 }
 
 // Prints only what was saved: the invoice just numbered, not the next number

@@ -375,6 +375,26 @@ void TstNVArticolo::controlli_data()
                                             << "50000000,00" << true << salvato;
     QTest::newRow("empty discount") << "campoSconto"
                                     << "" << false << salvato;
+    QTest::newRow("discount of minus five") << "campoSconto"
+                                            << "-5" << false << salvato;
+    // typed key by key: no key is dropped so that another number goes on
+    const QString sconto =
+        "Sconto (%) errato: inserisci un numero da -9999 a 9999\n(usa la virgola o il punto per i decimali).";
+    const QString iva = "IVA (%) errato: inserisci un numero da 0 a 100\n(usa la virgola o il punto per i decimali).";
+    for (const QString& errato : QStringList{"1e9", "abc", "12,345", "1.234,50", "abc1e9-12.345"}) {
+        QTest::addRow("public price \"%s\"", qPrintable(errato)) << "campoPrezzoPub" << errato << false << pubblico;
+        QTest::addRow("purchase price \"%s\"", qPrintable(errato)) << "campoPrezzo" << errato << true << acquisto;
+        QTest::addRow("discount \"%s\"", qPrintable(errato)) << "campoSconto" << errato << false << sconto;
+        QTest::addRow("VAT \"%s\"", qPrintable(errato)) << "campoIva" << errato << true << iva;
+    }
+    QTest::newRow("public price of minus five") << "campoPrezzoPub"
+                                                << "-5" << false << pubblico;
+    QTest::newRow("purchase price of minus five") << "campoPrezzo"
+                                                  << "-5" << true << acquisto;
+    QTest::newRow("VAT of minus five") << "campoIva"
+                                       << "-5" << true << iva;
+    QTest::newRow("VAT 1501") << "campoIva"
+                              << "1501" << true << iva;
 }
 
 // A refused field stops the save before anything is locked or written; the
@@ -391,11 +411,13 @@ void TstNVArticolo::controlli()
     Aperta a;
     a.apri(modale, conPassword);
     a.campo("campoMisura")->setText("42");
-    a.campo(qPrintable(campo))->setText(testo);
+    NVTest::scrivi(a.campo(qPrintable(campo)), testo);
     QCOMPARE(a.salva(modale), QStringList({messaggio}));
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
     if (messaggio == salvato) {
         QCOMPARE(db.valore("SELECT misura FROM articoli"), QString("42"));
+        if (campo == "campoSconto" && !testo.isEmpty())
+            QCOMPARE(db.valore("SELECT sconto FROM articoli"), QString("-5.00"));
         return;
     }
     QCOMPARE(db.valore(colonne), originale);

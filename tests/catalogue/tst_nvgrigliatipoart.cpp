@@ -42,6 +42,8 @@ private slots:
     void righe();
     void ricerca_data();
     void ricerca();
+    void ivaRifiutata_data();
+    void ivaRifiutata();
     void istruzione_data();
     void istruzione();
     void cancella_data();
@@ -110,6 +112,31 @@ void TstNVGrigliaTipoArt::ricerca()
     a.griglia->pulsanteAzzera->click();
     QCOMPARE(a.griglia->tabella->rowCount(), 4);
     QVERIFY(a.campo("campoDescrizione")->text().isEmpty());
+}
+
+// The VAT filter is judged as typed: a text that is no whole rate from 0 to
+// 100 is refused with its message and lists nothing, never read as another
+// rate.
+void TstNVGrigliaTipoArt::ivaRifiutata_data()
+{
+    QTest::addColumn<QString>("iva");
+    for (const QString& errata : QStringList{"-5", "1e9", "abc", "12,345", "1.234,50", "20x", "101", "4,5"})
+        QTest::addRow("\"%s\"", qPrintable(errata)) << errata;
+}
+
+void TstNVGrigliaTipoArt::ivaRifiutata()
+{
+    QFETCH(QString, iva);
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    Aperta a;
+    NVTest::scrivi(a.campo("campoIva"), iva);
+    QTest::keyClick(a.campo("campoIva"), Qt::Key_Return);
+    QCOMPARE(a.campo("campoIva")->text(), iva);
+    QCOMPARE(modale.testi(), QStringList{"Valore IVA errato: inserisci un numero da 0 a 100\n"
+                                         "(usa la virgola o il punto per i decimali)."});
+    QCOMPARE(a.griglia->tabella->rowCount(), 0);
 }
 
 void TstNVGrigliaTipoArt::istruzione_data()

@@ -206,6 +206,12 @@ void TstNVTipoArticolo::controlli_data()
     QTest::newRow("infinite discount") << "Borse"
                                        << "22"
                                        << "inf" << sconto << "";
+    // typed key by key: no key is dropped so that another number goes on
+    for (const QString& errato : QStringList{"-5", "1e9", "abc", "12,345", "1.234,50", "abc150-1"}) {
+        QTest::addRow("VAT \"%s\"", qPrintable(errato)) << "Borse" << errato << "0" << iva << "";
+        QTest::addRow("discount \"%s\"", qPrintable(errato)) << "Borse"
+                                                             << "22" << errato << sconto << "";
+    }
 }
 
 void TstNVTipoArticolo::controlli()
@@ -221,8 +227,10 @@ void TstNVTipoArticolo::controlli()
     Aperta a;
     a.finestra.addTipoArt();
     a.campo("campoDescrizione")->setText(descrizione);
-    a.campo("campoIva")->setText(iva);
-    a.campo("campoSconto")->setText(sconto);
+    NVTest::scrivi(a.campo("campoIva"), iva);
+    NVTest::scrivi(a.campo("campoSconto"), sconto);
+    QCOMPARE(a.campo("campoIva")->text(), iva);
+    QCOMPARE(a.campo("campoSconto")->text(), sconto);
     a.modulo->pulsante->click();
     QCOMPARE(modale.testi(), QStringList{messaggio});
     QCOMPARE(db.righe("SELECT CONCAT_WS('|', descrizione, iva, sconto) FROM tipi_articolo"),

@@ -1,5 +1,4 @@
 #include "NVNumero.h"
-#include "NVValidatoreNumero.h"
 
 #include <QTest>
 
@@ -10,8 +9,6 @@ class TstNVNumero : public QObject
 private slots:
     void leggi_data();
     void leggi();
-    void validatore_data();
-    void validatore();
 };
 
 void TstNVNumero::leggi_data()
@@ -52,30 +49,6 @@ void TstNVNumero::leggi()
         QCOMPARE(*c, centesimi);
         QCOMPARE(qRound64(*d * 100), centesimi);
     }
-}
-
-void TstNVNumero::validatore_data()
-{
-    QTest::addColumn<QString>("testo");
-    QTest::addColumn<int>("stato");
-    QTest::newRow("vuoto") << "" << int(QValidator::Intermediate);
-    QTest::newRow("virgola") << "12,5" << int(QValidator::Acceptable);
-    QTest::newRow("punto") << "12.50" << int(QValidator::Acceptable);
-    QTest::newRow("solo separatore") << "12," << int(QValidator::Acceptable);
-    QTest::newRow("oltre") << "150" << int(QValidator::Intermediate);
-    QTest::newRow("seconda virgola") << "12,5," << int(QValidator::Invalid);
-    QTest::newRow("tre decimali") << "1,234" << int(QValidator::Invalid);
-    QTest::newRow("meno") << "-1" << int(QValidator::Invalid);
-    QTest::newRow("lettera") << "1a" << int(QValidator::Invalid);
-}
-
-void TstNVNumero::validatore()
-{
-    QFETCH(QString, testo);
-    QFETCH(int, stato);
-    NVValidatoreNumero v(0, 100, 2, nullptr);
-    int pos = 0;
-    QCOMPARE(int(v.validate(testo, pos)), stato);
 }
 
 QTEST_GUILESS_MAIN(TstNVNumero)

@@ -11,6 +11,8 @@ private slots:
     void centesimi();
     void testo_data();
     void testo();
+    void italiano_data();
+    void italiano();
 };
 
 void TstNVDenaro::centesimi_data()
@@ -62,6 +64,27 @@ void TstNVDenaro::testo()
     QFETCH(qint64, centesimi);
     QFETCH(QString, atteso);
     QCOMPARE(NVDenaro::testo(centesimi), atteso);
+}
+
+void TstNVDenaro::italiano_data()
+{
+    QTest::addColumn<qint64>("centesimi");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("zero") << qint64(0) << "0,00";
+    QTest::newRow("cents") << qint64(5) << "0,05";
+    QTest::newRow("negative cents") << qint64(-5) << "-0,05";
+    QTest::newRow("price") << qint64(1900) << "19,00";
+    QTest::newRow("three digits") << qint64(99999) << "999,99";
+    QTest::newRow("thousands") << qint64(123450) << "1.234,50";
+    QTest::newRow("negative thousands") << qint64(-123450) << "-1.234,50";
+    QTest::newRow("largest") << qint64(5000000000) << "50.000.000,00";
+}
+
+void TstNVDenaro::italiano()
+{
+    QFETCH(qint64, centesimi);
+    QFETCH(QString, atteso);
+    QCOMPARE(NVDenaro::italiano(centesimi), atteso);
 }
 
 QTEST_GUILESS_MAIN(TstNVDenaro)

@@ -453,7 +453,7 @@ void TstNVGrigliaSca::aspetto()
     Griglia g;
     g.griglia.ridimensiona(800, 600);
     QCOMPARE(g.griglia.geometry(), QRect(0, 61, 800, 530));
-    QCOMPARE(g.tabella->geometry(), QRect(0, 0, 800, 380));
+    QCOMPARE(g.tabella->geometry(), QRect(0, 0, 800, 378)); // ends where the search box begins
     QCOMPARE(g.griglia.findChild<QGroupBox*>()->geometry(), QRect(2, 378, 700, 110));
     QCOMPARE(g.griglia.findChild<QGroupBox*>()->title(), QString("Ricerca Scadenza "));
     QCOMPARE(g.griglia.pulsanteVisualizza->geometry(), QRect(704, 387, 96, 24));

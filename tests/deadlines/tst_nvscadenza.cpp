@@ -40,7 +40,7 @@ bool preparaDb(NVTestDb& db)
 void compila(NVScadenza& modulo, const QString& descrizione, const QString& somma, const QString& note)
 {
     figlio<QLineEdit>(&modulo, "campoDescrizione")->setText(descrizione);
-    figlio<QLineEdit>(&modulo, "campoSomma")->setText(somma);
+    NVTest::scrivi(figlio<QLineEdit>(&modulo, "campoSomma"), somma); // key by key, as typed
     figlio<QTextEdit>(&modulo, "campoNote")->setPlainText(note);
 }
 
@@ -59,6 +59,8 @@ private slots:
     void controlli_data();
     void controlli();
     void inserimento();
+    void dataDigitata_data();
+    void dataDigitata();
     void fornitori();
     void modificaDallaGriglia();
     void modificaDiUnaCancellata();
@@ -129,6 +131,21 @@ void TstNVScadenza::controlli_data()
     QTest::newRow("lone sign") << "Affitto"
                                << "-"
                                << "" << erroreSomma << "";
+    QTest::newRow("minus five") << "Affitto"
+                                << "-5"
+                                << "" << inserita << "-5.00";
+    QTest::newRow("large exponent") << "Affitto"
+                                    << "1e9"
+                                    << "" << erroreSomma << "";
+    QTest::newRow("letters") << "Affitto"
+                             << "abc"
+                             << "" << erroreSomma << "";
+    QTest::newRow("three decimals with a comma") << "Affitto"
+                                                 << "12,345"
+                                                 << "" << erroreSomma << "";
+    QTest::newRow("letters, exponent and signs") << "Affitto"
+                                                 << "abc1e9-12.345"
+                                                 << "" << erroreSomma << "";
     QTest::newRow("notes of 1000") << "Affitto"
                                    << "1" << QString(1000, 'n') << inserita << "1.00";
     QTest::newRow("1000 with apostrophes and backslashes")
@@ -138,7 +155,8 @@ void TstNVScadenza::controlli_data()
                                    << "1" << QString(1001, 'n') << noteLunghe << "";
 }
 
-// Texts set directly pass no validator: the check still refuses them.
+// The amount is typed key by key and kept as typed: the check refuses what
+// is no amount, nothing is dropped so that another number goes on.
 void TstNVScadenza::controlli()
 {
     QFETCH(QString, descrizione);
@@ -161,6 +179,73 @@ void TstNVScadenza::controlli()
     // A refused deadline keeps what was typed.
     if (salvata.isEmpty())
         QCOMPARE(figlio<QLineEdit>(&modulo, "campoSomma")->text(), somma);
+}
+
+// A due date is saved as the day typed; a text that names no day is refused
+// with its message and nothing is saved, whether it is still on screen or
+// was dropped when the user left the field.
+void TstNVScadenza::dataDigitata_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("esce"); // the user leaves the field before saving
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("salvata");
+    const auto nonEsiste = [](const QString& testo) -> QString {
+        return "La data \"" + testo + "\" non esiste o è incompleta.\nCorreggi la data.";
+    };
+    QTest::newRow("31 February") << "31-febbraio-2026" << false << nonEsiste("31-febbraio-2026") << "";
+    QTest::newRow("29 February of 2026") << "29-febbraio-2026" << false << nonEsiste("29-febbraio-2026") << "";
+    QTest::newRow("31 April") << "31-aprile-2026" << false << nonEsiste("31-aprile-2026") << "";
+    QTest::newRow("day 0") << "00-marzo-2026" << false << nonEsiste("00-marzo-2026") << "";
+    QTest::newRow("day 32") << "32-gennaio-2026" << false << nonEsiste("32-gennaio-2026") << "";
+    QTest::newRow("no such month") << "14-brumaio-2026" << false << nonEsiste("14-brumaio-2026") << "";
+    QTest::newRow("month as a number") << "14-02-2026" << false << nonEsiste("14-02-2026") << "";
+    QTest::newRow("letters") << "abc" << false << nonEsiste("abc") << "";
+    QTest::newRow("empty") << "" << false << nonEsiste("") << "";
+    QTest::newRow("31 February, field left")
+        << "31-febbraio-2026" << true
+        << "La data \"31-febbraio-2026\" non esiste o è incompleta:\nil campo è tornato a 14-dicembre-2026.\n"
+           "Controlla la data."
+        << "";
+    QTest::newRow("29 February of a leap year") << "29-febbraio-2028" << false << inserita << "2028-02-29";
+    QTest::newRow("one-digit day") << "3-marzo-2026" << false << inserita << "2026-03-03";
+    QTest::newRow("one-digit day, field left") << "3-marzo-2026" << true << inserita << "2026-03-03";
+    QTest::newRow("capital month") << "31-Gennaio-2027" << false << inserita << "2027-01-31";
+}
+
+void TstNVScadenza::dataDigitata()
+{
+    QFETCH(QString, testo);
+    QFETCH(bool, esce);
+    QFETCH(QString, messaggio);
+    QFETCH(QString, salvata);
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    FintoModale modale;
+    NVScadenza modulo(nullptr);
+    modulo.setModo(0);
+    modulo.preparaInserimento();
+    compila(modulo, "Affitto", "10", "");
+    auto* data = figlio<QDateEdit>(&modulo, "editData");
+    NVTest::scriviData(data, testo);
+    QCOMPARE(data->findChild<QLineEdit*>()->text(), testo); // no key dropped, no day moved
+    if (esce) {
+        QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(data, &uscita);
+    }
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{messaggio});
+    QCOMPARE(db.righe("SELECT data_scadenza FROM scadenze"), salvata.isEmpty() ? QStringList() : QStringList{salvata});
+    if (salvata.isEmpty()) {
+        QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+        // told once: saved again, the deadline takes the date the field shows
+        modale.svuota();
+        if (esce) {
+            modulo.pulsante->click();
+            QCOMPARE(modale.testi(), QStringList{inserita});
+            QCOMPARE(db.righe("SELECT data_scadenza FROM scadenze"), QStringList{"2026-12-14"});
+        }
+    }
 }
 
 void TstNVScadenza::inserimento()

@@ -144,6 +144,10 @@ private slots:
     void duepostazioni();
     void controlli_data();
     void controlli();
+    void dataDigitata_data();
+    void dataDigitata();
+    void filtriSelettore_data();
+    void filtriSelettore();
     void prenotazioneContesa_data();
     void prenotazioneContesa();
     void rigaFallitaAnnullaTutto_data();
@@ -329,6 +333,11 @@ void TstNVFattura::controlli_data()
     riga("VAT 101", "Riparazione", "10", "101", "L'IVA può essere massimo 100.\nCorreggere IVA!");
     riga("VAT with decimals", "Riparazione", "10", "22.5", ivaErrata);
     riga("no VAT", "Riparazione", "10", "", ivaErrata);
+    for (const QString& errato : QStringList{"-5", "1e9", "abc", "12,345", "1.234,50", "abc1e9-12.345"}) {
+        riga(qPrintable("price " + errato), "Riparazione", errato, "22", prezzoErrato);
+        riga(qPrintable("VAT " + errato), "Riparazione", "10", errato, ivaErrata);
+    }
+    riga("VAT of letters and signs", "Riparazione", "10", "abc150-1", ivaErrata);
     riga("no rows", "<none>", "", "",
          "La fattura non ha righe!\nAggiungi almeno un articolo, un servizio o una riga personalizzata.");
 }
@@ -363,8 +372,103 @@ void TstNVFattura::controlli()
         QCOMPARE(db.valore("SELECT fatturaID FROM articoli WHERE articoloID=11"), QString("0"));
     }
     if (salvata)
-        QCOMPARE(db.valore("SELECT prezzo FROM fatture_elementi_extra WHERE descrizione!='Buona'"),
-                 prezzo == "10,5" ? QString("10.50") : QString::number(prezzo.toDouble(), 'f', 2));
+        QCOMPARE(db.valore("SELECT CONCAT_WS('|', prezzo, iva) FROM fatture_elementi_extra WHERE descrizione!='Buona'"),
+                 (prezzo == "10,5" ? QString("10.50") : QString::number(prezzo.toDouble(), 'f', 2)) + "|" + iva);
+}
+
+// The date of a new invoice is the day typed; a text that names no day is
+// refused with its message and nothing is saved.
+void TstNVFattura::dataDigitata_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("salvata");
+    QTest::newRow("31 February") << "31-Feb-2026"
+                                 << "La data \"31-Feb-2026\" non esiste o è incompleta.\nCorreggi la data."
+                                 << "";
+    QTest::newRow("29 February of 2026") << "29-Feb-2026"
+                                         << "La data \"29-Feb-2026\" non esiste o è incompleta.\nCorreggi la data."
+                                         << "";
+    QTest::newRow("no such month") << "14-Xyz-2026"
+                                   << "La data \"14-Xyz-2026\" non esiste o è incompleta.\nCorreggi la data."
+                                   << "";
+    QTest::newRow("a day of the year") << "03-Mar-2026" << inserita << "2026-03-03";
+    QTest::newRow("one-digit day") << "3-Mar-2026" << inserita << "2026-03-03";
+}
+
+void TstNVFattura::dataDigitata()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, messaggio);
+    QFETCH(QString, salvata);
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    auto* f = nuova(finestra);
+    prendiPezzi(modale, f, {"11"});
+    f->editData->setLocale(QLocale::c());
+    NVTest::scriviData(f->editData, testo);
+    QCOMPARE(f->editData->findChild<QLineEdit*>()->text(), testo);
+    modale.svuota();
+    if (!salvata.isEmpty())
+        modale.rispondi(QMessageBox::Yes);
+    f->pulsante->click();
+    QCOMPARE(modale.testi().last(), messaggio);
+    QCOMPARE(db.righe("SELECT data_fattura FROM fatture WHERE numero=6"),
+             salvata.isEmpty() ? QStringList() : QStringList{salvata});
+    if (salvata.isEmpty())
+        QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+}
+
+// The picker's bar code is taken whole as typed or scanned: a code that is no
+// label's, or a date that names no day, finds nothing and says why.
+void TstNVFattura::filtriSelettore_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QStringList>("chiavi");
+    QTest::addColumn<QStringList>("testi");
+    const QString codice = "Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.";
+    QTest::newRow("label with its zeros") << "editCodiceBarre"
+                                          << "0000000011" << QStringList{"11"} << QStringList{};
+    QTest::newRow("eleven digits") << "editCodiceBarre"
+                                   << "00000000111" << QStringList{} << QStringList{codice};
+    QTest::newRow("a maker's EAN-13") << "editCodiceBarre"
+                                      << "0000000011234" << QStringList{} << QStringList{codice};
+    QTest::newRow("thirty digits") << "editCodiceBarre" << QString(28, '0') + "11" << QStringList{}
+                                   << QStringList{codice};
+    QTest::newRow("letters") << "editCodiceBarre"
+                             << "11A" << QStringList{} << QStringList{codice};
+    QTest::newRow("31 February") << "dataDal"
+                                 << "31-Feb-2026" << QStringList{}
+                                 << QStringList{"La data \"31-Feb-2026\" non esiste o è incompleta.\n"
+                                                "Correggi la data."};
+    QTest::newRow("a day that exists") << "dataDal"
+                                       << "13-Dec-2026" << QStringList{"11", "12", "13", "14"} << QStringList{};
+}
+
+void TstNVFattura::filtriSelettore()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, testo);
+    QFETCH(QStringList, chiavi);
+    QFETCH(QStringList, testi);
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    auto* f = nuova(finestra);
+    if (auto* dal = f->findChild<NVDialogFattura*>()->findChild<QDateEdit*>("dataDal")) {
+        dal->setLocale(QLocale::c());
+        f->findChild<NVDialogFattura*>()->findChild<QDateEdit*>("dataAl")->setLocale(QLocale::c());
+    }
+    const NVTest::RicercaSelettore esito =
+        NVTest::cercaNelSelettore<NVDialogFattura>(modale, f->pulsanteAggiungi, campo, testo);
+    QCOMPARE(esito.chiavi, chiavi);
+    QCOMPARE(esito.testi, testi);
+    if (campo == "editCodiceBarre")
+        QCOMPARE(esito.digitato, testo);
 }
 
 void TstNVFattura::prenotazioneContesa_data()
@@ -704,6 +808,15 @@ void TstNVFattura::ricerca()
     g->editNumero->setText("6");
     g->pulsanteCerca->click();
     QCOMPARE(modale.testi(), QStringList({"Nessuna fattura trovata!"}));
+    // the number is judged as typed, never read as another number (5)
+    for (const QString& errato : QStringList{"5,9", "5e0", "abc", "-5", "0", "5.0"}) {
+        modale.svuota();
+        NVTest::scrivi(g->editNumero, errato);
+        QTest::keyClick(g->editNumero, Qt::Key_Return);
+        QCOMPARE(g->editNumero->text(), errato);
+        QCOMPARE(modale.testi(), QStringList({"Numero fattura errato: inserisci un numero intero da 1 a 1999999999."}));
+        QCOMPARE(g->tabella->rowCount(), 0);
+    }
     g->pulsanteAzzera->click();
     QCOMPARE(g->tabella->rowCount(), 2);
 }

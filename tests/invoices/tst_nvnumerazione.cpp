@@ -140,6 +140,12 @@ void TstNVNumerazione::dialogo_data()
     QTest::newRow("escape") << "100" << true << true << qint64(0);
     QTest::newRow("empty field") << "" << false << false << qint64(0);
     QTest::newRow("zero") << "0" << false << false << qint64(0);
+    // kept as typed, and Ok cannot confirm it: never read as 19 or 1501
+    QTest::newRow("exponent") << "1e9" << false << false << qint64(0);
+    QTest::newRow("letters and signs") << "abc150-1" << false << false << qint64(0);
+    QTest::newRow("minus five") << "-5" << false << false << qint64(0);
+    QTest::newRow("decimals") << "12,345" << false << false << qint64(0);
+    QTest::newRow("above the largest") << "50000001" << false << false << qint64(0);
 }
 
 // The answer types as a user would and leaves with Return or Escape; what it

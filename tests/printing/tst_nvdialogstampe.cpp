@@ -41,6 +41,8 @@ private slots:
     void tabulatiSavesNothing();
     void refusals_data();
     void refusals();
+    void typedNumbers_data();
+    void typedNumbers();
     void missingRow();
     void captionsFit();
 };
@@ -179,6 +181,62 @@ void TstNVDialogStampe::refusals()
     QCOMPARE(modale.testi(), QStringList{messaggio});
     QCOMPARE(db.righe("SELECT m_destro, num_r, num_c FROM pref_stampante_et"), QStringList{"5|8|3"});
     QCOMPARE(db.righe("SELECT m_destro, num_r, num_c FROM pref_stampante_in"), QStringList{"5|7|2"});
+}
+
+// A margin or a count typed key by key stays as typed: it is stored exactly,
+// or refused with the field's message and nothing is stored.
+void TstNVDialogStampe::typedNumbers_data()
+{
+    QTest::addColumn<QString>("colonna");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("messaggio"); // empty: saved
+    QTest::addColumn<QString>("salvato");   // m_destro|num_r afterwards
+    const QString margine = NVNumero::messaggio("Margine sinistro (mm)", -100000, 100000);
+    const QString righe = NVNumero::messaggio("Numero etichette per colonna", 1, 100);
+    QTest::newRow("margin -5") << "m_destro"
+                               << "-5"
+                               << ""
+                               << "-5|8";
+    QTest::newRow("margin 12") << "m_destro"
+                               << "12"
+                               << ""
+                               << "12|8";
+    QTest::newRow("count -5") << "num_r"
+                              << "-5" << righe << "5|8";
+    QTest::newRow("count 12") << "num_r"
+                              << "12"
+                              << ""
+                              << "5|12";
+    for (const QString& errato : QStringList{"1e9", "abc", "12,345", "1.234,50", "abc1e9-12.345", "4,5"}) {
+        QTest::addRow("margin \"%s\"", qPrintable(errato)) << "m_destro" << errato << margine << "5|8";
+        QTest::addRow("count \"%s\"", qPrintable(errato)) << "num_r" << errato << righe << "5|8";
+    }
+    QTest::newRow("no count") << "num_r"
+                              << ""
+                              << "Devi inserire il numero di etichette per colonna!"
+                              << "5|8";
+}
+
+void TstNVDialogStampe::typedNumbers()
+{
+    QFETCH(QString, colonna);
+    QFETCH(QString, testo);
+    QFETCH(QString, messaggio);
+    QFETCH(QString, salvato);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    FintoModale modale;
+    NVDialogStampe d(nullptr);
+    d.loadPrefStampa();
+    d.attivaTab(0);
+    QLineEdit* c = campo(&d, "et_" + colonna);
+    c->clear();
+    QTest::keyClicks(c, testo);
+    QCOMPARE(c->text(), testo);
+    d.pulsanteSalva->click();
+    QCOMPARE(modale.testi(),
+             QStringList{messaggio.isEmpty() ? QString("Impostazioni di stampa per etichette salvate!") : messaggio});
+    QCOMPARE(db.righe("SELECT m_destro, num_r FROM pref_stampante_et"), QStringList{salvato});
 }
 
 void TstNVDialogStampe::missingRow()

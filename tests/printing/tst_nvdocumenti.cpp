@@ -9,9 +9,11 @@
 #include "NVFattura.h"
 #include "NVFinestra.h"
 #include "NVGrigliaBol.h"
+#include "NVGrigliaCli.h"
 #include "NVGrigliaFat.h"
 #include "NVGrigliaFor.h"
 #include "NVGrigliaSer.h"
+#include "NVPrezziAcquisto.h"
 #include "NVScarico.h"
 #include "NVStampante.h"
 #include "NVTabellaMagazzino.h"
@@ -21,15 +23,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
@@ -57,10 +60,11 @@ QString sotto(const QString& testo, const QString& didascalia)
     return "<missing " + didascalia + ">";
 }
 
-QString pdfTesto(const QString& pdf)
+// The text of a PDF; `modo` "-raw" keeps the order in which it was written.
+QString pdfTesto(const QString& pdf, const QString& modo = QString())
 {
     QProcess p;
-    p.start(QStandardPaths::findExecutable("pdftotext"), {pdf, "-"});
+    p.start(QStandardPaths::findExecutable("pdftotext"), QStringList{modo, pdf, "-"}.filter(QRegularExpression(".")));
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -81,11 +85,21 @@ FintoModale::Azione password(const QString& testo)
     };
 }
 
-// The print dialog accepted onto a PDF file.
-void suPdf(NVStampante* s, const QString& file)
+// Output to PDF, as on a machine without a printer: each job writes a file
+// of its own in the documents folder of the working directory.
+void senzaStampante(NVStampante* s)
 {
     s->getPrinter()->setOutputFormat(QPrinter::PdfFormat);
-    s->getPrinter()->setOutputFileName(file);
+}
+
+QString documento(const QString& nome)
+{
+    return QDir::current().absoluteFilePath("documenti/" + nome);
+}
+
+QString salvato(const QString& nome)
+{
+    return "Informazioni: Documento salvato in " + documento(nome);
 }
 
 // In a shop whose company is set (NVTestDb::pronto): invoice 1, number 7 of 5 March 2026, for customer 1 of the shop.
@@ -123,6 +137,52 @@ void bolla(NVTestDb& db, const QByteArray& campi)
               "(42, 'A42', 'Stivale', 2, 1, 1), (43, 'A43', 'Sandalo', 2, 1, 1)");
 }
 
+int pagineInPdf(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return static_cast<int>(QString::fromLatin1(f.readAll()).count(QRegularExpression("/Type\\s*/Page[^s]")));
+}
+
+// Texts with markup for the fields of a printed document, and the
+// statements that store them. Each text is one of the four kinds of markup
+// around a mark of its own, or a short one where the column is short.
+class Segni
+{
+public:
+    void segna(const QString& tabella, const QString& dove, const QStringList& colonne)
+    {
+        for (const QString& colonna : colonne) {
+            const QString mark = QString("m%1").arg(testi.size(), 2, 10, QChar('0'));
+            static const QStringList forme{"<b>%1</b>", "&lt;%1&amp;", "<!--%1", "<script>%1"};
+            corto(tabella, dove, colonna, forme[testi.size() % forme.size()].arg(mark));
+        }
+    }
+    // A column of a few characters: the text as given.
+    void corto(const QString& tabella, const QString& dove, const QString& colonna, const QString& testo)
+    {
+        istruzioni << QString("UPDATE %1 SET %2='%3' WHERE %4").arg(tabella, colonna, testo, dove);
+        testi << testo;
+    }
+    // Address columns: postal code and province are short.
+    void indirizzo(const QString& tabella, const QString& dove, const QString& cap, const QString& provincia)
+    {
+        segna(tabella, dove, {"nome", "indirizzo", "citta"});
+        corto(tabella, dove, "cap", cap);
+        corto(tabella, dove, "provincia", provincia);
+    }
+    void azienda()
+    {
+        indirizzo("aziende", "aziendaID=1", "<!--c", "<b");
+        segna("aziende", "aziendaID=1", {"tel", "fax", "cell", "cf"});
+        corto("aziende", "aziendaID=1", "piva", "<script>P");
+    }
+
+    QStringList istruzioni;
+    QStringList testi;
+};
+
 } // namespace
 
 class TstNVDocumenti : public QObject
@@ -142,12 +202,18 @@ private slots:
     void supplierList_data();
     void supplierList();
     void stockList();
+    void stockListAsksTheWarehouseView();
     void servicesListFromItsGrid();
     void insertAndPrintToPdf();
     void insertAndPrintTransportDocument();
     void mainWindowCommandsReachTheJobs_data();
     void mainWindowCommandsReachTheJobs();
     void failedPrintSaysSo();
+    void markupInEveryField_data();
+    void markupInEveryField();
+    void twoDocumentsTwoFiles();
+    void printDialogProposesTheFreshName();
+    void fourJobsFromTheMainWindow();
 };
 
 void TstNVDocumenti::invoiceFiguresEqualTheForm_data()
@@ -518,6 +584,7 @@ void TstNVDocumenti::supplierList()
 // them; leaving the view hides them again.
 void TstNVDocumenti::stockList()
 {
+    NVTempo::imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 5, 30)); });
     NVTestDb db;
     QVERIFY(db.pronto());
     db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Verdi & Figli')");
@@ -527,13 +594,12 @@ void TstNVDocumenti::stockList()
     FintoModale modale;
     NVFinestra finestra;
     NVStampante* s = finestra.findChild<NVStampante*>();
-    QTemporaryDir dir;
     NVScarico* scarico = finestra.getNVScaricoP();
+    senzaStampante(s);
     auto stampa = [&](const QString& nome) {
-        suPdf(s, dir.filePath(nome));
         modale.rispondi(QDialog::Accepted);
         finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
-        return pdfTesto(dir.filePath(nome));
+        return pdfTesto(documento(nome));
     };
     auto apri = [&] {
         finestra.scaricoMerce();
@@ -541,7 +607,7 @@ void TstNVDocumenti::stockList()
         QCOMPARE(scarico->tabella->rowCount(), 2);
     };
     apri();
-    QString testo = stampa("nascosti.pdf");
+    QString testo = stampa("Magazzino 2026-12-14 10.05.pdf");
     for (const char* t : {"Codice a barre:", "0000000123", "1234567890", "Decollete", "Verdi & Figli", "38",
                           "Prezzo:", "89.90", "120.00"})
         QVERIFY2(testo.contains(t), t);
@@ -553,7 +619,7 @@ void TstNVDocumenti::stockList()
     QVERIFY(finestra.passwordChecked());
     const QString ivato = scarico->barraInfo->valori[4]->text();
     QCOMPARE(ivato, QString("36.40"));
-    testo = stampa("rivelati.pdf");
+    testo = stampa("Magazzino 2026-12-14 10.05 (2).pdf");
     for (const char* t : {"Prezzo acq.:", "I.V.A.:", "10.00", "20%", "22%", "Totale (Euro):", "30.00",
                           "Totale I.V.A. (Euro):", "6.40", "Totale ivato (Euro):", "36.40"})
         QVERIFY2(testo.contains(t), t);
@@ -563,11 +629,46 @@ void TstNVDocumenti::stockList()
     QVERIFY(!finestra.passwordChecked());
     apri();
     QVERIFY(scarico->prezziNascosti);
-    testo = stampa("di_nuovo.pdf");
+    testo = stampa("Magazzino 2026-12-14 10.05 (3).pdf");
     QVERIFY(testo.contains("89.90"));
     QVERIFY(!testo.contains("Prezzo acq.:"));
     QCOMPARE(messaggi(modale).filter("Informazioni: Stampa magazzino in corso!").size(), 3);
     QCOMPARE(messaggi(modale).filter("Errore").size(), 0);
+}
+
+// The engine learns about purchase prices from the warehouse view handed to
+// it, without a main window around either.
+void TstNVDocumenti::stockListAsksTheWarehouseView()
+{
+    NVTempo::imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 5, 30)); });
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Verdi')");
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, codice, descrizione, misura, prezzo, prezzo_pub, iva) "
+              "VALUES (123, 1, 'A1', 'Decollete', '38', '10.00', '89.90', 20)");
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.checkData->setChecked(true);
+    NVStampante s(nullptr);
+    senzaStampante(&s);
+    auto stampa = [&](const NVPrezziAcquisto* acquisto, const QString& nome) {
+        modale.rispondi(QDialog::Accepted);
+        s.stampaMagazzino(scarico.tabella, acquisto);
+        return pdfTesto(documento(nome));
+    };
+    QString testo = stampa(&scarico, "Magazzino 2026-12-14 10.05.pdf");
+    QVERIFY(testo.contains("89.90"));
+    QVERIFY(!testo.contains("Prezzo acq.:"));
+    modale.rispondi(password("norvel"));
+    scarico.hidePrezzo(true);
+    QVERIFY(scarico.prezziAcquistoVisibili());
+    testo = stampa(&scarico, "Magazzino 2026-12-14 10.05 (2).pdf");
+    for (const char* t : {"Prezzo acq.:", "10.00", "20%", "Totale ivato (Euro):", "12.00"})
+        QVERIFY2(testo.contains(t), t);
+    QVERIFY(!testo.contains("89.90"));
+    testo = stampa(nullptr, "Magazzino 2026-12-14 10.05 (3).pdf");
+    QVERIFY(testo.contains("89.90"));
+    QVERIFY(!testo.contains("Prezzo acq.:"));
 }
 
 // The services list prints the grid's rows with the moment it was printed.
@@ -583,13 +684,13 @@ void TstNVDocumenti::servicesListFromItsGrid()
     griglia.visServizi();
     QCOMPARE(griglia.tabella->rowCount(), 2);
     NVStampante s(nullptr);
-    QTemporaryDir dir;
-    suPdf(&s, dir.filePath("servizi.pdf"));
+    senzaStampante(&s);
     modale.rispondi(QDialog::Accepted);
     s.stampaServizi(griglia.tabella);
+    const QString nome = "Servizi 2009-03-03 09.05.pdf";
     QCOMPARE(messaggi(modale),
-             (QStringList{"Impostazioni di stampa: ", "Informazioni: Stampa lista Servizi in corso!"}));
-    const QString testo = pdfTesto(dir.filePath("servizi.pdf"));
+             (QStringList{"Impostazioni di stampa: ", "Informazioni: Stampa lista Servizi in corso!", salvato(nome)}));
+    const QString testo = pdfTesto(documento(nome));
     for (const char* t : {"Lista servizi alla data: 03-03-2009 ore 09:05:07", "Codice:", "Prezzo ivato:",
                           "Riparazione <tacco>", "12.50", "20%", "15.00", "Entro 2 giorni", "Lucidatura", "3.66"})
         QVERIFY2(testo.contains(t), qPrintable(QString(t) + " in " + testo));
@@ -635,18 +736,18 @@ void TstNVDocumenti::insertAndPrintToPdf()
     f->pulsanteTotali->click();
     const QString totale = f->tabellaTotali->item(3, 1)->text();
     QCOMPARE(totale, QString("120.31"));
-    QTemporaryDir dir;
-    suPdf(finestra.findChild<NVStampante*>(), dir.filePath("fattura.pdf"));
+    senzaStampante(finestra.findChild<NVStampante*>());
     modale.svuota();
     modale.rispondi(QMessageBox::Yes);
     modale.rispondi(QMessageBox::Ok);
     modale.rispondi(QDialog::Accepted);
     f->pulsanteInserisciStampa->click();
-    QCOMPARE(messaggi(modale).mid(1), (QStringList{"Informazioni: Nuova fattura inserita", "Impostazioni di stampa: ",
-                                                   "Informazioni: Stampa fattura in corso!"}));
+    QCOMPARE(messaggi(modale).mid(1), (QStringList{"Informazioni: Nuova fattura inserita",
+                                                   "Impostazioni di stampa: ", "Informazioni: Stampa fattura in corso!",
+                                                   salvato("Fattura 6-2026.pdf")}));
     QCOMPARE(f->editNumero->text(), QString("7"));
     QVERIFY(QStandardPaths::findExecutable("pdftotext").size() > 0);
-    const QString testo = pdfTesto(dir.filePath("fattura.pdf"));
+    const QString testo = pdfTesto(documento("Fattura 6-2026.pdf"));
     QVERIFY2(testo.contains("N. 6 del 14 dicembre 2026"), qPrintable(testo));
     QVERIFY(testo.contains("Rossi Mario"));
     QVERIFY(testo.contains("Totale Fattura (Euro):"));
@@ -662,16 +763,17 @@ void TstNVDocumenti::insertAndPrintToPdf()
     finestra.editFattura();
     QCOMPARE(f->pulsanteInserisciStampa->text(), QString("Salva modifiche e stampa"));
     f->editTipologia->setText("Sandali & zoccoli");
-    suPdf(finestra.findChild<NVStampante*>(), dir.filePath("modificata.pdf"));
     modale.svuota();
     modale.rispondi(QMessageBox::Yes);
     modale.rispondi(QMessageBox::Ok);
     modale.rispondi(QDialog::Accepted);
     f->pulsanteInserisciStampa->click();
-    QCOMPARE(messaggi(modale).mid(1),
-             (QStringList{"Informazioni: Fattura modificata e salvata!",
-                          "Impostazioni di stampa: ", "Informazioni: Stampa fattura in corso!"}));
-    const QString modificata = pdfTesto(dir.filePath("modificata.pdf"));
+    QCOMPARE(messaggi(modale).mid(1), (QStringList{"Informazioni: Fattura modificata e salvata!",
+                                                   "Impostazioni di stampa: ", "Informazioni: Stampa fattura in corso!",
+                                                   salvato("Fattura 6-2026 (2).pdf")}));
+    // the first print stays as it was
+    QVERIFY(pdfTesto(documento("Fattura 6-2026.pdf")) == testo);
+    const QString modificata = pdfTesto(documento("Fattura 6-2026 (2).pdf"));
     QVERIFY2(modificata.contains("N. 6 del 14 dicembre 2026"), qPrintable(modificata));
     QVERIFY(modificata.contains("Sandali & zoccoli"));
     QVERIFY(modificata.contains(totale));
@@ -707,16 +809,15 @@ void TstNVDocumenti::insertAndPrintTransportDocument()
     });
     b->pulsanteAggiungi->click();
     QCOMPARE(b->tabellaRighe->rowCount(), 1);
-    QTemporaryDir dir;
-    suPdf(finestra.findChild<NVStampante*>(), dir.filePath("ddt.pdf"));
+    senzaStampante(finestra.findChild<NVStampante*>());
     modale.svuota();
     modale.rispondi(QMessageBox::Yes);
     modale.rispondi(QMessageBox::Ok);
     modale.rispondi(QDialog::Accepted);
     b->pulsanteInserisciStampa->click();
     QCOMPARE(messaggi(modale).mid(1), (QStringList{"Informazioni: Nuovo D.D.T. inserito", "Impostazioni di stampa: ",
-                                                   "Informazioni: Stampa bolla in corso!"}));
-    const QString testo = pdfTesto(dir.filePath("ddt.pdf"));
+                                                   "Informazioni: Stampa bolla in corso!", salvato("DDT 5-2026.pdf")}));
+    const QString testo = pdfTesto(documento("DDT 5-2026.pdf"));
     QVERIFY2(testo.contains("N. 5 del 14 dicembre 2026"), qPrintable(testo));
     for (const char* t : {"Verdi", "Via Po 2", "Idem", "Reso per difetto", "Decollete", "Firma destinatario:"})
         QVERIFY2(testo.contains(t), t);
@@ -751,8 +852,7 @@ void TstNVDocumenti::mainWindowCommandsReachTheJobs()
     FintoModale modale;
     NVFinestra finestra;
     NVStampante* s = finestra.findChild<NVStampante*>();
-    QTemporaryDir dir;
-    suPdf(s, dir.filePath("documento.pdf"));
+    senzaStampante(s);
     auto scegli = [](QTableWidget* t) {
         QVERIFY(t->rowCount() > 0);
         t->setCurrentCell(0, 1);
@@ -778,7 +878,7 @@ void TstNVDocumenti::mainWindowCommandsReachTheJobs()
         modale.rispondi(QDialog::Rejected);
     QVERIFY(QMetaObject::invokeMethod(&finestra, comando.toLatin1().constData()));
     QCOMPARE(messaggi(modale), attesi);
-    QVERIFY(!QFile::exists(dir.filePath("documento.pdf")));
+    QVERIFY(QDir("documenti").entryList(QDir::Files).isEmpty());
 }
 
 // A printer that cannot take the job says so after the print dialog.
@@ -789,12 +889,267 @@ void TstNVDocumenti::failedPrintSaysSo()
     fattura(db, "(11, 'A1', 'Decollete', '10.00', 22, 1, 1, 1)", QByteArray());
     FintoModale modale;
     NVStampante s(nullptr);
-    QTemporaryDir dir;
-    suPdf(&s, dir.filePath("cartella/che/manca/fattura.pdf"));
+    senzaStampante(&s);
+    // a file where the documents folder should be: nothing can be written
+    QVERIFY(QFile("documenti").open(QIODevice::WriteOnly));
     modale.rispondi(QDialog::Accepted);
     s.stampaFattura("1");
     QCOMPARE(messaggi(modale), (QStringList{"Impostazioni di stampa: ", "Informazioni: Stampa fattura in corso!",
                                             "Avviso: Stampa non riuscita!\nControlla la stampante scelta."}));
+}
+
+void TstNVDocumenti::markupInEveryField_data()
+{
+    QTest::addColumn<QString>("lavoro");
+    QTest::addColumn<QStringList>("istruzioni");
+    QTest::addColumn<QStringList>("testi");
+    const QString pezzo = "articoloID=11", extra = "elementoID=1";
+    Segni fatturaCf;
+    fatturaCf.azienda();
+    fatturaCf.indirizzo("clienti", "clienteID=1", "<b>k", "<i");
+    fatturaCf.segna("clienti", "clienteID=1", {"cf"});
+    fatturaCf.segna("fatture", "fatturaID=1", {"tipologia", "scontrino", "note"});
+    fatturaCf.segna("articoli", pezzo, {"codice", "descrizione"});
+    fatturaCf.segna("fatture_elementi_extra", extra, {"articolo", "descrizione"});
+    QTest::newRow("invoice, customer by tax code") << "fattura" << fatturaCf.istruzioni << fatturaCf.testi;
+    Segni fatturaPiva;
+    fatturaPiva.corto("clienti", "clienteID=1", "piva", "<!--piva");
+    QTest::newRow("invoice, customer by VAT number") << "fattura" << fatturaPiva.istruzioni << fatturaPiva.testi;
+
+    Segni bolla;
+    bolla.azienda();
+    bolla.indirizzo("fornitori", "fornitoreID=1", "<b>f", "<u");
+    bolla.indirizzo("indirizzi_reso", "indir_resoID=4", "<i>r", "<s");
+    bolla.segna("bolle", "bollaID=1",
+                {"causale", "aspetto", "colli", "peso_kg", "vettore1", "vettore2", "vettore3", "note"});
+    bolla.segna("articoli", "articoloID=42", {"codice", "descrizione"});
+    QTest::newRow("D.D.T.") << "bolla" << bolla.istruzioni << bolla.testi;
+
+    Segni magazzino;
+    magazzino.segna("articoli", "articoloID=11", {"codice", "descrizione"});
+    magazzino.corto("articoli", "articoloID=11", "misura", "<b>M");
+    magazzino.segna("fornitori", "fornitoreID=1", {"nome"});
+    QTest::newRow("stock list") << "magazzino" << magazzino.istruzioni << magazzino.testi;
+
+    Segni fornitori;
+    fornitori.indirizzo("fornitori", "fornitoreID=1", "<b>f", "<u");
+    fornitori.segna("fornitori", "fornitoreID=1",
+                    {"nazione", "tel", "fax", "cell", "cf", "email", "sitoweb", "banca", "abi", "cab", "cin", "cc"});
+    fornitori.corto("fornitori", "fornitoreID=1", "piva", "");
+    fornitori.corto("fornitori", "fornitoreID=2", "piva", "<!--piva");
+    QTest::newRow("supplier list") << "fornitori" << fornitori.istruzioni << fornitori.testi;
+
+    Segni servizi;
+    servizi.segna("servizi", "servizioID=1", {"articolo", "descrizione", "note"});
+    QTest::newRow("services list") << "servizi" << servizi.istruzioni << servizi.testi;
+
+    Segni etichette;
+    etichette.segna("articoli", "articoloID=11", {"codice", "descrizione"});
+    etichette.corto("articoli", "articoloID=11", "misura", "<b>M");
+    etichette.segna("fornitori", "fornitoreID=1", {"etichetta"});
+    for (const char* opzione : {"colori", "fondi", "tacchi", "stagioni"})
+        etichette.segna(opzione, "1=1", {"etichetta"});
+    QTest::newRow("article labels") << "etichette" << etichette.istruzioni << etichette.testi;
+
+    Segni intestAzi;
+    intestAzi.indirizzo("aziende", "aziendaID=1", "<!--c", "<b");
+    intestAzi.segna("aziende", "aziendaID=1", {"email", "sitoweb"});
+    intestAzi.corto("aziende", "aziendaID=1", "piva", "<script>P");
+    QTest::newRow("own-company headers") << "intestAzi" << intestAzi.istruzioni << intestAzi.testi;
+    Segni intestCli;
+    intestCli.indirizzo("clienti", "clienteID=1", "<b>k", "<i");
+    intestCli.segna("pref_stampante_in", "1=1", {"title_cli"});
+    QTest::newRow("customer headers") << "intestCli" << intestCli.istruzioni << intestCli.testi;
+    Segni intestFor;
+    intestFor.indirizzo("fornitori", "fornitoreID=1", "<b>f", "<u");
+    intestFor.segna("pref_stampante_in", "1=1", {"title_for"});
+    QTest::newRow("supplier headers") << "intestFor" << intestFor.istruzioni << intestFor.testi;
+}
+
+// Whatever the shop typed, in any text field a printed document or sheet
+// shows, prints as typed: markup, entities and comments included.
+void TstNVDocumenti::markupInEveryField()
+{
+    QFETCH(QString, lavoro);
+    QFETCH(QStringList, istruzioni);
+    QFETCH(QStringList, testi);
+    NVTempo::imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 5, 30)); });
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    fattura(db, "(11, 'A1', 'Decollete', '10.00', 22, 1, 1, 1)", "(1, 1, 'X', 'Riparazione', '1.00', 22)");
+    bolla(db, "indir_resoID=4");
+    db.esegui("UPDATE articoli SET fornitoreID=1, misura='38', coloreID=1, fondoID=1, taccoID=1, stagioneID=1 "
+              "WHERE articoloID=11");
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (2, 'Neri')");
+    db.esegui("INSERT INTO servizi (servizioID, articolo, descrizione) VALUES (1, 'RIP', 'Riparazione')");
+    for (const char* opzione : {"colori", "fondi", "tacchi", "stagioni"})
+        db.esegui(QString("INSERT INTO %1 (descrizione) VALUES ('x')").arg(opzione).toLatin1());
+    db.esegui("UPDATE pref_varie SET usepreview='0'");
+    db.esegui("UPDATE pref_stampante_et SET num_c=1, campi_vis=31");
+    db.esegui("UPDATE pref_stampante_in SET num_c=1");
+    for (const QString& istruzione : istruzioni)
+        QVERIFY(db.esegui(istruzione.toUtf8()));
+
+    FintoModale modale;
+    NVStampante s(nullptr);
+    senzaStampante(&s);
+    QString file;
+    if (lavoro != "magazzino")
+        modale.rispondi(QDialog::Accepted);
+    if (lavoro == "fattura") {
+        s.stampaFattura("1");
+        file = "Fattura 7-2026.pdf";
+    } else if (lavoro == "bolla") {
+        s.stampaBolla("1");
+        file = "DDT 3-2026.pdf";
+    } else if (lavoro == "magazzino") {
+        db.esegui("UPDATE articoli SET stato=0, fatturato=0, fatturaID=0");
+        NVFinestra finestra;
+        senzaStampante(finestra.findChild<NVStampante*>());
+        finestra.scaricoMerce();
+        finestra.getNVScaricoP()->checkData->setChecked(true);
+        modale.rispondi(QDialog::Accepted);
+        finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
+        file = "Magazzino 2026-12-14 10.05.pdf";
+    } else if (lavoro == "fornitori" || lavoro == "intestFor") {
+        NVGrigliaFor griglia(nullptr);
+        griglia.visFornitori();
+        if (lavoro == "fornitori")
+            s.stampaFornitori(griglia.tabella);
+        else
+            s.stampaIntestFor(griglia.tabella);
+        file = lavoro == "fornitori" ? "Fornitori 2026-12-14 10.05.pdf" : "Intestazioni fornitori 2026-12-14 10.05.pdf";
+    } else if (lavoro == "servizi") {
+        NVGrigliaSer griglia(nullptr);
+        griglia.visServizi();
+        s.stampaServizi(griglia.tabella);
+        file = "Servizi 2026-12-14 10.05.pdf";
+    } else if (lavoro == "etichette") {
+        s.stampaEtichette(QStringList{"11"});
+        file = "Etichette 2026-12-14 10.05.pdf";
+    } else if (lavoro == "intestAzi") {
+        s.stampaIntestAzi(nullptr);
+        file = "Intestazioni azienda 2026-12-14 10.05.pdf";
+    } else {
+        NVGrigliaCli griglia(nullptr);
+        griglia.visClienti();
+        s.stampaIntestCli(griglia.tabella);
+        file = "Intestazioni clienti 2026-12-14 10.05.pdf";
+    }
+    QCOMPARE(messaggi(modale).filter("Documento salvato in").size(), 1);
+    // in the order written, and whole where a narrow column wrapped it
+    const QString testo = pdfTesto(documento(file), "-raw").remove(QRegularExpression("\\s"));
+    QVERIFY2(!testo.isEmpty(), qPrintable(file));
+    for (const QString& t : testi)
+        QVERIFY2(testo.contains(QString(t).remove(' ')), qPrintable(t + " missing in: " + testo));
+    QCOMPARE(modale.restanti(), 0);
+}
+
+// Two documents printed one after the other without a printer: two files,
+// each named for its document and whole.
+void TstNVDocumenti::twoDocumentsTwoFiles()
+{
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    fattura(db, "(11, 'A1', 'Decollete', '10.00', 22, 1, 1, 1)", QByteArray());
+    bolla(db, "indir_resoID=0");
+    FintoModale modale;
+    NVStampante s(nullptr);
+    senzaStampante(&s);
+    modale.rispondi(QDialog::Accepted);
+    s.stampaFattura("1");
+    modale.rispondi(QDialog::Accepted);
+    s.stampaBolla("1");
+    QCOMPARE(messaggi(modale), (QStringList{"Impostazioni di stampa: ", "Informazioni: Stampa fattura in corso!",
+                                            salvato("Fattura 7-2026.pdf"), "Impostazioni di stampa: ",
+                                            "Informazioni: Stampa bolla in corso!", salvato("DDT 3-2026.pdf")}));
+    QCOMPARE(QDir("documenti").entryList(QDir::Files), (QStringList{"DDT 3-2026.pdf", "Fattura 7-2026.pdf"}));
+    QCOMPARE(pagineInPdf(documento("Fattura 7-2026.pdf")), 1);
+    QCOMPARE(pagineInPdf(documento("DDT 3-2026.pdf")), 1);
+    const QString fattura = pdfTesto(documento("Fattura 7-2026.pdf"));
+    QVERIFY(fattura.contains("Fattura/Invoice"));
+    QVERIFY(fattura.contains("N. 7 del 05 marzo 2026"));
+    QVERIFY(!fattura.contains("Documento di trasporto"));
+    const QString ddt = pdfTesto(documento("DDT 3-2026.pdf"));
+    QVERIFY(ddt.contains("Documento di trasporto"));
+    QVERIFY(ddt.contains("N. 3 del 05 marzo 2026"));
+}
+
+// The print dialog itself, shown and accepted as the user would: each job
+// proposes its own file, and accepting it writes there.
+void TstNVDocumenti::printDialogProposesTheFreshName()
+{
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    fattura(db, "(11, 'A1', 'Decollete', '10.00', 22, 1, 1, 1)", QByteArray());
+    bolla(db, "indir_resoID=0");
+    FintoModale modale;
+    NVStampante s(nullptr);
+    senzaStampante(&s);
+    QStringList proposti;
+    auto accetta = [&](QDialog* d) {
+        d->show();
+        proposti << d->findChild<QLineEdit*>("filename")->text();
+        d->accept();
+        d->hide();
+        return d->result();
+    };
+    modale.rispondi(accetta);
+    s.stampaFattura("1");
+    modale.rispondi(accetta);
+    s.stampaBolla("1");
+    modale.rispondi(accetta);
+    s.stampaFattura("1");
+    QCOMPARE(proposti, (QStringList{documento("Fattura 7-2026.pdf"), documento("DDT 3-2026.pdf"),
+                                    documento("Fattura 7-2026 (2).pdf")}));
+    QCOMPARE(QDir("documenti").entryList(QDir::Files),
+             (QStringList{"DDT 3-2026.pdf", "Fattura 7-2026 (2).pdf", "Fattura 7-2026.pdf"}));
+    QVERIFY(pdfTesto(documento("Fattura 7-2026.pdf")).contains("Fattura/Invoice"));
+    QVERIFY(pdfTesto(documento("DDT 3-2026.pdf")).contains("Documento di trasporto"));
+}
+
+// From the main window, with no printer: an invoice, a D.D.T., labels and the
+// stock list leave four files, each named for what it holds.
+void TstNVDocumenti::fourJobsFromTheMainWindow()
+{
+    NVTempo::imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 5, 30)); });
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    db.installaFile();
+    fattura(db, "(11, 'A1', 'Decollete', '10.00', 22, 1, 1, 1)", QByteArray());
+    bolla(db, "indir_resoID=0");
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, codice, descrizione, prezzo_pub, misura) VALUES "
+              "(77, 1, 'B7', 'Stivaletto', '59.00', '40')");
+    FintoModale modale;
+    NVFinestra finestra;
+    senzaStampante(finestra.findChild<NVStampante*>());
+    finestra.visFatture();
+    finestra.findChild<NVGrigliaFat*>("grigliaFat")->tabella->setCurrentCell(0, 1);
+    modale.rispondi(QDialog::Accepted);
+    QVERIFY(QMetaObject::invokeMethod(&finestra, "printFattura"));
+    finestra.visBolle();
+    finestra.findChild<NVGrigliaBol*>("grigliaBol")->tabella->setCurrentCell(0, 1);
+    modale.rispondi(QDialog::Accepted);
+    QVERIFY(QMetaObject::invokeMethod(&finestra, "printBolla"));
+    finestra.scaricoMerce();
+    NVScarico* scarico = finestra.getNVScaricoP();
+    scarico->checkData->setChecked(true);
+    for (int r = 0; r < scarico->tabella->rowCount(); ++r)
+        if (scarico->tabella->chiave(r) == "77")
+            scarico->tabella->selectRow(r);
+    modale.rispondi(QDialog::Accepted); // the preview's " Avvia stampa"
+    QVERIFY(QMetaObject::invokeMethod(&finestra, "stampaEtichette"));
+    modale.rispondi(QDialog::Accepted);
+    finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
+
+    const QStringList attesi{"DDT 3-2026.pdf", "Etichette 2026-12-14 10.05.pdf", "Fattura 7-2026.pdf",
+                             "Magazzino 2026-12-14 10.05.pdf"};
+    QCOMPARE(QDir("documenti").entryList(QDir::Files), attesi);
+    QCOMPARE(messaggi(modale).filter("Documento salvato in").size(), 4);
+    QVERIFY(pdfTesto(documento("Fattura 7-2026.pdf")).contains("N. 7 del 05 marzo 2026"));
+    QVERIFY(pdfTesto(documento("DDT 3-2026.pdf")).contains("N. 3 del 05 marzo 2026"));
+    QVERIFY(pdfTesto(documento("Etichette 2026-12-14 10.05.pdf")).contains("0000000077-"));
+    QVERIFY(pdfTesto(documento("Magazzino 2026-12-14 10.05.pdf")).contains("Stivaletto"));
 }
 
 QTEST_MAIN(TstNVDocumenti)

@@ -8,14 +8,17 @@
 #include "NVScarico.h"
 #include "NVStampante.h"
 #include "NVTabellaMagazzino.h"
+#include "NVTempo.h"
 #include "NVTestDb.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -26,6 +29,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -110,11 +114,21 @@ QStringList decodifica(const QList<QImage>& pagine)
 }
 
 // Every Code 128 symbol that zbarimg reads on a printed PDF, its pages
-// rendered at 300 dots per inch as a common printer would.
-QStringList decodificaPdf(const QString& pdf)
+// rendered at 300 dots per inch as a common printer would; only the top
+// `millimetri` of each page when given.
+QStringList decodificaPdf(const QString& pdf, int millimetri = 0)
 {
     QTemporaryDir dir;
-    QProcess::execute(QStandardPaths::findExecutable("pdftoppm"), {"-r", "300", "-gray", pdf, dir.filePath("p")});
+    QStringList argomenti{"-r", "300", "-gray", pdf, dir.filePath("p")};
+    if (millimetri > 0)
+        argomenti << "-x"
+                  << "0"
+                  << "-y"
+                  << "0"
+                  << "-W"
+                  << "2480"
+                  << "-H" << QString::number(qRound(millimetri * 300 / 25.4));
+    QProcess::execute(QStandardPaths::findExecutable("pdftoppm"), argomenti);
     QStringList letti;
     for (const QString& pagina : QDir(dir.path()).entryList({"p*"}))
         letti << zbar(dir.filePath(pagina));
@@ -128,6 +142,51 @@ int pagineInPdf(const QString& file)
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     return static_cast<int>(QString::fromLatin1(f.readAll()).count(QRegularExpression("/Type\\s*/Page[^s]")));
+}
+
+// Output to PDF, as on a machine without a printer: each job writes a file
+// of its own in the documents folder of the working directory.
+void senzaStampante(NVStampante& s)
+{
+    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+}
+
+QString documento(const QString& nome)
+{
+    return QDir::current().absoluteFilePath("documenti/" + nome);
+}
+
+QString salvato(const QString& nome)
+{
+    return "Informazioni: Documento salvato in " + documento(nome);
+}
+
+// The moment every job of these tests is printed at.
+const QString etichette = "Etichette 2026-12-14 10.05.pdf";
+
+// A word that pdftotext reads on a page: its text and where it starts, in
+// points from the left edge and the top.
+struct Parola {
+    QString testo;
+    double x;
+    double y;
+};
+
+QList<Parola> parole(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("pdftotext"), {"-bbox", pdf, "-"});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression parola(R"x(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)x");
+    QList<Parola> lette;
+    for (auto it = parola.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        QString testo = m.captured(3);
+        testo.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+        lette << Parola{testo, m.captured(1).toDouble(), m.captured(2).toDouble()};
+    }
+    return lette;
 }
 
 QString numeroPagina(NVDialogAnteprima* a)
@@ -152,6 +211,15 @@ class TstNVStampante : public QObject
     Q_OBJECT
 
 private slots:
+    void labelLayoutsDecode_data();
+    void labelLayoutsDecode();
+    void labelText_data();
+    void labelText();
+    void init()
+    {
+        NVTempo::imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 5, 30)); });
+    }
+    void cleanup() { NVTempo::imposta({}); }
     void everyLabelScans_data();
     void everyLabelScans();
     void printsWholePagesToPdf_data();
@@ -167,7 +235,170 @@ private slots:
     void printerChangedFromThePreview();
     void labelsFromTheMainWindow();
     void htmlDocument();
+    void aFreshFileForEveryJob();
 };
+
+void TstNVStampante::labelLayoutsDecode_data()
+{
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<QString>("piccolo");
+    QTest::addColumn<QString>("rifiuto");
+    for (int colonne = 1; colonne <= 5; ++colonne)
+        for (const char* piccolo : {"0", "1"})
+            QTest::addRow("%d columns, %s code", colonne, *piccolo == '0' ? "large" : "small")
+                << colonne << QString(piccolo) << QString();
+    QTest::newRow("6 columns, large code") << 6 << "0" << QString();
+    const QString rifiuto = "Avviso: Il codice a barre non entra intero nelle etichette e non si potrebbe leggere.\n"
+                            "Con questi margini entrano al massimo 6 etichette per righa:\n"
+                            "correggi \"Numero etichette per righa\" in \"Imposta stampe\".\nStampa non avviata!";
+    QTest::newRow("7 columns, large code") << 7 << "0" << rifiuto;
+    QTest::newRow("7 columns, small code") << 7 << "1" << rifiuto;
+}
+
+// Two rows of labels on an A4 sheet with the stored margins, as a printer
+// at 300 dots per inch prints them: every label reads back as its piece,
+// or the job is refused before any dialog with the most columns that fit.
+void TstNVStampante::labelLayoutsDecode()
+{
+    QFETCH(int, colonne);
+    QFETCH(QString, piccolo);
+    QFETCH(QString, rifiuto);
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    QStringList chiavi;
+    for (int i = 0; i < 2 * colonne; ++i)
+        chiavi << QString::number(4000000000LL + 1234567LL * i + colonne);
+    preparaArticoli(db, chiavi);
+    db.esegui("UPDATE pref_varie SET usepreview='0'");
+    db.esegui(QString("UPDATE pref_stampante_et SET num_c=%1, bcodesmall=%2").arg(colonne).arg(piccolo).toLatin1());
+    FintoModale modale;
+    NVStampante s(nullptr);
+    senzaStampante(s);
+    s.getPrinter()->setPageSize(QPageSize(QPageSize::A4));
+    if (rifiuto.isEmpty())
+        modale.rispondi(QDialog::Accepted);
+    s.stampaEtichette(chiavi);
+    if (!rifiuto.isEmpty()) {
+        QCOMPARE(messaggi(modale), QStringList{rifiuto});
+        QCOMPARE(modale.visti().size(), 1);
+        QVERIFY(!QFile::exists(documento(etichette)));
+        return;
+    }
+    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa etichette in corso!", salvato(etichette)}));
+    QCOMPARE(pagineInPdf(documento(etichette)), 1);
+    QStringList attesi;
+    for (const QString& c : chiavi)
+        attesi << c.rightJustified(10, '0');
+    attesi.sort();
+    QVERIFY(strumenti());
+    // two rows of labels 36 mm high, 5 mm from the top
+    QCOMPARE(decodificaPdf(documento(etichette), 90), attesi);
+}
+
+void TstNVStampante::labelText_data()
+{
+    QTest::addColumn<QString>("piccolo");
+    QTest::addColumn<int>("campi");
+    QTest::addColumn<QByteArray>("pezzo");
+    QTest::addColumn<QStringList>("righe");
+    // The piece: article code A12, size 38, price 89.90, description
+    // Decollete; supplier 1 is labelled VR, 2 has an empty label; colour NE,
+    // sole CU, heel TA, season PE; colour 2 has an empty label.
+    const QByteArray tutte = "fornitoreID=1, coloreID=1, fondoID=1, taccoID=1, stagioneID=1";
+    QTest::newRow("large, every field") << "0" << 31 << tutte
+                                        << QStringList{"(VR) Decollete", "Art. A12    38    Euro 89.90",
+                                                       "NE  CU  TA  PE  "};
+    QTest::newRow("large, no optional field")
+        << "0" << 0 << tutte << QStringList{"(VR) Decollete", "    38    Euro 89.90", ""};
+    QTest::newRow("large, article code, supplier without label")
+        << "0" << 1 << QByteArray("fornitoreID=2") << QStringList{" Decollete", "Art. A12    38    Euro 89.90", ""};
+    QTest::newRow("large, supplier gone")
+        << "0" << 0 << QByteArray("fornitoreID=99") << QStringList{" Decollete", "    38    Euro 89.90", ""};
+    QTest::newRow("small, article code") << "1" << 1 << tutte
+                                         << QStringList{"Ar. A12 (VR) Decollete", "38   Euro 89.90", ""};
+    QTest::newRow("small, article code, supplier without label")
+        << "1" << 1 << QByteArray("fornitoreID=2") << QStringList{"Ar. A12  Decollete", "38   Euro 89.90", ""};
+    QTest::newRow("colour and season") << "0" << 18 << tutte
+                                       << QStringList{"(VR) Decollete", "    38    Euro 89.90", "NE  PE  "};
+    QTest::newRow("a piece without a sole keeps a blank in its place")
+        << "0" << 22 << QByteArray("fornitoreID=1, coloreID=1, stagioneID=1")
+        << QStringList{"(VR) Decollete", "    38    Euro 89.90", "NE   PE  "};
+    QTest::newRow("a colour with an empty label") << "1" << 18 << QByteArray("fornitoreID=1, coloreID=2, stagioneID=1")
+                                                  << QStringList{"(VR) Decollete", "38   Euro 89.90", "  PE  "};
+    QTest::newRow("small, no option at all")
+        << "1" << 30 << QByteArray("fornitoreID=1") << QStringList{"(VR) Decollete", "38   Euro 89.90", "    "};
+    QTest::newRow("bits beyond the five count for nothing")
+        << "1" << 32 << tutte << QStringList{"(VR) Decollete", "38   Euro 89.90", ""};
+}
+
+// One label, read back from the PDF: every word where the label's text
+// puts it, so that a blank that is missing or doubled moves what follows.
+void TstNVStampante::labelText()
+{
+    QFETCH(QString, piccolo);
+    QFETCH(int, campi);
+    QFETCH(QByteArray, pezzo);
+    QFETCH(QStringList, righe);
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome, etichetta) VALUES (1, 'Verdi', 'VR'), (2, 'Neri', '')");
+    db.esegui("INSERT INTO colori (coloreID, descrizione, etichetta) VALUES (1, 'Nero', 'NE'), (2, 'Blu', '')");
+    db.esegui("INSERT INTO fondi (fondoID, descrizione, etichetta) VALUES (1, 'Cuoio', 'CU')");
+    db.esegui("INSERT INTO tacchi (taccoID, descrizione, etichetta) VALUES (1, 'Alto', 'TA')");
+    db.esegui("INSERT INTO stagioni (stagioneID, descrizione, etichetta) VALUES (1, 'Primavera', 'PE')");
+    db.esegui("INSERT INTO articoli (articoloID, codice, descrizione, prezzo_pub, misura) VALUES "
+              "(123, 'A12', 'Decollete', '89.90', '38')");
+    db.esegui("UPDATE articoli SET " + pezzo);
+    db.esegui("UPDATE pref_varie SET usepreview='0'");
+    db.esegui(QString("UPDATE pref_stampante_et SET num_c=1, bcodesmall=%1, campi_vis=%2")
+                  .arg(piccolo)
+                  .arg(campi)
+                  .toLatin1());
+    FintoModale modale;
+    NVStampante s(nullptr);
+    senzaStampante(s);
+    modale.rispondi(QDialog::Accepted);
+    s.stampaEtichette(QStringList{"123"});
+    QCOMPARE(messaggi(modale).size(), 2);
+
+    // the words expected, each at its distance from the cell's left edge;
+    // the price, from "Euro" on, is in bold
+    const QFontMetricsF fm(QFont(), s.getPrinter());
+    QFont grassetto;
+    grassetto.setBold(true);
+    const QFontMetricsF fmGrassetto(grassetto, s.getPrinter());
+    const double punti = 72.0 / s.getPrinter()->resolution();
+    QStringList attese;
+    QList<double> distanze;
+    for (const QString& riga : righe) {
+        const int prezzo = riga.indexOf("Euro ");
+        static const QRegularExpression parola("\\S+");
+        for (auto it = parola.globalMatch(riga); it.hasNext();) {
+            const auto m = it.next();
+            const int da = m.capturedStart();
+            attese << m.captured();
+            distanze << (prezzo < 0 || da < prezzo ? fm.horizontalAdvance(riga.left(da))
+                                                   : fm.horizontalAdvance(riga.left(prezzo)) +
+                                                         fmGrassetto.horizontalAdvance(riga.mid(prezzo, da - prezzo))) *
+                            punti;
+        }
+    }
+    // the words read, below the bars' caption, line by line
+    QList<Parola> lette = parole(documento(etichette));
+    std::stable_sort(lette.begin(), lette.end(), [](const Parola& a, const Parola& b) { return a.y < b.y - 1; });
+    QVERIFY(!lette.isEmpty());
+    QCOMPARE(lette.takeFirst().testo, QString("0000000123-18"));
+    QStringList testi;
+    for (const Parola& p : lette)
+        testi << p.testo;
+    QCOMPARE(testi, attese);
+    const double x = cellaPagina(s, NVLayoutStampa::Etichette, db, 0).x() * punti;
+    for (int i = 0; i < lette.size(); ++i)
+        QVERIFY2(qAbs(lette[i].x - x - distanze[i]) < 1.2,
+                 qPrintable(QString("%1 at %2, expected %3").arg(attese[i]).arg(lette[i].x - x).arg(distanze[i])));
+}
 
 void TstNVStampante::everyLabelScans_data()
 {
@@ -213,13 +444,11 @@ void TstNVStampante::everyLabelScans()
         numeri << numeroPagina(a);
         return int(QDialog::Accepted);
     });
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("etichette.pdf");
-    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
-    s.getPrinter()->setOutputFileName(pdf);
+    const QString pdf = documento(etichette);
+    senzaStampante(s);
     s.stampaEtichette(chiavi);
     QCOMPARE(numeri, (QStringList{"Pg. <b>1</b>/2", "Pg. <b>1</b>/2", "Pg. <b>2</b>/2", "Pg. <b>1</b>/2"}));
-    QCOMPARE(messaggi(modale), QStringList{"Informazioni: Stampa etichette in corso!"});
+    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa etichette in corso!", salvato(etichette)}));
     QCOMPARE(pagineInPdf(pdf), 2);
     QStringList attesi;
     for (const QString& c : chiavi)
@@ -272,14 +501,12 @@ void TstNVStampante::printsWholePagesToPdf()
     db.esegui("UPDATE pref_stampante_et SET num_r=8, num_c=3");
     FintoModale modale;
     NVStampante s(nullptr);
-    QTemporaryDir dir;
-    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
-    s.getPrinter()->setOutputFileName(dir.filePath("etichette.pdf"));
+    senzaStampante(s);
     modale.rispondi(QDialog::Accepted);
     s.stampaEtichette(chiavi);
     QCOMPARE(modale.visti().first().titolo, QString("Impostazioni di stampa"));
-    QCOMPARE(messaggi(modale), QStringList{"Informazioni: Stampa etichette in corso!"});
-    QCOMPARE(pagineInPdf(dir.filePath("etichette.pdf")), pagine);
+    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa etichette in corso!", salvato(etichette)}));
+    QCOMPARE(pagineInPdf(documento(etichette)), pagine);
 }
 
 void TstNVStampante::cancelledPrintDialog()
@@ -291,13 +518,11 @@ void TstNVStampante::cancelledPrintDialog()
     db.esegui("UPDATE pref_varie SET usepreview='0'");
     FintoModale modale;
     NVStampante s(nullptr);
-    QTemporaryDir dir;
-    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
-    s.getPrinter()->setOutputFileName(dir.filePath("etichette.pdf"));
+    senzaStampante(s);
     modale.rispondi(QDialog::Rejected);
     s.stampaEtichette(QStringList{"5"});
     QVERIFY(messaggi(modale).isEmpty());
-    QVERIFY(!QFile::exists(dir.filePath("etichette.pdf")));
+    QVERIFY(!QFile::exists(documento(etichette)));
 }
 
 void TstNVStampante::refusals_data()
@@ -412,13 +637,12 @@ void TstNVStampante::customerHeadersInScreenOrder()
         numeri << numeroPagina(a);
         return int(QDialog::Accepted);
     });
-    QTemporaryDir dir;
-    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
-    s.getPrinter()->setOutputFileName(dir.filePath("clienti.pdf"));
+    senzaStampante(s);
     s.stampaIntestCli(griglia.tabella);
     QCOMPARE(numeri, (QStringList{"Pg. <b>1</b>/2", "Pg. <b>2</b>/2"}));
-    QCOMPARE(messaggi(modale), QStringList{"Informazioni: Stampa intestazioni dei clienti in corso!"});
-    QCOMPARE(pagineInPdf(dir.filePath("clienti.pdf")), 2);
+    const QString nome = "Intestazioni clienti 2026-12-14 10.05.pdf";
+    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa intestazioni dei clienti in corso!", salvato(nome)}));
+    QCOMPARE(pagineInPdf(documento(nome)), 2);
     QStringList nomi;
     for (int k = 0; k < 30; ++k) {
         QCOMPARE(s.righeIntestazione(k).value(1), "  " + griglia.tabella->item(k, 1)->text());
@@ -611,15 +835,82 @@ void TstNVStampante::htmlDocument()
     QVERIFY(db.creaTabelle());
     FintoModale modale;
     NVStampante s(nullptr);
-    QTemporaryDir dir;
-    s.getPrinter()->setOutputFormat(QPrinter::PdfFormat);
-    s.getPrinter()->setOutputFileName(dir.filePath("documento.pdf"));
+    senzaStampante(s);
     modale.rispondi(QDialog::Rejected);
-    QVERIFY(!s.stampaDocumento("<h1>Fattura</h1>"));
-    QVERIFY(!QFile::exists(dir.filePath("documento.pdf")));
+    QVERIFY(!s.stampaDocumento("<h1>Fattura</h1>", "Prova"));
+    QVERIFY(!QFile::exists(documento("Prova.pdf")));
     modale.rispondi(QDialog::Accepted);
-    QVERIFY(s.stampaDocumento("<h1>Fattura</h1><p>riga</p>"));
-    QCOMPARE(pagineInPdf(dir.filePath("documento.pdf")), 1);
+    QVERIFY(s.stampaDocumento("<h1>Fattura</h1><p>riga</p>", "Prova"));
+    QCOMPARE(pagineInPdf(documento("Prova.pdf")), 1);
+    QCOMPARE(messaggi(modale), QStringList{salvato("Prova.pdf")});
+}
+
+QByteArray contenuto(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void scriviFile(const QString& file, const QByteArray& testo)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(testo);
+}
+
+// Without a printer every job writes a file of its own: after the preview's
+// " Avvia stampa" as after the print dialog, which proposes the new name.
+// Only a name the user chose in the dialog may replace a file.
+void TstNVStampante::aFreshFileForEveryJob()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    preparaArticoli(db, {"5"});
+    FintoModale modale;
+    NVStampante s(nullptr);
+    senzaStampante(s);
+    const QString base = "Etichette 2026-12-14 10.05";
+    auto avvia = [](QDialog* d) {
+        qobject_cast<NVDialogAnteprima*>(d)->pulsanteAvvia->click();
+        return int(QDialog::Accepted);
+    };
+    modale.rispondi(avvia);
+    s.stampaEtichette(QStringList{"5"});
+    QVERIFY(QFile::exists(documento(base + ".pdf")));
+    // a file already there keeps its content
+    QVERIFY(QDir("documenti").exists());
+    scriviFile(documento(base + " (2).pdf"), "mio");
+    modale.rispondi(avvia);
+    s.stampaEtichette(QStringList{"5"});
+    QCOMPARE(contenuto(documento(base + " (2).pdf")), QByteArray("mio"));
+    QVERIFY(contenuto(documento(base + " (3).pdf")).startsWith("%PDF"));
+    // a file that appears under the name proposed while the preview is open
+    modale.rispondi([&](QDialog* d) {
+        scriviFile(s.getPrinter()->outputFileName(), "altro");
+        return avvia(d);
+    });
+    s.stampaEtichette(QStringList{"5"});
+    QCOMPARE(contenuto(documento(base + " (4).pdf")), QByteArray("altro"));
+    QVERIFY(contenuto(documento(base + " (5).pdf")).startsWith("%PDF"));
+    QCOMPARE(messaggi(modale).mid(4),
+             (QStringList{"Informazioni: Stampa etichette in corso!", salvato(base + " (5).pdf")}));
+    // the print dialog proposes the next name; a name chosen there is kept
+    db.esegui("UPDATE pref_varie SET usepreview='0'");
+    scriviFile(documento("scelto.pdf"), "vecchio");
+    QString proposto;
+    modale.rispondi([&](QDialog* d) {
+        QPrinter* printer = qobject_cast<QPrintDialog*>(d)->printer();
+        proposto = printer->outputFileName();
+        printer->setOutputFileName(documento("scelto.pdf"));
+        return int(QDialog::Accepted);
+    });
+    modale.svuota();
+    s.stampaEtichette(QStringList{"5"});
+    QCOMPARE(proposto, documento(base + " (6).pdf"));
+    QVERIFY(contenuto(documento("scelto.pdf")).startsWith("%PDF"));
+    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa etichette in corso!", salvato("scelto.pdf")}));
+    QCOMPARE(QDir("documenti").entryList(QDir::Files).size(), 6);
 }
 
 QTEST_MAIN(TstNVStampante)

@@ -1,6 +1,7 @@
 #include "FintoModale.h"
 #include "NVFinestra.h"
 #include "NVGrafico.h"
+#include "NVIngombri.h"
 #include "NVStat.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
@@ -8,7 +9,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -147,6 +150,12 @@ private slots:
     void failedStatementLeavesItsFiguresEmpty();
     void archiveInUseWaitsOnce();
     void printButtonsAskForThePrinter();
+    void captions_data();
+    void captions();
+    void layoutAt800x600_data();
+    void layoutAt800x600();
+    void everyPageWholeAndApart_data();
+    void everyPageWholeAndApart();
 };
 
 void TstNVStat::emptyShopShowsZeros()
@@ -478,6 +487,139 @@ void TstNVStat::printButtonsAskForThePrinter()
         stampa->click();
         QCOMPARE(n.modale.ultimo().classe, QStringLiteral("QPrintDialog"));
     }
+    QCOMPARE(n.errori(), QStringList());
+}
+
+// The screen's texts as the shop reads them: tab captions, the entries of
+// the three combo boxes with the data the charts read, group titles (with
+// their trailing blank), the words beside the combos, the print buttons.
+void TstNVStat::captions_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QStringList>("testi");
+    QTest::addColumn<QStringList>("dati");
+    const QStringList tre{"0", "1", "2"};
+    QTest::newRow("tabs") << "tab" << QStringList{"Riepilogo", "Andamenti", "Statistiche"} << QStringList();
+    QTest::newRow("trend measure") << "comboAndamenti" << QStringList{"Guadagno (euro)"} << QStringList{"0"};
+    QTest::newRow("trend period") << "comboPeriodo" << QStringList{"Anni", "Mesi", "Giorni"} << tre;
+    QTest::newRow("breakdown") << "comboStatistiche"
+                               << QStringList{"Vendite per clienti (euro)", "Vendite per fornitori (euro)",
+                                              "Vendite per tipologia merce (euro)"}
+                               << tre;
+    QTest::newRow("trend group") << "gruppoAndamenti" << QStringList{"Imposta grafico "} << QStringList();
+    QTest::newRow("breakdown group") << "gruppoStatistiche" << QStringList{"Imposta grafico "} << QStringList();
+    QTest::newRow("trend show") << "labelMostraAndamenti" << QStringList{"Mostra"} << QStringList();
+    QTest::newRow("breakdown show") << "labelMostraStatistiche" << QStringList{"Mostra"} << QStringList();
+    QTest::newRow("per") << "labelPer" << QStringList{"per"} << QStringList();
+    QTest::newRow("print summary") << "pulsanteRiepilogo" << QStringList{"Stampa"} << QStringList();
+    QTest::newRow("print trend") << "pulsanteAndamenti" << QStringList{"Stampa"} << QStringList();
+    QTest::newRow("print breakdown") << "pulsanteStatistiche" << QStringList{"Stampa"} << QStringList();
+}
+
+void TstNVStat::captions()
+{
+    QFETCH(QString, nome);
+    QFETCH(QStringList, testi);
+    QFETCH(QStringList, dati);
+    Negozio n;
+    n.apri();
+    QWidget* w = n.stat->findChild<QWidget*>(nome);
+    QVERIFY(w);
+    QStringList visti;
+    QStringList datiVisti;
+    if (auto* schede = qobject_cast<QTabWidget*>(w)) {
+        for (int i = 0; i < schede->count(); ++i) {
+            visti << schede->tabText(i);
+            QVERIFY(!schede->tabIcon(i).isNull());
+        }
+        QCOMPARE(schede->currentIndex(), 0);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        for (int i = 0; i < combo->count(); ++i) {
+            visti << combo->itemText(i);
+            datiVisti << combo->itemData(i).toString();
+        }
+        QCOMPARE(combo->currentIndex(), 0);
+    } else if (auto* gruppo = qobject_cast<QGroupBox*>(w)) {
+        visti << gruppo->title();
+    } else if (auto* etichetta = qobject_cast<QLabel*>(w)) {
+        visti << etichetta->text();
+    } else if (auto* pulsante = qobject_cast<QPushButton*>(w)) {
+        visti << pulsante->text();
+    }
+    QCOMPARE(visti, testi);
+    QCOMPARE(datiVisti, dati);
+}
+
+// For an 800x600 main window: the screen under the bars, its tabs, the
+// summary, the "Stampa" buttons, the two charts' scroll areas and groups.
+void TstNVStat::layoutAt800x600_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QRect>("rettangolo");
+    QTest::newRow("screen") << "stat" << QRect(0, 61, 800, 530);
+    QTest::newRow("tabs") << "tab" << QRect(3, 3, 795, 485);
+    QTest::newRow("summary") << "testoRiepilogo" << QRect(10, 10, 775, 415);
+    QTest::newRow("print summary") << "pulsanteRiepilogo" << QRect(690, 430, 96, 24);
+    QTest::newRow("print trend") << "pulsanteAndamenti" << QRect(690, 430, 96, 24);
+    QTest::newRow("print breakdown") << "pulsanteStatistiche" << QRect(690, 430, 96, 24);
+    QTest::newRow("trend area") << "areaAndamenti" << QRect(10, 70, 770, 345);
+    QTest::newRow("trend group") << "gruppoAndamenti" << QRect(10, 0, 770, 60);
+    QTest::newRow("breakdown area") << "areaStatistiche" << QRect(10, 70, 770, 345);
+    QTest::newRow("breakdown group") << "gruppoStatistiche" << QRect(10, 0, 770, 60);
+}
+
+void TstNVStat::layoutAt800x600()
+{
+    QFETCH(QString, nome);
+    QFETCH(QRect, rettangolo);
+    Negozio n;
+    n.apri();
+    QWidget* w = nome == QLatin1String("stat") ? n.stat : n.stat->findChild<QWidget*>(nome);
+    QVERIFY(w);
+    QCOMPARE(w->geometry(), rettangolo);
+}
+
+void TstNVStat::everyPageWholeAndApart_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::newRow("summary") << "visStatistiche";
+    QTest::newRow("trend") << "visStatAndamenti";
+    QTest::newRow("breakdown") << "visStatStatistiche";
+}
+
+// In the smallest main window, which lays the screens out for 800x600, every
+// widget of the page shown lies inside the window and inside its box, and
+// nothing draws over another.
+void TstNVStat::everyPageWholeAndApart()
+{
+    QFETCH(QString, comando);
+    Negozio n;
+    n.db.esegui("INSERT INTO clienti (clienteID, nome) VALUES (1, 'Bianchi Maria Giovanna')");
+    n.pezzo(1, 1, 1, 1, "10.00", "49999999.99", 0, "2026-05-31");
+    n.apri();
+    n.finestra->show();
+    QVERIFY(QTest::qWaitForWindowExposed(n.finestra.get()));
+    n.finestra->showNormal();
+    n.finestra->resize(800, 550);
+    QTRY_COMPARE(n.finestra->size(), QSize(800, 550));
+    n.modale.rispondi([](QDialog* d) {
+        static_cast<QInputDialog*>(d)->setTextValue(QStringLiteral("norvel"));
+        return int(QDialog::Accepted);
+    });
+    n.stat->pulsantePrezzi->click();
+    QVERIFY(QMetaObject::invokeMethod(n.finestra.get(), qPrintable(comando)));
+    QVERIFY(n.stat->isVisible());
+    QCOMPARE(n.stat->geometry(), QRect(0, 61, 800, 530));
+    QList<NVIngombri::Ingombro> propri;
+    const QList<NVIngombri::Ingombro> tutti = NVIngombri::raccogli(n.finestra.get());
+    for (const NVIngombri::Ingombro& i : tutti)
+        if (n.stat->isAncestorOf(i.widget))
+            propri << i;
+    QVERIFY(propri.size() > 3);
+    const QStringList fuori = NVIngombri::tagliati(propri);
+    const QStringList sopra = NVIngombri::sovrapposti(tutti);
+    QVERIFY2(fuori.isEmpty(), qPrintable(fuori.join('\n')));
+    QVERIFY2(sopra.isEmpty(), qPrintable(sopra.join('\n')));
     QCOMPARE(n.errori(), QStringList());
 }
 

@@ -141,56 +141,51 @@ void TstNVServizio::controlli()
              registrato.isEmpty() ? QStringList() : QStringList{registrato});
 }
 
+// What is typed stays in the field as typed, whatever the locale: the save
+// judges it, no key is dropped so that another number goes on.
 void TstNVServizio::digitazione_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("tasti");
-    QTest::addColumn<QString>("testo");
     QTest::newRow("price with a point") << "campoPrezzo"
-                                        << "12.50"
                                         << "12.50";
     QTest::newRow("price with a comma") << "campoPrezzo"
-                                        << "12,5"
                                         << "12,5";
-    QTest::newRow("price: second separator refused") << "campoPrezzo"
-                                                     << "1.250,00"
-                                                     << "1.25";
-    QTest::newRow("price: third decimal refused") << "campoPrezzo"
-                                                  << "1.234"
-                                                  << "1.23";
-    QTest::newRow("price: letters refused") << "campoPrezzo"
-                                            << "1a2"
-                                            << "12";
+    QTest::newRow("price: second separator") << "campoPrezzo"
+                                             << "1.250,00";
+    QTest::newRow("price: third decimal") << "campoPrezzo"
+                                          << "1.234";
+    QTest::newRow("price: letters") << "campoPrezzo"
+                                    << "1a2";
+    QTest::newRow("price: exponent") << "campoPrezzo"
+                                     << "1e9";
     QTest::newRow("negative price") << "campoPrezzo"
-                                    << "-3.5"
                                     << "-3.5";
     QTest::newRow("VAT") << "campoIva"
-                         << "22"
                          << "22";
-    QTest::newRow("VAT above 100 refused") << "campoIva"
-                                           << "150"
-                                           << "15";
-    QTest::newRow("VAT: point refused") << "campoIva"
-                                        << "4.5"
-                                        << "45";
+    QTest::newRow("VAT above 100") << "campoIva"
+                                   << "150";
+    QTest::newRow("VAT with a point") << "campoIva"
+                                      << "4.5";
+    QTest::newRow("VAT: letters and signs") << "campoIva"
+                                            << "abc150-1";
 }
 
 void TstNVServizio::digitazione()
 {
     QFETCH(QString, nome);
     QFETCH(QString, tasti);
-    QFETCH(QString, testo);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); // decimal comma on the workstation
     NVServizio modulo(nullptr);
     QLineEdit* c = campo(&modulo, qPrintable(nome));
     c->clear();
     QTest::keyClicks(c, tasti);
     QLocale::setDefault(QLocale::c());
-    QCOMPARE(c->text(), testo);
+    QCOMPARE(c->text(), tasti);
 }
 
-// A price set as the user leaves it in the field (the validator lets a comma
-// through) is saved as its value, or refused with the price message.
+// A price typed in the field is saved as its value, or refused with the
+// price message.
 void TstNVServizio::prezzoDigitato_data()
 {
     QTest::addColumn<QString>("prezzo");
@@ -213,6 +208,14 @@ void TstNVServizio::prezzoDigitato_data()
                              << "";
     QTest::newRow("exponent") << "1e3"
                               << "";
+    QTest::newRow("large exponent") << "1e9"
+                                    << "";
+    QTest::newRow("minus five") << "-5"
+                                << "-5.00";
+    QTest::newRow("three decimals") << "12,345"
+                                    << "";
+    QTest::newRow("thousands and decimals") << "1.234,50"
+                                            << "";
 }
 
 void TstNVServizio::prezzoDigitato()
@@ -225,7 +228,7 @@ void TstNVServizio::prezzoDigitato()
     NVServizio modulo(nullptr);
     modulo.setModo(0);
     campo(&modulo, "campoDescrizione")->setText("Risuolatura");
-    campo(&modulo, "campoPrezzo")->setText(prezzo);
+    NVTest::scrivi(campo(&modulo, "campoPrezzo"), prezzo);
     modulo.pulsante->click();
     if (salvato.isEmpty()) {
         QCOMPARE(modale.testi(),

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
@@ -24,6 +25,20 @@ void segnalaMancante(const char* classe, const QString& nome)
 QLineEdit* campo(QObject* genitore, const QString& nome)
 {
     return figlio<QLineEdit>(genitore, nome);
+}
+
+void scrivi(QLineEdit* campo, const QString& testo)
+{
+    campo->clear();
+    QTest::keyClicks(campo, testo);
+}
+
+void scriviData(QDateEdit* campo, const QString& testo)
+{
+    campo->findChild<QLineEdit*>()->selectAll();
+    if (testo.isEmpty())
+        QTest::keyClick(campo, Qt::Key_Delete);
+    QTest::keyClicks(campo, testo);
 }
 
 void clicca(QObject* genitore, const QString& nome)

@@ -3,6 +3,7 @@
 #include "FintoModale.h"
 
 #include <QAbstractButton>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
 #include <QObject>
@@ -63,6 +64,13 @@ template <class T> T* figlio(QObject* genitore, const char* nome)
 // The line edit named `nome`.
 QLineEdit* campo(QObject* genitore, const QString& nome);
 
+// Types `testo` into the emptied field key by key, as the user does: what
+// the field keeps is what it lets through.
+void scrivi(QLineEdit* campo, const QString& testo);
+// The same in a date field: all its text selected (as a triple click does),
+// then the keys.
+void scriviData(QDateEdit* campo, const QString& testo);
+
 // Clicks the push button named `nome`.
 void clicca(QObject* genitore, const QString& nome);
 
@@ -119,6 +127,39 @@ template <class Selettore> void prendiPezzi(FintoModale& modale, QAbstractButton
         return int(QDialog::Rejected);
     });
     apri->click();
+}
+
+// In the piece picker that `apri` opens, types `testo` into its field named
+// `campo` (a date field when it is one) and searches; the keys listed and the
+// texts of the boxes shown by that search.
+struct RicercaSelettore {
+    QStringList chiavi;
+    QStringList testi;
+    QString digitato;
+};
+template <class Selettore>
+RicercaSelettore cercaNelSelettore(FintoModale& modale, QAbstractButton* apri, const QString& campo,
+                                   const QString& testo)
+{
+    RicercaSelettore esito;
+    modale.rispondi([&](QDialog* d) {
+        auto* selettore = static_cast<Selettore*>(d);
+        if (auto* data = selettore->template findChild<QDateEdit*>(campo)) {
+            scriviData(data, testo);
+        } else {
+            QLineEdit* edit = selettore->template findChild<QLineEdit*>(campo);
+            scrivi(edit, testo);
+            esito.digitato = edit->text();
+        }
+        const qsizetype prima = modale.visti().size();
+        selettore->visMagazzino();
+        for (qsizetype i = prima; i < modale.visti().size(); ++i)
+            esito.testi << modale.visti().at(i).testo;
+        esito.chiavi = colonna(selettore->tabella, 0);
+        return int(QDialog::Rejected);
+    });
+    apri->click();
+    return esito;
 }
 
 // Every caption of `w` that the window shows is whole: its text ends inside

@@ -135,6 +135,10 @@ private slots:
     void duePostazioni();
     void controlli_data();
     void controlli();
+    void dataDigitata_data();
+    void dataDigitata();
+    void filtriSelettore_data();
+    void filtriSelettore();
     void indirizzoDiReso();
     void venditaContesa();
     void esclusioneSalvata();
@@ -355,6 +359,103 @@ void TstNVBolla::controlli()
 
 // "Idem" is the supplier's own address (key 0); a return address is stored
 // by its key; a supplier without addresses offers "Idem" alone.
+
+// The date of a new D.D.T. is the day typed; a text that names no day is
+// refused with its message and nothing is saved.
+void TstNVBolla::dataDigitata_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("salvata");
+    QTest::newRow("31 February") << "31-Feb-2026"
+                                 << "La data \"31-Feb-2026\" non esiste o è incompleta.\nCorreggi la data."
+                                 << "";
+    QTest::newRow("29 February of 2026") << "29-Feb-2026"
+                                         << "La data \"29-Feb-2026\" non esiste o è incompleta.\nCorreggi la data."
+                                         << "";
+    QTest::newRow("no such month") << "14-Xyz-2026"
+                                   << "La data \"14-Xyz-2026\" non esiste o è incompleta.\nCorreggi la data."
+                                   << "";
+    QTest::newRow("a day of the year") << "03-Mar-2026" << inserito << "2026-03-03";
+    QTest::newRow("one-digit day") << "3-Mar-2026" << inserito << "2026-03-03";
+}
+
+void TstNVBolla::dataDigitata()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, messaggio);
+    QFETCH(QString, salvata);
+    NVTestDb db;
+    QVERIFY(popola(db));
+    FintoModale modale;
+    NVFinestra finestra;
+    auto* f = nuovaPerVerdi(finestra);
+    compila(f);
+    prendiPezzi(modale, f, {"11"});
+    f->editData->setLocale(QLocale::c());
+    NVTest::scriviData(f->editData, testo);
+    QCOMPARE(f->editData->findChild<QLineEdit*>()->text(), testo);
+    modale.svuota();
+    if (!salvata.isEmpty())
+        modale.rispondi(QMessageBox::Yes);
+    f->pulsante->click();
+    QCOMPARE(modale.testi().last(), messaggio);
+    QCOMPARE(db.righe("SELECT data_bolla FROM bolle WHERE numero=5"),
+             salvata.isEmpty() ? QStringList() : QStringList{salvata});
+    if (salvata.isEmpty())
+        QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+}
+
+// The picker's bar code is taken whole as typed or scanned: a code that is no
+// label's, or a date that names no day, finds nothing and says why.
+void TstNVBolla::filtriSelettore_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QStringList>("chiavi");
+    QTest::addColumn<QStringList>("testi");
+    const QString codice = "Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.";
+    QTest::newRow("label with its zeros") << "editCodiceBarre"
+                                          << "0000000011" << QStringList{"11"} << QStringList{};
+    QTest::newRow("eleven digits") << "editCodiceBarre"
+                                   << "00000000111" << QStringList{} << QStringList{codice};
+    QTest::newRow("a maker's EAN-13") << "editCodiceBarre"
+                                      << "0000000011234" << QStringList{} << QStringList{codice};
+    QTest::newRow("thirty digits") << "editCodiceBarre" << QString(28, '0') + "11" << QStringList{}
+                                   << QStringList{codice};
+    QTest::newRow("letters") << "editCodiceBarre"
+                             << "11A" << QStringList{} << QStringList{codice};
+    QTest::newRow("31 February") << "dataDal"
+                                 << "31-Feb-2026" << QStringList{}
+                                 << QStringList{"La data \"31-Feb-2026\" non esiste o è incompleta.\n"
+                                                "Correggi la data."};
+    QTest::newRow("a day that exists") << "dataDal"
+                                       << "13-Dec-2026" << QStringList{"11", "12", "13", "14"} << QStringList{};
+}
+
+void TstNVBolla::filtriSelettore()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, testo);
+    QFETCH(QStringList, chiavi);
+    QFETCH(QStringList, testi);
+    NVTestDb db;
+    QVERIFY(popola(db));
+    FintoModale modale;
+    NVFinestra finestra;
+    auto* f = nuovaPerVerdi(finestra);
+    if (auto* dal = f->findChild<NVDialogBolla*>()->findChild<QDateEdit*>("dataDal")) {
+        dal->setLocale(QLocale::c());
+        f->findChild<NVDialogBolla*>()->findChild<QDateEdit*>("dataAl")->setLocale(QLocale::c());
+    }
+    const NVTest::RicercaSelettore esito =
+        NVTest::cercaNelSelettore<NVDialogBolla>(modale, f->pulsanteAggiungi, campo, testo);
+    QCOMPARE(esito.chiavi, chiavi);
+    QCOMPARE(esito.testi, testi);
+    if (campo == "editCodiceBarre")
+        QCOMPARE(esito.digitato, testo);
+}
+
 void TstNVBolla::indirizzoDiReso()
 {
     NVTestDb db;

@@ -9,6 +9,7 @@
 #include "NVScarico.h"
 #include "NVSqlRecord.h"
 #include "NVTabellaMagazzino.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QCheckBox>
@@ -106,6 +107,8 @@ class TstNVScarico : public QObject
 private slots:
     void filters_data();
     void filters();
+    void filterRefused_data();
+    void filterRefused();
     void invoicedCellColour();
     void totalsBar();
     void profitOfSoldPieces();
@@ -115,6 +118,8 @@ private slots:
     void saleStoresPrices();
     void salePriceRefused_data();
     void salePriceRefused();
+    void saleAboveListPrice_data();
+    void saleAboveListPrice();
     void rowSaleSelection();
     void quickSale_data();
     void quickSale();
@@ -208,6 +213,57 @@ void TstNVScarico::filters()
     QCOMPARE(scarico.comboFornitori->currentData().toString(), fornitore);
     QCOMPARE(scarico.pulsanteScarica->isVisibleTo(&scarico), statoScelto == "0");
     QCOMPARE(scarico.azioneModificaTutti->isEnabled(), statoScelto == "0");
+}
+
+// A code that is no label's, or a date of the range that names no day, lists
+// nothing and says why; the field keeps what was typed or scanned.
+void TstNVScarico::filterRefused_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("messaggio");
+    const QString codice = "Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.";
+    QTest::newRow("eleven digits") << "campoCodice"
+                                   << "00000000031" << codice;
+    QTest::newRow("a maker's EAN-13") << "campoCodice"
+                                      << "0000000003123" << codice;
+    QTest::newRow("thirty digits") << "campoCodice" << QString(29, '0') + "3" << codice;
+    QTest::newRow("letters") << "campoCodice"
+                             << "000000003X" << codice;
+    QTest::newRow("31 February") << "dataDal"
+                                 << "31-Feb-2026"
+                                 << "La data \"31-Feb-2026\" non esiste o è incompleta.\nCorreggi la data.";
+    QTest::newRow("no month") << "dataAl"
+                              << "14-xyz-2026"
+                              << "La data \"14-xyz-2026\" non esiste o è incompleta.\nCorreggi la data.";
+}
+
+void TstNVScarico::filterRefused()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, testo);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.dataDal->setLocale(QLocale::c());
+    scarico.dataAl->setLocale(QLocale::c());
+    scarico.dataDal->setDate(QDate(2000, 1, 1));
+    scarico.visMagazzino();
+    QCOMPARE(chiavi(scarico), QStringList({"1", "2", "3"}));
+    auto* codice = scarico.findChild<QLineEdit*>(campo);
+    if (codice)
+        NVTest::scrivi(codice, testo);
+    else
+        NVTest::scriviData(scarico.findChild<QDateEdit*>(campo), testo);
+    modale.svuota();
+    scarico.visMagazzino();
+    QCOMPARE(modale.testi(), QStringList({messaggio}));
+    QCOMPARE(chiavi(scarico), QStringList());
+    QCOMPARE(scarico.barraInfo->valori[0]->text(), QString("0"));
+    if (codice)
+        QCOMPARE(codice->text(), testo);
 }
 
 void TstNVScarico::invoicedCellColour()
@@ -421,42 +477,111 @@ void TstNVScarico::saleStoresPrices()
     QCOMPARE(db.valore("SELECT IS_FREE_LOCK('" + db.nome().toLatin1() + ".venditacassa')"), QString("1"));
 }
 
+// The sale dialog's fields keep what is typed; leaving one (Return) works
+// out the other from it, and the sale refuses what is no price or discount.
 void TstNVScarico::salePriceRefused_data()
 {
-    QTest::addColumn<QString>("prezzo");
-    QTest::addColumn<QString>("sconto");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("above the maximum") << "50000001"
-                                       << "0"
+    const QString prezzo = "Prezzo di vendita non valido: da 0 a 50.000.000,00.\nArticolo non scaricato!";
+    const QString sconto = "Sconto non valido: da -9999 a 100.\nArticolo non scaricato!";
+    const QString vendita = "campoPrezzoVendita";
+    QTest::newRow("above the maximum") << vendita << "50000001"
                                        << "Prezzo troppo alto, massimo 50.000.000,00.\nArticolo non scaricato!";
-    QTest::newRow("negative") << "-5"
-                              << "0"
-                              << "Prezzo di vendita non valido: da 0 a 50.000.000,00.\nArticolo non scaricato!";
-    QTest::newRow("empty") << ""
-                           << "0"
-                           << "Prezzo di vendita non valido: da 0 a 50.000.000,00.\nArticolo non scaricato!";
-    QTest::newRow("discount above 100") << "10"
-                                        << "150"
-                                        << "Sconto non valido: da 0 a 100.\nArticolo non scaricato!";
+    QTest::newRow("minus five") << vendita << "-5" << prezzo;
+    QTest::newRow("exponent") << vendita << "1e9" << prezzo;
+    QTest::newRow("letters") << vendita << "abc" << prezzo;
+    QTest::newRow("three decimals") << vendita << "12,345" << prezzo;
+    QTest::newRow("thousands and decimals") << vendita << "1.234,50" << prezzo;
+    QTest::newRow("empty") << vendita << "" << prezzo;
+    QTest::newRow("discount above 100 makes the price negative") << "campoSconto"
+                                                                 << "150" << prezzo;
+    QTest::newRow("discount below -9999") << "campoSconto"
+                                          << "-10000" << sconto;
+    QTest::newRow("discount of letters") << "campoSconto"
+                                         << "abc" << sconto;
+    QTest::newRow("discount, three decimals") << "campoSconto"
+                                              << "12,345" << sconto;
+    QTest::newRow("discount, exponent") << "campoSconto"
+                                        << "1e9" << sconto;
+    QTest::newRow("empty discount") << "campoSconto"
+                                    << "" << sconto;
 }
 
 void TstNVScarico::salePriceRefused()
 {
-    QFETCH(QString, prezzo);
-    QFETCH(QString, sconto);
+    QFETCH(QString, campo);
+    QFETCH(QString, testo);
     QFETCH(QString, messaggio);
     NVTestDb db;
     preparaDb(db);
     FintoModale modale;
     NVScarico scarico(nullptr);
+    QString digitato;
     modale.rispondi(vendita([&](NVDialogScarica* d) {
-        d->campoPrezzoVendita->setText(prezzo);
-        d->campoSconto->setText(sconto);
+        QLineEdit* c = d->findChild<QLineEdit*>(campo);
+        NVTest::scrivi(c, testo);
+        QTest::keyClick(c, Qt::Key_Return);
+        digitato = c->text();
     }));
     scarico.scaricaMerce("1", true);
+    QCOMPARE(digitato, testo);
     QCOMPARE(modale.testi(), QStringList({QString(), messaggio}));
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
     QCOMPARE(stato(db, 1), QString("0"));
+}
+
+// Any price from 0 goes on: above the list price the discount is negative,
+// shown in the dialog and stored with the sale.
+void TstNVScarico::saleAboveListPrice_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("scontoMostrato");
+    QTest::addColumn<QString>("salvato"); // prezzo_pub|prezzo_lis|sconto
+    QTest::newRow("120.00 on 100.00") << "campoPrezzoVendita"
+                                      << "120.00"
+                                      << "-20.00"
+                                      << "120.00|100.00|-20.00";
+    QTest::newRow("with a comma") << "campoPrezzoVendita"
+                                  << "120,5"
+                                  << "-20.50"
+                                  << "120.50|100.00|-20.50";
+    QTest::newRow("negative discount typed") << "campoSconto"
+                                             << "-20"
+                                             << "-20"
+                                             << "120.00|100.00|-20.00";
+    QTest::newRow("given away") << "campoPrezzoVendita"
+                                << "0"
+                                << "100.00"
+                                << "0.00|100.00|100.00";
+}
+
+void TstNVScarico::saleAboveListPrice()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, testo);
+    QFETCH(QString, scontoMostrato);
+    QFETCH(QString, salvato);
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("UPDATE articoli SET prezzo_pub=100.00, sconto=10 WHERE articoloID=1");
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    QString mostrato;
+    modale.rispondi(vendita([&](NVDialogScarica* d) {
+        QLineEdit* c = d->findChild<QLineEdit*>(campo);
+        NVTest::scrivi(c, testo);
+        QTest::keyClick(c, Qt::Key_Return);
+        mostrato = d->getSconto();
+    }));
+    scarico.scaricaMerce("1", true);
+    QCOMPARE(mostrato, scontoMostrato);
+    QCOMPARE(modale.testi(), QStringList({QString(), scaricato}));
+    QCOMPARE(db.righe("SELECT prezzo_pub, prezzo_lis, sconto FROM articoli WHERE articoloID=1"),
+             QStringList({salvato}));
+    QCOMPARE(stato(db, 1), QString("1"));
 }
 
 void TstNVScarico::rowSaleSelection()
@@ -504,6 +629,13 @@ void TstNVScarico::quickSale_data()
                               << QStringList{QString(),
                                              "L'articolo risulta reso al fornitore.\nNon è possibile scaricarlo."}
                               << 0;
+    // A code longer than a label's is refused whole, never cut to the ten
+    // digits of another piece (here piece 1).
+    QTest::newRow("eleven digits") << "00000000012" << QStringList{QString(), codiceErrato} << 0;
+    QTest::newRow("a maker's EAN-13") << "0000000001234" << QStringList{QString(), codiceErrato} << 0;
+    QTest::newRow("thirty digits") << "000000000100000000000000000000" << QStringList{QString(), codiceErrato} << 0;
+    QTest::newRow("letters after a label") << "0000000001A" << QStringList{QString(), codiceErrato} << 0;
+    QTest::newRow("letters in a short code") << "1A" << QStringList{QString(), codiceErrato} << 0;
     QTest::newRow("hostile") << "0'OR'1" << QStringList{QString(), codiceErrato} << 0;
     QTest::newRow("letters") << "abc" << QStringList{QString(), codiceErrato} << 0;
     QTest::newRow("blank") << "" << QStringList{QString(), "Nessun articolo selezionato."} << 0;
@@ -522,13 +654,17 @@ void TstNVScarico::quickSale()
     FintoModale modale;
     NVFinestra finestra;
     auto* scarico = finestra.findChild<NVScarico*>("scarico");
+    QString letto;
     modale.rispondi([&](QDialog* d) {
-        qobject_cast<NVDialogBCode*>(d)->setCodice(codice);
+        auto* dialogo = qobject_cast<NVDialogBCode*>(d);
+        NVTest::scrivi(dialogo->findChild<QLineEdit*>("editCodice"), codice); // as the scanner types it
+        letto = dialogo->getCodice();
         return int(QDialog::Accepted);
     });
     if (venduto)
         modale.rispondi(vendita());
     finestra.cassaRapida();
+    QCOMPARE(letto, codice);
     QCOMPARE(modale.testi(), testi);
     QCOMPARE(modale.visti().first().titolo, QString("Scarico rapido articolo"));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE stato=1"), QString::number(2 + venduto));

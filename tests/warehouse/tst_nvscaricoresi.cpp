@@ -87,6 +87,8 @@ private slots:
     void pieceOnUnsavedDocumentStays();
     void bulkEdits_data();
     void bulkEdits();
+    void bulkEditTyped_data();
+    void bulkEditTyped();
     void bulkEditAllOrNothing();
     void bulkEditChangesNothing_data();
     void bulkEditChangesNothing();
@@ -422,31 +424,44 @@ void TstNVScaricoResi::bulkEdits_data()
     QTest::addColumn<QStringList>("valori");
     QTest::addColumn<QByteArray>("colonne");
     QTest::addColumn<QString>("dopo");
+    QTest::addColumn<QString>("domanda");
     // valori: code, description, public price, discount, purchase price, VAT,
     // supplier; an empty entry leaves the prefilled field as it is.
     const QByteArray tutte = "codice, descrizione, prezzo_pub, prezzo_lis, sconto, fornitoreID, prezzo, iva";
     QTest::newRow("code") << QByteArray("editAllAggArt") << false << QStringList({"N'1\\", "", "", "", "", "", ""})
-                          << QByteArray("codice") << "N'1\\";
+                          << QByteArray("codice") << "N'1\\"
+                          << "Vuoi veramente aggiornare tutti i campi articolo a \"N'1\\\"?";
     QTest::newRow("description") << QByteArray("editAllAggDescr") << false
                                  << QStringList({"", "Nuova d'a", "", "", "", "", ""}) << QByteArray("descrizione")
-                                 << "Nuova d'a";
+                                 << "Nuova d'a"
+                                 << "Vuoi veramente aggiornare tutti i campi descrizione a \"Nuova d'a\"?";
     QTest::newRow("public price") << QByteArray("editAllAggPrezzoPub") << false
                                   << QStringList({"", "", "12,5", "", "", "", ""})
-                                  << QByteArray("prezzo_pub, prezzo_lis") << "12.50/12.50";
+                                  << QByteArray("prezzo_pub, prezzo_lis") << "12.50/12.50"
+                                  << "Vuoi veramente aggiornare tutti i prezzi al pubblico a 12,50 Euro?";
     QTest::newRow("discount") << QByteArray("editAllAggSconto") << false << QStringList({"", "", "", "15", "", "", ""})
-                              << QByteArray("sconto") << "15.00";
+                              << QByteArray("sconto") << "15.00"
+                              << "Vuoi veramente aggiornare tutte le percentuali di sconto a 15,00%?";
     QTest::newRow("purchase price") << QByteArray("editAllAggPrezzo") << true
-                                    << QStringList({"", "", "", "", "8,25", "", ""}) << QByteArray("prezzo") << "8.25";
+                                    << QStringList({"", "", "", "", "8,25", "", ""}) << QByteArray("prezzo") << "8.25"
+                                    << "Vuoi veramente aggiornare tutti i prezzi d'acquisto a 8,25 Euro?";
     QTest::newRow("VAT") << QByteArray("editAllAggIva") << true << QStringList({"", "", "", "", "", "10", ""})
-                         << QByteArray("iva") << "10";
+                         << QByteArray("iva") << "10"
+                         << "Vuoi veramente aggiornare tutti i valori dell'IVA a 10%?";
     QTest::newRow("supplier") << QByteArray("editAllAggFornitore") << false
-                              << QStringList({"", "", "", "", "", "", "2"}) << QByteArray("fornitoreID") << "2";
+                              << QStringList({"", "", "", "", "", "", "2"}) << QByteArray("fornitoreID") << "2"
+                              << "Vuoi veramente aggiornare tutti i campi fornitore a \"Beta\"?";
     QTest::newRow("all, purchase prices hidden")
         << QByteArray("editAllAggTutti") << false << QStringList({"N", "D", "12.5", "15", "8", "10", "2"}) << tutte
-        << "N/D/12.50/12.50/15.00/2/10.00/22";
+        << "N/D/12.50/12.50/15.00/2/10.00/22"
+        << "Vuoi veramente aggiornare tutti i campi degli articoli?\nArticolo: \"N\"\nDescrizione: \"D\"\n"
+           "Prezzo al pubblico: 12,50 Euro\nSconto: 15,00%\nFornitore: \"Beta\"";
     QTest::newRow("all, purchase prices shown")
         << QByteArray("editAllAggTutti") << true << QStringList({"N", "D", "12.5", "15", "8", "10", "2"}) << tutte
-        << "N/D/12.50/12.50/15.00/2/8.00/10";
+        << "N/D/12.50/12.50/15.00/2/8.00/10"
+        << "Vuoi veramente aggiornare tutti i campi degli articoli?\nArticolo: \"N\"\nDescrizione: \"D\"\n"
+           "Prezzo al pubblico: 12,50 Euro\nSconto: 15,00%\nPrezzo d'acquisto: 8,00 Euro\nIVA: 10%\n"
+           "Fornitore: \"Beta\"";
 }
 
 // Pieces 1 to 5 are selected, 6 is not. After the listing was filled piece 3
@@ -460,6 +475,7 @@ void TstNVScaricoResi::bulkEdits()
     QFETCH(QStringList, valori);
     QFETCH(QByteArray, colonne);
     QFETCH(QString, dopo);
+    QFETCH(QString, domanda);
     NVTestDb db;
     preparaStock(db);
     db.esegui("UPDATE articoli SET bolla=1 WHERE articoloID=2");
@@ -490,7 +506,7 @@ void TstNVScaricoResi::bulkEdits()
                               d->nuovoSconto,   d->nuovoPrezzo,      d->nuovaIva};
         for (int i = 0; i < 6; ++i)
             if (!valori.at(i).isEmpty())
-                campi[i]->setText(valori.at(i));
+                NVTest::scrivi(campi[i], valori.at(i));
         if (!valori.at(6).isEmpty())
             d->nuovoFornitore->setCurrentIndex(d->nuovoFornitore->findData(valori.at(6)));
         invocato = QMetaObject::invokeMethod(&scarico, slot.constData());
@@ -499,6 +515,7 @@ void TstNVScaricoResi::bulkEdits()
     modale.rispondi(QMessageBox::Yes);
     scarico.editAllMagazzino();
     QVERIFY(invocato);
+    QCOMPARE(modale.visti().at(1).testo, domanda);
     QCOMPARE(modale.ultimo().testo,
              QString("Articoli aggiornati!\nModificati: 2. Esclusi perché venduti, resi o in un documento: 3."));
     QStringList attesi;
@@ -510,6 +527,103 @@ void TstNVScaricoResi::bulkEdits()
 
 // 700 selected pieces go in two statements; when the second is refused the
 // first is rolled back too, and the error is shown once the tables are free.
+// Each number field of the bulk edit keeps what is typed; the update either
+// writes exactly that value, after a question that names it, or refuses the
+// text with the field's message and writes nothing.
+void TstNVScaricoResi::bulkEditTyped_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("messaggio"); // the refusal, or the question of a value written
+    QTest::addColumn<QByteArray>("colonna");
+    QTest::addColumn<QString>("salvato"); // the column of the piece afterwards
+    const QString pub = "Formato prezzo al pubblico errato,\nvalore negativo o\nvalore superiore a 50.000.000,00\n"
+                        "Articoli non aggiornati!";
+    const QString acq = "Formato prezzo d'acquisto errato,\nvalore negativo o\nvalore superiore a 50.000.000,00\n"
+                        "Articoli non aggiornati!";
+    const QString sconto = "Sconto errato: inserisci un numero da -9999 a 9999\n"
+                           "(usa la virgola o il punto per i decimali).\nArticoli non aggiornati!";
+    const QString scontoVuoto = "Campo sconto vuoto, inserire la percentuale di sconto!\nArticoli non aggiornati!";
+    const QString iva = "IVA errata: inserisci un numero intero da 0 a 100.\nArticoli non aggiornati!";
+    const QString ivaVuota = "Campo IVA vuoto, inserire IVA!\nArticoli non aggiornati!";
+    struct Campo {
+        const char* nome;
+        const char* slot;
+        const char* campo;
+        const char* colonna;
+        const char* prima;
+    };
+    const Campo campi[] = {{"public price", "editAllAggPrezzoPub", "nuovoPrezzoPub", "prezzo_pub", "20.00"},
+                           {"discount", "editAllAggSconto", "nuovoSconto", "sconto", "0.00"},
+                           {"purchase price", "editAllAggPrezzo", "nuovoPrezzo", "prezzo", "10.00"},
+                           {"VAT", "editAllAggIva", "nuovaIva", "iva", "22"}};
+    const QStringList testi{"-5", "1e9", "abc", "12,345", "1.234,50", "", "abc1e9-12.345"};
+    const QList<QStringList> esiti{
+        // public price, discount, purchase price, VAT: the message or the question
+        {pub, "Vuoi veramente aggiornare tutte le percentuali di sconto a -5,00%?", acq, iva},
+        {pub, sconto, acq, iva},
+        {pub, sconto, acq, iva},
+        {pub, sconto, acq, iva},
+        {pub, sconto, acq, iva},
+        {pub, scontoVuoto, acq, ivaVuota},
+        {pub, sconto, acq, iva}};
+    for (int t = 0; t < testi.size(); ++t)
+        for (int c = 0; c < 4; ++c) {
+            const QString& esito = esiti.at(t).at(c);
+            QTest::addRow("%s \"%s\"", campi[c].nome, qPrintable(testi.at(t)))
+                << QByteArray(campi[c].slot) << campi[c].campo << testi.at(t) << esito << QByteArray(campi[c].colonna)
+                << (esito.startsWith("Vuoi") ? QString("-5.00") : QString(campi[c].prima));
+        }
+    QTest::newRow("public price of 19") << QByteArray("editAllAggPrezzoPub") << "nuovoPrezzoPub"
+                                        << "19"
+                                        << "Vuoi veramente aggiornare tutti i prezzi al pubblico a 19,00 Euro?"
+                                        << QByteArray("prezzo_pub") << "19.00";
+    QTest::newRow("largest public price") << QByteArray("editAllAggPrezzoPub") << "nuovoPrezzoPub"
+                                          << "50000000"
+                                          << "Vuoi veramente aggiornare tutti i prezzi al pubblico a 50.000.000,00 "
+                                             "Euro?"
+                                          << QByteArray("prezzo_pub") << "50000000.00";
+    QTest::newRow("VAT of 100") << QByteArray("editAllAggIva") << "nuovaIva"
+                                << "100"
+                                << "Vuoi veramente aggiornare tutti i valori dell'IVA a 100%?" << QByteArray("iva")
+                                << "100";
+    QTest::newRow("VAT above 100") << QByteArray("editAllAggIva") << "nuovaIva"
+                                   << "1501" << iva << QByteArray("iva") << "22";
+}
+
+void TstNVScaricoResi::bulkEditTyped()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(QString, campo);
+    QFETCH(QString, testo);
+    QFETCH(QString, messaggio);
+    QFETCH(QByteArray, colonna);
+    QFETCH(QString, salvato);
+    NVTestDb db;
+    preparaStock(db);
+    FintoModale modale;
+    modale.rispondi([](QDialog* d) {
+        qobject_cast<QInputDialog*>(d)->setTextValue("norvel");
+        return int(QDialog::Accepted);
+    });
+    NVScarico scarico(nullptr);
+    scarico.hidePrezzo(true);
+    scarico.visMagazzino();
+    seleziona(scarico, {"2"});
+    QLineEdit* c = scarico.dialogEditAll->findChild<QLineEdit*>(campo);
+    NVTest::scrivi(c, testo);
+    const bool domanda = messaggio.startsWith("Vuoi");
+    if (domanda)
+        modale.rispondi(QMessageBox::Yes);
+    modale.svuota();
+    QVERIFY(QMetaObject::invokeMethod(&scarico, slot.constData()));
+    QCOMPARE(c->text(), testo);
+    QCOMPARE(modale.visti().first().testo, messaggio);
+    QCOMPARE(modale.testi().size(), domanda ? 2 : 1);
+    QCOMPARE(db.valore("SELECT " + colonna + " FROM articoli WHERE articoloID=2"), salvato);
+}
+
 void TstNVScaricoResi::bulkEditAllOrNothing()
 {
     NVTestDb db;
@@ -548,7 +662,7 @@ void TstNVScaricoResi::bulkEditChangesNothing_data()
     QTest::addColumn<QStringList>("testi");
     QTest::newRow("every selected piece sold meanwhile")
         << QStringList({"2", "3"})
-        << QStringList({"Vuoi veramente aggiornare tutti i campi descrizione?",
+        << QStringList({"Vuoi veramente aggiornare tutti i campi descrizione a \"Nuova\"?",
                         "Nessun articolo aggiornato!\nEsclusi perché venduti, resi o in un documento: 2."});
     // the listing refilled by the previous update has no row selected
     QTest::newRow("no row selected") << QStringList() << QStringList({"Devi selezionare almeno un articolo."});

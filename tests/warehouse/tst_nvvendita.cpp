@@ -83,7 +83,7 @@ void TstNVVendita::saleRefusals_data()
     QTest::addColumn<QString>("errore");
     const QString alto = "Prezzo troppo alto, massimo 50.000.000,00.\nArticolo non scaricato!";
     const QString prezzo = "Prezzo di vendita non valido: da 0 a 50.000.000,00.\nArticolo non scaricato!";
-    const QString sconto = "Sconto non valido: da 0 a 100.\nArticolo non scaricato!";
+    const QString sconto = "Sconto non valido: da -9999 a 100.\nArticolo non scaricato!";
     QTest::newRow("ordinary") << "108.00"
                               << "10.00"
                               << "";
@@ -96,20 +96,38 @@ void TstNVVendita::saleRefusals_data()
     QTest::newRow("exactly the maximum") << "50000000"
                                          << "0"
                                          << "";
+    QTest::newRow("above the list price") << "120.00"
+                                          << "-20.00"
+                                          << "";
+    QTest::newRow("a hundred times the list price") << "10000"
+                                                    << "-9999"
+                                                    << "";
     QTest::newRow("above the maximum") << "50000000.01"
                                        << "0" << alto;
     QTest::newRow("negative") << "-1"
                               << "0" << prezzo;
+    QTest::newRow("minus five") << "-5"
+                                << "0" << prezzo;
     QTest::newRow("empty") << ""
                            << "0" << prezzo;
     QTest::newRow("not a number") << "inf"
                                   << "0" << prezzo;
+    QTest::newRow("letters") << "abc"
+                             << "0" << prezzo;
+    QTest::newRow("exponent") << "1e9"
+                              << "0" << prezzo;
+    QTest::newRow("three decimals") << "12,345"
+                                    << "0" << prezzo;
+    QTest::newRow("thousands and decimals") << "1.234,50"
+                                            << "0" << prezzo;
     QTest::newRow("discount above 100") << "10"
                                         << "101" << sconto;
-    QTest::newRow("negative discount") << "10"
-                                       << "-5" << sconto;
+    QTest::newRow("discount below -9999") << "10"
+                                          << "-10000" << sconto;
     QTest::newRow("empty discount") << "10"
                                     << "" << sconto;
+    QTest::newRow("discount of letters") << "10"
+                                         << "abc" << sconto;
 }
 
 void TstNVVendita::saleRefusals()

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -17,6 +18,7 @@ class TstNVApplicazione : public QObject
 private slots:
     void initTestCase();
     void fontIsTheProgramsOwn();
+    void localeIsItalian();
     void standardButtonsSpeakItalian_data();
     void standardButtonsSpeakItalian();
     void fileDialogSpeaksItalian();
@@ -33,6 +35,15 @@ void TstNVApplicazione::fontIsTheProgramsOwn()
     const QFontInfo carattere(QApplication::font());
     QCOMPARE(carattere.family(), QString("Liberation Sans"));
     QCOMPARE(QApplication::font().pointSize(), 8);
+}
+
+// Whatever the machine's language: dates and numbers that widgets show with
+// the locale read Italian.
+void TstNVApplicazione::localeIsItalian()
+{
+    QCOMPARE(QLocale().language(), QLocale::Italian);
+    QCOMPARE(QLocale().toString(QDate(2026, 12, 14), QStringLiteral("dddd dd MMM yyyy")),
+             QString("lunedì 14 dic 2026"));
 }
 
 void TstNVApplicazione::standardButtonsSpeakItalian_data()

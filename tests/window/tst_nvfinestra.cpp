@@ -314,9 +314,11 @@ void TstNVFinestra::finestraPronta()
     QVERIFY(modale.visti().isEmpty());
 }
 
-// The screens that lay themselves out follow the desktop while the window is
-// maximised and the 800x600 design size otherwise, whatever the window's own
-// size; the start menu, the section bar and the toolbar never move.
+// The screens that lay themselves out follow the size the window really has,
+// maximised or not: they end at its bottom edge (their layouts keep 50
+// pixels of the height they get for a window frame, which the window adds).
+// The window never gets smaller than 800x550; the start menu, the section
+// bar and the toolbar never move.
 void TstNVFinestra::disposizione()
 {
     NVTestDb db;
@@ -325,8 +327,9 @@ void TstNVFinestra::disposizione()
     NVFinestra finestra;
     finestra.show();
     QVERIFY(QTest::qWaitForWindowExposed(&finestra));
-    // The search grids, the warehouse and the statistics end 10 pixels above
-    // the bottom, the forms with a bottom bar 50.
+    // The search grids, the warehouse and the statistics end 9 pixels below
+    // the window's bottom edge (their last widget 50 pixels above the bottom
+    // of their own rectangle), the forms with a bottom bar exactly on it.
     auto griglie = [&] {
         QList<QRect> elenco;
         for (const char* nome : {"grigliaFor", "grigliaTipoArt", "grigliaOpt", "scarico", "stat"})
@@ -339,20 +342,26 @@ void TstNVFinestra::disposizione()
             elenco << finestra.findChild<QWidget*>(nome)->geometry();
         return elenco;
     };
-    const QSize desktop = finestra.screen()->availableGeometry().size();
-    QVERIFY(desktop != QSize(800, 600));
-    QCOMPARE(griglie(), QList<QRect>(5, QRect(0, 61, desktop.width(), desktop.height() - 70)));
-    QCOMPARE(moduli(), QList<QRect>(2, QRect(0, 61, desktop.width(), desktop.height() - 111)));
+    QVERIFY(finestra.isMaximized());
+    const QSize massima = finestra.size();
+    QVERIFY(massima != QSize(800, 550));
+    QCOMPARE(griglie(), QList<QRect>(5, QRect(0, 61, massima.width(), massima.height() - 20)));
+    QCOMPARE(moduli(), QList<QRect>(2, QRect(0, 61, massima.width(), massima.height() - 61)));
 
     finestra.showNormal();
     finestra.resize(1000, 700);
     QTRY_VERIFY(!finestra.isMaximized() && finestra.size() == QSize(1000, 700));
-    QCOMPARE(griglie(), QList<QRect>(5, QRect(0, 61, 800, 530)));
-    QCOMPARE(moduli(), QList<QRect>(2, QRect(0, 61, 800, 489)));
+    QCOMPARE(griglie(), QList<QRect>(5, QRect(0, 61, 1000, 680)));
+    QCOMPARE(moduli(), QList<QRect>(2, QRect(0, 61, 1000, 639)));
     QCOMPARE(finestra.mainMenu->geometry(), QRect(0, 61, 680, 440));
     QCOMPARE(finestra.barra->geometry(), QRect(0, 20, 100, 60));
     QCOMPARE(finestra.findChild<QToolBar*>("barraAttrezzi")->geometry(), QRect(100, 20, 5000, 40));
     QCOMPARE(finestra.findChild<QMenuBar*>("barraMenu")->geometry(), QRect(0, 0, 3000, 20));
+
+    finestra.resize(640, 480);
+    QTRY_COMPARE(finestra.size(), QSize(800, 550));
+    QCOMPARE(griglie(), QList<QRect>(5, QRect(0, 61, 800, 530)));
+    QCOMPARE(moduli(), QList<QRect>(2, QRect(0, 61, 800, 489)));
 }
 
 void TstNVFinestra::riparazioni_data()

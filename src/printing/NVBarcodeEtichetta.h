@@ -1,0 +1,46 @@
+#pragma once
+
+#include "NVLayoutStampa.h"
+
+#include <QSize>
+
+// Which bar code the article labels of a sheet carry. A scanner reads a
+// Code 128 symbol whose narrowest bar is at least a quarter of a millimetre
+// wide and that stands whole in its label, quiet zones included: a symbol
+// cut by its cell does not read. The layout asks for the large code (each
+// module two of the small one's) or the small one; the large one gives way
+// to the small one where only that fits, and a sheet on which neither fits
+// is not printed.
+//
+// Sizes are in device pixels at the printer's resolution, as the cells are.
+class NVBarcodeEtichetta
+{
+public:
+    // The narrowest bar a scanner reads, in millimetres.
+    static constexpr double moduloMinimoMm = 0.25;
+
+    // `didascalia` is the height of the caption line under the bars.
+    NVBarcodeEtichetta(const NVLayoutStampa& layout, double dpi, const QSize& carta, int didascalia);
+
+    // The fewest whole pixels at least moduloMinimoMm wide: the small
+    // code's module at that resolution.
+    static int moduloPiccolo(double dpi);
+
+    // The module the labels get; 0 when no code fits the cells.
+    int modulo() const;
+    // False when even the small code is wider than a cell.
+    bool entraInLarghezza() const;
+    // Most labels in a row, and in a column, with which the small code and
+    // its bars' height fit; 0 when not even one does.
+    int colonneMassime() const;
+    int righeMassime() const;
+
+private:
+    bool entra(const NVLayoutStampa& layout, int modulo) const;
+    bool entraInAltezza(const NVLayoutStampa& layout) const;
+
+    NVLayoutStampa layout;
+    double dpi;
+    QSize carta;
+    int didascalia;
+};

@@ -1,0 +1,182 @@
+#include "FintoModale.h"
+#include "NVApplicazione.h"
+#include "NVDialogScarica.h"
+#include "NVFinestra.h"
+#include "NVTempo.h"
+#include "NVTestDb.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLocale>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+
+// The program speaks Italian on a machine whose own language is another:
+// this test runs with LANG=C.UTF-8 (see CMakeLists.txt) and reads the dates
+// of the real screens on 14 December 2026, a Monday.
+namespace {
+
+const QDate giorno(2026, 12, 14);
+
+} // namespace
+
+class TstNVItaliano : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void dateFieldsSpeakItalian_data();
+    void dateFieldsSpeakItalian();
+    void listsShowItalianDates_data();
+    void listsShowItalianDates();
+    void saleDialogNamesTheDayInItalian();
+    void calendarSpeaksItalian();
+
+private:
+    std::unique_ptr<NVTestDb> db;
+    std::unique_ptr<FintoModale> modale;
+    std::unique_ptr<NVFinestra> finestra;
+};
+
+void TstNVItaliano::initTestCase()
+{
+    QVERIFY2(QLocale::system().language() != QLocale::Italian, "the test must run on a machine that is not Italian");
+    NVApplicazione::prepara(*qApp);
+    NVTempo::imposta([] { return QDateTime(giorno, QTime(10, 30)); });
+    db = std::make_unique<NVTestDb>();
+    QVERIFY(db->pronto());
+    db->esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Alfa')");
+    db->esegui("INSERT INTO clienti (clienteID, nome) VALUES (1, 'Bianchi')");
+    db->esegui("INSERT INTO fatture (clienteID, data_fattura, numero, anno) VALUES (1, '2026-12-14', 1, 2026)");
+    db->esegui("INSERT INTO bolle (fornitoreID, data_bolla, numero, anno) VALUES (1, '2026-12-14', 1, 2026)");
+    // Paid, so that the start-up reminder leaves it alone.
+    db->esegui("INSERT INTO scadenze (fornitoreID, descrizione, somma, data_scadenza, stato) "
+               "VALUES (1, 'Affitto', 100.00, '2026-12-14', 1)");
+    modale = std::make_unique<FintoModale>();
+    finestra = std::make_unique<NVFinestra>();
+    QVERIFY(finestra->isAvviato());
+}
+
+void TstNVItaliano::cleanupTestCase()
+{
+    finestra.reset();
+    modale.reset();
+    db.reset();
+    NVTempo::imposta({});
+}
+
+void TstNVItaliano::dateFieldsSpeakItalian_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("contenitore");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("testo");
+    QTest::newRow("warehouse from") << "scaricoMerce"
+                                    << "scarico"
+                                    << "dataDal"
+                                    << "14-dic-2026";
+    QTest::newRow("warehouse to") << "scaricoMerce"
+                                  << "scarico"
+                                  << "dataAl"
+                                  << "14-dic-2026";
+    QTest::newRow("invoice date") << "addFattura"
+                                  << "moduloFattura"
+                                  << "editData"
+                                  << "14-dic-2026";
+    QTest::newRow("invoice picker from") << "addFattura"
+                                         << "dialogFattura"
+                                         << "dataDal"
+                                         << "14-dic-2026";
+    QTest::newRow("invoice picker to") << "addFattura"
+                                       << "dialogFattura"
+                                       << "dataAl"
+                                       << "14-dic-2026";
+    QTest::newRow("D.D.T. date") << "addBolla"
+                                 << "moduloBolla"
+                                 << "editData"
+                                 << "14-dic-2026";
+    QTest::newRow("D.D.T. picker from") << "addBolla"
+                                        << "dialogBolla"
+                                        << "dataDal"
+                                        << "14-dic-2026";
+    QTest::newRow("deadline due date") << "addScadenza"
+                                       << "moduloScadenza"
+                                       << "editData"
+                                       << "14-dicembre-2026";
+    QTest::newRow("deadlines month") << "visScadenze"
+                                     << "grigliaSca"
+                                     << "editMese"
+                                     << "dicembre-2026";
+}
+
+// Each date field as the screen shows it after its command.
+void TstNVItaliano::dateFieldsSpeakItalian()
+{
+    QFETCH(QString, comando);
+    QFETCH(QString, contenitore);
+    QFETCH(QString, campo);
+    QFETCH(QString, testo);
+    QVERIFY(QMetaObject::invokeMethod(finestra.get(), qPrintable(comando)));
+    auto* dove = finestra->findChild<QWidget*>(contenitore);
+    QVERIFY(dove);
+    auto* data = dove->findChild<QDateEdit*>(campo);
+    QVERIFY(data);
+    QCOMPARE(data->text(), testo);
+    finestra->menuPrincipale();
+}
+
+void TstNVItaliano::listsShowItalianDates_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("griglia");
+    QTest::addColumn<int>("colonna");
+    QTest::addColumn<QString>("testo");
+    QTest::newRow("invoices") << "visFatture"
+                              << "grigliaFat" << 2 << "14-dic-2026";
+    QTest::newRow("D.D.T.s") << "visBolle"
+                             << "grigliaBol" << 2 << "14-dic-2026";
+    QTest::newRow("deadlines") << "visScadenze"
+                               << "grigliaSca" << 4 << "14-dic-2026";
+}
+
+void TstNVItaliano::listsShowItalianDates()
+{
+    QFETCH(QString, comando);
+    QFETCH(QString, griglia);
+    QFETCH(int, colonna);
+    QFETCH(QString, testo);
+    QVERIFY(QMetaObject::invokeMethod(finestra.get(), qPrintable(comando)));
+    auto* tabella = finestra->findChild<QWidget*>(griglia)->findChild<QTableWidget*>(QStringLiteral("tabella"));
+    QVERIFY(tabella);
+    QCOMPARE(tabella->rowCount(), 1);
+    QCOMPARE(tabella->item(0, colonna)->text(), testo);
+    finestra->menuPrincipale();
+}
+
+// "L'articolo risulta caricato in magazzino lunedì, 14 dic 2026".
+void TstNVItaliano::saleDialogNamesTheDayInItalian()
+{
+    auto* vendita = finestra->findChild<NVDialogScarica*>();
+    QVERIFY(vendita);
+    vendita->setInfoArticolo("AB12", "Decolleté", "38", "7", "1", "2026-12-14");
+    QVERIFY2(vendita->labelInfo->text().endsWith("<b>lunedì, 14 dic 2026</b>"), qPrintable(vendita->labelInfo->text()));
+}
+
+// Qt's own calendar, the one the date fields open, names days and months in
+// Italian and starts the week on Monday.
+void TstNVItaliano::calendarSpeaksItalian()
+{
+    QCalendarWidget calendario;
+    QCOMPARE(calendario.locale().language(), QLocale::Italian);
+    QCOMPARE(calendario.firstDayOfWeek(), Qt::Monday);
+    QCOMPARE(calendario.locale().standaloneMonthName(12), QString("dicembre"));
+    QCOMPARE(calendario.locale().dayName(1, QLocale::ShortFormat), QString("lun"));
+}
+
+QTEST_MAIN(TstNVItaliano)
+#include "tst_nvitaliano.moc"
