@@ -215,7 +215,10 @@ int main(int argc, char** argv)
     const NVImpostazioni imp = NVsql(nullptr).getImpostazioni();
     {
         NVConnessione conn;
+        // The suppliers and customers that the pieces name.
         if (!conn.apri(imp) ||
+            !conn.invia("INSERT IGNORE INTO fornitori (fornitoreID, nome) SELECT seq, CONCAT('Fornitore ', seq) "
+                        "FROM seq_1_to_50") ||
             !conn.invia("INSERT IGNORE INTO clienti (clienteID, nome) SELECT seq, CONCAT('Cliente ', seq) "
                         "FROM seq_1_to_700")) {
             std::fprintf(stderr, "no database: run bench_avvio prepara first\n");
