@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 top=$(pwd)
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVEL_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" --target bench_resetdb bench_avvio bench_carico bench_statistiche bench_magazzino \
-    bench_modifica
+    bench_modifica bench_rete bench_proxy
 state=$(mktemp -d)
 trap 'bash "$top/tests/support/testserver.sh" stop "$state"; rm -rf "$state"' EXIT
 bash tests/support/testserver.sh start "$state"
@@ -33,6 +33,17 @@ echo "== one start with a million pieces"
 measure "$top/build-bench/bench/bench_avvio"
 echo "== the warehouse on a million pieces"
 "$top/build-bench/bench/bench_magazzino"
+echo "== the central server over a slow link (bench_proxy, ${NORVEL_RITARDO_MS:-15} ms each way): start-up, new-invoice form, listing, quick sale"
+"$top/build-bench/bench/bench_rete"
+echo "== one start with a million pieces through the proxy"
+"$top/build-bench/bench/bench_proxy" 127.0.0.1 "$(cat "$state/port")" "${NORVEL_RITARDO_MS:-15}" > "$state/proxy" &
+proxy=$!
+until grep -q port "$state/proxy" 2>/dev/null; do sleep 0.1; done
+mkdir -p "$work/proxy"
+cp -r "$top/share/query" "$work/proxy/"
+sed "/\[SERVER_PORT\]/{n;s/.*/$(cut -d' ' -f2 "$state/proxy")/}" "$work/config.cfg" > "$work/proxy/config.cfg"
+(cd "$work/proxy" && measure "$top/build-bench/bench/bench_avvio")
+kill "$proxy"
 echo "== statistics on a million pieces"
 "$top/build-bench/bench/bench_statistiche" prepara
 "$top/build-bench/bench/bench_statistiche"

@@ -1,6 +1,7 @@
 #include "NVConnessione.h"
 
 #include <mysql.h>
+#include <poll.h>
 
 namespace {
 
@@ -16,6 +17,14 @@ constexpr unsigned int erroreConnessioneTerminata = 1927;
 // A lock wait past the session's bound, and a deadlock's victim.
 constexpr unsigned int erroreAttesaBlocco = 1205;
 constexpr unsigned int erroreStallo = 1213;
+
+unsigned int statoServer(st_mysql* m)
+{
+    unsigned int stato = 0;
+    if (m)
+        mariadb_get_infov(m, MARIADB_CONNECTION_SERVER_STATUS, &stato);
+    return stato;
+}
 
 QString testoErrore(st_mysql* m)
 {
@@ -68,6 +77,24 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb)
 void NVConnessione::chiudi()
 {
     mysql.reset();
+}
+
+bool NVConnessione::isViva() const
+{
+    if (!mysql)
+        return false;
+    pollfd socket{static_cast<int>(mysql_get_socket(mysql.get())), POLLIN | POLLPRI | POLLRDHUP, 0};
+    return poll(&socket, 1, 0) == 0;
+}
+
+bool NVConnessione::inTransazione() const
+{
+    return (statoServer(mysql.get()) & SERVER_STATUS_IN_TRANS) != 0;
+}
+
+bool NVConnessione::isAutocommit() const
+{
+    return (statoServer(mysql.get()) & SERVER_STATUS_AUTOCOMMIT) != 0;
 }
 
 bool NVConnessione::invia(const QByteArray& istruzione)

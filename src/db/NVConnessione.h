@@ -31,6 +31,15 @@ public:
     bool apri(const NVImpostazioni& imp, bool conDb = true);
     void chiudi();
     bool isAperta() const { return static_cast<bool>(mysql); }
+    // True when an open connection is idle and the server has not closed
+    // it: nothing has arrived on it since its last statement. A server that
+    // ends a connection (time out, restart, KILL) closes its socket, which
+    // this sees without a round trip to the server.
+    bool isViva() const;
+    // From the server's answer to the last statement: a transaction is
+    // open, autocommit is off.
+    bool inTransazione() const;
+    bool isAutocommit() const;
 
     // Sends one statement; false when the server refuses it.
     bool invia(const QByteArray& istruzione);

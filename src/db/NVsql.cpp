@@ -3,7 +3,9 @@
 #include "NVChiaviDb.h"
 #include "NVCursoreOccupato.h"
 #include "NVEscape.h"
+#include "NVIstruzione.h"
 #include "NVModale.h"
+#include "NVRiserva.h"
 #include "NVScriptSql.h"
 #include "NVTempo.h"
 
@@ -12,6 +14,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <algorithm>
+#include <deque>
 #include <iterator>
 
 namespace {
@@ -47,6 +51,17 @@ void soloProprietario(const QString& percorso)
     QFile::setPermissions(percorso, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// Objects whose connection waits idle for their next use, the least
+// recently used first; beyond a few the oldest is closed, so a workstation
+// keeps only a handful of connections open on the shop's server.
+constexpr size_t massimoParcheggiate = 4;
+
+std::deque<NVsql*>& parcheggiate()
+{
+    static std::deque<NVsql*> elenco;
+    return elenco;
+}
+
 } // namespace
 
 NVsql::NVsql(QWidget* parent) : QWidget(parent), lastId(QStringLiteral("0"))
@@ -60,11 +75,25 @@ NVsql::NVsql(QWidget* parent) : QWidget(parent), lastId(QStringLiteral("0"))
     leggiConfig();
 }
 
+NVsql::~NVsql()
+{
+    lasciaParcheggio();
+}
+
 // --- connection -----------------------------------------------------------
 
+// Takes up again the connection the last use left idle when the server
+// still holds it open, else opens a new one.
 bool NVsql::connetti()
 {
     azzera();
+    if (mysql.isViva()) {
+        if (!connesso)
+            iniziaUso();
+        connesso = true;
+        return true;
+    }
+    iniziaUso();
     bool aperta = false;
     {
         const NVCursoreOccupato occupato;
@@ -80,17 +109,76 @@ bool NVsql::connetti()
     return true;
 }
 
-// The server frees a closed connection's named locks only once it has
-// handled the disconnection, which the next GET_LOCK or IS_FREE_LOCK of any
-// workstation can precede; they are given back here first. Silent, and the
-// outcome of the last statement stays what callers read: on a connection the
-// server has dropped the locks are gone already.
+// Everything is given back explicitly, also before a close: the server
+// frees a closed connection's locks only once it has handled the
+// disconnection, which the next GET_LOCK or IS_FREE_LOCK of any workstation
+// can precede. Silent, and the outcome of the last statement stays what
+// callers read: on a connection the server has dropped the locks are gone
+// already.
 void NVsql::disconnetti()
 {
-    if (connesso && mysql.invia("SELECT RELEASE_ALL_LOCKS()"))
-        mysql.scartaRisultato();
+    if (!connesso)
+        return;
     connesso = false;
-    mysql.chiudi();
+    if (restituisciTutto() && !usoFallito)
+        parcheggia();
+    else
+        mysql.chiudi();
+}
+
+// ROLLBACK comes first: UNLOCK TABLES would commit an open transaction.
+bool NVsql::restituisciTutto()
+{
+    const auto invia = [this](const char* istruzione) {
+        const bool ok = mysql.invia(istruzione);
+        mysql.scartaRisultato();
+        return ok;
+    };
+    bool resa = !mysql.inTransazione() || invia("ROLLBACK");
+    if (tabelleBloccate)
+        resa = invia("UNLOCK TABLES") && resa;
+    if (!mysql.isAutocommit())
+        resa = invia("SET autocommit=1") && resa;
+    if (lockPresi)
+        resa = invia("SELECT RELEASE_ALL_LOCKS()") && resa;
+    return resa;
+}
+
+void NVsql::iniziaUso()
+{
+    lasciaParcheggio();
+    tabelleBloccate = false;
+    lockPresi = false;
+    usoFallito = false;
+}
+
+void NVsql::parcheggia()
+{
+    std::deque<NVsql*>& elenco = parcheggiate();
+    elenco.push_back(this);
+    if (elenco.size() > massimoParcheggiate) {
+        elenco.front()->mysql.chiudi();
+        elenco.pop_front();
+    }
+}
+
+void NVsql::lasciaParcheggio()
+{
+    std::deque<NVsql*>& elenco = parcheggiate();
+    elenco.erase(std::remove(elenco.begin(), elenco.end(), this), elenco.end());
+}
+
+// Runs a statement on the open connection, noting what it takes and whether
+// it failed.
+void NVsql::suAperta(const QByteArray& istruzione, const std::function<void()>& lavoro)
+{
+    lockPresi = lockPresi || NVIstruzione::prendeLock(istruzione);
+    tabelleBloccate = tabelleBloccate || NVIstruzione::bloccaTabelle(istruzione);
+    lavoro();
+    if (errore != 0)
+        usoFallito = true;
+    else if (NVIstruzione::sbloccaTabelle(istruzione))
+        tabelleBloccate = false;
 }
 
 // --- outcome ----------------------------------------------------------------
@@ -129,23 +217,70 @@ void NVsql::senzaConnessione(const QByteArray& istruzione)
 
 // --- silent forms -----------------------------------------------------------
 
-NVRisultato NVsql::selezione(const QByteArray& istruzione, bool suConnessione)
+// A statement that changes the session never goes on the kept connection:
+// under test it is refused outright, in the program it gets a connection of
+// its own that closes after it.
+void NVsql::suConnessioneSingola(const QByteArray& istruzione, const std::function<void(NVConnessione&)>& lavoro)
 {
-    const NVCursoreOccupato occupato;
-    NVConnessione propria;
-    NVConnessione& conn = suConnessione ? mysql : propria;
-    azzera();
-    if (suConnessione && !connesso) {
-        senzaConnessione(istruzione);
-        return NVRisultato();
+    const bool diSessione = NVIstruzione::cambiaSessione(istruzione);
+    if (diSessione && NVRiserva::rifiutaSessione()) {
+        errore = 2;
+        guasto = Guasto::istruzione;
+        erroreServer = QStringLiteral("statement that changes the session refused on a one-shot connection");
+        qWarning("NVsql: %s: %s", qPrintable(erroreServer), istruzione.constData());
+        return;
     }
-    if (!suConnessione && !propria.apri(imp)) {
-        fallita(propria, istruzione);
-        return NVRisultato();
+    bool riusata = false;
+    std::unique_ptr<NVConnessione> conn =
+        diSessione ? std::make_unique<NVConnessione>() : NVRiserva::prendi(imp, riusata);
+    if (diSessione)
+        conn->apri(imp);
+    if (!conn->isAperta()) {
+        fallita(*conn, istruzione);
+        return;
     }
+    lavoro(*conn);
+    if (errore == 2 && riusata)
+        provaConnessione(istruzione);
+    else if (errore == 0 && conn->codiceErrore() == 0 && !diSessione)
+        NVRiserva::restituisci(imp, std::move(conn));
+}
+
+// A statement refused on a connection opened earlier may have failed only
+// because that connection's database or rights went away meanwhile (a
+// dropped database, a changed account): a new connection tells, without
+// sending the statement again. When it cannot be opened the failure is the
+// connection's, as it would have been with a connection of the statement's
+// own; when it can, it is kept for the next statement.
+void NVsql::provaConnessione(const QByteArray& istruzione)
+{
+    auto nuova = std::make_unique<NVConnessione>();
+    if (!nuova->apri(imp)) {
+        fallita(*nuova, istruzione);
+        return;
+    }
+    NVRiserva::restituisci(imp, std::move(nuova));
+}
+
+NVRisultato NVsql::selezionaSu(NVConnessione& conn, const QByteArray& istruzione)
+{
     NVRisultato risultato = conn.invia(istruzione) ? conn.risultato() : NVRisultato();
     if (!risultato)
         fallita(conn, istruzione);
+    return risultato;
+}
+
+NVRisultato NVsql::selezione(const QByteArray& istruzione, bool suConnessione)
+{
+    const NVCursoreOccupato occupato;
+    azzera();
+    NVRisultato risultato;
+    if (!suConnessione)
+        suConnessioneSingola(istruzione, [&](NVConnessione& conn) { risultato = selezionaSu(conn, istruzione); });
+    else if (!connesso)
+        senzaConnessione(istruzione);
+    else
+        suAperta(istruzione, [&] { risultato = selezionaSu(mysql, istruzione); });
     return risultato;
 }
 
@@ -169,20 +304,12 @@ void NVsql::esecuzione(const QByteArray& istruzione, bool id, bool suConnessione
 {
     const NVCursoreOccupato occupato;
     azzera();
-    if (suConnessione) {
-        if (!connesso) {
-            senzaConnessione(istruzione);
-            return;
-        }
-        eseguiSu(mysql, istruzione, id);
-        return;
-    }
-    NVConnessione propria;
-    if (!propria.apri(imp)) {
-        fallita(propria, istruzione);
-        return;
-    }
-    eseguiSu(propria, istruzione, id);
+    if (!suConnessione)
+        suConnessioneSingola(istruzione, [&](NVConnessione& conn) { eseguiSu(conn, istruzione, id); });
+    else if (!connesso)
+        senzaConnessione(istruzione);
+    else
+        suAperta(istruzione, [&] { eseguiSu(mysql, istruzione, id); });
 }
 
 NVRisultato NVsql::rawQuery(const char* istruzione)
@@ -301,9 +428,10 @@ bool NVsql::leggi(const QString& istruzione, const std::function<void(char**, co
     azzera();
     {
         const NVCursoreOccupato occupato;
-        NVConnessione conn;
-        if (!conn.apri(imp) || !conn.invia(testo) || !conn.leggiRighe(lettore))
-            fallita(conn, testo);
+        suConnessioneSingola(testo, [&](NVConnessione& conn) {
+            if (!conn.invia(testo) || !conn.leggiRighe(lettore))
+                fallita(conn, testo);
+        });
     }
     return riportaErrore();
 }
@@ -468,6 +596,11 @@ void NVsql::scriviConfig(const QString& addr, const QString& port, const QString
             soloProprietario(percorso);
     }
     leggiConfig();
+    // An idle connection was made with the old settings.
+    if (!connesso) {
+        lasciaParcheggio();
+        mysql.chiudi();
+    }
 }
 
 // --- database set-up ------------------------------------------------------------
@@ -480,11 +613,13 @@ bool NVsql::testServer()
     return risponde;
 }
 
+// A connection that answers is kept for the statements that follow.
 bool NVsql::testDb()
 {
-    NVConnessione prova;
-    const bool risponde = prova.apri(imp, true);
-    erroreServer = prova.erroreServer();
+    auto prova = std::make_unique<NVConnessione>();
+    const bool risponde = prova->apri(imp, true);
+    erroreServer = prova->erroreServer();
+    NVRiserva::restituisci(imp, std::move(prova));
     return risponde;
 }
 
@@ -502,6 +637,10 @@ bool NVsql::eseguiSulServer(const QByteArray& istruzione, bool conDb)
 {
     const NVCursoreOccupato occupato;
     azzera();
+    if (conDb) {
+        suConnessioneSingola(istruzione, [&](NVConnessione& conn) { eseguiSu(conn, istruzione, false); });
+        return errore == 0;
+    }
     NVConnessione conn;
     if (!conn.apri(imp, conDb)) {
         fallita(conn, istruzione);
@@ -514,24 +653,26 @@ bool NVsql::eseguiSulServer(const QByteArray& istruzione, bool conDb)
 bool NVsql::dbVuoto()
 {
     const char* istruzione = "SELECT norvel from db";
-    NVConnessione conn;
+    bool senzaTabella = false;
+    NVRisultato risultato;
     azzera();
-    if (!conn.apri(imp)) {
-        fallita(conn, istruzione);
-        riportaErrore();
-        return false;
-    }
-    if (!conn.invia(istruzione)) {
-        if (conn.codiceErrore() == erroreTabellaInesistente) {
+    suConnessioneSingola(istruzione, [&](NVConnessione& conn) {
+        if (conn.invia(istruzione)) {
+            risultato = conn.risultato();
+        } else if (conn.codiceErrore() == erroreTabellaInesistente) {
             errore = 2;
             erroreServer = conn.erroreServer();
-            return true;
+            senzaTabella = true;
+        } else {
+            fallita(conn, istruzione);
         }
-        fallita(conn, istruzione);
+    });
+    if (senzaTabella)
+        return true;
+    if (errore != 0) {
         riportaErrore();
         return false;
     }
-    NVRisultato risultato = conn.risultato();
     return !risultato.prossima() || risultato.campo(0) != QLatin1String("Norvel!");
 }
 
@@ -620,16 +761,18 @@ bool NVsql::convertiDb()
 // own lock; the key is tried again at the next start.
 bool NVsql::aggiungiChiavi()
 {
-    NVConnessione conn;
-    NVRisultato mancanti =
-        conn.apri(imp) && conn.invia(NVChiaviDb::istruzioneMancanti().toUtf8()) ? conn.risultato() : NVRisultato();
-    bool riuscito = static_cast<bool>(mancanti);
-    while (riuscito && mancanti.prossima())
-        riuscito = aggiungiChiave(conn, mancanti.campo(0), mancanti.campo(1), mancanti.campo(2) == QLatin1String("1"));
+    const QByteArray istruzione = NVChiaviDb::istruzioneMancanti().toUtf8();
     azzera();
-    if (!riuscito)
-        fallita(conn, QByteArray());
-    return riuscito;
+    suConnessioneSingola(istruzione, [&](NVConnessione& conn) {
+        NVRisultato mancanti = conn.invia(istruzione) ? conn.risultato() : NVRisultato();
+        bool riuscito = static_cast<bool>(mancanti);
+        while (riuscito && mancanti.prossima())
+            riuscito =
+                aggiungiChiave(conn, mancanti.campo(0), mancanti.campo(1), mancanti.campo(2) == QLatin1String("1"));
+        if (!riuscito)
+            fallita(conn, QByteArray());
+    });
+    return errore == 0;
 }
 
 double NVsql::getVersioneDb()

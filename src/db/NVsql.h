@@ -11,11 +11,12 @@
 
 class QMessageBox;
 
-// The program's way into the server. Statements run either one-shot (a
-// connection of their own, opened and closed around the statement) or on
-// the object's open connection between connetti() and disconnetti(), which
-// is where named locks and LOCK TABLES live. Silent forms (raw...) only
-// record the outcome; the reporting forms also show failures in "Errore".
+// The program's way into the server. Statements run either one-shot (on the
+// idle connection kept for them, see NVRiserva, which carries no session
+// state from one statement to the next) or on the object's open connection
+// between connetti() and disconnetti(), which is where named locks, LOCK
+// TABLES and transactions live. Silent forms (raw...) only record the
+// outcome; the reporting forms also show failures in "Errore".
 class NVsql : public QWidget
 {
     Q_OBJECT
@@ -24,9 +25,16 @@ public:
     static constexpr const char* versioneProgramma = "1.0";
 
     explicit NVsql(QWidget* parent);
+    ~NVsql() override;
 
+    // Opens the object's connection, or takes up again the one its last use
+    // left idle while the server still holds it open.
     bool connetti();
-    // Gives back every named lock of the open connection, then closes it.
+    // Gives back whatever the open connection holds (an open transaction is
+    // rolled back, then table locks and named locks are released) and ends
+    // the use. The connection stays open, idle, for the next connetti()
+    // unless a statement of this use failed or something could not be
+    // given back: then it is closed.
     void disconnetti();
     bool isConnesso() const { return connesso; }
     bool isErrore(int codice) const { return errore == codice; }
@@ -129,7 +137,17 @@ private:
 
     NVRisultato selezione(const QByteArray& istruzione, bool suConnessione);
     void esecuzione(const QByteArray& istruzione, bool id, bool suConnessione);
+    NVRisultato selezionaSu(NVConnessione& conn, const QByteArray& istruzione);
     void eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id);
+    // Runs `lavoro` on a one-shot connection, which goes back for the next
+    // statement only when `lavoro` leaves errore 0.
+    void suConnessioneSingola(const QByteArray& istruzione, const std::function<void(NVConnessione&)>& lavoro);
+    void provaConnessione(const QByteArray& istruzione);
+    void suAperta(const QByteArray& istruzione, const std::function<void()>& lavoro);
+    bool restituisciTutto();
+    void iniziaUso();
+    void parcheggia();
+    void lasciaParcheggio();
     NVRisultato riporta(NVRisultato risultato);
     // The start of every operation: no failure yet.
     void azzera();
@@ -158,4 +176,9 @@ private:
     Guasto guasto = Guasto::nessuno;
     // While true the statement carries a secret: the log names it only.
     bool riservata = false;
+    // What the current use of the open connection has taken, and whether a
+    // statement of it failed.
+    bool tabelleBloccate = false;
+    bool lockPresi = false;
+    bool usoFallito = false;
 };

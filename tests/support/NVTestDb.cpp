@@ -1,5 +1,6 @@
 #include "NVTestDb.h"
 
+#include "NVRiserva.h"
 #include "NVScriptSql.h"
 
 #include <QAtomicInt>
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -64,6 +66,10 @@ NVImpostazioni NVTestDb::server()
 
 NVTestDb::NVTestDb(bool creaDatabase) : precedente(QDir::currentPath())
 {
+    // A statement that would leave state on a shared one-shot connection is
+    // refused, and fails the test even when its caller stays silent.
+    NVRiserva::setRifiutaSessione(true);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("changes the session")));
     const QString test = QString::fromLatin1(QTest::currentTestFunction() ? QTest::currentTestFunction() : "init");
     nomeDb = QStringLiteral("t%1_%2_%3")
                  .arg(QCoreApplication::applicationPid())
@@ -85,6 +91,7 @@ NVTestDb::NVTestDb(bool creaDatabase) : precedente(QDir::currentPath())
 
 NVTestDb::~NVTestDb()
 {
+    NVRiserva::svuota();
     QDir::setCurrent(precedente);
     NVConnessione conn;
     if (conn.apri(server(), false))

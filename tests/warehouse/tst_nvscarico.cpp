@@ -17,6 +17,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,6 +124,7 @@ private slots:
     void rowSaleSelection();
     void quickSale_data();
     void quickSale();
+    void quickSaleOpensNoConnectionOnceWarm();
     void twoWorkstations();
     void listingByTextAndDates_data();
     void listingByTextAndDates();
@@ -673,6 +675,55 @@ void TstNVScarico::quickSale()
     QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE stato=1"), QString::number(2 + venduto));
     QCOMPARE(stato(db, 1), QString::number(venduto));
     QCOMPARE(scarico->tabella->rowCount(), 0); // nothing listed
+    QCOMPARE(errori(modale), QStringList());
+}
+
+// A till of a chain on a distant server: once the first sale has opened the
+// connections it needs, the next sales open none, as counted by the server
+// for the till's own account.
+void TstNVScarico::quickSaleOpensNoConnectionOnceWarm()
+{
+    NVTestDb db;
+    db.installaFile();
+    preparaDb(db);
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, prezzo_pub, data) "
+              "SELECT seq, 1, 10.00, CURDATE() FROM seq_100_to_103");
+    NVImpostazioni cassa = db.impostazioni();
+    cassa.userLog = "cassa" + QByteArray::number(QCoreApplication::applicationPid());
+    cassa.userPwd = "prova-cassa";
+    const QByteArray account = "'" + cassa.userLog + "'@'127.0.0.1'";
+    db.esegui("DROP USER IF EXISTS " + account);
+    db.esegui("CREATE USER " + account + " IDENTIFIED BY 'prova-cassa'");
+    const auto via = qScopeGuard([&] { db.esegui("DROP USER IF EXISTS " + account); });
+    db.esegui("GRANT ALL ON `" + cassa.dbName + "`.* TO " + account);
+    db.esegui("SET GLOBAL userstat=1");
+    QFile config("config.cfg");
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    cassa.scrivi(config);
+    config.close();
+    const auto connessioni = [&] {
+        return db
+            .valore("SELECT TOTAL_CONNECTIONS FROM information_schema.USER_STATISTICS WHERE USER='" + cassa.userLog +
+                    "'")
+            .toInt();
+    };
+    FintoModale modale;
+    NVFinestra finestra;
+    QList<int> aperte;
+    for (int k = 100; k <= 103; ++k) {
+        modale.rispondi([k](QDialog* d) {
+            qobject_cast<NVDialogBCode*>(d)->setCodice(QString::number(k));
+            return int(QDialog::Accepted);
+        });
+        modale.rispondi(vendita());
+        const int prima = connessioni();
+        finestra.cassaRapida();
+        aperte << connessioni() - prima;
+        QCOMPARE(modale.ultimo().testo, scaricato);
+        QCOMPARE(stato(db, k), QString("1"));
+    }
+    QVERIFY(aperte.first() > 0);
+    QCOMPARE(aperte.mid(1), QList<int>({0, 0, 0}));
     QCOMPARE(errori(modale), QStringList());
 }
 

@@ -304,7 +304,8 @@ void TstNVSezioni::connessioneMancante_data()
 }
 
 // A lock connection that cannot be opened is reported once, as a connection
-// error, and not a second time as a busy section.
+// error, and not a second time as a busy section. The server drops the
+// program's connections, idle ones included, and the database is gone.
 void TstNVSezioni::connessioneMancante()
 {
     QFETCH(QByteArray, slot);
@@ -317,6 +318,9 @@ void TstNVSezioni::connessioneMancante()
     finestra.show();
     if (!griglia.isEmpty())
         scegliRiga(finestra.findChild<QWidget*>(griglia)->findChild<QTableWidget*>("tabella"), "1");
+    for (const QString& id :
+         db.righe("SELECT ID FROM information_schema.PROCESSLIST WHERE DB=DATABASE() AND ID<>CONNECTION_ID()"))
+        db.esegui("KILL " + id.toLatin1());
     db.esegui("DROP DATABASE `" + db.nome().toLatin1() + "`");
     QVERIFY(QMetaObject::invokeMethod(&finestra, slot.constData()));
     QCOMPARE(modale.testi(), QStringList({"Errore di connessione al database!"}));

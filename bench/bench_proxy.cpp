@@ -1,0 +1,180 @@
+// A TCP proxy that delays every byte by a fixed time in each direction, so
+// that a benchmark sees the server as a shop's till sees a central server
+// over a VPN. Usage:
+//   bench_proxy SERVER_HOST SERVER_PORT [DELAY_MS_EACH_WAY=15] [LISTEN_PORT=0]
+// It listens on 127.0.0.1, prints "port N" on a line of its own once ready
+// and forwards until it is killed. Bandwidth is not limited.
+#include <arpa/inet.h>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Orologio = std::chrono::steady_clock;
+
+// Bytes read from one side, to be written to the other once due; an empty
+// chunk marks the end of the stream.
+struct Pezzo {
+    Orologio::time_point quando;
+    std::vector<char> dati;
+};
+
+class Direzione
+{
+public:
+    Direzione(int da, int a, std::chrono::microseconds ritardo) : da(da), a(a), ritardo(ritardo) {}
+
+    void leggi()
+    {
+        std::vector<char> buffer(64 * 1024);
+        for (;;) {
+            const ssize_t n = ::recv(da, buffer.data(), buffer.size(), 0);
+            Pezzo p{Orologio::now() + ritardo, {}};
+            if (n > 0)
+                p.dati.assign(buffer.data(), buffer.data() + n);
+            {
+                std::lock_guard<std::mutex> g(mutex);
+                coda.push_back(std::move(p));
+            }
+            pronto.notify_one();
+            if (n <= 0)
+                return;
+        }
+    }
+
+    void scrivi()
+    {
+        for (;;) {
+            Pezzo p;
+            {
+                std::unique_lock<std::mutex> g(mutex);
+                pronto.wait(g, [this] { return !coda.empty(); });
+                p = std::move(coda.front());
+                coda.pop_front();
+            }
+            std::this_thread::sleep_until(p.quando);
+            if (p.dati.empty() || !tutto(p.dati)) {
+                ::shutdown(a, SHUT_WR);
+                ::shutdown(da, SHUT_RD);
+                return;
+            }
+        }
+    }
+
+private:
+    bool tutto(const std::vector<char>& dati)
+    {
+        size_t scritti = 0;
+        while (scritti < dati.size()) {
+            const ssize_t n = ::send(a, dati.data() + scritti, dati.size() - scritti, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            scritti += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    int da;
+    int a;
+    std::chrono::microseconds ritardo;
+    std::mutex mutex;
+    std::condition_variable pronto;
+    std::deque<Pezzo> coda;
+};
+
+int connettiServer(const char* host, const char* porta)
+{
+    addrinfo richiesta{};
+    richiesta.ai_family = AF_UNSPEC;
+    richiesta.ai_socktype = SOCK_STREAM;
+    addrinfo* trovati = nullptr;
+    if (getaddrinfo(host, porta, &richiesta, &trovati) != 0)
+        return -1;
+    int s = -1;
+    for (addrinfo* i = trovati; i && s < 0; i = i->ai_next) {
+        s = ::socket(i->ai_family, i->ai_socktype, i->ai_protocol);
+        if (s >= 0 && ::connect(s, i->ai_addr, i->ai_addrlen) != 0) {
+            ::close(s);
+            s = -1;
+        }
+    }
+    freeaddrinfo(trovati);
+    return s;
+}
+
+void senzaNagle(int s)
+{
+    const int uno = 1;
+    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &uno, sizeof uno);
+}
+
+void inoltra(int cliente, const char* host, const char* porta, std::chrono::microseconds ritardo)
+{
+    const int server = connettiServer(host, porta);
+    if (server < 0) {
+        ::close(cliente);
+        return;
+    }
+    senzaNagle(cliente);
+    senzaNagle(server);
+    auto andata = std::make_shared<Direzione>(cliente, server, ritardo);
+    auto ritorno = std::make_shared<Direzione>(server, cliente, ritardo);
+    std::thread t1([andata] { andata->leggi(); });
+    std::thread t2([andata] { andata->scrivi(); });
+    std::thread t3([ritorno] { ritorno->leggi(); });
+    std::thread t4([ritorno] { ritorno->scrivi(); });
+    t1.join();
+    t2.join();
+    t3.join();
+    t4.join();
+    ::close(cliente);
+    ::close(server);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s SERVER_HOST SERVER_PORT [DELAY_MS_EACH_WAY] [LISTEN_PORT]\n", argv[0]);
+        return 2;
+    }
+    const double ms = argc > 3 ? std::atof(argv[3]) : 15.0;
+    const auto ritardo = std::chrono::microseconds(static_cast<long long>(ms * 1000.0));
+    const int ascolto = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int uno = 1;
+    setsockopt(ascolto, SOL_SOCKET, SO_REUSEADDR, &uno, sizeof uno);
+    sockaddr_in indirizzo{};
+    indirizzo.sin_family = AF_INET;
+    indirizzo.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    indirizzo.sin_port = htons(static_cast<uint16_t>(argc > 4 ? std::atoi(argv[4]) : 0));
+    if (::bind(ascolto, reinterpret_cast<sockaddr*>(&indirizzo), sizeof indirizzo) != 0 || ::listen(ascolto, 64) != 0) {
+        std::perror("bench_proxy");
+        return 1;
+    }
+    socklen_t lunghezza = sizeof indirizzo;
+    getsockname(ascolto, reinterpret_cast<sockaddr*>(&indirizzo), &lunghezza);
+    std::printf("port %d\n", ntohs(indirizzo.sin_port));
+    std::fflush(stdout);
+    const std::string host = argv[1];
+    const std::string porta = argv[2];
+    for (;;) {
+        const int cliente = ::accept(ascolto, nullptr, nullptr);
+        if (cliente >= 0)
+            std::thread([=] { inoltra(cliente, host.c_str(), porta.c_str(), ritardo); }).detach();
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "NVImpostazioni.h"
+
+#include <QByteArray>
+#include <memory>
+
+class NVConnessione;
+
+// The idle connection kept for the next one-shot statement: one for the
+// settings last used, opened at the first need. A connection comes back
+// here only after a statement that ended without error and left nothing on
+// it (no transaction, lock or session variable), so the next statement
+// finds it as a new one. One that the server has closed meanwhile (time
+// out, restart, KILL) is replaced before anything is sent on it.
+class NVRiserva
+{
+public:
+    // A connection to the settings' database: the kept one while it is still
+    // alive (`riusata` then true), else a new one. It is not open when
+    // connecting failed; its erroreServer() says why.
+    static std::unique_ptr<NVConnessione> prendi(const NVImpostazioni& imp, bool& riusata);
+    // Keeps an open connection for the next statement with these settings,
+    // in place of the one kept so far.
+    static void restituisci(const NVImpostazioni& imp, std::unique_ptr<NVConnessione> conn);
+    // Closes the kept connection.
+    static void svuota();
+
+    // Under test a statement that would change the session of a one-shot
+    // connection is refused, so that no caller can slip one in; the program
+    // runs it on a connection of its own that closes after it.
+    static void setRifiutaSessione(bool rifiuta);
+    static bool rifiutaSessione();
+};
