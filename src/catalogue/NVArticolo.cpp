@@ -221,7 +221,7 @@ bool NVArticolo::controllaDati()
     if (!campoSconto->text().isEmpty() && !NVModificaMassa::sconto(campoSconto->text()))
         return rifiuta(NVNumero::messaggio(tr("Sconto (%)"), -scontoMassimo, scontoMassimo));
     if (conAcquisto && !NVModificaMassa::iva(campoIva->text()))
-        return rifiuta(NVNumero::messaggio(tr("IVA (%)"), 0, 100));
+        return rifiuta(NVNumero::messaggioIntero(tr("IVA (%)"), 0, 100));
     return false;
 }
 

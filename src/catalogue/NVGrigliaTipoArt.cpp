@@ -85,7 +85,7 @@ void NVGrigliaTipoArt::visTipoArt()
 {
     if (!NVControlli::ivaValida(campoIva->text())) {
         tabella->setRowCount(0);
-        NVModale::mostra(msgAvviso, NVNumero::messaggio(tr("Valore IVA"), 0, 100));
+        NVModale::mostra(msgAvviso, NVNumero::messaggioIntero(tr("Valore IVA"), 0, 100));
         return;
     }
     elenca(

@@ -142,7 +142,7 @@ bool NVTipoArticolo::controllaDati()
     if (campoDescrizione->text().isEmpty())
         errore = tr("Devi inserire la descrizione della tipologia");
     else if (!NVNumero::leggi(campoIva->text(), 0, 0, 100))
-        errore = NVNumero::messaggio(tr("Valore IVA"), 0, 100);
+        errore = NVNumero::messaggioIntero(tr("Valore IVA"), 0, 100);
     else if (!campoSconto->text().trimmed().isEmpty() && !NVNumero::leggi(campoSconto->text(), 2, 0, 100))
         errore = NVNumero::messaggio(tr("Sconto"), 0, 100);
     if (errore.isEmpty())

@@ -84,6 +84,12 @@ void NVCampoData::hideEvent(QHideEvent* evento)
     scartato = QString();
 }
 
+QString NVCampoData::erroreIntervallo(NVCampoData* dal, NVCampoData* al)
+{
+    const QString errore = dal->erroreData();
+    return errore.isEmpty() ? al->erroreData() : errore;
+}
+
 QString NVCampoData::erroreData()
 {
     // A day written another way ("3-marzo-2026") is taken as it stands.

@@ -21,6 +21,9 @@ public:
     // on screen names no day of the range, or such a text was dropped on
     // leaving the field since. Said once.
     QString erroreData();
+    // The refusal of the first of a range's two dates that has one (the
+    // second is not asked while the first is refused); empty when none.
+    static QString erroreIntervallo(NVCampoData* dal, NVCampoData* al);
 
     QValidator::State validate(QString& testo, int& pos) const override;
     void fixup(QString& testo) const override;

@@ -202,12 +202,10 @@ QString NVDialogPezzi::istruzioneRicerca() const
 // finds nothing rather than other pieces.
 QString NVDialogPezzi::erroreFiltri()
 {
-    if (!editCodiceBarre->text().isEmpty() && !NVVendita::codiceValido(editCodiceBarre->text()))
-        return tr("Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.");
-    if (comboStato->currentData().toString() != documento.stato || checkNoData->isChecked())
-        return QString();
-    const QString dal = dataDal->erroreData();
-    return dal.isEmpty() ? dataAl->erroreData() : dal;
+    const QString codice = NVVendita::erroreCodice(editCodiceBarre->text());
+    if (!codice.isEmpty() || comboStato->currentData().toString() != documento.stato || checkNoData->isChecked())
+        return codice;
+    return NVCampoData::erroreIntervallo(dataDal, dataAl);
 }
 
 void NVDialogPezzi::visMagazzino()

@@ -54,4 +54,10 @@ QString messaggio(const QString& campo, double minimo, double massimo)
         .arg(campo, cifre(minimo), cifre(massimo));
 }
 
+QString messaggioIntero(const QString& campo, double minimo, double massimo)
+{
+    return QCoreApplication::translate("NVNumero", "%1 errato: inserisci un numero intero da %2 a %3.")
+        .arg(campo, cifre(minimo), cifre(massimo));
+}
+
 } // namespace NVNumero

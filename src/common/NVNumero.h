@@ -19,5 +19,8 @@ std::optional<qint64> centesimi(const QString& testo, qint64 minimo, qint64 mass
 // The message shown when a typed number is refused: names the field, the
 // accepted range and both separators.
 QString messaggio(const QString& campo, double minimo, double massimo);
+// The same for a field that takes whole numbers only (read with no
+// decimals): it names no decimal separator.
+QString messaggioIntero(const QString& campo, double minimo, double massimo);
 
 } // namespace NVNumero

@@ -64,6 +64,9 @@ QMessageBox* NVModale::crea(QWidget* parent, const QString& titolo, QMessageBox:
     box->setIcon(icona);
     box->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box->setWindowModality(Qt::WindowModal);
+    // Messages name what the user typed and what the archive holds: shown
+    // exactly, a "<b>" or "&amp;" in them is never read as markup.
+    box->setTextFormat(Qt::PlainText);
     return box;
 }
 

@@ -27,8 +27,8 @@ public:
     // restores it.
     static void impostaGestore(Gestore gestore);
 
-    // The program's four boxes: window-modal, fixed size, Qt's OK button
-    // unless stated otherwise.
+    // The program's four boxes: window-modal, fixed size, plain text, Qt's OK
+    // button unless stated otherwise.
     static QMessageBox* creaInfo(QWidget* parent);
     static QMessageBox* creaAvviso(QWidget* parent);
     static QMessageBox* creaErrore(QWidget* parent);

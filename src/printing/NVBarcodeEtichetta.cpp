@@ -45,24 +45,23 @@ bool NVBarcodeEtichetta::entraInLarghezza() const
 
 int NVBarcodeEtichetta::colonneMassime() const
 {
-    NVLayoutStampa l = layout;
-    int massime = 0;
-    for (int n = 1; n <= NVLayoutStampa::massimoCelle; ++n) {
-        l.numColonne = QString::number(n);
-        if (!entra(l, moduloPiccolo(dpi)))
-            break;
-        massime = n;
-    }
-    return massime;
+    return massime(&NVLayoutStampa::numColonne,
+                   [this](const NVLayoutStampa& l) { return entra(l, moduloPiccolo(dpi)); });
 }
 
 int NVBarcodeEtichetta::righeMassime() const
 {
+    return massime(&NVLayoutStampa::numRighe, [this](const NVLayoutStampa& l) { return entraInAltezza(l); });
+}
+
+int NVBarcodeEtichetta::massime(QString NVLayoutStampa::*conteggio,
+                                const std::function<bool(const NVLayoutStampa&)>& entraCon) const
+{
     NVLayoutStampa l = layout;
     int massime = 0;
     for (int n = 1; n <= NVLayoutStampa::massimoCelle; ++n) {
-        l.numRighe = QString::number(n);
-        if (!entraInAltezza(l))
+        l.*conteggio = QString::number(n);
+        if (!entraCon(l))
             break;
         massime = n;
     }

@@ -3,6 +3,7 @@
 #include "NVLayoutStampa.h"
 
 #include <QSize>
+#include <functional>
 
 // Which bar code the article labels of a sheet carry. A scanner reads a
 // Code 128 symbol whose narrowest bar is at least a quarter of a millimetre
@@ -38,6 +39,9 @@ public:
 private:
     bool entra(const NVLayoutStampa& layout, int modulo) const;
     bool entraInAltezza(const NVLayoutStampa& layout) const;
+    // The most cells along one side of the sheet, counted in `conteggio`,
+    // with which `entraCon` still holds; 0 when not even one.
+    int massime(QString NVLayoutStampa::*conteggio, const std::function<bool(const NVLayoutStampa&)>& entraCon) const;
 
     NVLayoutStampa layout;
     double dpi;

@@ -232,7 +232,7 @@ bool NVDialogStampe::controllaGeometria(const Geometria& g)
         const QString testo = g.campi[i]->text();
         if (testo.isEmpty() || NVNumero::leggi(testo, 0, minimo, massimo))
             continue;
-        NVModale::mostra(msgAvviso, NVNumero::messaggio(tr(didascalie[i]), minimo, massimo));
+        NVModale::mostra(msgAvviso, NVNumero::messaggioIntero(tr(didascalie[i]), minimo, massimo));
         return true;
     }
     return false;

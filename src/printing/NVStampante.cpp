@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHash>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -56,8 +55,6 @@ NVStampante::NVStampante(QWidget* parent) : QWidget(parent)
     sql = new NVsql(this);
     msgInfo = NVModale::creaInfo(parent);
     msgAvviso = NVModale::creaAvviso(this);
-    for (QMessageBox* box : {msgInfo, msgAvviso})
-        box->setTextFormat(Qt::PlainText);
     dialogStampe = new NVDialogStampe(this);
     dialogStampe->setObjectName(QStringLiteral("dialogStampe"));
     anteprima = new NVDialogAnteprima(this);

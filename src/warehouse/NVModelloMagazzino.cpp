@@ -202,11 +202,6 @@ QString NVModelloMagazzino::chiave(int riga) const
     return testo(riga, 0);
 }
 
-bool NVModelloMagazzino::isFatturato(int riga) const
-{
-    return riga >= 0 && riga < ordine.size() && rigaVista(riga).fatturato;
-}
-
 double NVModelloMagazzino::totale(int colonna) const
 {
     double somma = 0.0;

@@ -53,8 +53,6 @@ public:
     QString testo(int riga, int colonna) const;
     // The piece's key of a view row, unpadded.
     QString chiave(int riga) const;
-    // The piece of a view row is on a saved invoice.
-    bool isFatturato(int riga) const;
 
     // Totals of every row, whatever the order.
     double totale(int colonna) const;

@@ -8,6 +8,7 @@
 #include "NVModelloMagazzino.h"
 #include "NVPassword.h"
 #include "NVTabellaMagazzino.h"
+#include "NVTempo.h"
 #include "NVVendita.h"
 #include "NVsql.h"
 
@@ -58,7 +59,7 @@ QAction* azione(const char* nome, const QString& testo, const char* icona, QObje
 
 NVCampoData* campoData(const char* nome, int x, QWidget* parent)
 {
-    auto* d = new NVCampoData(QDate::currentDate(), parent);
+    auto* d = new NVCampoData(NVTempo::oggi(), parent);
     d->setObjectName(QLatin1String(nome));
     d->setGeometry(x, 75, 90, 24);
     d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
@@ -249,15 +250,15 @@ bool NVScarico::caricaFornitori(const QString& fornitoreID)
 
 void NVScarico::settaOggi()
 {
-    dataDal->setDate(QDate::currentDate());
-    dataAl->setDate(QDate::currentDate());
+    dataDal->setDate(NVTempo::oggi());
+    dataAl->setDate(NVTempo::oggi());
     checkData->setChecked(false);
 }
 
 void NVScarico::resRicerca()
 {
-    dataDal->setDate(QDate::currentDate());
-    dataAl->setDate(QDate::currentDate());
+    dataDal->setDate(NVTempo::oggi());
+    dataAl->setDate(NVTempo::oggi());
     for (QLineEdit* edit : {campoCodice, campoArticolo, campoDescrizione, campoMisura, campoPrezzo})
         edit->clear();
     checkData->setChecked(false);
@@ -362,12 +363,10 @@ void NVScarico::elenca(bool avvisa)
 // finds nothing rather than other pieces.
 QString NVScarico::erroreFiltri()
 {
-    if (!campoCodice->text().isEmpty() && !NVVendita::codiceValido(campoCodice->text()))
-        return tr("Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.");
-    if (checkData->isChecked())
-        return QString();
-    const QString dal = dataDal->erroreData();
-    return dal.isEmpty() ? dataAl->erroreData() : dal;
+    const QString codice = NVVendita::erroreCodice(campoCodice->text());
+    if (!codice.isEmpty() || checkData->isChecked())
+        return codice;
+    return NVCampoData::erroreIntervallo(dataDal, dataAl);
 }
 
 QString NVScarico::istruzioneLista() const

@@ -124,6 +124,8 @@ private:
     bool chiaveVendita(const QString& codice, QString& chiave);
     bool bolleLibere();
     void vendi(const QString& chiave, const QString& prezzoListino, bool rapida);
+    // Ends the sale with `testo` in `box`, once the till is given back.
+    void fineVendita(QMessageBox* box, const QString& testo);
     // Returns, deletion and bulk edits (NVScaricoResi.cpp, NVScaricoModifiche.cpp).
     QString chiaveSelezionata();
     bool sezioneLibera(const QString& suffisso, const QString& rifiuto);

@@ -14,6 +14,9 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 
+// The till is held from the first step to the sale's UPDATE, the sale dialog
+// included; every message that ends the sale comes after the till is given
+// back, so no other counter waits on it.
 void NVScarico::scaricaMerce(const QString& codice, bool rapida)
 {
     // The till lock goes with the connection, however the sale ends.
@@ -23,22 +26,26 @@ void NVScarico::scaricaMerce(const QString& codice, bool rapida)
     QString chiave;
     if (!chiaveVendita(codice, chiave))
         return;
-    NVRisultato r = sql->query(QStringLiteral("SELECT fornitoreID,codice,descrizione,prezzo_pub,sconto,misura,"
-                                              "stato,data FROM articoli WHERE articoloID=") +
-                               sqlValore(chiave));
-    if (!r)
+    const QString lettura = QStringLiteral("SELECT fornitoreID,codice,descrizione,prezzo_pub,sconto,misura,stato,"
+                                           "data FROM articoli WHERE articoloID=") +
+                            sqlValore(chiave);
+    NVRisultato r = sql->rawQuery(lettura.toStdString());
+    if (!r) {
+        sqlCassa->disconnetti();
+        sql->riportaErrore();
         return;
+    }
     if (!r.prossima()) {
-        NVModale::mostra(msgAvviso, tr("Articolo non trovato."));
+        fineVendita(msgAvviso, tr("Articolo non trovato."));
         return;
     }
     const QString stato = r.campo(6);
     if (stato == QLatin1String("1")) {
-        NVModale::mostra(msgAvviso, tr("L'articolo risulta già venduto.\nNon è possibile scaricarlo."));
+        fineVendita(msgAvviso, tr("L'articolo risulta già venduto.\nNon è possibile scaricarlo."));
         return;
     }
     if (stato == QLatin1String("2")) {
-        NVModale::mostra(msgAvviso, tr("L'articolo risulta reso al fornitore.\nNon è possibile scaricarlo."));
+        fineVendita(msgAvviso, tr("L'articolo risulta reso al fornitore.\nNon è possibile scaricarlo."));
         return;
     }
     const QString listino = r.campo(3);
@@ -49,7 +56,7 @@ void NVScarico::scaricaMerce(const QString& codice, bool rapida)
         return;
     const QString errore = NVVendita::erroreVendita(dialogScarica->getPrezzoVendita(), dialogScarica->getSconto());
     if (!errore.isEmpty()) {
-        NVModale::mostra(msgAvviso, errore);
+        fineVendita(msgAvviso, errore);
         return;
     }
     if (!bolleLibere())
@@ -77,16 +84,16 @@ bool NVScarico::chiaveVendita(const QString& codice, QString& chiave)
     if (codice.isEmpty()) {
         const int selezionati = contaSelezionati(0);
         if (selezionati != 1) {
-            NVModale::mostra(msgAvviso, selezionati == 0 ? tr("Nessun articolo selezionato.")
-                                                         : tr("Devi selezionare solo un articolo."));
+            fineVendita(msgAvviso, selezionati == 0 ? tr("Nessun articolo selezionato.")
+                                                    : tr("Devi selezionare solo un articolo."));
             return false;
         }
         chiave = tabella->chiave(getRigaSelezionata(0));
         return true;
     }
     if (!NVVendita::codiceValido(codice)) {
-        NVModale::mostra(msgAvviso, tr("Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.\n"
-                                       "Nessun articolo scaricato."));
+        fineVendita(msgAvviso, tr("Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.\n"
+                                  "Nessun articolo scaricato."));
         return false;
     }
     chiave = NVVendita::chiaveDaCodice(codice);
@@ -99,8 +106,8 @@ bool NVScarico::bolleLibere()
     NVsql* lock = finestra ? finestra->sqlLock : sqlTabelle;
     const bool libero = lock->sezioneLibera(QStringLiteral(".bolle"));
     if (!libero)
-        NVModale::mostra(msgAvviso, tr("Il magazzino è occupato da un'altro utente.\n"
-                                       "Non posso scaricare l'articolo. Riprova più tardi."));
+        fineVendita(msgAvviso, tr("Il magazzino è occupato da un'altro utente.\n"
+                                  "Non posso scaricare l'articolo. Riprova più tardi."));
     return libero;
 }
 
@@ -126,13 +133,19 @@ void NVScarico::vendi(const QString& chiave, const QString& prezzoListino, bool 
     sqlTabelle->rawEseguiConn("UNLOCK TABLES", false);
     sqlTabelle->disconnetti();
     if (!eseguita) {
-        NVModale::mostra(msgErrore, errore);
+        fineVendita(msgErrore, errore);
         return;
     }
     if (righe != 0)
-        NVModale::mostra(msgInfo, tr("Articolo scaricato!"));
+        fineVendita(msgInfo, tr("Articolo scaricato!"));
     else
-        NVModale::mostra(msgAvviso, tr("L'articolo non è stato scaricato poichè\nè in uso da un'altro utente!"));
+        fineVendita(msgAvviso, tr("L'articolo non è stato scaricato poichè\nè in uso da un'altro utente!"));
     if (!rapida)
         visMagazzino();
+}
+
+void NVScarico::fineVendita(QMessageBox* box, const QString& testo)
+{
+    sqlCassa->disconnetti();
+    NVModale::mostra(box, testo);
 }

@@ -20,6 +20,13 @@ bool codiceValido(const QString& codice)
     return cifre.match(codice).hasMatch();
 }
 
+QString erroreCodice(const QString& codice)
+{
+    if (codice.isEmpty() || codiceValido(codice))
+        return QString();
+    return QCoreApplication::translate("NVScarico", "Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.");
+}
+
 QString chiaveDaCodice(const QString& codice)
 {
     return QString::number(codice.toULongLong());

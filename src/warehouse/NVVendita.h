@@ -11,6 +11,9 @@ constexpr double prezzoMassimo = 50000000.0;
 
 // A bar code is 1 to 10 digits, leading zeros allowed (as printed on labels).
 bool codiceValido(const QString& codice);
+// The refusal of a bar code typed into a search filter; empty when the
+// filter is empty or holds a label's code.
+QString erroreCodice(const QString& codice);
 // The key a valid bar code stands for, without its leading zeros: "0000000123" -> "123".
 QString chiaveDaCodice(const QString& codice);
 // The key as printed and shown: left-padded with "0" to 10 digits.

@@ -258,18 +258,21 @@ void NVFinestra::riparaFlag()
 }
 
 // False when a statement failed (or the lock connection did not open); a
-// section held elsewhere is skipped, not failed.
+// section held elsewhere is skipped, not failed. A failure is shown once the
+// section is free again, so no other workstation waits on the box.
 bool NVFinestra::riparaSezione(const QString& suffisso, std::initializer_list<const char*> istruzioni)
 {
     if (!sqlLock->connetti())
         return false;
     bool riuscita = true;
     if (sqlLock->prendiSezione(suffisso)) {
-        for (const char* istruzione : istruzioni)
-            riuscita = riuscita && sql->esegui(istruzione);
+        for (auto i = istruzioni.begin(); riuscita && i != istruzioni.end(); ++i) {
+            sql->rawEsegui(*i, false);
+            riuscita = sql->isErrore(0);
+        }
     }
     sqlLock->disconnetti();
-    return riuscita;
+    return riuscita || sql->riportaErrore();
 }
 
 // --- first run ----------------------------------------------------------------

@@ -380,7 +380,7 @@ void TstNVArticolo::controlli_data()
     // typed key by key: no key is dropped so that another number goes on
     const QString sconto =
         "Sconto (%) errato: inserisci un numero da -9999 a 9999\n(usa la virgola o il punto per i decimali).";
-    const QString iva = "IVA (%) errato: inserisci un numero da 0 a 100\n(usa la virgola o il punto per i decimali).";
+    const QString iva = "IVA (%) errato: inserisci un numero intero da 0 a 100.";
     for (const QString& errato : QStringList{"1e9", "abc", "12,345", "1.234,50", "abc1e9-12.345"}) {
         QTest::addRow("public price \"%s\"", qPrintable(errato)) << "campoPrezzoPub" << errato << false << pubblico;
         QTest::addRow("purchase price \"%s\"", qPrintable(errato)) << "campoPrezzo" << errato << true << acquisto;

@@ -134,8 +134,7 @@ void TstNVGrigliaTipoArt::ivaRifiutata()
     NVTest::scrivi(a.campo("campoIva"), iva);
     QTest::keyClick(a.campo("campoIva"), Qt::Key_Return);
     QCOMPARE(a.campo("campoIva")->text(), iva);
-    QCOMPARE(modale.testi(), QStringList{"Valore IVA errato: inserisci un numero da 0 a 100\n"
-                                         "(usa la virgola o il punto per i decimali)."});
+    QCOMPARE(modale.testi(), QStringList{"Valore IVA errato: inserisci un numero intero da 0 a 100."});
     QCOMPARE(a.griglia->tabella->rowCount(), 0);
 }
 

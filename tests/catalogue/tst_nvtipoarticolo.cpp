@@ -168,8 +168,7 @@ void TstNVTipoArticolo::controlli_data()
     QTest::addColumn<QString>("messaggio");
     QTest::addColumn<QString>("salvato");
     const QString ok = "Nuova tipologia di articoli creata";
-    const QString iva =
-        "Valore IVA errato: inserisci un numero da 0 a 100\n(usa la virgola o il punto per i decimali).";
+    const QString iva = "Valore IVA errato: inserisci un numero intero da 0 a 100.";
     const QString sconto = "Sconto errato: inserisci un numero da 0 a 100\n(usa la virgola o il punto per i decimali).";
     QTest::newRow("no description first") << ""
                                           << ""

@@ -1,6 +1,5 @@
 #include "FintoModale.h"
 #include "NVDialogStampe.h"
-#include "NVNumero.h"
 #include "NVTestDb.h"
 
 #include <QCheckBox>
@@ -158,10 +157,12 @@ void TstNVDialogStampe::refusals_data()
                                                << "Devi inserire il numero di etichette per colonna!";
         QTest::addRow("%scolumns", t.constData()) << scheda << QStringList{"1", "1", "", "1", "1", "", "8", ""}
                                                   << "Devi inserire il numero di etichette per righa!";
-        QTest::addRow("%sno rows", t.constData()) << scheda << QStringList{"1", "1", "", "1", "1", "", "0", "3"}
-                                                  << NVNumero::messaggio("Numero etichette per colonna", 1, 100);
-        QTest::addRow("%s101 columns", t.constData()) << scheda << QStringList{"1", "1", "", "1", "1", "", "8", "101"}
-                                                      << NVNumero::messaggio("Numero etichette per righa", 1, 100);
+        QTest::addRow("%sno rows", t.constData())
+            << scheda << QStringList{"1", "1", "", "1", "1", "", "0", "3"}
+            << "Numero etichette per colonna errato: inserisci un numero intero da 1 a 100.";
+        QTest::addRow("%s101 columns", t.constData())
+            << scheda << QStringList{"1", "1", "", "1", "1", "", "8", "101"}
+            << "Numero etichette per righa errato: inserisci un numero intero da 1 a 100.";
     }
 }
 
@@ -191,8 +192,9 @@ void TstNVDialogStampe::typedNumbers_data()
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("messaggio"); // empty: saved
     QTest::addColumn<QString>("salvato");   // m_destro|num_r afterwards
-    const QString margine = NVNumero::messaggio("Margine sinistro (mm)", -100000, 100000);
-    const QString righe = NVNumero::messaggio("Numero etichette per colonna", 1, 100);
+    // whole millimetres and counts: the messages speak of no decimals
+    const QString margine = "Margine sinistro (mm) errato: inserisci un numero intero da -100000 a 100000.";
+    const QString righe = "Numero etichette per colonna errato: inserisci un numero intero da 1 a 100.";
     QTest::newRow("margin -5") << "m_destro"
                                << "-5"
                                << ""

@@ -9,6 +9,7 @@
 #include "NVScarico.h"
 #include "NVSqlRecord.h"
 #include "NVTabellaMagazzino.h"
+#include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
@@ -129,6 +130,10 @@ private slots:
     void listingByTextAndDates();
     void saleRefusedAfterTheDialog_data();
     void saleRefusedAfterTheDialog();
+    void tillFreeWhileTheOutcomeShows_data();
+    void tillFreeWhileTheOutcomeShows();
+    void todayFromTheClock_data();
+    void todayFromTheClock();
 };
 
 void TstNVScarico::filters_data()
@@ -880,6 +885,89 @@ void TstNVScarico::saleRefusedAfterTheDialog()
     QCOMPARE(chiavi(*scarico).contains("8"), rielenca);
     QCOMPARE(db.valore("SELECT IS_FREE_LOCK('" + db.nome().toLatin1() + ".venditacassa')"), QString("1"));
     QCOMPARE(errori(modale), QStringList());
+}
+
+void TstNVScarico::tillFreeWhileTheOutcomeShows_data()
+{
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("prezzo");   // typed in the sale dialog; no dialog when empty
+    QTest::addColumn<QByteArray>("pezzo"); // piece 1 changed while the dialog is open
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("sold") << "1"
+                          << "15" << QByteArray() << scaricato;
+    QTest::newRow("price refused") << "1"
+                                   << "-5" << QByteArray()
+                                   << "Prezzo di vendita non valido: da 0 a 50.000.000,00.\nArticolo non scaricato!";
+    QTest::newRow("taken meanwhile") << "1"
+                                     << "15" << QByteArray("bolla=1") << inUso;
+    QTest::newRow("unknown piece") << "999" << QString() << QByteArray() << "Articolo non trovato.";
+    QTest::newRow("already sold") << "4" << QString() << QByteArray()
+                                  << "L'articolo risulta già venduto.\nNon è possibile scaricarlo.";
+    QTest::newRow("no label's code") << "0000000001234" << QString() << QByteArray() << codiceErrato;
+}
+
+// Whatever ends a sale, the till is given back before the user reads the
+// outcome: another counter can sell while the box waits.
+void TstNVScarico::tillFreeWhileTheOutcomeShows()
+{
+    QFETCH(QString, codice);
+    QFETCH(QString, prezzo);
+    QFETCH(QByteArray, pezzo);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    if (!prezzo.isEmpty())
+        modale.rispondi(vendita([&](NVDialogScarica* d) {
+            d->campoPrezzoVendita->setText(prezzo);
+            if (!pezzo.isEmpty())
+                db.esegui("UPDATE articoli SET " + pezzo + " WHERE articoloID=1");
+        }));
+    QString cassa;
+    modale.rispondi([&](QDialog*) {
+        cassa = db.valore("SELECT IS_FREE_LOCK('" + db.nome().toLatin1() + ".venditacassa')");
+        return int(QMessageBox::Ok);
+    });
+    scarico.scaricaMerce(codice, true);
+    QCOMPARE(modale.ultimo().testo, messaggio);
+    QCOMPARE(cassa, QString("1"));
+}
+
+void TstNVScarico::todayFromTheClock_data()
+{
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<QString>("descrizione"); // the text filter afterwards
+    QTest::newRow("Azzera") << "pulsanteAzzera"
+                            << "";
+    QTest::newRow("calendar") << "pulsanteOggi"
+                              << "Scarpa";
+}
+
+// The date filters start at the program's today, and both "Azzera" and the
+// calendar button bring them back to it.
+void TstNVScarico::todayFromTheClock()
+{
+    QFETCH(QString, pulsante);
+    QFETCH(QString, descrizione);
+    NVTestDb db;
+    preparaDb(db);
+    const QDate giorno(2030, 6, 15); // not the machine's today
+    NVTempo::imposta([&] { return QDateTime(giorno, QTime(10, 0)); });
+    const auto orologio = qScopeGuard([] { NVTempo::imposta({}); });
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    QCOMPARE(scarico.dataDal->date(), giorno);
+    QCOMPARE(scarico.dataAl->date(), giorno);
+    scarico.dataDal->setDate(QDate(2020, 1, 1));
+    scarico.dataAl->setDate(QDate(2020, 1, 31));
+    scarico.checkData->setChecked(true);
+    scarico.campoDescrizione->setText("Scarpa");
+    NVTest::clicca(&scarico, pulsante);
+    QCOMPARE(scarico.dataDal->date(), giorno);
+    QCOMPARE(scarico.dataAl->date(), giorno);
+    QVERIFY(!scarico.checkData->isChecked());
+    QCOMPARE(scarico.campoDescrizione->text(), descrizione);
 }
 
 QTEST_MAIN(TstNVScarico)

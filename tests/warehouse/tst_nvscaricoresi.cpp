@@ -435,6 +435,10 @@ void TstNVScaricoResi::bulkEdits_data()
                                  << QStringList({"", "Nuova d'a", "", "", "", "", ""}) << QByteArray("descrizione")
                                  << "Nuova d'a"
                                  << "Vuoi veramente aggiornare tutti i campi descrizione a \"Nuova d'a\"?";
+    QTest::newRow("description with markup")
+        << QByteArray("editAllAggDescr") << false << QStringList({"", "<b>Saldi</b> &amp; co", "", "", "", "", ""})
+        << QByteArray("descrizione") << "<b>Saldi</b> &amp; co"
+        << "Vuoi veramente aggiornare tutti i campi descrizione a \"<b>Saldi</b> &amp; co\"?";
     QTest::newRow("public price") << QByteArray("editAllAggPrezzoPub") << false
                                   << QStringList({"", "", "12,5", "", "", "", ""})
                                   << QByteArray("prezzo_pub, prezzo_lis") << "12.50/12.50"
@@ -512,10 +516,16 @@ void TstNVScaricoResi::bulkEdits()
         invocato = QMetaObject::invokeMethod(&scarico, slot.constData());
         return int(QDialog::Rejected);
     });
-    modale.rispondi(QMessageBox::Yes);
+    // the question as the user reads it: its text exactly, no markup read
+    Qt::TextFormat formato = Qt::AutoText;
+    modale.rispondi([&](QDialog* box) {
+        formato = qobject_cast<QMessageBox*>(box)->textFormat();
+        return int(QMessageBox::Yes);
+    });
     scarico.editAllMagazzino();
     QVERIFY(invocato);
     QCOMPARE(modale.visti().at(1).testo, domanda);
+    QCOMPARE(formato, Qt::PlainText);
     QCOMPARE(modale.ultimo().testo,
              QString("Articoli aggiornati!\nModificati: 2. Esclusi perché venduti, resi o in un documento: 3."));
     QStringList attesi;

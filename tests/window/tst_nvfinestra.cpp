@@ -5,6 +5,7 @@
 #include "NVFinestra.h"
 #include "NVMainMenu.h"
 #include "NVPortaChiusa.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -88,6 +89,7 @@ private slots:
     void disposizione();
     void riparazioni_data();
     void riparazioni();
+    void riparazioniConArchivioOccupato();
     void primaAccensione_data();
     void primaAccensione();
     void chiusura_data();
@@ -407,6 +409,33 @@ void TstNVFinestra::riparazioni()
     altra->chiudi();
     QTRY_COMPARE(lockUsato(db, ".bolle"), QString("<NULL>"));
     QTRY_COMPARE(lockUsato(db, ".fatture"), QString("<NULL>"));
+}
+
+// The pieces held by another workstation past the bound: the repairs stop at
+// the first statement, say so once, and this workstation holds no section
+// while the box waits.
+void TstNVFinestra::riparazioniConArchivioOccupato()
+{
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    db.esegui("INSERT INTO articoli (articoloID, stato, bolla, bollaID, fatturato, fatturaID) VALUES "
+              "(1, 0, 1, 0, 0, 0), (5, 0, 0, 0, 1, 0)");
+    const QStringList prima = db.righe("SELECT articoloID, bolla, fatturato FROM articoli ORDER BY articoloID");
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("LOCK TABLES articoli WRITE"));
+    FintoModale modale;
+    QStringList sezioni;
+    modale.rispondi([&](QDialog*) {
+        sezioni << lockUsato(db, ".bolle") << lockUsato(db, ".fatture");
+        return int(QMessageBox::Ok);
+    });
+    NVFinestra finestra;
+    QVERIFY(finestra.isAvviato());
+    QCOMPARE(modale.testi(), QStringList{NVTest::archivioOccupato});
+    QCOMPARE(sezioni, QStringList({"<NULL>", "<NULL>"}));
+    QVERIFY(!finestra.sqlLock->isConnesso());
+    QVERIFY(altra->invia("UNLOCK TABLES"));
+    QCOMPARE(db.righe("SELECT articoloID, bolla, fatturato FROM articoli ORDER BY articoloID"), prima);
 }
 
 void TstNVFinestra::primaAccensione_data()
