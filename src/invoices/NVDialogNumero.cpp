@@ -24,6 +24,10 @@ NVDialogNumero::NVDialogNumero(QWidget* parent) : QDialog(parent)
     editNumero = new QLineEdit(this);
     editNumero->setObjectName(QStringLiteral("editNumero"));
     editNumero->setGeometry(130, 45, 200, 24);
+    etichettaErrore = new QLabel(tr("Scrivi un numero intero da 1 a 50.000.000."), this);
+    etichettaErrore->setObjectName(QStringLiteral("etichettaErrore"));
+    etichettaErrore->setGeometry(120, 88, 270, 24);
+    etichettaErrore->hide();
     connect(pulsante, &QPushButton::clicked, this, &QDialog::accept);
     connect(editNumero, &QLineEdit::textChanged, this, &NVDialogNumero::aggiornaOk);
     setWindowTitle(tr("Numero documento"));
@@ -49,10 +53,13 @@ void NVDialogNumero::setNumero(const QString& numero)
     editNumero->setText(numero);
 }
 
-// An empty field or 0 cannot be confirmed.
+// An empty field, 0 or anything but a whole number in range cannot be
+// confirmed; the field keeps the text and the dialog says what it wants.
 void NVDialogNumero::aggiornaOk()
 {
-    pulsante->setEnabled(NVNumerazione::primoValido(editNumero->text()).has_value());
+    const bool valido = NVNumerazione::primoValido(editNumero->text()).has_value();
+    pulsante->setEnabled(valido);
+    etichettaErrore->setVisible(!valido);
 }
 
 std::optional<qint64> NVDialogNumero::chiedi(const QString& anno)

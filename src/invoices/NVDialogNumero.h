@@ -30,6 +30,8 @@ public:
     QLabel* etichettaAnno;
     QLabel* etichettaDomanda;
     QLineEdit* editNumero;
+    // Says why "Ok" cannot confirm what the field holds; hidden otherwise.
+    QLabel* etichettaErrore;
 
 private:
     void aggiornaOk();

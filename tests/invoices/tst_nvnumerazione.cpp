@@ -176,6 +176,8 @@ void TstNVNumerazione::dialogo()
             scarti << "field " + n->editNumero->text();
         if (n->pulsante->isEnabled() != okAttivo)
             scarti << QString("Ok enabled: %1").arg(n->pulsante->isEnabled());
+        if (n->etichettaErrore->isVisible() == okAttivo)
+            scarti << QString("hint shown: %1").arg(n->etichettaErrore->isVisible());
         QTest::keyClick(n->editNumero, escape ? Qt::Key_Escape : Qt::Key_Return);
         // Return with Ok disabled leaves the dialog open for a correction.
         if (n->isVisible() != (!escape && !okAttivo))
@@ -188,6 +190,7 @@ void TstNVNumerazione::dialogo()
     QCOMPARE(scarti.join(" / "), QString());
     QTEST(confermato.value_or(0), "numero");
     QCOMPARE(dialogo.etichettaAnno->text(), QString("E' il primo documento per l'anno <b>2027</b>,"));
+    QCOMPARE(dialogo.etichettaErrore->text(), QString("Scrivi un numero intero da 1 a 50.000.000."));
     QCOMPARE(modale.visti().size(), 1);
     QCOMPARE(modale.ultimo().titolo, QString("Numero documento"));
 }
