@@ -160,7 +160,6 @@ void NVModuloDocumento::preparaModifica()
     const int anno = editData->date().year();
     annoDocumento = QDate(anno, 1, 1);
     editData->setDateRange(QDate(anno, 1, 1), QDate(anno, 12, 31));
-    allineaArticoli(0);
 }
 
 void NVModuloDocumento::apriIntervalloDate()
@@ -266,9 +265,14 @@ void NVModuloDocumento::updFornitore(int indice)
 
 // --- rows ---------------------------------------------------------------------------
 
+// The pieces of rows dropped unsaved go back to the stock. The form was
+// opened on pieces in line with the saved documents (NVFinestra realigns
+// them under the section lock), so with no row and no removed piece there is
+// nothing to give back: the removed rows are only forgotten, no statement
+// is sent.
 void NVModuloDocumento::svuotaRighe()
 {
-    allineaArticoli(0);
+    allineaArticoli(tabellaRighe->rowCount() > 0 || !pezziRimossi.isEmpty() ? 0 : 1);
     tabellaRighe->setRowCount(0);
     pezziSalvati.clear();
 }

@@ -175,7 +175,7 @@ void NVsql::suAperta(const QByteArray& istruzione, const std::function<void()>& 
     lockPresi = lockPresi || NVIstruzione::prendeLock(istruzione);
     tabelleBloccate = tabelleBloccate || NVIstruzione::bloccaTabelle(istruzione);
     lavoro();
-    if (errore != 0)
+    if (codice() != 0)
         usoFallito = true;
     else if (NVIstruzione::sbloccaTabelle(istruzione))
         tabelleBloccate = false;
@@ -185,8 +185,24 @@ void NVsql::suAperta(const QByteArray& istruzione, const std::function<void()>& 
 
 void NVsql::azzera()
 {
-    errore = 0;
     guasto = Guasto::nessuno;
+}
+
+int NVsql::codice() const
+{
+    switch (guasto) {
+    case Guasto::nessuno:
+        return 0;
+    case Guasto::connessione:
+    case Guasto::persa:
+        return 1;
+    case Guasto::occupato:
+    case Guasto::istruzione:
+        return 2;
+    case Guasto::script:
+        return 3;
+    }
+    return 0;
 }
 
 void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
@@ -200,7 +216,6 @@ void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
         guasto = Guasto::occupato;
     else
         guasto = Guasto::istruzione;
-    errore = guasto == Guasto::connessione || guasto == Guasto::persa ? 1 : 2;
     const QString testo = riservata ? QStringLiteral("(istruzione riservata)") : QString::fromUtf8(istruzione);
     qWarning().noquote() << QStringLiteral("Norvel: %1 (%2)%3")
                                 .arg(guasto == Guasto::connessione ? QStringLiteral("connessione non riuscita")
@@ -210,7 +225,6 @@ void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
 
 void NVsql::senzaConnessione(const QByteArray& istruzione)
 {
-    errore = 1;
     guasto = Guasto::connessione;
     qWarning().noquote() << QStringLiteral("Norvel: nessuna connessione aperta: %1").arg(QString::fromUtf8(istruzione));
 }
@@ -224,7 +238,6 @@ void NVsql::suConnessioneSingola(const QByteArray& istruzione, const std::functi
 {
     const bool diSessione = NVIstruzione::cambiaSessione(istruzione);
     if (diSessione && NVRiserva::rifiutaSessione()) {
-        errore = 2;
         guasto = Guasto::istruzione;
         erroreServer = QStringLiteral("statement that changes the session refused on a one-shot connection");
         qWarning("NVsql: %s: %s", qPrintable(erroreServer), istruzione.constData());
@@ -240,9 +253,9 @@ void NVsql::suConnessioneSingola(const QByteArray& istruzione, const std::functi
         return;
     }
     lavoro(*conn);
-    if (errore == 2 && riusata)
+    if (codice() == 2 && riusata)
         provaConnessione(istruzione);
-    else if (errore == 0 && conn->codiceErrore() == 0 && !diSessione)
+    else if (codice() == 0 && conn->codiceErrore() == 0 && !diSessione)
         NVRiserva::restituisci(imp, std::move(conn));
 }
 
@@ -289,7 +302,7 @@ void NVsql::eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id)
     if (!conn.invia(istruzione))
         fallita(conn, istruzione);
     conn.scartaRisultato();
-    if (id && errore == 0) {
+    if (id && codice() == 0) {
         lastId = QStringLiteral("0");
         if (conn.invia("SELECT LAST_INSERT_ID()")) {
             NVRisultato chiave = conn.risultato();
@@ -380,6 +393,7 @@ QString NVsql::messaggioErrore() const
 {
     switch (guasto) {
     case Guasto::nessuno:
+    case Guasto::script: // resetDb's callers read the reason in getErroreServer()
         break;
     case Guasto::connessione:
         return tr("Errore di connessione al database!");
@@ -399,8 +413,8 @@ QString NVsql::messaggioErrore() const
 // misread the failure, stays unshown.
 bool NVsql::riportaErrore()
 {
-    if (errore != 1 && errore != 2)
-        return errore == 0;
+    if (guasto == Guasto::nessuno || guasto == Guasto::script)
+        return guasto == Guasto::nessuno;
     mostraErrore(messaggioErrore());
     if (guasto != Guasto::istruzione)
         NVModale::taciFinoAlProssimoEvento();
@@ -639,7 +653,7 @@ bool NVsql::eseguiSulServer(const QByteArray& istruzione, bool conDb)
     azzera();
     if (conDb) {
         suConnessioneSingola(istruzione, [&](NVConnessione& conn) { eseguiSu(conn, istruzione, false); });
-        return errore == 0;
+        return codice() == 0;
     }
     NVConnessione conn;
     if (!conn.apri(imp, conDb)) {
@@ -647,7 +661,7 @@ bool NVsql::eseguiSulServer(const QByteArray& istruzione, bool conDb)
         return false;
     }
     eseguiSu(conn, istruzione, false);
-    return errore == 0;
+    return codice() == 0;
 }
 
 bool NVsql::dbVuoto()
@@ -660,7 +674,7 @@ bool NVsql::dbVuoto()
         if (conn.invia(istruzione)) {
             risultato = conn.risultato();
         } else if (conn.codiceErrore() == erroreTabellaInesistente) {
-            errore = 2;
+            guasto = Guasto::istruzione;
             erroreServer = conn.erroreServer();
             senzaTabella = true;
         } else {
@@ -669,7 +683,7 @@ bool NVsql::dbVuoto()
     });
     if (senzaTabella)
         return true;
-    if (errore != 0) {
+    if (codice() != 0) {
         riportaErrore();
         return false;
     }
@@ -695,8 +709,7 @@ bool NVsql::resetDb()
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly)) {
         const QFileInfo info(percorso);
-        errore = 3;
-        guasto = Guasto::nessuno;
+        guasto = Guasto::script;
         erroreServer = tr("Impossibile leggere il file %1 nella cartella %2: %3")
                            .arg(info.fileName(), info.absolutePath(), file.errorString());
         return false;
@@ -772,7 +785,7 @@ bool NVsql::aggiungiChiavi()
         if (!riuscito)
             fallita(conn, QByteArray());
     });
-    return errore == 0;
+    return codice() == 0;
 }
 
 double NVsql::getVersioneDb()

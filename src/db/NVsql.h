@@ -37,7 +37,7 @@ public:
     // given back: then it is closed.
     void disconnetti();
     bool isConnesso() const { return connesso; }
-    bool isErrore(int codice) const { return errore == codice; }
+    bool isErrore(int valore) const { return codice() == valore; }
     QString getLastId() const { return lastId; }
     int getRighe() const { return righe; }
     // The server's own text for the last failure.
@@ -133,14 +133,19 @@ public:
     bool aggiornaDb();
 
 private:
-    enum class Guasto { nessuno, connessione, persa, occupato, istruzione };
+    // Why the last operation failed; `script`: the creation script could not be read.
+    enum class Guasto { nessuno, connessione, persa, occupato, istruzione, script };
+
+    // The last outcome as callers read it: 0 none, 1 the connection's, 2 the
+    // statement's, 3 the creation script's.
+    int codice() const;
 
     NVRisultato selezione(const QByteArray& istruzione, bool suConnessione);
     void esecuzione(const QByteArray& istruzione, bool id, bool suConnessione);
     NVRisultato selezionaSu(NVConnessione& conn, const QByteArray& istruzione);
     void eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id);
     // Runs `lavoro` on a one-shot connection, which goes back for the next
-    // statement only when `lavoro` leaves errore 0.
+    // statement only when `lavoro` leaves no failure.
     void suConnessioneSingola(const QByteArray& istruzione, const std::function<void(NVConnessione&)>& lavoro);
     void provaConnessione(const QByteArray& istruzione);
     void suAperta(const QByteArray& istruzione, const std::function<void()>& lavoro);
@@ -165,7 +170,6 @@ private:
 
     QString lastId;
     NVConnessione mysql;
-    int errore = 0;
     int righe = 0;
     NVImpostazioni imp;
     QMessageBox* msgInfo;

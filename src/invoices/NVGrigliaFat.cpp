@@ -75,7 +75,7 @@ void NVGrigliaFat::visFatture()
     // refused, never read as another number.
     if (!editNumero->text().isEmpty() && !NVNumero::leggi(editNumero->text(), 0, 1, 1999999999)) {
         tabella->setRowCount(0);
-        NVModale::mostra(msgAvviso, tr("Numero fattura errato: inserisci un numero intero da 1 a 1999999999."));
+        NVModale::mostra(msgAvviso, NVNumero::messaggioIntero(tr("Numero fattura"), 1, 1999999999));
         return;
     }
     elenca(
