@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6
     libmariadb-dev mariadb-server mariadb-client libssl-dev
     fonts-dejavu-core fonts-liberation2 fontconfig qt6-translations-l10n
-    zbar-tools poppler-utils
+    zbar-tools poppler-utils iproute2
 )
 
 missing=()

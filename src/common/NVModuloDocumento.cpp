@@ -395,9 +395,14 @@ bool NVModuloDocumento::dataSbagliata()
     return true;
 }
 
+bool NVModuloDocumento::sezioneTenuta() const
+{
+    return !finestra || finestra->confermaSezione();
+}
+
 bool NVModuloDocumento::inserisci()
 {
-    if (dataSbagliata() || controllaDati() ||
+    if (dataSbagliata() || controllaDati() || !sezioneTenuta() ||
         NVModale::mostra(msgScegli, documento.confermaInserimento) != QMessageBox::Yes)
         return false;
     const QString anno = editData->date().toString(QStringLiteral("yyyy"));
@@ -437,7 +442,7 @@ void NVModuloDocumento::nuovoSalvato(const QString& chiave, const NVNumerazione:
 
 bool NVModuloDocumento::modifica()
 {
-    if (dataSbagliata() || controllaDati() ||
+    if (dataSbagliata() || controllaDati() || !sezioneTenuta() ||
         NVModale::mostra(msgScegli, documento.confermaModifica) != QMessageBox::Yes)
         return false;
     const QStringList timbro = NVSqlRecord::timbro();

@@ -149,6 +149,9 @@ protected:
     QSet<QString> pezziSalvati;
     QStringList pezziRimossi;
 
+    // The form's section is still held, or taken again (NVFinestra::confermaSezione).
+    bool sezioneTenuta() const;
+
 private:
     void proponiNumero(bool chiedi);
     bool numeroPrimoConfermato(const QString& anno);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NVAbbandonate.h"
 #include "NVImpostazioni.h"
 #include "NVRisultato.h"
 
@@ -13,14 +14,26 @@ struct st_mysql;
 // One client connection to the server. Every connection speaks utf8mb4,
 // runs with the same non-strict session sql_mode with backslash escapes on,
 // waits at most `secondiAttesa` for a lock another workstation holds (table,
-// metadata or row lock), and never reconnects by itself: a silent reconnect
-// would drop the named locks and table locks that the connection holds.
+// metadata or row lock), waits at most `secondiRisposta` for any answer of
+// the server, and never reconnects by itself: a silent reconnect would drop
+// the named locks and table locks that the connection holds.
+//
+// A connection whose server or link stops answering is dropped, never used
+// again: its close is abortive, so what it had sent and the server had not
+// yet received is thrown away rather than delivered when the link returns,
+// and its session is ended by the next connection that reaches the server
+// (NVAbbandonate).
 class NVConnessione
 {
 public:
     static constexpr const char* sqlMode = "NO_ENGINE_SUBSTITUTION";
     // The bound of every wait on another workstation's lock, in seconds.
     static constexpr int secondiAttesa = 5;
+    // The bound of every wait on the server's answer, in seconds: well above
+    // the longest statement of the program's daily work (a lock wait of
+    // `secondiAttesa` included), well below what a user waits before giving
+    // up on a frozen window.
+    static constexpr unsigned int secondiRisposta = 10;
 
     NVConnessione();
     ~NVConnessione();
@@ -28,8 +41,14 @@ public:
     NVConnessione& operator=(const NVConnessione&) = delete;
 
     // Connects with the settings; conDb false connects to the server alone.
-    bool apri(const NVImpostazioni& imp, bool conDb = true);
+    // `risposta` replaces the bound on the server's answers for work known
+    // to take longer (converting a large database).
+    bool apri(const NVImpostazioni& imp, bool conDb = true, unsigned int risposta = secondiRisposta);
     void chiudi();
+    // Drops the connection without a word to the server, which may no longer
+    // hear it: the session it leaves there is ended by the next connection
+    // that reaches the server.
+    void abbandona();
     bool isAperta() const { return static_cast<bool>(mysql); }
     // True when an open connection is idle and the server has not closed
     // it: nothing has arrived on it since its last statement. A server that
@@ -40,10 +59,16 @@ public:
     // open, autocommit is off.
     bool inTransazione() const;
     bool isAutocommit() const;
+    // Resets the session as a new connection finds it: transaction rolled
+    // back, table locks and named locks released, session and user
+    // variables, temporary tables and prepared statements gone; then the
+    // connection's own settings again. False when the connection failed.
+    bool azzera();
 
     // Sends one statement; false when the server refuses it.
     bool invia(const QByteArray& istruzione);
-    // The result set of the last statement, or an empty one when it gave none.
+    // The result set of the last statement, or an empty one when it gave
+    // none; empty also when reading it failed (codiceErrore() tells).
     NVRisultato risultato();
     // Streams the rows of the last statement's result straight from the
     // server (mysql_use_result), handing each row's fields and their lengths
@@ -60,15 +85,32 @@ public:
     // True when the last failure was the connection's, not the statement's:
     // never opened, server gone, connection lost.
     bool isPersa() const;
+    // True when the connection was open and its last statement lost it:
+    // the server or the link stopped answering, or the server ended it. It
+    // has been dropped.
+    bool isCaduta() const { return caduta; }
     // True when the last statement gave up waiting for a lock another
     // connection holds, or was chosen as a deadlock's victim.
     bool isOccupata() const;
+
+    // True from the moment a connection lost its server until a new one
+    // reaches it: an idle connection is then not trusted, since a link that
+    // went silent shows nothing on it until a statement waits in vain.
+    static bool isServerMuto();
 
 private:
     struct Chiudi {
         void operator()(st_mysql* m) const;
     };
+    void registra();
+    bool impostaSessione();
+    void chiudiAbbandonate();
+
     std::unique_ptr<st_mysql, Chiudi> mysql;
     QString ultimoErrore;
     unsigned int ultimoCodice = 0;
+    bool caduta = false;
+    // The server as the settings name it, and this session on it.
+    QByteArray server;
+    NVAbbandonate::Sessione sessione;
 };

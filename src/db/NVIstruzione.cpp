@@ -1,6 +1,7 @@
 #include "NVIstruzione.h"
 
 #include <QList>
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +17,16 @@ bool carattereParola(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
 }
 
+bool spazio(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool virgolette(char c)
+{
+    return c == '\'' || c == '"' || c == '`';
+}
+
 // Index just past the literal that starts at `i` with `chiusura`; a
 // backslash escapes the next character except between backticks.
 qsizetype dopoLetterale(const QByteArray& s, qsizetype i, char chiusura)
@@ -29,6 +40,23 @@ qsizetype dopoLetterale(const QByteArray& s, qsizetype i, char chiusura)
     return s.size();
 }
 
+// Index just past the opening of an executable comment at `i` ("/*!" or
+// "/*M!" and the version digits), or `i` when none starts there: its text
+// is run by the server and counts.
+qsizetype dopoEseguibile(const QByteArray& s, qsizetype i)
+{
+    qsizetype j = -1;
+    if (s.mid(i, 3) == "/*!")
+        j = i + 3;
+    else if (s.mid(i, 4) == "/*M!")
+        j = i + 4;
+    if (j < 0)
+        return i;
+    while (j < s.size() && s[j] >= '0' && s[j] <= '9')
+        ++j;
+    return j;
+}
+
 // Index just past the comment that starts at `i`, or `i` when none does.
 qsizetype dopoCommento(const QByteArray& s, qsizetype i)
 {
@@ -36,7 +64,7 @@ qsizetype dopoCommento(const QByteArray& s, qsizetype i)
         const qsizetype fine = s.indexOf("*/", i + 2);
         return fine < 0 ? s.size() : fine + 2;
     }
-    if (s[i] == '#' || (s.mid(i, 2) == "--" && (i + 2 == s.size() || QByteArray(" \t\r\n").contains(s[i + 2])))) {
+    if (s[i] == '#' || (s.mid(i, 2) == "--" && (i + 2 == s.size() || spazio(s[i + 2])))) {
         const qsizetype fine = s.indexOf('\n', i);
         return fine < 0 ? s.size() : fine + 1;
     }
@@ -47,9 +75,29 @@ qsizetype dopoCommento(const QByteArray& s, qsizetype i)
 // or @v := ...
 bool assegnata(const QByteArray& s, qsizetype dopo, const QList<QByteArray>& prima)
 {
-    while (dopo < s.size() && QByteArray(" \t\r\n").contains(s[dopo]))
+    while (dopo < s.size() && spazio(s[dopo]))
         ++dopo;
     return s.mid(dopo, 2) == ":=" || (!prima.isEmpty() && prima.last() == "INTO");
+}
+
+// Index just past a variable that starts at `i` with "@": a system variable
+// (@@name, @@session.name), or a user variable, plain (@v) or quoted
+// (@`v`, @'v', @"v"), which `p` notes when it is given a value.
+qsizetype dopoVariabile(const QByteArray& s, qsizetype i, Parole& p)
+{
+    const bool diSistema = i + 1 < s.size() && s[i + 1] == '@';
+    if (!diSistema && i + 1 < s.size() && virgolette(s[i + 1])) {
+        const qsizetype dopo = dopoLetterale(s, i + 1, s[i + 1]);
+        p.variabileUtente = p.variabileUtente || assegnata(s, dopo, p.elenco);
+        return dopo;
+    }
+    const bool utente = !diSistema && i + 1 < s.size() && carattereParola(s[i + 1]);
+    i += diSistema ? 2 : 1;
+    while (i < s.size() && (carattereParola(s[i]) || s[i] == '.'))
+        ++i;
+    if (utente && assegnata(s, i, p.elenco))
+        p.variabileUtente = true;
+    return i;
 }
 
 Parole parole(const QByteArray& s)
@@ -58,22 +106,14 @@ Parole parole(const QByteArray& s)
     qsizetype i = 0;
     while (i < s.size()) {
         const char c = s[i];
-        if (s.mid(i, 3) == "/*!") {
-            // A versioned comment is run by the server: its text counts.
-            for (i += 3; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-            }
+        if (const qsizetype eseguibile = dopoEseguibile(s, i); eseguibile != i) {
+            i = eseguibile;
         } else if (const qsizetype dopo = dopoCommento(s, i); dopo != i) {
             i = dopo;
-        } else if (c == '\'' || c == '"' || c == '`') {
+        } else if (virgolette(c)) {
             i = dopoLetterale(s, i, c);
         } else if (c == '@') {
-            const bool diSistema = i + 1 < s.size() && s[i + 1] == '@';
-            const bool utente = !diSistema && i + 1 < s.size() && carattereParola(s[i + 1]);
-            i += diSistema ? 2 : 1;
-            while (i < s.size() && (carattereParola(s[i]) || s[i] == '.'))
-                ++i;
-            if (utente && assegnata(s, i, p.elenco))
-                p.variabileUtente = true;
+            i = dopoVariabile(s, i, p);
         } else if (carattereParola(c)) {
             const qsizetype inizio = i;
             while (i < s.size() && carattereParola(s[i]))
@@ -91,40 +131,60 @@ bool inizia(const Parole& p, const QByteArray& prima, const QList<QByteArray>& s
     return p.elenco.size() > 1 && p.elenco[0] == prima && seconde.contains(p.elenco[1]);
 }
 
+// CREATE [OR REPLACE] TEMPORARY …, DROP TEMPORARY …
+bool temporanea(const Parole& p)
+{
+    if (p.elenco.isEmpty() || (p.elenco[0] != "CREATE" && p.elenco[0] != "DROP"))
+        return false;
+    const QList<QByteArray> testa = p.elenco.mid(1, 3);
+    return testa.contains("TEMPORARY");
+}
+
+bool funzioneLock(const QByteArray& parola)
+{
+    return parola == "GET_LOCK" || parola == "RELEASE_LOCK" || parola == "RELEASE_ALL_LOCKS";
+}
+
+// SET autocommit=0 and its spellings, alone: the transaction's give-back
+// restores it.
+bool soloAutocommit(const Parole& p)
+{
+    QList<QByteArray> resto = p.elenco.mid(1);
+    if (!resto.isEmpty() && resto.first() == "SESSION")
+        resto.removeFirst();
+    return resto.size() == 2 && resto[0] == "AUTOCOMMIT" && (resto[1] == "0" || resto[1] == "1");
+}
+
+// What the connection's give-back undoes without a reset: transactions,
+// table locks, named locks and autocommit.
+bool restituibile(const Parole& p)
+{
+    static const QList<QByteArray> transazioni{"START",     "BEGIN",   "COMMIT", "ROLLBACK",
+                                               "SAVEPOINT", "RELEASE", "LOCK",   "UNLOCK"};
+    if (p.variabileUtente || p.elenco.isEmpty())
+        return false;
+    const QByteArray& prima = p.elenco.first();
+    return transazioni.contains(prima) || prima == "SELECT" || (prima == "SET" && soloAutocommit(p));
+}
+
 } // namespace
 
 namespace NVIstruzione {
 
-bool cambiaSessione(const QByteArray& istruzione)
+Effetti leggi(const QByteArray& istruzione)
 {
     static const QList<QByteArray> prime{"SET",      "LOCK",       "UNLOCK",  "START", "BEGIN", "COMMIT",
                                          "ROLLBACK", "SAVEPOINT",  "RELEASE", "XA",    "USE",   "PREPARE",
                                          "EXECUTE",  "DEALLOCATE", "HANDLER", "FLUSH", "CALL"};
-    static const QList<QByteArray> funzioni{"GET_LOCK", "RELEASE_LOCK", "RELEASE_ALL_LOCKS"};
     const Parole p = parole(istruzione);
-    if (p.variabileUtente || (!p.elenco.isEmpty() && prime.contains(p.elenco[0])) ||
-        inizia(p, "CREATE", {"TEMPORARY"}) || inizia(p, "DROP", {"TEMPORARY"}))
-        return true;
-    for (const QByteArray& parola : p.elenco) {
-        if (funzioni.contains(parola))
-            return true;
-    }
-    return false;
-}
-
-bool bloccaTabelle(const QByteArray& istruzione)
-{
-    return inizia(parole(istruzione), "LOCK", {"TABLE", "TABLES"});
-}
-
-bool sbloccaTabelle(const QByteArray& istruzione)
-{
-    return inizia(parole(istruzione), "UNLOCK", {"TABLE", "TABLES"});
-}
-
-bool prendeLock(const QByteArray& istruzione)
-{
-    return parole(istruzione).elenco.contains("GET_LOCK");
+    Effetti e;
+    e.prendeLock = p.elenco.contains("GET_LOCK");
+    e.bloccaTabelle = inizia(p, "LOCK", {"TABLE", "TABLES"});
+    e.sbloccaTabelle = inizia(p, "UNLOCK", {"TABLE", "TABLES"});
+    e.cambiaSessione = p.variabileUtente || (!p.elenco.isEmpty() && prime.contains(p.elenco[0])) || temporanea(p) ||
+                       std::any_of(p.elenco.cbegin(), p.elenco.cend(), funzioneLock);
+    e.richiedeAzzeramento = e.cambiaSessione && !restituibile(p);
+    return e;
 }
 
 } // namespace NVIstruzione

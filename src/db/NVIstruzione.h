@@ -3,19 +3,29 @@
 #include <QByteArray>
 
 // What a statement leaves on the connection that runs it, judged from its
-// text: words inside quotes, backticks and comments do not count.
+// text: words inside quotes, backticks and comments do not count, while the
+// text of an executable comment (/*! … */, /*M! … */) does, since the server
+// runs it.
 namespace NVIstruzione {
 
-// True when the statement changes the session beyond itself: a
-// transaction, a table lock or a named lock, a session variable, the
-// default database, a temporary table, a prepared statement or a user
-// variable. Such a statement never runs on a connection that is reused.
-bool cambiaSessione(const QByteArray& istruzione);
-// LOCK TABLES (or LOCK TABLE).
-bool bloccaTabelle(const QByteArray& istruzione);
-// UNLOCK TABLES (or UNLOCK TABLE).
-bool sbloccaTabelle(const QByteArray& istruzione);
-// The statement may take a named lock (GET_LOCK).
-bool prendeLock(const QByteArray& istruzione);
+struct Effetti {
+    // The statement changes the session beyond itself: a transaction, a
+    // table lock or a named lock, a session variable, the default database,
+    // a temporary table, a prepared statement or a user variable. Such a
+    // statement never runs on a connection that is reused.
+    bool cambiaSessione = false;
+    // Part of that change is one that only resetting the connection takes
+    // back: anything but a transaction, autocommit, table locks and named
+    // locks, which are given back one by one.
+    bool richiedeAzzeramento = false;
+    // LOCK TABLES (or LOCK TABLE), UNLOCK TABLES (or UNLOCK TABLE).
+    bool bloccaTabelle = false;
+    bool sbloccaTabelle = false;
+    // The statement may take a named lock (GET_LOCK).
+    bool prendeLock = false;
+};
+
+// Reads the statement once and tells all it leaves on the connection.
+Effetti leggi(const QByteArray& istruzione);
 
 } // namespace NVIstruzione

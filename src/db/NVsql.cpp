@@ -120,15 +120,22 @@ void NVsql::disconnetti()
     if (!connesso)
         return;
     connesso = false;
-    if (restituisciTutto() && !usoFallito)
+    if (NVConnessione::isServerMuto())
+        mysql.abbandona();
+    else if (restituisciTutto() && !usoFallito)
         parcheggia();
     else
         mysql.chiudi();
 }
 
-// ROLLBACK comes first: UNLOCK TABLES would commit an open transaction.
+// A use that changed the session in a way no single statement takes back
+// (session or user variables, temporary tables, prepared statements) ends
+// with a reset; otherwise what it took is given back one by one. ROLLBACK
+// comes first: UNLOCK TABLES would commit an open transaction.
 bool NVsql::restituisciTutto()
 {
+    if (daAzzerare)
+        return mysql.azzera();
     const auto invia = [this](const char* istruzione) {
         const bool ok = mysql.invia(istruzione);
         mysql.scartaRisultato();
@@ -149,6 +156,7 @@ void NVsql::iniziaUso()
     lasciaParcheggio();
     tabelleBloccate = false;
     lockPresi = false;
+    daAzzerare = false;
     usoFallito = false;
 }
 
@@ -170,14 +178,15 @@ void NVsql::lasciaParcheggio()
 
 // Runs a statement on the open connection, noting what it takes and whether
 // it failed.
-void NVsql::suAperta(const QByteArray& istruzione, const std::function<void()>& lavoro)
+void NVsql::suAperta(const NVIstruzione::Effetti& effetti, const std::function<void()>& lavoro)
 {
-    lockPresi = lockPresi || NVIstruzione::prendeLock(istruzione);
-    tabelleBloccate = tabelleBloccate || NVIstruzione::bloccaTabelle(istruzione);
+    lockPresi = lockPresi || effetti.prendeLock;
+    tabelleBloccate = tabelleBloccate || effetti.bloccaTabelle;
+    daAzzerare = daAzzerare || effetti.richiedeAzzeramento;
     lavoro();
     if (codice() != 0)
         usoFallito = true;
-    else if (NVIstruzione::sbloccaTabelle(istruzione))
+    else if (effetti.sbloccaTabelle)
         tabelleBloccate = false;
 }
 
@@ -208,7 +217,9 @@ int NVsql::codice() const
 void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
 {
     erroreServer = conn.erroreServer();
-    if (!conn.isAperta())
+    if (conn.isCaduta())
+        guasto = Guasto::persa;
+    else if (!conn.isAperta())
         guasto = Guasto::connessione;
     else if (conn.isPersa())
         guasto = Guasto::persa;
@@ -231,12 +242,18 @@ void NVsql::senzaConnessione(const QByteArray& istruzione)
 
 // --- silent forms -----------------------------------------------------------
 
+void NVsql::suConnessioneSingola(const QByteArray& istruzione, const std::function<void(NVConnessione&)>& lavoro)
+{
+    suConnessioneSingola(istruzione, NVIstruzione::leggi(istruzione), lavoro);
+}
+
 // A statement that changes the session never goes on the kept connection:
 // under test it is refused outright, in the program it gets a connection of
 // its own that closes after it.
-void NVsql::suConnessioneSingola(const QByteArray& istruzione, const std::function<void(NVConnessione&)>& lavoro)
+void NVsql::suConnessioneSingola(const QByteArray& istruzione, const NVIstruzione::Effetti& effetti,
+                                 const std::function<void(NVConnessione&)>& lavoro)
 {
-    const bool diSessione = NVIstruzione::cambiaSessione(istruzione);
+    const bool diSessione = effetti.cambiaSessione;
     if (diSessione && NVRiserva::rifiutaSessione()) {
         guasto = Guasto::istruzione;
         erroreServer = QStringLiteral("statement that changes the session refused on a one-shot connection");
@@ -288,12 +305,14 @@ NVRisultato NVsql::selezione(const QByteArray& istruzione, bool suConnessione)
     const NVCursoreOccupato occupato;
     azzera();
     NVRisultato risultato;
+    const NVIstruzione::Effetti effetti = NVIstruzione::leggi(istruzione);
     if (!suConnessione)
-        suConnessioneSingola(istruzione, [&](NVConnessione& conn) { risultato = selezionaSu(conn, istruzione); });
+        suConnessioneSingola(istruzione, effetti,
+                             [&](NVConnessione& conn) { risultato = selezionaSu(conn, istruzione); });
     else if (!connesso)
         senzaConnessione(istruzione);
     else
-        suAperta(istruzione, [&] { risultato = selezionaSu(mysql, istruzione); });
+        suAperta(effetti, [&] { risultato = selezionaSu(mysql, istruzione); });
     return risultato;
 }
 
@@ -317,12 +336,13 @@ void NVsql::esecuzione(const QByteArray& istruzione, bool id, bool suConnessione
 {
     const NVCursoreOccupato occupato;
     azzera();
+    const NVIstruzione::Effetti effetti = NVIstruzione::leggi(istruzione);
     if (!suConnessione)
-        suConnessioneSingola(istruzione, [&](NVConnessione& conn) { eseguiSu(conn, istruzione, id); });
+        suConnessioneSingola(istruzione, effetti, [&](NVConnessione& conn) { eseguiSu(conn, istruzione, id); });
     else if (!connesso)
         senzaConnessione(istruzione);
     else
-        suAperta(istruzione, [&] { eseguiSu(mysql, istruzione, id); });
+        suAperta(effetti, [&] { eseguiSu(mysql, istruzione, id); });
 }
 
 NVRisultato NVsql::rawQuery(const char* istruzione)
@@ -731,9 +751,28 @@ bool NVsql::dbDaAggiornare()
     return daConvertire() || (mancanti && mancanti.numRighe() > 0);
 }
 
-bool NVsql::aggiornaDb()
+// The conversion and the new keys rewrite whole tables, which on years of
+// stock takes far longer than any statement of the daily work: they run on a
+// connection of their own that waits for the server as long as that needs.
+bool NVsql::aggiornaDb(const Avanzamento& avanzamento)
 {
-    return (!daConvertire() || convertiDb()) && aggiungiChiavi();
+    azzera();
+    NVConnessione lavori;
+    if (!lavori.apri(imp, true, secondiAggiornamento)) {
+        fallita(lavori, QByteArray());
+        return false;
+    }
+    const auto passo = [&](const QString& testo) {
+        if (avanzamento)
+            avanzamento(testo);
+    };
+    return (!daConvertire() || convertiDb(lavori, passo)) && aggiungiChiavi(lavori, passo);
+}
+
+bool NVsql::eseguiAggiornamento(NVConnessione& conn, const QString& istruzione)
+{
+    eseguiSu(conn, istruzione.toUtf8(), false);
+    return codice() == 0;
 }
 
 bool NVsql::daConvertire()
@@ -748,21 +787,21 @@ bool NVsql::daConvertire()
 
 // Converts the database and each of its tables in place; every row is kept,
 // each text column keeps its length in characters.
-bool NVsql::convertiDb()
+bool NVsql::convertiDb(NVConnessione& conn, const Avanzamento& passo)
 {
     const QString nome = sqlIdentificatore(getDbName());
-    if (!eseguiSulServer((QStringLiteral("ALTER DATABASE ") + nome + QStringLiteral(" CHARACTER SET utf8mb4")).toUtf8(),
-                         true))
+    if (!eseguiAggiornamento(conn, QStringLiteral("ALTER DATABASE ") + nome + QStringLiteral(" CHARACTER SET utf8mb4")))
         return false;
-    NVRisultato daConvertire =
-        rawQuery("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
-                 "TABLE_TYPE = 'BASE TABLE' AND TABLE_COLLATION NOT LIKE 'utf8mb4%'");
+    const QByteArray elenco = "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+                              "TABLE_TYPE = 'BASE TABLE' AND TABLE_COLLATION NOT LIKE 'utf8mb4%'";
+    NVRisultato daConvertire = selezionaSu(conn, elenco);
     if (!daConvertire)
         return false;
     while (daConvertire.prossima()) {
-        const QString istruzione = QStringLiteral("ALTER TABLE ") + sqlIdentificatore(daConvertire.campo(0)) +
-                                   QStringLiteral(" CONVERT TO CHARACTER SET utf8mb4");
-        if (!eseguiSulServer(istruzione.toUtf8(), true))
+        const QString tabella = daConvertire.campo(0);
+        passo(tr("Conversione della tabella %1…").arg(tabella));
+        if (!eseguiAggiornamento(conn, QStringLiteral("ALTER TABLE ") + sqlIdentificatore(tabella) +
+                                           QStringLiteral(" CONVERT TO CHARACTER SET utf8mb4")))
             return false;
     }
     return true;
@@ -772,20 +811,17 @@ bool NVsql::convertiDb()
 // number keep the unique key out and stay as they are: nothing is changed
 // in the shop's documents, and the saves number new ones apart under their
 // own lock; the key is tried again at the next start.
-bool NVsql::aggiungiChiavi()
+bool NVsql::aggiungiChiavi(NVConnessione& conn, const Avanzamento& passo)
 {
-    const QByteArray istruzione = NVChiaviDb::istruzioneMancanti().toUtf8();
-    azzera();
-    suConnessioneSingola(istruzione, [&](NVConnessione& conn) {
-        NVRisultato mancanti = conn.invia(istruzione) ? conn.risultato() : NVRisultato();
-        bool riuscito = static_cast<bool>(mancanti);
-        while (riuscito && mancanti.prossima())
-            riuscito =
-                aggiungiChiave(conn, mancanti.campo(0), mancanti.campo(1), mancanti.campo(2) == QLatin1String("1"));
+    NVRisultato mancanti = selezionaSu(conn, NVChiaviDb::istruzioneMancanti().toUtf8());
+    bool riuscito = static_cast<bool>(mancanti);
+    while (riuscito && mancanti.prossima()) {
+        passo(tr("Indici della tabella %1…").arg(mancanti.campo(0)));
+        riuscito = aggiungiChiave(conn, mancanti.campo(0), mancanti.campo(1), mancanti.campo(2) == QLatin1String("1"));
         if (!riuscito)
             fallita(conn, QByteArray());
-    });
-    return codice() == 0;
+    }
+    return riuscito;
 }
 
 double NVsql::getVersioneDb()

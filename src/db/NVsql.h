@@ -2,6 +2,7 @@
 
 #include "NVConnessione.h"
 #include "NVImpostazioni.h"
+#include "NVIstruzione.h"
 #include "NVRisultato.h"
 
 #include <QString>
@@ -37,6 +38,9 @@ public:
     // given back: then it is closed.
     void disconnetti();
     bool isConnesso() const { return connesso; }
+    // True while the open connection is in use and its server still holds
+    // it open, as far as this end can tell without a round trip.
+    bool isViva() const { return connesso && mysql.isViva(); }
     bool isErrore(int valore) const { return codice() == valore; }
     QString getLastId() const { return lastId; }
     int getRighe() const { return righe; }
@@ -130,7 +134,11 @@ public:
     // An earlier version's database: Latin-1 text or keys missing.
     bool dbDaAggiornare();
     // Converts it to utf8mb4 and adds the missing keys.
-    bool aggiornaDb();
+    // What an update of the database is doing now, for a progress window.
+    using Avanzamento = std::function<void(const QString& passo)>;
+    // Converting a large database waits for each of its statements this long.
+    static constexpr unsigned int secondiAggiornamento = 3600;
+    bool aggiornaDb(const Avanzamento& avanzamento = {});
 
 private:
     // Why the last operation failed; `script`: the creation script could not be read.
@@ -147,8 +155,10 @@ private:
     // Runs `lavoro` on a one-shot connection, which goes back for the next
     // statement only when `lavoro` leaves no failure.
     void suConnessioneSingola(const QByteArray& istruzione, const std::function<void(NVConnessione&)>& lavoro);
+    void suConnessioneSingola(const QByteArray& istruzione, const NVIstruzione::Effetti& effetti,
+                              const std::function<void(NVConnessione&)>& lavoro);
     void provaConnessione(const QByteArray& istruzione);
-    void suAperta(const QByteArray& istruzione, const std::function<void()>& lavoro);
+    void suAperta(const NVIstruzione::Effetti& effetti, const std::function<void()>& lavoro);
     bool restituisciTutto();
     void iniziaUso();
     void parcheggia();
@@ -165,8 +175,9 @@ private:
     void mostraErrore(const QString& testo);
     bool lock(const QString& istruzione);
     bool daConvertire();
-    bool convertiDb();
-    bool aggiungiChiavi();
+    bool convertiDb(NVConnessione& conn, const Avanzamento& passo);
+    bool aggiungiChiavi(NVConnessione& conn, const Avanzamento& passo);
+    bool eseguiAggiornamento(NVConnessione& conn, const QString& istruzione);
 
     QString lastId;
     NVConnessione mysql;
@@ -184,5 +195,6 @@ private:
     // statement of it failed.
     bool tabelleBloccate = false;
     bool lockPresi = false;
+    bool daAzzerare = false;
     bool usoFallito = false;
 };

@@ -171,7 +171,7 @@ NVScadenze::Scadenza NVScadenza::valori() const
 
 void NVScadenza::addScadenza()
 {
-    if ((!isModo(0) && !isModo(1)) || controllaDati())
+    if ((!isModo(0) && !isModo(1)) || controllaDati() || (finestra && !finestra->confermaSezione()))
         return;
     if (isModo(0))
         inserisci();

@@ -259,6 +259,8 @@ void NVFattura::addRigheExtra()
 
 void NVFattura::addRighe()
 {
+    if (!sezioneTenuta())
+        return;
     dialogFattura->setClienteID(getClienteID());
     dialogFattura->visMagazzino();
     dialogFattura->setNomeCliente(comboClienti->currentText());
@@ -267,6 +269,8 @@ void NVFattura::addRighe()
 
 void NVFattura::addRigheExtraServizi()
 {
+    if (!sezioneTenuta())
+        return;
     dialogServizi->setClienteID(getClienteID());
     dialogServizi->visServizi();
     dialogServizi->setNomeCliente(comboClienti->currentText());

@@ -250,6 +250,8 @@ void NVBolla::aggiungiArticolo(const QString& chiave, const QString& codice, con
 
 void NVBolla::addRighe()
 {
+    if (!sezioneTenuta())
+        return;
     dialogBolla->setFornitoreID(getFornitoreID());
     dialogBolla->visMagazzino();
     dialogBolla->setNomeFornitore(comboFornitori->currentText());

@@ -1,5 +1,6 @@
 #include "NVCarico.h"
 
+#include "NVFinestra.h"
 #include "NVMisure.h"
 #include "NVModale.h"
 #include "NVNumero.h"
@@ -66,8 +67,8 @@ QPushButton* creaPulsante(QWidget* genitore, const char* nome, const QString& te
 } // namespace
 
 NVCarico::NVCarico(QWidget* parent)
-    : QWidget(parent), primaColonnaMisure(NVMisure::primaColonnaMisure), colonnaOpzioni(NVMisure::colonnaOpzioni),
-      colonnaIva(NVMisure::colonnaIva), colonnaSconto(NVMisure::colonnaSconto)
+    : QWidget(parent), finestra(qobject_cast<NVFinestra*>(parent)), primaColonnaMisure(NVMisure::primaColonnaMisure),
+      colonnaOpzioni(NVMisure::colonnaOpzioni), colonnaIva(NVMisure::colonnaIva), colonnaSconto(NVMisure::colonnaSconto)
 {
     sql = new NVsql(this);
     creaWidget();
@@ -515,7 +516,7 @@ void NVCarico::mostraAvanzamento(int scritti, int totale)
 
 void NVCarico::caricaMerce()
 {
-    if (!controllaDati())
+    if (!controllaDati() || (finestra && !finestra->confermaSezione()))
         return;
     calcolaTotali();
     if (quantitaNascoste() &&

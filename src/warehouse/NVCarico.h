@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class NVFinestra;
 class NVsql;
 class QComboBox;
 class QGroupBox;
@@ -89,6 +90,7 @@ private:
     QTableWidget* tabella;
     QLabel* labelTotali;
     QProgressBar* barraProgresso;
+    NVFinestra* finestra;
     QMessageBox* msgInfo;
     QMessageBox* msgScegli;
     QMessageBox* msgErrore;

@@ -42,6 +42,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace {
@@ -152,11 +153,28 @@ QString NVFinestra::motivoDb(NVsql& controllo)
         return tr("Il server non risponde: %1").arg(controllo.getErroreServer());
     if (!controllo.testDb() && !controllo.creaDb())
         return tr("Impossibile creare il database: %1").arg(controllo.getErroreServer());
-    if (controllo.dbDaAggiornare() && !controllo.aggiornaDb())
+    if (controllo.dbDaAggiornare() && !aggiornaDb(controllo))
         return tr("Impossibile convertire il database: %1").arg(controllo.getErroreServer());
     if ((controllo.dbVuoto() || controllo.dbIncompleto()) && !controllo.resetDb())
         return tr("Impossibile riempire il database: %1").arg(controllo.getErroreServer());
     return QString();
+}
+
+// A database of an earlier version is converted in place, which on years of
+// stock takes minutes: a window says what is being done meanwhile.
+bool NVFinestra::aggiornaDb(NVsql& controllo)
+{
+    QProgressDialog avanzamento(tr("Aggiornamento del database in corso…"), QString(), 0, 0, this);
+    avanzamento.setWindowTitle(tr("Aggiornamento del database"));
+    avanzamento.setWindowModality(Qt::WindowModal);
+    avanzamento.setMinimumDuration(0);
+    avanzamento.setMinimumWidth(420);
+    avanzamento.show();
+    QCoreApplication::processEvents();
+    return controllo.aggiornaDb([&avanzamento](const QString& passo) {
+        avanzamento.setLabelText(tr("Aggiornamento del database in corso…\n%1").arg(passo));
+        QCoreApplication::processEvents();
+    });
 }
 
 // Shows the settings as the file holds them, with why they are asked;

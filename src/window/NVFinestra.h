@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <initializer_list>
+#include <vector>
 
 class NVArticolo;
 class NVAzienda;
@@ -70,6 +71,13 @@ public:
     void bloccaMenu(bool blocca);
     void richiediAzienda();
     void nascondiTutto();
+    // Before an action of the screen that holds a section (save, add rows,
+    // pickers): true when its section is still held, or taken again after
+    // the lock connection was lost (server restart, link reset, idle time
+    // out, session ended). False when the server cannot be reached, or when
+    // another workstation took the section meanwhile: both are told once,
+    // and the screen stays as it is, so that a later try can work.
+    bool confermaSezione();
     NVFornitore* getNVFornitoreP() const { return moduloFornitore; }
 
     // Read directly by the screens: the lock connection, the start menu and
@@ -172,6 +180,7 @@ private:
     bool controllaDb();
     void proteggiImpostazioni();
     bool chiediImpostazioni(NVsql& controllo, const QString& motivo);
+    bool aggiornaDb(NVsql& controllo);
     QString preparaDb(NVsql& controllo);
     QString motivoDb(NVsql& controllo);
     void creaAttrezzi();
@@ -189,6 +198,7 @@ private:
     bool riparaSezione(const QString& suffisso, std::initializer_list<const char*> istruzioni);
     void segnaPagata(const QString& id);
     bool prendiSezione(std::initializer_list<const char*> suffissi, const QString& rifiuto);
+    bool prendiLock(const std::vector<const char*>& suffissi, const QString& rifiuto);
     bool prendiDocumento(NVModuloDocumento* modulo, const char* suffisso, const QString& rifiuto);
     bool chiaveScelta(QTableWidget* tabella, const QString& nessuna, QString& chiave);
     void mostraElenco(const QString& sezione, QWidget* griglia);
@@ -300,4 +310,7 @@ private:
     QMenu* menuAttrezzi = nullptr;
     QMenu* menuAiuto = nullptr;
     QMenu* menuServizi = nullptr;
+
+    // The named locks of the section on screen, held on sqlLock.
+    std::vector<const char*> sezioniTenute;
 };

@@ -81,6 +81,7 @@ void NVFinestra::nascondiTutto()
     azionePrezzoAcquisto->setEnabled(false);
     // The section locks go with the lock connection.
     sqlLock->disconnetti();
+    sezioniTenute.clear();
 }
 
 // Takes the named locks of a section, in order, on the lock connection and
@@ -94,6 +95,19 @@ bool NVFinestra::prendiSezione(std::initializer_list<const char*> suffissi, cons
         menuPrincipale();
         return false;
     }
+    const std::vector<const char*> elenco(suffissi);
+    if (!prendiLock(elenco, rifiuto)) {
+        menuPrincipale();
+        return false;
+    }
+    sezioniTenute = elenco;
+    return true;
+}
+
+// Takes the locks on the open lock connection; one that another workstation
+// holds is told with `rifiuto` once the connection is closed again.
+bool NVFinestra::prendiLock(const std::vector<const char*>& suffissi, const QString& rifiuto)
+{
     for (const char* suffisso : suffissi) {
         if (sqlLock->prendiSezione(QLatin1String(suffisso)))
             continue;
@@ -101,10 +115,27 @@ bool NVFinestra::prendiSezione(std::initializer_list<const char*> suffissi, cons
         sqlLock->disconnetti();
         if (occupata)
             NVModale::mostra(msgAvviso, rifiuto);
-        menuPrincipale();
         return false;
     }
     return true;
+}
+
+// A lock connection that the server still holds open still holds the
+// section: a session's named locks end only with it. One that is gone is
+// replaced, and the section taken again if no other workstation took it
+// meanwhile. A link that went silent shows nothing here: the action's first
+// statement waits for its bound, and the connection it loses is found gone
+// by the next action.
+bool NVFinestra::confermaSezione()
+{
+    if (sezioniTenute.empty() || sqlLock->isViva())
+        return true;
+    sqlLock->disconnetti();
+    if (!sqlLock->connetti())
+        return false;
+    return prendiLock(sezioniTenute, tr("Mentre la connessione al database era interrotta un'altra postazione ha "
+                                        "preso questa sezione.\nQuanto hai scritto resta nel modulo: riprova quando "
+                                        "l'altra postazione l'avrà lasciata."));
 }
 
 // An invoice or D.D.T. form opens on pieces in line with the saved

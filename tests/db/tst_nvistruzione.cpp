@@ -11,51 +11,65 @@ private slots:
     void giudizio();
 };
 
+// sessione: changes the session; azzera: only a reset takes it back;
+// blocca/sblocca: LOCK/UNLOCK TABLES; lock: may take a named lock.
 void TstNVIstruzione::giudizio_data()
 {
     QTest::addColumn<QByteArray>("istruzione");
     QTest::addColumn<bool>("sessione");
+    QTest::addColumn<bool>("azzera");
     QTest::addColumn<bool>("blocca");
     QTest::addColumn<bool>("sblocca");
     QTest::addColumn<bool>("lock");
     // clang-format off
-    QTest::newRow("select") << QByteArray("SELECT * FROM articoli WHERE articoloID='5'") << false << false << false << false;
-    QTest::newRow("update") << QByteArray("UPDATE articoli SET stato='1' WHERE articoloID='5'") << false << false << false << false;
-    QTest::newRow("insert") << QByteArray("INSERT INTO clienti VALUES('0','x')") << false << false << false << false;
-    QTest::newRow("is_free_lock reads only") << QByteArray("SELECT IS_FREE_LOCK('n.bolle')") << false << false << false << false;
-    QTest::newRow("last_insert_id") << QByteArray("SELECT LAST_INSERT_ID()") << false << false << false << false;
-    QTest::newRow("system variable read") << QByteArray("SELECT @@version") << false << false << false << false;
-    QTest::newRow("words in literals") << QByteArray("SELECT 'SET x' , \"GET_LOCK(\" FROM `LOCK` WHERE a='@v\\'GET_LOCK'") << false << false << false << false;
-    QTest::newRow("words in comments") << QByteArray("SELECT 1 /* GET_LOCK */ -- SET x\n# LOCK\n") << false << false << false << false;
-    QTest::newRow("account name") << QByteArray("SELECT 'norvel'@'localhost'") << false << false << false << false;
-    QTest::newRow("set session") << QByteArray("SET SESSION lock_wait_timeout=5") << true << false << false << false;
-    QTest::newRow("set lower case, leading blanks") << QByteArray("  \n set autocommit=0") << true << false << false << false;
-    QTest::newRow("set after comment") << QByteArray("/* x */ SET NAMES latin1") << true << false << false << false;
-    QTest::newRow("versioned comment") << QByteArray("/*!40101 SET @x=1 */") << true << false << false << false;
-    QTest::newRow("lock tables") << QByteArray("LOCK TABLES articoli WRITE") << true << true << false << false;
-    QTest::newRow("lock table") << QByteArray("lock table articoli read") << true << true << false << false;
-    QTest::newRow("unlock tables") << QByteArray("UNLOCK TABLES") << true << false << true << false;
-    QTest::newRow("start transaction") << QByteArray("START TRANSACTION") << true << false << false << false;
-    QTest::newRow("begin") << QByteArray("BEGIN") << true << false << false << false;
-    QTest::newRow("commit") << QByteArray("COMMIT") << true << false << false << false;
-    QTest::newRow("rollback") << QByteArray("ROLLBACK") << true << false << false << false;
-    QTest::newRow("get_lock") << QByteArray("SELECT GET_LOCK('n.fatture',0)") << true << false << false << true;
-    QTest::newRow("get_lock spaced, lower case") << QByteArray("select get_lock ('n.x', 0)") << true << false << false << true;
-    QTest::newRow("release_lock") << QByteArray("SELECT RELEASE_LOCK('n.fatture')") << true << false << false << false;
-    QTest::newRow("release_all_locks") << QByteArray("SELECT RELEASE_ALL_LOCKS()") << true << false << false << false;
-    QTest::newRow("user variable") << QByteArray("SELECT @n:=COUNT(*) FROM articoli") << true << false << false << false;
-    QTest::newRow("user variable read") << QByteArray("SELECT @n IS NULL, @n") << false << false << false << false;
-    QTest::newRow("user variable, spaced") << QByteArray("SELECT @n  := 2") << true << false << false << false;
-    QTest::newRow("into user variable") << QByteArray("SELECT COUNT(*) INTO @n FROM articoli") << true << false << false << false;
-    QTest::newRow("use") << QByteArray("USE altro") << true << false << false << false;
-    QTest::newRow("temporary table") << QByteArray("CREATE TEMPORARY TABLE t (id INT)") << true << false << false << false;
-    QTest::newRow("drop temporary") << QByteArray("DROP TEMPORARY TABLE t") << true << false << false << false;
-    QTest::newRow("create table") << QByteArray("CREATE TABLE t (id INT)") << false << false << false << false;
-    QTest::newRow("prepare") << QByteArray("PREPARE s FROM 'SELECT 1'") << true << false << false << false;
-    QTest::newRow("flush with read lock") << QByteArray("FLUSH TABLES WITH READ LOCK") << true << false << false << false;
-    QTest::newRow("xa") << QByteArray("XA START 'x'") << true << false << false << false;
-    QTest::newRow("savepoint") << QByteArray("SAVEPOINT a") << true << false << false << false;
-    QTest::newRow("empty") << QByteArray("") << false << false << false << false;
+    QTest::newRow("select") << QByteArray("SELECT * FROM articoli WHERE articoloID='5'") << false << false << false << false << false;
+    QTest::newRow("update") << QByteArray("UPDATE articoli SET stato='1' WHERE articoloID='5'") << false << false << false << false << false;
+    QTest::newRow("insert") << QByteArray("INSERT INTO clienti VALUES('0','x')") << false << false << false << false << false;
+    QTest::newRow("is_free_lock reads only") << QByteArray("SELECT IS_FREE_LOCK('n.bolle')") << false << false << false << false << false;
+    QTest::newRow("last_insert_id") << QByteArray("SELECT LAST_INSERT_ID()") << false << false << false << false << false;
+    QTest::newRow("system variable read") << QByteArray("SELECT @@version") << false << false << false << false << false;
+    QTest::newRow("words in literals") << QByteArray("SELECT 'SET x' , \"GET_LOCK(\" FROM `LOCK` WHERE a='@v\\'GET_LOCK'") << false << false << false << false << false;
+    QTest::newRow("words in comments") << QByteArray("SELECT 1 /* GET_LOCK */ -- SET x\n# LOCK\n") << false << false << false << false << false;
+    QTest::newRow("account name") << QByteArray("SELECT 'norvel'@'localhost'") << false << false << false << false << false;
+    QTest::newRow("set session") << QByteArray("SET SESSION lock_wait_timeout=5") << true << true << false << false << false;
+    QTest::newRow("set autocommit, lower case, leading blanks") << QByteArray("  \n set autocommit=0") << true << false << false << false << false;
+    QTest::newRow("set session autocommit") << QByteArray("SET SESSION autocommit=1") << true << false << false << false << false;
+    QTest::newRow("set autocommit and more") << QByteArray("SET autocommit=0, sql_mode=''") << true << true << false << false << false;
+    QTest::newRow("set after comment") << QByteArray("/* x */ SET NAMES latin1") << true << true << false << false << false;
+    QTest::newRow("versioned comment") << QByteArray("/*!40101 SET @x=1 */") << true << true << false << false << false;
+    QTest::newRow("MariaDB executable comment") << QByteArray("/*M!100101 SET lock_wait_timeout=1 */") << true << true << false << false << false;
+    QTest::newRow("executable comment inside a select") << QByteArray("SELECT 1 /*M! , GET_LOCK('x',0) */") << true << false << false << false << true;
+    QTest::newRow("lock tables") << QByteArray("LOCK TABLES articoli WRITE") << true << false << true << false << false;
+    QTest::newRow("lock table") << QByteArray("lock table articoli read") << true << false << true << false << false;
+    QTest::newRow("unlock tables") << QByteArray("UNLOCK TABLES") << true << false << false << true << false;
+    QTest::newRow("start transaction") << QByteArray("START TRANSACTION") << true << false << false << false << false;
+    QTest::newRow("begin") << QByteArray("BEGIN") << true << false << false << false << false;
+    QTest::newRow("commit") << QByteArray("COMMIT") << true << false << false << false << false;
+    QTest::newRow("rollback") << QByteArray("ROLLBACK") << true << false << false << false << false;
+    QTest::newRow("savepoint") << QByteArray("SAVEPOINT a") << true << false << false << false << false;
+    QTest::newRow("get_lock") << QByteArray("SELECT GET_LOCK('n.fatture',0)") << true << false << false << false << true;
+    QTest::newRow("get_lock spaced, lower case") << QByteArray("select get_lock ('n.x', 0)") << true << false << false << false << true;
+    QTest::newRow("release_lock") << QByteArray("SELECT RELEASE_LOCK('n.fatture')") << true << false << false << false << false;
+    QTest::newRow("release_all_locks") << QByteArray("SELECT RELEASE_ALL_LOCKS()") << true << false << false << false << false;
+    QTest::newRow("user variable") << QByteArray("SELECT @n:=COUNT(*) FROM articoli") << true << true << false << false << false;
+    QTest::newRow("user variable read") << QByteArray("SELECT @n IS NULL, @n") << false << false << false << false << false;
+    QTest::newRow("user variable, spaced") << QByteArray("SELECT @n  := 2") << true << true << false << false << false;
+    QTest::newRow("into user variable") << QByteArray("SELECT COUNT(*) INTO @n FROM articoli") << true << true << false << false << false;
+    QTest::newRow("backquoted user variable") << QByteArray("SELECT @`a b` := 1") << true << true << false << false << false;
+    QTest::newRow("quoted user variable") << QByteArray("SELECT @'v':=1") << true << true << false << false << false;
+    QTest::newRow("double-quoted user variable") << QByteArray("SELECT 1 INTO @\"v\"") << true << true << false << false << false;
+    QTest::newRow("quoted user variable read") << QByteArray("SELECT @`v`, @'w'") << false << false << false << false << false;
+    QTest::newRow("get_lock with a user variable") << QByteArray("SELECT @g:=GET_LOCK('x',0)") << true << true << false << false << true;
+    QTest::newRow("use") << QByteArray("USE altro") << true << true << false << false << false;
+    QTest::newRow("temporary table") << QByteArray("CREATE TEMPORARY TABLE t (id INT)") << true << true << false << false << false;
+    QTest::newRow("create or replace temporary") << QByteArray("create or replace temporary table t (id INT)") << true << true << false << false << false;
+    QTest::newRow("drop temporary") << QByteArray("DROP TEMPORARY TABLE t") << true << true << false << false << false;
+    QTest::newRow("create table") << QByteArray("CREATE TABLE t (id INT)") << false << false << false << false << false;
+    QTest::newRow("create or replace table") << QByteArray("CREATE OR REPLACE TABLE t (id INT)") << false << false << false << false << false;
+    QTest::newRow("prepare") << QByteArray("PREPARE s FROM 'SELECT 1'") << true << true << false << false << false;
+    QTest::newRow("flush with read lock") << QByteArray("FLUSH TABLES WITH READ LOCK") << true << true << false << false << false;
+    QTest::newRow("xa") << QByteArray("XA START 'x'") << true << true << false << false << false;
+    QTest::newRow("empty") << QByteArray("") << false << false << false << false << false;
     // clang-format on
 }
 
@@ -63,13 +77,16 @@ void TstNVIstruzione::giudizio()
 {
     QFETCH(QByteArray, istruzione);
     QFETCH(bool, sessione);
+    QFETCH(bool, azzera);
     QFETCH(bool, blocca);
     QFETCH(bool, sblocca);
     QFETCH(bool, lock);
-    QCOMPARE(NVIstruzione::cambiaSessione(istruzione), sessione);
-    QCOMPARE(NVIstruzione::bloccaTabelle(istruzione), blocca);
-    QCOMPARE(NVIstruzione::sbloccaTabelle(istruzione), sblocca);
-    QCOMPARE(NVIstruzione::prendeLock(istruzione), lock);
+    const NVIstruzione::Effetti e = NVIstruzione::leggi(istruzione);
+    QCOMPARE(e.cambiaSessione, sessione);
+    QCOMPARE(e.richiedeAzzeramento, azzera);
+    QCOMPARE(e.bloccaTabelle, blocca);
+    QCOMPARE(e.sbloccaTabelle, sblocca);
+    QCOMPARE(e.prendeLock, lock);
 }
 
 QTEST_GUILESS_MAIN(TstNVIstruzione)

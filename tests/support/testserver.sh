@@ -5,6 +5,8 @@
 # The server keeps its data in a temporary folder, listens on a free
 # loopback port only and has an account "norvel" for the tests.
 set -euo pipefail
+# The dead-session settings of the program's own private server.
+source "$(dirname "$0")/../../tools/privateserver.sh"
 
 cmd=${1:?start or stop}
 state=${2:?state folder}
@@ -53,7 +55,7 @@ start_server() {
         mariadbd --no-defaults --datadir="$home/data" --tmpdir="$home/tmp" --socket="$home/sock" --port="$port" \
             --bind-address=127.0.0.1 --pid-file="$home/pid" --log-error="$home/error.log" --user="$user" \
             --skip-name-resolve --skip-log-bin --innodb-buffer-pool-size=128M \
-            --innodb-flush-log-at-trx-commit=0 --max-connections=500 >/dev/null 2>&1 &
+            --innodb-flush-log-at-trx-commit=0 --max-connections=500 "${SERVER_KEEPALIVE_OPTIONS[@]}" >/dev/null 2>&1 &
         for _ in $(seq 1 300); do
             if mariadb-admin --no-defaults --socket="$home/sock" -uroot ping >/dev/null 2>&1; then
                 mariadb --no-defaults --socket="$home/sock" -uroot -e "

@@ -1,0 +1,305 @@
+#include "NVProxy.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <list>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Orologio = std::chrono::steady_clock;
+
+// Bytes read from one end, due at the other at `quando`; `fine` marks the
+// end of the stream.
+struct Pezzo {
+    Orologio::time_point quando;
+    std::vector<char> dati;
+    bool fine = false;
+};
+
+struct Verso {
+    int da = -1;
+    int a = -1;
+    std::deque<Pezzo> coda;
+    bool finito = false; // the end was read from `da`
+};
+
+struct Coppia {
+    Verso versoServer;   // client -> server
+    Verso versoCliente;  // server -> client
+    bool orfana = false; // the client is gone; the server end stays open, unheard
+};
+
+void nonBloccante(int s)
+{
+    fcntl(s, F_SETFL, fcntl(s, F_GETFL) | O_NONBLOCK);
+}
+
+void chiudiBrusco(int s)
+{
+    const linger subito{1, 0};
+    setsockopt(s, SOL_SOCKET, SO_LINGER, &subito, sizeof subito);
+    close(s);
+}
+
+int collega(const std::string& host, int porta)
+{
+    addrinfo suggerimento{};
+    suggerimento.ai_family = AF_INET;
+    suggerimento.ai_socktype = SOCK_STREAM;
+    addrinfo* indirizzi = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(porta).c_str(), &suggerimento, &indirizzi) != 0)
+        return -1;
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    if (connect(s, indirizzi->ai_addr, indirizzi->ai_addrlen) != 0) {
+        close(s);
+        freeaddrinfo(indirizzi);
+        return -1;
+    }
+    freeaddrinfo(indirizzi);
+    nonBloccante(s);
+    return s;
+}
+
+// A client end that reset its connection (or never finished it) while the
+// link was silent.
+bool resettato(int s)
+{
+    int errore = 0;
+    socklen_t lunghezza = sizeof errore;
+    getsockopt(s, SOL_SOCKET, SO_ERROR, &errore, &lunghezza);
+    pollfd p{s, POLLIN, 0};
+    poll(&p, 1, 0);
+    return errore != 0 || (p.revents & (POLLERR | POLLHUP)) != 0;
+}
+
+} // namespace
+
+struct NVProxy::Stato {
+    std::string host;
+    int portaServer = 0;
+    std::chrono::milliseconds ritardo{0};
+    int ascolto = -1;
+    std::list<Coppia> coppie;
+    mutable std::mutex mutex;
+    std::condition_variable cambiato;
+    bool silenzio = false;
+    bool silenziare = false;
+    bool riprendere = false;
+    bool fermare = false;
+    int aperte = 0;
+
+    void accetta();
+    bool leggi(Verso& v);
+    bool scrivi(Verso& v);
+    void dopoSilenzio();
+};
+
+NVProxy::NVProxy(const std::string& host, int porta, std::chrono::milliseconds ritardo) : stato(new Stato)
+{
+    stato->host = host;
+    stato->portaServer = porta;
+    stato->ritardo = ritardo;
+    stato->ascolto = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in indirizzo{};
+    indirizzo.sin_family = AF_INET;
+    indirizzo.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(stato->ascolto, reinterpret_cast<sockaddr*>(&indirizzo), sizeof indirizzo) != 0 ||
+        listen(stato->ascolto, 64) != 0)
+        throw std::runtime_error("proxy: no port");
+    socklen_t lunghezza = sizeof indirizzo;
+    getsockname(stato->ascolto, reinterpret_cast<sockaddr*>(&indirizzo), &lunghezza);
+    portaAscolto = ntohs(indirizzo.sin_port);
+    nonBloccante(stato->ascolto);
+    filo = std::thread([this] { ciclo(); });
+}
+
+NVProxy::~NVProxy()
+{
+    {
+        std::lock_guard<std::mutex> g(stato->mutex);
+        stato->fermare = true;
+    }
+    filo.join();
+    for (Coppia& c : stato->coppie) {
+        if (c.versoServer.da >= 0)
+            chiudiBrusco(c.versoServer.da);
+        if (c.versoServer.a >= 0)
+            close(c.versoServer.a);
+    }
+    close(stato->ascolto);
+}
+
+// Returns once nothing more is read or written.
+void NVProxy::silenzia()
+{
+    std::unique_lock<std::mutex> g(stato->mutex);
+    stato->silenziare = true;
+    stato->cambiato.wait(g, [this] { return !stato->silenziare; });
+}
+
+// Returns once the link is back, its dead connections sorted out.
+void NVProxy::riprendi()
+{
+    std::unique_lock<std::mutex> g(stato->mutex);
+    stato->riprendere = true;
+    stato->cambiato.wait(g, [this] { return !stato->riprendere; });
+}
+
+int NVProxy::connessioni() const
+{
+    std::lock_guard<std::mutex> g(stato->mutex);
+    return stato->aperte;
+}
+
+void NVProxy::Stato::accetta()
+{
+    for (;;) {
+        const int cliente = ::accept(ascolto, nullptr, nullptr);
+        if (cliente < 0)
+            return;
+        if (resettato(cliente)) {
+            close(cliente);
+            continue;
+        }
+        const int server = collega(host, portaServer);
+        if (server < 0) {
+            chiudiBrusco(cliente);
+            continue;
+        }
+        nonBloccante(cliente);
+        Coppia c;
+        c.versoServer.da = cliente;
+        c.versoServer.a = server;
+        c.versoCliente.da = server;
+        c.versoCliente.a = cliente;
+        coppie.push_back(std::move(c));
+    }
+}
+
+// Reads what has arrived; false when the source reset.
+bool NVProxy::Stato::leggi(Verso& v)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::recv(v.da, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            v.coda.push_back({Orologio::now() + ritardo, std::vector<char>(buffer, buffer + n), false});
+            continue;
+        }
+        if (n == 0) {
+            v.finito = true;
+            v.coda.push_back({Orologio::now() + ritardo, {}, true});
+            return true;
+        }
+        return errno == EAGAIN || errno == EWOULDBLOCK;
+    }
+}
+
+// Writes what is due; false when the destination reset.
+bool NVProxy::Stato::scrivi(Verso& v)
+{
+    const Orologio::time_point adesso = Orologio::now();
+    while (!v.coda.empty() && v.coda.front().quando <= adesso) {
+        Pezzo& p = v.coda.front();
+        if (p.fine) {
+            shutdown(v.a, SHUT_WR);
+            v.coda.pop_front();
+            continue;
+        }
+        const ssize_t n = ::send(v.a, p.dati.data(), p.dati.size(), MSG_NOSIGNAL);
+        if (n < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK;
+        p.dati.erase(p.dati.begin(), p.dati.begin() + n);
+        if (!p.dati.empty())
+            return true;
+        v.coda.pop_front();
+    }
+    return true;
+}
+
+// The link is back: a client that reset meanwhile never reached the server.
+void NVProxy::Stato::dopoSilenzio()
+{
+    for (Coppia& c : coppie) {
+        if (c.orfana || !resettato(c.versoServer.da))
+            continue;
+        close(c.versoServer.da);
+        c.versoServer.da = -1;
+        c.versoServer.coda.clear();
+        c.versoCliente.coda.clear();
+        c.orfana = true;
+    }
+}
+
+void NVProxy::ciclo()
+{
+    Stato& s = *stato;
+    for (;;) {
+        bool silenzio = false;
+        {
+            std::lock_guard<std::mutex> g(s.mutex);
+            if (s.fermare)
+                return;
+            if (s.silenziare) {
+                s.silenzio = true;
+                s.silenziare = false;
+                s.cambiato.notify_all();
+            }
+            if (s.riprendere) {
+                s.dopoSilenzio();
+                s.silenzio = false;
+                s.riprendere = false;
+                s.cambiato.notify_all();
+            }
+            silenzio = s.silenzio;
+            s.aperte = 0;
+            for (const Coppia& c : s.coppie)
+                s.aperte += c.orfana ? 0 : 1;
+        }
+        if (silenzio) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        std::vector<pollfd> attese{{s.ascolto, POLLIN, 0}};
+        for (Coppia& c : s.coppie) {
+            if (!c.orfana && !c.versoServer.finito)
+                attese.push_back({c.versoServer.da, POLLIN, 0});
+            if (!c.versoCliente.finito)
+                attese.push_back({c.versoCliente.da, POLLIN, 0});
+        }
+        poll(attese.data(), attese.size(), 2);
+        s.accetta();
+        for (auto it = s.coppie.begin(); it != s.coppie.end();) {
+            Coppia& c = *it;
+            bool viva = true;
+            if (!c.orfana)
+                viva = s.leggi(c.versoServer) && s.scrivi(c.versoServer);
+            const bool dalServer = s.leggi(c.versoCliente);
+            if (c.orfana)
+                c.versoCliente.coda.clear();
+            else
+                viva = viva && dalServer && s.scrivi(c.versoCliente);
+            const bool finita = c.versoServer.finito && c.versoCliente.finito && c.versoServer.coda.empty() &&
+                                c.versoCliente.coda.empty();
+            if (!viva || finita || (c.orfana && c.versoCliente.finito)) {
+                if (c.versoServer.da >= 0)
+                    chiudiBrusco(c.versoServer.da);
+                chiudiBrusco(c.versoCliente.da);
+                it = s.coppie.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// A TCP link between the program and its server, in the test's own process:
+// it forwards both ways, optionally delays each direction, and can go silent
+// the way a pulled cable or a VPN that stops forwarding does: nothing is
+// delivered, nothing is closed, no error is seen at either end.
+//
+// When the link comes back, what a real link would do follows: a client
+// that reset its connection meanwhile (the program gave up on it) had its
+// unsent statements thrown away, and its reset never reached the server:
+// the server keeps that session open with whatever it held, as it does
+// until its keepalive probes notice. A client that closed gracefully has
+// its pending data and its close delivered then.
+class NVProxy
+{
+public:
+    NVProxy(const std::string& host, int porta, std::chrono::milliseconds ritardo = std::chrono::milliseconds(0));
+    ~NVProxy();
+    NVProxy(const NVProxy&) = delete;
+    NVProxy& operator=(const NVProxy&) = delete;
+
+    // The loopback port the program connects to.
+    int porta() const { return portaAscolto; }
+    // The link goes silent / comes back.
+    void silenzia();
+    void riprendi();
+    // Connections whose client end is open.
+    int connessioni() const;
+
+private:
+    struct Stato;
+    void ciclo();
+
+    int portaAscolto = 0;
+    std::unique_ptr<Stato> stato;
+    std::thread filo;
+};
