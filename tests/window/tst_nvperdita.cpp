@@ -1,0 +1,412 @@
+#include "FintoModale.h"
+#include "NVBolla.h"
+#include "NVConnessione.h"
+#include "NVDialogBCode.h"
+#include "NVDialogBolla.h"
+#include "NVFattura.h"
+#include "NVFinestra.h"
+#include "NVGrigliaFat.h"
+#include "NVProxy.h"
+#include "NVRiserva.h"
+#include "NVScadenza.h"
+#include "NVServerPrivato.h"
+#include "NVTempo.h"
+#include "NVTestAiuti.h"
+#include "NVTestDb.h"
+#include "NVsql.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+
+// A workstation that loses its server: a link that goes silent or a server
+// process that stops ends every action within the bound with one message,
+// writes nothing and replays nothing, and the next action after the server
+// is back works at once. A form whose lock connection died takes its section
+// again and saves what was typed; when another workstation took the section
+// meanwhile it says so and keeps the form.
+
+namespace {
+
+const QDateTime ora(QDate(2026, 12, 14), QTime(10, 0, 0));
+constexpr qint64 limite = 30000;
+
+// Customer Rossi, supplier Verdi, pieces 1 and 3 in stock, invoice 5 and
+// D.D.T. 4 of 2026.
+void popola(NVTestDb& db)
+{
+    QVERIFY(db.pronto());
+    for (const char* s :
+         {"INSERT INTO clienti (clienteID, nome) VALUES (1, 'Rossi')",
+          "INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Verdi')",
+          "INSERT INTO tipi_articolo (tipo_articoloID, descrizione, _QTA, iva) VALUES (1, 'Borse', 1, 22)",
+          "INSERT INTO articoli (articoloID, fornitoreID, tipo_articoloID, codice, descrizione, misura, prezzo, "
+          "prezzo_pub, prezzo_lis, iva, stato, clienteID, data, data_sr, ts) VALUES "
+          "(1, 1, 1, 'A1', 'Borsa', 'Q.tà', 10.00, 30.00, 30.00, 22, 0, 0, '2026-12-14', '0000-00-00', 1),"
+          "(3, 1, 1, 'A3', 'Cintura', 'Q.tà', 5.00, 20.00, 20.00, 22, 0, 0, '2026-12-14', '0000-00-00', 3)",
+          "INSERT INTO fatture (fatturaID, clienteID, tipologia, data_fattura, numero, anno) VALUES "
+          "(1, 1, 'Borse', '2026-01-10', 5, 2026)",
+          "INSERT INTO bolle (bollaID, fornitoreID, causale, data_bolla, numero, anno) VALUES "
+          "(1, 1, 'Reso', '2026-01-10', 4, 2026)"})
+        QVERIFY(db.esegui(s));
+}
+
+QStringList archivio(const NVTestDb& db)
+{
+    QStringList righe;
+    for (const char* tabella : {"articoli", "fatture", "fatture_elementi_extra", "bolle", "scadenze"})
+        righe << tabella << db.righe(QByteArray("SELECT * FROM ") + tabella + " ORDER BY 1");
+    return righe;
+}
+
+QByteArray lock(const NVTestDb& db, const char* suffisso)
+{
+    return db.nome().toLatin1() + suffisso;
+}
+
+// The connection id that holds a named lock, "<NULL>" when free.
+QString titolare(const NVTestDb& db, const char* suffisso)
+{
+    return db.valore("SELECT IS_USED_LOCK('" + lock(db, suffisso) + "')");
+}
+
+// The working directory's settings lead to the server through the proxy.
+void attraverso(const NVTestDb& db, const NVProxy& proxy)
+{
+    NVImpostazioni imp = db.impostazioni();
+    imp.serverPort = QByteArray::number(proxy.porta());
+    QFile config(QStringLiteral("config.cfg"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    imp.scrivi(config);
+}
+
+enum Modulo { Fattura, Bolla, Scadenza };
+enum Azione { Elenco, Cassa, Salvataggio, Apertura };
+enum Guasto { Silenzio, Arresto };
+
+struct Postazione {
+    FintoModale& modale;
+    NVFinestra finestra;
+    NVFattura* fattura = finestra.findChild<NVFattura*>("moduloFattura");
+    NVBolla* bolla = finestra.findChild<NVBolla*>("moduloBolla");
+    NVScadenza* scadenza = finestra.findChild<NVScadenza*>("moduloScadenza");
+    NVGrigliaFat* griglia = finestra.findChild<NVGrigliaFat*>("grigliaFat");
+
+    explicit Postazione(FintoModale& m) : modale(m) { finestra.show(); }
+
+    void apri(Modulo modulo)
+    {
+        switch (modulo) {
+        case Fattura:
+            finestra.addFattura();
+            QVERIFY(fattura->isVisible());
+            fattura->azioneRigheExtra->trigger();
+            QCOMPARE(fattura->tabellaRighe->rowCount(), 1);
+            fattura->tabellaRighe->item(0, 2)->setText("Riparazione");
+            fattura->tabellaRighe->item(0, 4)->setText("12");
+            fattura->tabellaRighe->item(0, 5)->setText("22");
+            break;
+        case Bolla:
+            finestra.addBolla();
+            QVERIFY(bolla->isVisible());
+            bolla->comboFornitori->setCurrentIndex(0);
+            NVTest::prendiPezzi<NVDialogBolla>(modale, bolla->pulsanteAggiungi, {"3"});
+            QCOMPARE(bolla->tabellaRighe->rowCount(), 1);
+            bolla->editCausale->setText("Reso");
+            bolla->editAspetto->setText("Scatola");
+            bolla->editColli->setText("1");
+            break;
+        case Scadenza:
+            finestra.addScadenza();
+            QVERIFY(scadenza->isVisible());
+            NVTest::campo(scadenza, "campoDescrizione")->setText("Affitto");
+            NVTest::campo(scadenza, "campoSomma")->setText("500");
+            break;
+        }
+    }
+
+    // The save; `domanda`: its confirmation is asked (and answered "Si").
+    void salva(Modulo modulo, bool domanda)
+    {
+        if (domanda && modulo != Scadenza)
+            modale.rispondi(QMessageBox::Yes);
+        switch (modulo) {
+        case Fattura:
+            fattura->pulsante->click();
+            break;
+        case Bolla:
+            bolla->pulsante->click();
+            break;
+        case Scadenza:
+            NVTest::clicca(scadenza, "pulsante");
+            break;
+        }
+    }
+
+    bool modulo(Modulo m) const
+    {
+        switch (m) {
+        case Fattura:
+            return fattura->isVisible() && fattura->tabellaRighe->rowCount() == 1;
+        case Bolla:
+            return bolla->isVisible() && bolla->tabellaRighe->rowCount() == 1;
+        case Scadenza:
+            return scadenza->isVisible() && NVTest::campo(scadenza, "campoDescrizione")->text() == "Affitto";
+        }
+        return false;
+    }
+
+    // A quick sale of piece 1; `durante` runs while the sale dialog is open.
+    void vendi(const std::function<void()>& durante)
+    {
+        modale.rispondi([](QDialog* d) {
+            qobject_cast<NVDialogBCode*>(d)->setCodice("1");
+            return int(QDialog::Accepted);
+        });
+        modale.rispondi([durante](QDialog*) {
+            durante();
+            return int(QDialog::Accepted);
+        });
+        finestra.cassaRapida();
+    }
+};
+
+const char* sezione(Modulo m)
+{
+    return m == Fattura ? ".fatture" : m == Bolla ? ".bolle" : ".scadenze";
+}
+
+QByteArray salvato(Modulo m)
+{
+    switch (m) {
+    case Fattura:
+        return "SELECT GROUP_CONCAT(numero ORDER BY numero) FROM fatture";
+    case Bolla:
+        return "SELECT bollaID FROM articoli WHERE articoloID=3";
+    case Scadenza:
+        return "SELECT COUNT(*) FROM scadenze WHERE descrizione='Affitto'";
+    }
+    return {};
+}
+
+QString messaggioSalvato(Modulo m)
+{
+    return m == Fattura ? "Nuova fattura inserita" : m == Bolla ? "Nuovo D.D.T. inserito" : "Nuova scadenza inserita";
+}
+
+} // namespace
+
+class TstNVPerdita : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init()
+    {
+        NVTempo::imposta([] { return ora; });
+    }
+    void cleanup() { NVTempo::imposta({}); }
+    void formSurvivesLostConnection_data();
+    void formSurvivesLostConnection();
+    void lostServer_data();
+    void lostServer();
+
+private:
+    std::unique_ptr<NVServerPrivato> server;
+};
+
+// The server of this program's own: the cases stop it.
+void TstNVPerdita::initTestCase()
+{
+    server = std::make_unique<NVServerPrivato>();
+    QVERIFY(server->isAvviato());
+}
+
+void TstNVPerdita::cleanupTestCase()
+{
+    server.reset();
+}
+
+void TstNVPerdita::formSurvivesLostConnection_data()
+{
+    QTest::addColumn<int>("modulo");
+    QTest::addColumn<bool>("presa");
+    QTest::addColumn<QString>("dopo");
+    QTest::newRow("invoice") << int(Fattura) << false << "5,6";
+    QTest::newRow("invoice, section taken meanwhile") << int(Fattura) << true << "5,6";
+    QTest::newRow("D.D.T.") << int(Bolla) << false << "2";
+    QTest::newRow("D.D.T., section taken meanwhile") << int(Bolla) << true << "2";
+    QTest::newRow("deadline") << int(Scadenza) << false << "1";
+    QTest::newRow("deadline, section taken meanwhile") << int(Scadenza) << true << "1";
+}
+
+void TstNVPerdita::formSurvivesLostConnection()
+{
+    QFETCH(int, modulo);
+    QFETCH(bool, presa);
+    QFETCH(QString, dopo);
+    const Modulo m = Modulo(modulo);
+    NVTestDb db;
+    db.installaFile();
+    popola(db);
+    FintoModale modale;
+    Postazione p(modale);
+    p.apri(m);
+    const QString mio = titolare(db, sezione(m));
+    QVERIFY(mio != "<NULL>");
+    const QStringList prima = archivio(db);
+
+    // The lock connection ends on the server (restart, time out, KILL).
+    QVERIFY(db.esegui("KILL " + mio.toLatin1()));
+    QTRY_COMPARE(titolare(db, sezione(m)), QString("<NULL>"));
+    std::unique_ptr<NVConnessione> altra;
+    if (presa) {
+        altra = db.altraPostazione(QByteArray(), sezione(m));
+        QVERIFY(altra);
+        modale.svuota();
+        p.salva(m, false);
+        QCOMPARE(modale.testi(),
+                 QStringList{"Mentre la connessione al database era interrotta un'altra postazione ha preso questa "
+                             "sezione.\nQuanto hai scritto resta nel modulo: riprova quando l'altra postazione "
+                             "l'avrà lasciata."});
+        QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+        QVERIFY(p.modulo(m));
+        QCOMPARE(archivio(db), prima);
+        altra.reset();
+        QTRY_COMPARE(titolare(db, sezione(m)), QString("<NULL>"));
+        QCoreApplication::processEvents();
+    }
+
+    // The save takes the section again and writes what was typed.
+    modale.svuota();
+    p.salva(m, true);
+    QCOMPARE(modale.testi().mid(m == Scadenza ? 0 : 1), QStringList{messaggioSalvato(m)});
+    QCOMPARE(db.valore(salvato(m)), dopo);
+    const QString nuovo = titolare(db, sezione(m));
+    QVERIFY(nuovo != "<NULL>" && nuovo != mio);
+}
+
+void TstNVPerdita::lostServer_data()
+{
+    QTest::addColumn<int>("guasto");
+    QTest::addColumn<int>("azione");
+    // the boxes that may tell it: a connection kept open or a new one
+    QTest::addColumn<QStringList>("messaggi");
+    const QString persa = NVTest::serverIrraggiungibile;
+    const QString nessuna = "Errore di connessione al database!";
+    for (const Guasto g : {Silenzio, Arresto}) {
+        const char* nome = g == Silenzio ? "link silent" : "server stopped";
+        QTest::addRow("%s, kept idle connection: invoice list", nome) << int(g) << int(Elenco) << QStringList{persa};
+        QTest::addRow("%s, till held during a sale", nome) << int(g) << int(Cassa) << QStringList{persa, nessuna};
+        QTest::addRow("%s, section held by an open invoice form", nome)
+            << int(g) << int(Salvataggio) << QStringList{persa};
+        QTest::addRow("%s, new connection: new-invoice form", nome) << int(g) << int(Apertura) << QStringList{nessuna};
+    }
+}
+
+void TstNVPerdita::lostServer()
+{
+    QFETCH(int, guasto);
+    QFETCH(int, azione);
+    QFETCH(QStringList, messaggi);
+    NVTestDb db;
+    db.installaFile();
+    popola(db);
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    attraverso(db, proxy);
+    NVRiserva::svuota();
+    FintoModale modale;
+    Postazione p(modale);
+    if (azione == Salvataggio)
+        p.apri(Fattura);
+    if (azione == Elenco)
+        p.finestra.visFatture();
+    if (azione == Apertura) {
+        // Every connection this workstation kept has been closed by the server.
+        for (const QString& id : db.righe("SELECT ID FROM information_schema.PROCESSLIST WHERE DB='" +
+                                          db.nome().toLatin1() + "' AND ID<>CONNECTION_ID()"))
+            db.esegui("KILL " + id.toLatin1());
+        QTest::qWait(200);
+    }
+    const QStringList prima = archivio(db);
+    const auto ferma = [&] {
+        if (guasto == Silenzio)
+            proxy.silenzia();
+        else
+            QVERIFY(server->ferma());
+    };
+    // Whatever fails below, the server answers the next case.
+    auto riprendi = qScopeGuard([&] {
+        if (guasto == Silenzio)
+            proxy.riprendi();
+        else
+            server->riprendi();
+    });
+
+    modale.svuota();
+    modale.attendiErrore();
+    QElapsedTimer orologio;
+    orologio.start();
+    switch (Azione(azione)) {
+    case Elenco:
+        ferma();
+        p.finestra.visFatture();
+        break;
+    case Cassa:
+        p.vendi(ferma);
+        break;
+    case Salvataggio:
+        ferma();
+        p.salva(Fattura, true);
+        break;
+    case Apertura:
+        ferma();
+        p.finestra.addFattura();
+        break;
+    }
+    const qint64 attesa = orologio.elapsed();
+    QVERIFY2(attesa < limite, qPrintable(QString::number(attesa)));
+    QVERIFY2(messaggi.contains(modale.testi().last()), qPrintable(modale.testi().last()));
+    riprendi.dismiss();
+    if (guasto == Silenzio)
+        proxy.riprendi();
+    else
+        QVERIFY(server->riprendi());
+    QCOMPARE(archivio(db), prima);
+
+    // The server answers again: the next action works at once, once.
+    QCoreApplication::processEvents();
+    modale.svuota();
+    switch (Azione(azione)) {
+    case Elenco:
+        p.finestra.visFatture();
+        QCOMPARE(p.griglia->tabella->rowCount(), 1);
+        break;
+    case Cassa:
+        p.vendi([] {});
+        QCOMPARE(modale.testi().mid(2), QStringList{"Articolo scaricato!"});
+        QCOMPARE(db.valore("SELECT stato FROM articoli WHERE articoloID=1"), QString("1"));
+        break;
+    case Salvataggio:
+        p.salva(Fattura, true);
+        QCOMPARE(modale.testi().mid(1), QStringList{"Nuova fattura inserita"});
+        QCOMPARE(db.valore(salvato(Fattura)), QString("5,6"));
+        break;
+    case Apertura:
+        p.finestra.addFattura();
+        QVERIFY(modale.visti().isEmpty());
+        QVERIFY(p.fattura->isVisible());
+        break;
+    }
+}
+
+QTEST_MAIN(TstNVPerdita)
+#include "tst_nvperdita.moc"
