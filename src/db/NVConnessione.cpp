@@ -17,6 +17,11 @@ constexpr unsigned int erroreConnessioneTerminata = 1927;
 // A lock wait past the session's bound, and a deadlock's victim.
 constexpr unsigned int erroreAttesaBlocco = 1205;
 constexpr unsigned int erroreStallo = 1213;
+// Connections refused at the limit: the server's, the global one per
+// account, and the account's own.
+constexpr unsigned int erroreTroppeConnessioni = 1040;
+constexpr unsigned int erroreTroppeConnessioniUtente = 1203;
+constexpr unsigned int erroreLimiteUtente = 1226;
 
 unsigned int statoServer(st_mysql* m)
 {
@@ -163,4 +168,12 @@ bool NVConnessione::isPersa() const
 bool NVConnessione::isOccupata() const
 {
     return ultimoCodice == erroreAttesaBlocco || ultimoCodice == erroreStallo;
+}
+
+bool NVConnessione::isPiena() const
+{
+    // The account's own limit refuses a statement too (too many queries
+    // per hour); only at connecting is it a limit of connections.
+    return !mysql && (ultimoCodice == erroreTroppeConnessioni || ultimoCodice == erroreTroppeConnessioniUtente ||
+                      ultimoCodice == erroreLimiteUtente);
 }

@@ -63,6 +63,9 @@ public:
     // True when the last statement gave up waiting for a lock another
     // connection holds, or was chosen as a deadlock's victim.
     bool isOccupata() const;
+    // True when connecting was refused because the server, or this
+    // account, has reached its limit of connections.
+    bool isPiena() const;
 
 private:
     struct Chiudi {

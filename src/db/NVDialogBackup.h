@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NVBackup.h"
+
 #include <QDialog>
 
 class NVsql;
@@ -32,6 +34,9 @@ private:
     bool leggiCartelle(Cartelle& cartelle);
     // Refuses, with its message, a backup that has nowhere to go or no tool.
     bool controlla(const Cartelle& cartelle, const QString& nomeBackup, QString& strumento);
+    bool bloccaArchivio();
+    NVBackup::Esito dump(const QString& strumento, const QString& file);
+    static QString messaggio(NVBackup::Guasto guasto);
     void copiaFile(const Cartelle& cartelle, const QString& nomeBackup);
     void termina(const QString& messaggio, QMessageBox* box);
     void nascondiAvanzamento();

@@ -172,6 +172,8 @@ private:
     bool controllaDb();
     void proteggiImpostazioni();
     bool chiediImpostazioni(NVsql& controllo, const QString& motivo);
+    bool chiediRiprova(const QString& messaggio);
+    static QString motivoPasso(const NVsql& controllo, const QString& passo);
     QString preparaDb(NVsql& controllo);
     QString motivoDb(NVsql& controllo);
     void creaAttrezzi();

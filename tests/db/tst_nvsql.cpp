@@ -4,6 +4,7 @@
 #include "NVEscape.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
+#include "NVUtentePieno.h"
 #include "NVsql.h"
 
 #include <QCursor>
@@ -30,6 +31,8 @@ private slots:
     void openConnectionMissing();
     void lostOpenConnection();
     void connettiFails();
+    void serverFull_data();
+    void serverFull();
     void lastIdAndRighe();
     void oneShotLeavesOpenConnectionAlone();
     void namedLocksAcrossWorkstations();
@@ -313,6 +316,64 @@ void TstNVsql::connettiFails()
     QCoreApplication::processEvents();
     QVERIFY(!sql.esegui("SELECT 1"));
     QCOMPARE(modale.testi(), QStringList(2, "Errore di connessione al database!"));
+}
+
+void TstNVsql::serverFull_data()
+{
+    QTest::addColumn<int>("operazione");
+    QTest::newRow("one-shot select") << 0;
+    QTest::newRow("one-shot execution") << 1;
+    QTest::newRow("open connection") << 2;
+}
+
+// The server refuses one more connection: every way into it says so in the
+// program's words, once per action; the server's own text goes to the log.
+void TstNVsql::serverFull()
+{
+    QFETCH(int, operazione);
+    NVTestDb db;
+    db.esegui("CREATE TABLE t (id INT)");
+    NVUtentePieno utente;
+    const NVImpostazioni imp = utente.impostazioni(db);
+    FintoModale modale;
+    modale.attendiErrore();
+    NVsql sql(nullptr);
+    sql.scriviConfig(QString::fromLatin1(imp.serverAddr), QString::fromLatin1(imp.serverPort),
+                     QString::fromLatin1(imp.userLog), QString::fromLatin1(imp.userPwd),
+                     QString::fromLatin1(imp.dbName));
+    // the kept connection goes with the others: a new one is needed
+    QVERIFY(sql.query("SELECT 1"));
+    utente.limita(1);
+    QVERIFY(utente.occupa(db));
+    NVTest::attendiConnessioneNelRegistro("max_user_connections");
+    const auto esegui = [&] {
+        switch (operazione) {
+        case 0:
+            return static_cast<bool>(sql.query("SELECT * FROM t"));
+        case 1:
+            return sql.esegui("UPDATE t SET id=1");
+        default:
+            return sql.connetti();
+        }
+    };
+    QVERIFY(!esegui());
+    QVERIFY(sql.isPieno());
+    QVERIFY(sql.isErrore(1));
+    QVERIFY(!sql.isConnesso());
+    QVERIFY2(sql.getErroreServer().contains("max_user_connections"), qPrintable(sql.getErroreServer()));
+    QCOMPARE(modale.testi(), QStringList{NVTest::serverPieno});
+    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+    QCOMPARE(modale.ultimo().icona, QMessageBox::Critical);
+    // the rest of the action stays quiet
+    NVTest::attendiConnessioneNelRegistro("max_user_connections");
+    QVERIFY(!esegui());
+    QCOMPARE(modale.visti().size(), 1);
+    // once a connection is free again, the same object works
+    QCoreApplication::processEvents();
+    utente.libera();
+    QVERIFY(esegui());
+    QVERIFY(!sql.isPieno());
+    sql.disconnetti();
 }
 
 void TstNVsql::lastIdAndRighe()
