@@ -10,10 +10,78 @@
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
+#include <arpa/inet.h>
 #include <atomic>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A loopback server that answers every connection with the one error
+// packet a server sends when it turns a client away at the handshake, as a
+// full server does; the real client library reads it.
+class ServerCheRifiuta
+{
+public:
+    ServerCheRifiuta(int codice, const QByteArray& testo)
+    {
+        presa = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in indirizzo{};
+        indirizzo.sin_family = AF_INET;
+        indirizzo.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t lunghezza = sizeof indirizzo;
+        auto* generico = reinterpret_cast<sockaddr*>(&indirizzo);
+        if (bind(presa, generico, lunghezza) != 0 || listen(presa, 4) != 0 ||
+            getsockname(presa, generico, &lunghezza) != 0)
+            qFatal("refusing server: cannot listen");
+        porta = QByteArray::number(ntohs(indirizzo.sin_port));
+        const QByteArray corpo =
+            "\xff" + QByteArray(1, char(codice & 0xff)) + QByteArray(1, char(codice >> 8)) + "#08004" + testo;
+        const auto n = corpo.size();
+        pacchetto = QByteArray(1, char(n & 0xff)) + char((n >> 8) & 0xff) + char(n >> 16) + char(0) + corpo;
+        filo = std::thread([this] { servi(); });
+    }
+    ~ServerCheRifiuta()
+    {
+        fine = true;
+        filo.join();
+        close(presa);
+    }
+    ServerCheRifiuta(const ServerCheRifiuta&) = delete;
+    ServerCheRifiuta& operator=(const ServerCheRifiuta&) = delete;
+
+    QByteArray numero() const { return porta; }
+
+private:
+    void servi()
+    {
+        while (!fine) {
+            pollfd attesa{presa, POLLIN, 0};
+            if (poll(&attesa, 1, 50) <= 0)
+                continue;
+            const int cliente = accept(presa, nullptr, nullptr);
+            if (cliente < 0)
+                continue;
+            if (write(cliente, pacchetto.constData(), size_t(pacchetto.size())) != pacchetto.size())
+                qWarning("refusing server: short write");
+            close(cliente);
+        }
+    }
+
+    int presa = -1;
+    QByteArray porta;
+    QByteArray pacchetto;
+    std::atomic<bool> fine{false};
+    std::thread filo;
+};
+
+} // namespace
 
 class TstNVsql : public QObject
 {
@@ -33,6 +101,8 @@ private slots:
     void connettiFails();
     void serverFull_data();
     void serverFull();
+    void serverFullCodes_data();
+    void serverFullCodes();
     void lastIdAndRighe();
     void oneShotLeavesOpenConnectionAlone();
     void namedLocksAcrossWorkstations();
@@ -374,6 +444,44 @@ void TstNVsql::serverFull()
     QVERIFY(esegui());
     QVERIFY(!sql.isPieno());
     sql.disconnetti();
+}
+
+void TstNVsql::serverFullCodes_data()
+{
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QByteArray>("testo");
+    QTest::addColumn<bool>("pieno");
+    QTest::newRow("server's limit") << 1040 << QByteArray("Too many connections") << true;
+    QTest::newRow("global limit per account")
+        << 1203 << QByteArray("User norvel already has more than 'max_user_connections' active connections") << true;
+    QTest::newRow("account's own limit")
+        << 1226 << QByteArray("User 'norvel' has exceeded the 'max_user_connections' resource (current value: 1)")
+        << true;
+    QTest::newRow("access denied: not full") << 1045 << QByteArray("Access denied for user 'norvel'") << false;
+}
+
+// Every code by which a server turns a client away at its limit of
+// connections is a full server, told in the program's words.
+void TstNVsql::serverFullCodes()
+{
+    QFETCH(int, codice);
+    QFETCH(QByteArray, testo);
+    QFETCH(bool, pieno);
+    NVTestDb db;
+    const ServerCheRifiuta server(codice, testo);
+    FintoModale modale;
+    modale.attendiErrore();
+    NVsql sql(nullptr);
+    sql.scriviConfig(sql.getServerAddr(), QString::fromLatin1(server.numero()), sql.getUserLog(), sql.getUserPwd(),
+                     sql.getDbName());
+    NVTest::attendiConnessioneNelRegistro(QRegularExpression::escape(QString::fromLatin1(testo)));
+    QVERIFY(!sql.testServer());
+    QCOMPARE(sql.isPieno(), pieno);
+    QCOMPARE(sql.getErroreServer(), QString::fromLatin1(testo));
+    NVTest::attendiConnessioneNelRegistro(QRegularExpression::escape(QString::fromLatin1(testo)));
+    QVERIFY(!sql.connetti());
+    QCOMPARE(sql.isPieno(), pieno);
+    QCOMPARE(modale.testi(), QStringList{pieno ? NVTest::serverPieno : "Errore di connessione al database!"});
 }
 
 void TstNVsql::lastIdAndRighe()
