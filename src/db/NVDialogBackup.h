@@ -12,7 +12,9 @@ class QPushButton;
 
 // "Copia di sicurezza": a dump of the database by the MySQL dump tool into
 // the backup folder of the preferences, and copies of the server's plain
-// files into a dated folder beside it.
+// files into a dated folder beside it. The archive is held for reading while
+// the dump runs; the window stays alive meanwhile, with a busy window over it
+// that can stop the dump.
 class NVDialogBackup : public QDialog
 {
     Q_OBJECT

@@ -145,6 +145,7 @@ private slots:
     void hungToolStoppedAndReported();
     void busyWindowWhileDumping();
     void stoppedByTheUser();
+    void toolThatCannotStart();
     void realDumpToolTableHeld();
     void realDumpToolServerFull();
     void lockStatementQuotesNames();
@@ -533,6 +534,26 @@ void TstNVBackup::stoppedByTheUser()
     // the archive is free again
     auto altra = db.altraPostazione();
     QVERIFY(altra->invia("LOCK TABLES articoli WRITE"));
+}
+
+void TstNVBackup::toolThatCannotStart()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const QString mysql = db.cartella() + "/mysql";
+    const QString backup = db.cartella() + "/copie";
+    QVERIFY(QDir().mkpath(mysql + "/bin"));
+    scrivi(mysql + "/bin/mysqldump", "#!/nessuna/shell\n");
+    QVERIFY(QFile::setPermissions(mysql + "/bin/mysqldump", QFile::ReadOwner | QFile::ExeOwner));
+    impostaCartelle(db, mysql, "", "", backup);
+    FintoModale modale;
+    NVDialogBackup d(nullptr);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Norvel: copia di sicurezza non riuscita: .*mysqldump: "));
+    faiBackup(d);
+    QCOMPARE(modale.testi(),
+             QStringList{"Copia di sicurezza dei dati non riuscita!\nImpossibile avviare il programma "
+                         "mysqldump.\nControlla la cartella mysql in Impostazioni, Imposta programma."});
+    QCOMPARE(parziali(backup), QStringList());
 }
 
 // Another workstation holds a table: the copy waits for it no longer than
