@@ -104,7 +104,7 @@ QString ambiguo(const QString& testo, int decimali)
         .arg(testo, senzaPunti, conVirgola);
 }
 
-QString motivo(Errore errore, const QString& testo, int decimali, double minimo, double massimo)
+QString spiega(Errore errore, const QString& testo, int decimali, double minimo, double massimo)
 {
     const QString t = testo.trimmed();
     switch (errore) {
@@ -170,12 +170,17 @@ std::optional<qint64> centesimi(const QString& testo, qint64 minimo, qint64 mass
     return c;
 }
 
+QString motivo(const QString& testo, int decimali, double minimo, double massimo)
+{
+    return spiega(errore(testo, decimali, minimo, massimo), testo, decimali, minimo, massimo);
+}
+
 QString rifiuto(const QString& campo, const QString& testo, int decimali, double minimo, double massimo)
 {
-    const Errore e = errore(testo, decimali, minimo, massimo);
-    if (e == Errore::Nessuno)
+    const QString perche = motivo(testo, decimali, minimo, massimo);
+    if (perche.isEmpty())
         return QString();
-    return tr("%1: %2.").arg(campo, motivo(e, testo, decimali, minimo, massimo));
+    return tr("%1: %2.").arg(campo, perche);
 }
 
 QString filtro(const QString& testo)

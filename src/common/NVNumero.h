@@ -34,6 +34,10 @@ std::optional<double> leggi(const QString& testo, int decimali, double minimo, d
 // 123450. At most two decimals.
 std::optional<qint64> centesimi(const QString& testo, qint64 minimo, qint64 massimo);
 
+// Why `testo` is refused, as the user reads it: "\"12,345\" ha troppi
+// decimali, al massimo 2". Empty when the text is acceptable.
+QString motivo(const QString& testo, int decimali, double minimo, double massimo);
+
 // The refusal of `testo` typed in field `campo`, saying why:
 // "Prezzo: \"12,345\" ha troppi decimali, al massimo 2." Empty when
 // the text is acceptable.
