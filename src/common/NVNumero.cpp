@@ -98,10 +98,9 @@ QString ambiguo(const QString& testo, int decimali)
 {
     const QString senzaPunti = QString(testo).remove(QLatin1Char('.'));
     if (decimali <= 0)
-        return tr("in \"%1\" il punto può separare le migliaia o i decimali; scrivi %2").arg(testo, senzaPunti);
+        return tr("\"%1\" è ambiguo (migliaia o decimali?): scrivi %2").arg(testo, senzaPunti);
     const QString conVirgola = testo + QLatin1Char(',') + QString(qMin(decimali, 2), QLatin1Char('0'));
-    return tr("in \"%1\" il punto può separare le migliaia o i decimali; scrivi %2 oppure %3")
-        .arg(testo, senzaPunti, conVirgola);
+    return tr("\"%1\" è ambiguo (migliaia o decimali?): scrivi %2 oppure %3").arg(testo, senzaPunti, conVirgola);
 }
 
 QString spiega(Errore errore, const QString& testo, int decimali, double minimo, double massimo)

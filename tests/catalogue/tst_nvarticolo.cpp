@@ -412,7 +412,7 @@ void TstNVArticolo::controlli_data()
                                          << "12,345" << false << sconto(decimali);
     QTest::newRow("VAT \"12,345\"") << "campoIva"
                                     << "12,345" << true << iva(nonIntero.arg("12,345"));
-    const QString ambiguo = "in \"1.234\" il punto può separare le migliaia o i decimali; scrivi 1234";
+    const QString ambiguo = "\"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234";
     QTest::newRow("public price \"1.234\"") << "campoPrezzoPub"
                                             << "1.234" << false << pubblico(ambiguo + " oppure 1.234,00");
     QTest::newRow("purchase price \"1.234\"") << "campoPrezzo"

@@ -77,7 +77,7 @@ void TstNVNumero::rifiuto_data()
     QTest::addColumn<QString>("testo");
     QTest::addColumn<qint64>("centesimi");
     QTest::addColumn<QString>("messaggio");
-    const QString ambiguo = "Prezzo: in \"%1\" il punto può separare le migliaia o i decimali; "
+    const QString ambiguo = "Prezzo: \"%1\" è ambiguo (migliaia o decimali?): "
                             "scrivi %2 oppure %1,00.";
     const QString fuori = "Prezzo: \"%1\" è fuori dai limiti (da 0,00 a 50.000.000,00).";
     const QString nonNumero = "Prezzo: \"%1\" non è un numero; scrivi ad esempio 1234,50 oppure 1.234,50.";
@@ -129,7 +129,7 @@ void TstNVNumero::intero_data()
     QTest::newRow("oltre") << "101"
                            << "IVA: \"101\" è fuori dai limiti (da 0 a 100).";
     QTest::newRow("migliaia") << "1.000"
-                              << "IVA: in \"1.000\" il punto può separare le migliaia o i decimali; scrivi 1000.";
+                              << "IVA: \"1.000\" è ambiguo (migliaia o decimali?): scrivi 1000.";
 }
 
 void TstNVNumero::intero()

@@ -146,8 +146,7 @@ void TstNVScadenza::controlli_data()
     QTest::newRow("ambiguous thousands point")
         << "Affitto"
         << "1.234"
-        << "" << erroreSomma("in \"1.234\" il punto può separare le migliaia o i decimali; scrivi 1234 oppure 1.234,00")
-        << "";
+        << "" << erroreSomma("\"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234 oppure 1.234,00") << "";
     QTest::newRow("thousands out of place")
         << "Affitto"
         << "1.23,4"

@@ -232,7 +232,7 @@ void TstNVServizio::prezzoDigitato_data()
     QTest::newRow("thousands point alone")
         << "1.234"
         << ""
-        << "Prezzo: in \"1.234\" il punto può separare le migliaia o i decimali; scrivi 1234 oppure 1.234,00.";
+        << "Prezzo: \"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234 oppure 1.234,00.";
 }
 
 void TstNVServizio::prezzoDigitato()

@@ -212,9 +212,8 @@ void TestNVCarico::controlli_data()
         QTest::newRow(qPrintable(QString("prezzo %1").arg(t)))
             << NVMisure::grigliaPrezzo << t << prezzo + nonNumero.arg(t);
     QTest::newRow("prezzo 1.234") << NVMisure::grigliaPrezzo << "1.234"
-                                  << prezzo +
-                                         "in \"1.234\" il punto può separare le migliaia o i decimali; scrivi 1234 "
-                                         "oppure 1.234,00.";
+                                  << prezzo + "\"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234 "
+                                              "oppure 1.234,00.";
     QTest::newRow("prezzo alto") << NVMisure::grigliaPrezzo << "50000000,01"
                                  << "Prezzo troppo alto, massimo 50.000.000,00.\nCorreggere prezzo!";
     QTest::newRow("iva decimale") << NVMisure::grigliaIva << "22.5"

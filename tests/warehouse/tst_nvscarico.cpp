@@ -509,7 +509,7 @@ void TstNVScarico::salePriceRefused_data()
     QTest::newRow("thousandths") << vendita << "0,001" << decimali.arg(prezzo, "0,001");
     QTest::newRow("ambiguous thousands point")
         << vendita << "1.234"
-        << "Prezzo di vendita: in \"1.234\" il punto può separare le migliaia o i decimali; scrivi 1234 oppure "
+        << "Prezzo di vendita: \"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234 oppure "
            "1.234,00." +
                fine;
     QTest::newRow("thousands out of place")

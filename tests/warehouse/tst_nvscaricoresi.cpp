@@ -569,7 +569,7 @@ void TstNVScaricoResi::bulkEditTyped_data()
                            {"VAT", "editAllAggIva", "nuovaIva", "iva", "22"}};
     const QString negativo = "\"-5\" è fuori dai limiti (da 0,00 a 50.000.000,00)";
     const QString decimali = "\"12,345\" ha troppi decimali, al massimo 2";
-    const QString ambiguo = "in \"1.234\" il punto può separare le migliaia o i decimali; scrivi 1234 oppure 1.234,00";
+    const QString ambiguo = "\"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234 oppure 1.234,00";
     struct Testo {
         QString testo;
         QString salvato;   // what an accepted text writes
@@ -590,7 +590,7 @@ void TstNVScaricoResi::bulkEditTyped_data()
         {"1.234",
          "",
          {pub(ambiguo), sconto(ambiguo), acq(ambiguo),
-          "Valore IVA: in \"1.234\" il punto può separare le migliaia o i decimali; scrivi 1234." + fine}},
+          "Valore IVA: \"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234." + fine}},
         {"1.234,50",
          "1234.50",
          {"Vuoi veramente aggiornare tutti i prezzi al pubblico a 1.234,50 Euro?",

@@ -121,7 +121,7 @@ void TstNVVendita::saleRefusals_data()
         {"three decimals", "12,345", "0", decimali.arg("12,345")},
         {"thousandths", "0,001", "0", decimali.arg("0,001")},
         {"ambiguous point", "1.234", "0",
-         "Prezzo di vendita: in \"1.234\" il punto può separare le migliaia o i decimali; scrivi 1234 oppure "
+         "Prezzo di vendita: \"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234 oppure "
          "1.234,00." +
              fine},
         {"thousands out of place", "1.23,4", "0",

@@ -70,7 +70,7 @@ void TstNVDialogSetup::porta_data()
                            << "" << nonIntero.arg("3,306");
     QTest::newRow("point") << "3.306"
                            << ""
-                           << "Porta del server: in \"3.306\" il punto può separare le migliaia o i decimali; "
+                           << "Porta del server: \"3.306\" è ambiguo (migliaia o decimali?): "
                               "scrivi 3306.";
     QTest::newRow("empty") << ""
                            << ""
