@@ -1,5 +1,6 @@
 #include "NVDialogSetup.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -95,6 +96,8 @@ void TstNVDialogSetup::porta()
         QCOMPARE(dialogo.getServerPort(), digitato);
         dialogo.findChild<QPushButton*>("pulsanteSalva")->click();
         QCOMPARE(dialogo.getMotivo(), motivo);
+        // the whole reason fits the two lines under the fields
+        QCOMPARE(dialogo.findChild<QLabel*>("labelMotivo")->text(), motivo);
         QCOMPARE(dialogo.result(), motivo.isEmpty() ? int(QDialog::Accepted) : -1);
         QCOMPARE(dialogo.getServerPort(), motivo.isEmpty() ? salvata : digitato);
     }
