@@ -6,6 +6,7 @@
 #include "NVListaMagazzino.h"
 #include "NVModale.h"
 #include "NVModelloMagazzino.h"
+#include "NVNumero.h"
 #include "NVPassword.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
@@ -372,12 +373,12 @@ QString NVScarico::erroreFiltri()
 QString NVScarico::istruzioneLista() const
 {
     NVListaMagazzino::Filtri f;
-    f.codice = campoCodice->text();
+    f.codice = campoCodice->text().trimmed();
     f.articolo = campoArticolo->text();
     f.descrizione = campoDescrizione->text();
     f.misura = campoMisura->text();
     // The server writes prices with a point.
-    f.prezzo = campoPrezzo->text().replace(QLatin1Char(','), QLatin1Char('.'));
+    f.prezzo = NVNumero::filtro(campoPrezzo->text());
     f.fornitoreID = comboFornitori->currentData().toString();
     f.stato = comboStato->currentData().toString();
     f.conData = !checkData->isChecked();

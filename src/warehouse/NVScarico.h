@@ -133,7 +133,7 @@ private:
     bool nonPrenotato(const QString& chiave);
     bool cassaFerma(const QString& rifiuto);
     bool conferma(const QString& domanda);
-    bool rifiuta(const char* messaggio);
+    bool rifiuta(const QString& messaggio);
     bool modificaSelezionati(const QStringList& colonne, const QStringList& valori,
                              const QString& fornitoreID = QString());
     void sincronizzaRicerca(const QStringList& colonne, const QStringList& valori);

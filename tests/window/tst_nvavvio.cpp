@@ -216,10 +216,10 @@ void TstNVAvvio::dialogoRifiuta_data()
                                          << "Nome del database mancante.";
     QTest::newRow("empty port") << ""
                                 << "norvel"
-                                << "Porta del server non valida: \"\".";
+                                << "Porta del server: manca il valore.";
     QTest::newRow("port 0") << "0"
                             << "norvel"
-                            << "Porta del server non valida: \"0\".";
+                            << "Porta del server: \"0\" è fuori dai limiti (da 1 a 65.535).";
     QTest::newRow("valid") << "3306"
                            << "norvel"
                            << "";
