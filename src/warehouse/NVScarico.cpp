@@ -277,8 +277,13 @@ void NVScarico::hideCampi(int mostra)
 
 void NVScarico::hidePrezzo(bool mostra)
 {
+    mostraPrezzi(mostra && passwordGiusta());
+}
+
+void NVScarico::mostraPrezzi(bool mostra)
+{
     const bool eranoNascosti = prezziNascosti;
-    if (mostra && passwordGiusta()) {
+    if (mostra) {
         prezziNascosti = false;
         for (int c = NVModelloMagazzino::colonnaAcquisto; c < NVModelloMagazzino::colonnaGuadagno; ++c)
             tabella->setColumnHidden(c, false);
