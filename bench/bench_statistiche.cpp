@@ -53,11 +53,11 @@ QList<QByteArray> istruzioni()
     return {NVStatIstruzioni::conteggi(),
             NVStatIstruzioni::fatturato(),
             NVStatIstruzioni::fatturatoAnno(NVTempo::oggi().year()).toLatin1(),
-            NVStatIstruzioni::magazzino(),
-            NVStatIstruzioni::guadagnoGiorni(),
-            NVStatIstruzioni::ripartizione(NVStatIstruzioni::Clienti),
-            NVStatIstruzioni::ripartizione(NVStatIstruzioni::Fornitori),
-            NVStatIstruzioni::ripartizione(NVStatIstruzioni::Tipologie)};
+            NVStatIstruzioni::magazzino().toLatin1(),
+            NVStatIstruzioni::guadagnoGiorni().toLatin1(),
+            NVStatIstruzioni::ripartizione(NVStatIstruzioni::Clienti).toLatin1(),
+            NVStatIstruzioni::ripartizione(NVStatIstruzioni::Fornitori).toLatin1(),
+            NVStatIstruzioni::ripartizione(NVStatIstruzioni::Tipologie).toLatin1()};
 }
 
 double grezzo()

@@ -5,7 +5,6 @@
 #include "NVMisure.h"
 #include "NVModale.h"
 #include "NVModificaMassa.h"
-#include "NVNumero.h"
 #include "NVPezzi.h"
 #include "NVRigaCarico.h"
 #include "NVsql.h"
@@ -18,12 +17,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-
-namespace {
-
-constexpr double scontoMassimo = 9999;
-
-} // namespace
 
 NVArticolo::NVArticolo(QWidget* parent) : QWidget(parent), finestra(qobject_cast<NVFinestra*>(parent))
 {
@@ -215,13 +208,15 @@ bool NVArticolo::controllaDati()
     if (campoPrezzoPub->text().isEmpty())
         return rifiuta(tr("Devi inserire il prezzo al pubblico"));
     if (conAcquisto && !NVModificaMassa::prezzo(campoPrezzo->text()))
-        return rifiuta(tr("Prezzo d'acquisto errato, (da 0,00 a  50.000.000,00).\nCorreggere prezzo d'acquisto!"));
+        return rifiuta(NVModificaMassa::errorePrezzo(tr("Prezzo d'acquisto"), campoPrezzo->text()) +
+                       tr("\nCorreggere prezzo d'acquisto!"));
     if (!NVModificaMassa::prezzo(campoPrezzoPub->text()))
-        return rifiuta(tr("Prezzo al pubblico errato, (da 0,00 a  50.000.000,00).\nCorreggere prezzo al pubblico!"));
+        return rifiuta(NVModificaMassa::errorePrezzo(tr("Prezzo al pubblico"), campoPrezzoPub->text()) +
+                       tr("\nCorreggere prezzo al pubblico!"));
     if (!campoSconto->text().isEmpty() && !NVModificaMassa::sconto(campoSconto->text()))
-        return rifiuta(NVNumero::messaggio(tr("Sconto (%)"), -scontoMassimo, scontoMassimo));
+        return rifiuta(NVModificaMassa::erroreSconto(tr("Sconto (%)"), campoSconto->text()));
     if (conAcquisto && !NVModificaMassa::iva(campoIva->text()))
-        return rifiuta(NVNumero::messaggioIntero(tr("IVA (%)"), 0, 100));
+        return rifiuta(NVModificaMassa::erroreIva(tr("IVA (%)"), campoIva->text()));
     return false;
 }
 

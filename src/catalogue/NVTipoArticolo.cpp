@@ -143,8 +143,8 @@ bool NVTipoArticolo::controllaDati()
         errore = tr("Devi inserire la descrizione della tipologia");
     else if (!NVNumero::leggi(campoIva->text(), 0, 0, 100))
         errore = NVNumero::messaggioIntero(tr("Valore IVA"), 0, 100);
-    else if (!campoSconto->text().trimmed().isEmpty() && !NVNumero::leggi(campoSconto->text(), 2, 0, 100))
-        errore = NVNumero::messaggio(tr("Sconto"), 0, 100);
+    else if (!campoSconto->text().trimmed().isEmpty())
+        errore = NVNumero::rifiuto(tr("Sconto"), campoSconto->text(), 2, 0, 100);
     if (errore.isEmpty())
         return false;
     NVModale::mostra(msgAvviso, errore);

@@ -61,6 +61,13 @@ bool prezzoValido(const QString& testo)
     return testo.isEmpty() || NVDenaro::centesimi(testo).has_value();
 }
 
+QString errorePrezzo(const QString& campo, const QString& testo)
+{
+    if (prezzoValido(testo))
+        return QString();
+    return NVNumero::rifiuto(campo, testo, 2, -NVDenaro::massimo / 100.0, NVDenaro::massimo / 100.0);
+}
+
 bool ivaValida(const QString& testo)
 {
     return testo.isEmpty() || NVNumero::leggi(testo, 0, 0, 100).has_value();

@@ -26,6 +26,8 @@ QString errorePivaAzienda(const QString& piva);
 // A price as the price edits take it: empty, or a number with a comma or a
 // point as decimal separator, at most two decimals, from -50000000 to 50000000.
 bool prezzoValido(const QString& testo);
+// Why such a price is refused, naming the field; empty when it is valid.
+QString errorePrezzo(const QString& campo, const QString& testo);
 // A VAT rate: empty, or a whole number from 0 to 100.
 bool ivaValida(const QString& testo);
 

@@ -5,6 +5,7 @@
 #include "NVFinestra.h"
 #include "NVMisure.h"
 #include "NVModale.h"
+#include "NVNumero.h"
 #include "NVTabella.h"
 #include "NVTempo.h"
 #include "NVTotaliFattura.h"
@@ -173,8 +174,8 @@ bool NVDialogPezzi::prezziAcquistoVisibili() const
 QString NVDialogPezzi::istruzioneRicerca() const
 {
     QStringList condizioni;
-    if (!editCodiceBarre->text().isEmpty())
-        condizioni << QStringLiteral("articoloID=") + sqlValore(editCodiceBarre->text());
+    if (!editCodiceBarre->text().trimmed().isEmpty())
+        condizioni << QStringLiteral("articoloID=") + sqlValore(NVVendita::chiaveDaCodice(editCodiceBarre->text()));
     if (!editArticolo->text().isEmpty())
         condizioni << QStringLiteral("codice LIKE '%") + escapeLike(editArticolo->text()) + QStringLiteral("%'");
     if (!editDescrizione->text().isEmpty())
@@ -183,8 +184,7 @@ QString NVDialogPezzi::istruzioneRicerca() const
     if (!editMisura->text().isEmpty())
         condizioni << QStringLiteral("misura=") + sqlValore(editMisura->text());
     if (!editPrezzo->text().isEmpty())
-        condizioni << QStringLiteral("prezzo_pub LIKE '%") +
-                          escapeLike(QString(editPrezzo->text()).replace(QLatin1Char(','), QLatin1Char('.'))) +
+        condizioni << QStringLiteral("prezzo_pub LIKE '%") + escapeLike(NVNumero::filtro(editPrezzo->text())) +
                           QStringLiteral("%'");
     const QString stato = comboStato->currentData().toString();
     condizioni << condizioniDocumento(stato);

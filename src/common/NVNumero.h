@@ -3,24 +3,53 @@
 #include <QString>
 #include <optional>
 
-// Numbers as the user types them: comma or point as the decimal separator
-// ("12,50" and "12.50" are both twelve and a half), an optional sign, no
-// thousands separator, no exponent. A text with two separators ("1.250,00",
-// "12,5,0"), letters, "nan" or "inf" is not a number.
+// Numbers as the user types them, the one reader of every amount and number
+// field: comma or point as the decimal separator ("12,50" and "12.50" are
+// both twelve and a half), an optional sign, blanks around allowed, no
+// exponent. Points between groups of three digits are thousands separators
+// when a comma marks the decimals ("1.234,50", "1.234.567,89"); without a
+// comma such a point could be either ("1.234"), so the text is refused as
+// ambiguous rather than guessed.
 namespace NVNumero {
 
-// The number in `testo` (blanks around it allowed) with at most `decimali`
-// decimals and within [minimo, massimo]; empty when it is none of that.
+// Why a typed number is refused.
+enum class Errore {
+    Nessuno,
+    Vuoto,
+    NonNumero,       // "abc", "12,5,0", "1,234.50"
+    Migliaia,        // thousands points out of place: "1.23,4"
+    PuntoAmbiguo,    // "1.234": thousands or decimals?
+    TroppiDecimali,  // more decimals than the field takes
+    FuoriIntervallo, // outside [minimo, massimo]
+};
+
+// What is wrong with `testo` as a number with at most `decimali` decimals
+// within [minimo, massimo]; Errore::Nessuno when it is acceptable.
+Errore errore(const QString& testo, int decimali, double minimo, double massimo);
+
+// The number in `testo`, read as errore() judges it; empty when refused.
 std::optional<double> leggi(const QString& testo, int decimali, double minimo, double massimo);
 
-// The same reading in hundredths, exact: "12,5" -> 1250. At most two decimals.
+// The same reading in hundredths, exact: "12,5" -> 1250, "1.234,50" ->
+// 123450. At most two decimals.
 std::optional<qint64> centesimi(const QString& testo, qint64 minimo, qint64 massimo);
 
-// The message shown when a typed number is refused: names the field, the
-// accepted range and both separators.
-QString messaggio(const QString& campo, double minimo, double massimo);
-// The same for a field that takes whole numbers only (read with no
-// decimals): it names no decimal separator.
+// Why `testo` is refused, as the user reads it: "\"12,345\" ha troppi
+// decimali, al massimo 2". Empty when the text is acceptable.
+QString motivo(const QString& testo, int decimali, double minimo, double massimo);
+
+// The refusal of `testo` typed in field `campo`, saying why:
+// "Prezzo: \"12,345\" ha troppi decimali, al massimo 2." Empty when
+// the text is acceptable.
+QString rifiuto(const QString& campo, const QString& testo, int decimali, double minimo, double massimo);
+
+// A search filter on an amount, as the server writes amounts: the decimal
+// comma becomes a point and the thousands points before it go ("1.234,5" ->
+// "1234.5"); a text without a comma stays as it is.
+QString filtro(const QString& testo);
+
+// The request shown when a typed whole number is refused: names the field
+// and the accepted range.
 QString messaggioIntero(const QString& campo, double minimo, double massimo);
 
 } // namespace NVNumero

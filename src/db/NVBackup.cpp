@@ -1,11 +1,18 @@
 #include "NVBackup.h"
 
+#include "NVEscape.h"
+
+#include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -14,14 +21,44 @@ const QStringList strumenti{QStringLiteral("mysqldump"), QStringLiteral("mariadb
 
 constexpr QFileDevice::Permissions soloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-QString testoUscita(QProcess& processo)
+// How often a running dump is looked at.
+constexpr int intervalloControllo = 100;
+
+QString testoUscita(QProcess& processo, const QString& errore)
 {
-    QString errore = QString::fromLocal8Bit(processo.readAllStandardError()).trimmed();
     if (!errore.isEmpty())
         return errore;
     if (processo.exitStatus() != QProcess::NormalExit)
         return QStringLiteral("%1 si è interrotto.").arg(processo.program());
     return QStringLiteral("%1 è terminato con il codice %2.").arg(processo.program()).arg(processo.exitCode());
+}
+
+// The server's and the client library's error numbers the tool quotes: "Got
+// error: 2013: ..." or "...: Lost connection to server during query (2013)".
+// A failed write of the dump reads "Got errno 28 on write".
+NVBackup::Guasto guastoPerCodice(int codice)
+{
+    using Guasto = NVBackup::Guasto;
+    switch (codice) {
+    case 1040: // too many connections
+    case 1203: // too many connections of the user
+    case 1226: // the account's own limit
+        return Guasto::pieno;
+    case 1205: // lock wait timeout
+    case 1213: // deadlock
+    case 1969: // statement time exceeded
+        return Guasto::occupato;
+    case 1044: // database access denied
+    case 1045: // access denied
+    case 1142: // table access denied
+    case 1227: // privilege needed
+        return Guasto::permessi;
+    case 1053: // server shutdown
+    case 1927: // connection killed
+        return Guasto::irraggiungibile;
+    default:
+        return codice >= 2000 && codice <= 2999 ? Guasto::irraggiungibile : Guasto::altro;
+    }
 }
 
 // Creates a file of this run's own beside the final dump, empty and
@@ -86,6 +123,14 @@ QByteArray NVBackup::opzioni(const QByteArray& password)
     return "[client]\npassword=\"" + valore + "\"\n";
 }
 
+QString NVBackup::istruzioneBlocco(const QStringList& tabelle)
+{
+    QStringList blocchi;
+    for (const QString& tabella : tabelle)
+        blocchi << sqlIdentificatore(tabella) + QStringLiteral(" READ");
+    return QStringLiteral("LOCK TABLES ") + blocchi.join(QStringLiteral(", "));
+}
+
 bool NVBackup::preparaCartelle(const QString& cartella, const QString& nomeBackup, const QString& nomeDb)
 {
     if (cartella.isEmpty())
@@ -99,12 +144,19 @@ bool NVBackup::preparaCartelle(const QString& cartella, const QString& nomeBacku
     return QFileInfo(dir.path()).isWritable() && dated.isDir();
 }
 
+NVBackup::Esito NVBackup::fallito(Guasto guasto, const QString& errore)
+{
+    if (guasto != Guasto::annullato)
+        qWarning().noquote() << QStringLiteral("Norvel: copia di sicurezza non riuscita: %1").arg(errore);
+    return {guasto, errore};
+}
+
 NVBackup::Esito NVBackup::dump(const QString& programma, const NVImpostazioni& imp, const QString& fileFinale,
-                               const QProcessEnvironment& base, int limiteMs)
+                               const QProcessEnvironment& base, int silenzioMs, const std::function<bool()>& annullato)
 {
     const QString temporaneo = creaRiservato(fileFinale);
     if (temporaneo.isEmpty())
-        return {false, QStringLiteral("Impossibile scrivere il file %1.").arg(fileFinale)};
+        return fallito(Guasto::scrittura, QStringLiteral("Impossibile scrivere il file %1.").arg(fileFinale));
     // The password reaches the tool in a file only its owner can read,
     // removed when the dump is over; never on the command line or in the
     // environment.
@@ -112,7 +164,8 @@ NVBackup::Esito NVBackup::dump(const QString& programma, const NVImpostazioni& i
     if (!fileOpzioni.open() || !fileOpzioni.setPermissions(soloProprietario) ||
         fileOpzioni.write(opzioni(imp.userPwd)) < 0 || !fileOpzioni.flush()) {
         QFile::remove(temporaneo);
-        return {false, QStringLiteral("Impossibile scrivere il file %1.").arg(fileOpzioni.fileName())};
+        return fallito(Guasto::scrittura,
+                       QStringLiteral("Impossibile scrivere il file %1.").arg(fileOpzioni.fileName()));
     }
     QProcessEnvironment ambiente = base;
     ambiente.remove(QStringLiteral("MYSQL_PWD"));
@@ -124,27 +177,79 @@ NVBackup::Esito NVBackup::dump(const QString& programma, const NVImpostazioni& i
     processo.start();
     if (!processo.waitForStarted(-1)) {
         QFile::remove(temporaneo);
-        return {false, processo.errorString()};
+        return fallito(Guasto::strumento, programma + QStringLiteral(": ") + processo.errorString());
     }
+    Guasto guasto = attendi(processo, temporaneo, silenzioMs, annullato);
+    const QString uscita = QString::fromLocal8Bit(processo.readAllStandardError()).trimmed();
     QString errore;
-    if (!processo.waitForFinished(limiteMs)) {
-        processo.kill();
-        processo.waitForFinished(-1);
-        errore = QStringLiteral("%1 non ha finito in tempo ed è stato fermato.").arg(programma);
-    } else if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0)
-        errore = testoUscita(processo);
-    else if (QFileInfo(temporaneo).size() == 0)
+    if (guasto == Guasto::silenzio)
+        errore = QStringLiteral("%1 non ha scritto nulla per %2 ms ed è stato fermato.").arg(programma).arg(silenzioMs);
+    else if (guasto == Guasto::annullato)
+        errore = QStringLiteral("%1 fermato dall'utente.").arg(programma);
+    else if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0) {
+        errore = testoUscita(processo, uscita);
+        guasto = guastoDa(uscita);
+    } else if (QFileInfo(temporaneo).size() == 0) {
         errore = QStringLiteral("%1 non ha scritto alcun dato.").arg(programma);
-    if (!errore.isEmpty()) {
+        guasto = Guasto::altro;
+    }
+    if (guasto != Guasto::nessuno) {
         QFile::remove(temporaneo);
-        return {false, errore};
+        return fallito(guasto, errore);
     }
     QFile::setPermissions(temporaneo, soloProprietario);
     if (!sostituisci(temporaneo, fileFinale)) {
         QFile::remove(temporaneo);
-        return {false, QStringLiteral("Impossibile scrivere il file %1.").arg(fileFinale)};
+        return fallito(Guasto::scrittura, QStringLiteral("Impossibile scrivere il file %1.").arg(fileFinale));
     }
-    return {true, QString()};
+    return {};
+}
+
+// Waits for the tool with the event loop running. The dump file growing is
+// the sign that the server still answers: a tool that writes nothing for
+// too long, or that the user stops, is killed.
+NVBackup::Guasto NVBackup::attendi(QProcess& processo, const QString& file, int silenzioMs,
+                                   const std::function<bool()>& annullato)
+{
+    Guasto fermato = Guasto::nessuno;
+    qint64 scritti = 0;
+    QElapsedTimer silenzio;
+    silenzio.start();
+    QEventLoop ciclo;
+    QTimer controllo;
+    QObject::connect(&processo, &QProcess::finished, &ciclo, &QEventLoop::quit);
+    QObject::connect(&controllo, &QTimer::timeout, [&] {
+        if (fermato != Guasto::nessuno)
+            return;
+        const qint64 dimensione = QFileInfo(file).size();
+        if (dimensione != scritti) {
+            scritti = dimensione;
+            silenzio.restart();
+        }
+        if (annullato && annullato())
+            fermato = Guasto::annullato;
+        else if (silenzio.elapsed() >= silenzioMs)
+            fermato = Guasto::silenzio;
+        if (fermato != Guasto::nessuno)
+            processo.kill();
+    });
+    controllo.start(intervalloControllo);
+    if (processo.state() != QProcess::NotRunning)
+        ciclo.exec();
+    return fermato;
+}
+
+NVBackup::Guasto NVBackup::guastoDa(const QString& uscita)
+{
+    if (uscita.contains(QRegularExpression(QStringLiteral("Got errno \\d+ on write"))))
+        return Guasto::scrittura;
+    static const QRegularExpression codice(QStringLiteral("Got error: (\\d+)|\\((\\d+)\\)\\s*$"),
+                                           QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch trovato = codice.match(uscita);
+    if (!trovato.hasMatch())
+        return Guasto::altro;
+    const QString numero = trovato.captured(1).isEmpty() ? trovato.captured(2) : trovato.captured(1);
+    return guastoPerCodice(numero.toInt());
 }
 
 void NVBackup::copiaCartella(const QString& sorgente, const QString& destinazione, int fine,

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+class QProcess;
+
 // The work of a backup that needs no window: the dated names, the folders,
 // the dump tool's command and its run, and the copies of the server's
 // files. The dump tool gets an argument list, never a command line to
@@ -15,10 +17,25 @@
 class NVBackup
 {
 public:
+    // Why a dump failed, as the user is told.
+    enum class Guasto {
+        nessuno,
+        strumento,       // the tool could not be started
+        scrittura,       // the dump could not be written in the backup folder
+        irraggiungibile, // the server could not be reached or went away
+        pieno,           // the server refused one more connection
+        occupato,        // another workstation holds the archive
+        permessi,        // the account may not read or lock what the dump needs
+        silenzio,        // nothing came from the server for too long
+        annullato,       // the user stopped it
+        altro,
+    };
+
     struct Esito {
-        bool riuscito = false;
-        // The tool's own error text, or why it could not run.
+        Guasto guasto = Guasto::nessuno;
+        // The tool's own error text, or why it could not run: for the log.
         QString errore;
+        bool riuscito() const { return guasto == Guasto::nessuno; }
     };
 
     // "bak_" and the date as yyyy-MM-dd.
@@ -34,24 +51,35 @@ public:
     // The option file that gives the tool the password.
     static QByteArray opzioni(const QByteArray& password);
 
+    // The statement that holds every table of the database for reading while
+    // the dump runs: no workstation writes, and the dump never finds a table
+    // that another one holds.
+    static QString istruzioneBlocco(const QStringList& tabelle);
+
     // Enters the backup folder, creating its last level when missing, then
     // creates the dated folder and the database's folder in it. False when
     // any of them is missing afterwards or the folder cannot be written.
     static bool preparaCartelle(const QString& cartella, const QString& nomeBackup, const QString& nomeDb);
 
-    // How long a dump may take before the tool is taken for hung.
-    static constexpr int limitePredefinito = 10 * 60 * 1000;
+    // How long the dump may go without writing anything before the server is
+    // taken for gone; the tool itself has no bound on its network reads.
+    static constexpr int silenzioPredefinito = 30 * 1000;
 
-    // Runs the tool and waits for it at most `limiteMs` milliseconds; a tool
-    // still running then is killed and the dump fails with a text that says
-    // so. The dump is
-    // written into a file of this run's own beside the final file and
-    // replaces it only when the tool succeeded and wrote something, so a
-    // failed run leaves an earlier dump of the day as it was. The dump is
-    // readable by its owner only.
+    // Runs the tool, the event loop running meanwhile, until it ends, until
+    // its dump file has not grown for `silenzioMs` milliseconds, or until
+    // `annullato` answers true (asked every tenth of a second); a tool
+    // stopped then is killed. The dump is written into a file of this run's
+    // own beside the final file and replaces it only when the tool succeeded
+    // and wrote something, so a failed run leaves an earlier dump of the day
+    // as it was. The dump is readable by its owner only. A failure goes to
+    // the program's log (standard error) with the tool's own text.
     static Esito dump(const QString& programma, const NVImpostazioni& imp, const QString& fileFinale,
                       const QProcessEnvironment& base = QProcessEnvironment::systemEnvironment(),
-                      int limiteMs = limitePredefinito);
+                      int silenzioMs = silenzioPredefinito, const std::function<bool()>& annullato = {});
+
+    // What the tool's error output says went wrong, by the error number it
+    // quotes.
+    static Guasto guastoDa(const QString& uscita);
 
     // Copies the plain files that stand directly in the source folder into
     // the target, never replacing a file there. After the entry at position
@@ -59,4 +87,9 @@ public:
     // entries reports no progress.
     static void copiaCartella(const QString& sorgente, const QString& destinazione, int fine,
                               const std::function<void(int)>& avanzamento);
+
+private:
+    static Guasto attendi(QProcess& processo, const QString& file, int silenzioMs,
+                          const std::function<bool()>& annullato);
+    static Esito fallito(Guasto guasto, const QString& errore);
 };

@@ -29,6 +29,11 @@ constexpr unsigned int erroreStallo = 1213;
 // How long a new connection waits for the sessions it ended to be gone.
 constexpr int millisecondiFineSessioni = 2000;
 constexpr int millisecondiControllo = 50;
+// Connections refused at the limit: the server's, the global one per
+// account, and the account's own.
+constexpr unsigned int erroreTroppeConnessioni = 1040;
+constexpr unsigned int erroreTroppeConnessioniUtente = 1203;
+constexpr unsigned int erroreLimiteUtente = 1226;
 
 bool muto = false;
 
@@ -312,4 +317,12 @@ void NVConnessione::chiudiAbbandonate()
                                     .arg(chiuse.join(QLatin1Char(',')));
     if (mysql)
         ultimoCodice = 0;
+}
+
+bool NVConnessione::isPiena() const
+{
+    // The account's own limit refuses a statement too (too many queries
+    // per hour); only at connecting is it a limit of connections.
+    return !mysql && (ultimoCodice == erroreTroppeConnessioni || ultimoCodice == erroreTroppeConnessioniUtente ||
+                      ultimoCodice == erroreLimiteUtente);
 }

@@ -92,6 +92,9 @@ public:
     // True when the last statement gave up waiting for a lock another
     // connection holds, or was chosen as a deadlock's victim.
     bool isOccupata() const;
+    // True when connecting was refused because the server, or this
+    // account, has reached its limit of connections.
+    bool isPiena() const;
 
     // True from the moment a connection lost its server until a new one
     // reaches it: an idle connection is then not trusted, since a link that

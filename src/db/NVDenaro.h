@@ -10,9 +10,9 @@ class NVDenaro
 public:
     static constexpr qint64 massimo = 5000000000; // 50000000.00 in cents
 
-    // Reads "12", "12.5", "12,5", "-0.75", " 3.10 ": at most two decimals, a
-    // comma or a point as separator (NVNumero). Anything else, or a value
-    // beyond +/-50000000, is empty.
+    // Reads "12", "12.5", "12,5", "-0.75", " 3.10 ", "1.234,50": at most two
+    // decimals, a comma or a point as separator, thousands points before a
+    // comma (NVNumero). Anything else, or a value beyond +/-50000000, is empty.
     static std::optional<qint64> centesimi(const QString& testo);
     // Reads like centesimi(); empty or unreadable text counts as 0.
     static qint64 centesimiOZero(const QString& testo);

@@ -7,7 +7,9 @@
 
 #include <QIcon>
 #include <QLabel>
+#include <QProcessEnvironment>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include <utility>
@@ -99,14 +101,94 @@ void NVDialogBackup::faiBackup()
     if (!controlla(cartelle, nomeBackup, strumento))
         return;
     barraAvanzamento->setValue(10);
-
-    const NVBackup::Esito esito = NVBackup::dump(
-        strumento, sql->getImpostazioni(), cartelle.backup + QLatin1Char('/') + nomeBackup + QStringLiteral(".sql"));
+    if (!bloccaArchivio()) {
+        nascondiAvanzamento();
+        return;
+    }
+    const NVBackup::Esito esito =
+        dump(strumento, cartelle.backup + QLatin1Char('/') + nomeBackup + QStringLiteral(".sql"));
+    sql->disconnetti();
+    if (esito.guasto == NVBackup::Guasto::annullato) {
+        termina(messaggio(esito.guasto), msgInfo);
+        return;
+    }
     copiaFile(cartelle, nomeBackup);
-    if (esito.riuscito)
+    if (esito.riuscito())
         termina(tr("Copia di sicurezza dei dati completata!"), msgInfo);
     else
-        termina(tr("Copia di sicurezza dei dati non riuscita!\n") + esito.errore, msgAvviso);
+        termina(tr("Copia di sicurezza dei dati non riuscita!\n") + messaggio(esito.guasto), msgAvviso);
+}
+
+// Holds every table for reading on the dialog's own connection, waiting for
+// another workstation's lock no longer than any statement of the program
+// does: the dump tool, which cannot be given that bound, then finds no table
+// held. On failure the connection is given back before the message.
+bool NVDialogBackup::bloccaArchivio()
+{
+    if (!sql->connetti())
+        return false;
+    NVRisultato tabelle = sql->rawQueryConn("SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
+                                            "TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE'");
+    QStringList nomi;
+    while (tabelle && tabelle.prossima())
+        nomi << tabelle.campo(0);
+    if (!nomi.isEmpty())
+        sql->rawEseguiConn(NVBackup::istruzioneBlocco(nomi), false);
+    if (sql->isErrore(0))
+        return true;
+    sql->disconnetti();
+    sql->riportaErrore();
+    return false;
+}
+
+// Runs the dump tool while a busy window, over this one, says that the copy
+// is under way and offers to stop it.
+NVBackup::Esito NVDialogBackup::dump(const QString& strumento, const QString& file)
+{
+    QProgressDialog attesa(tr("Copia del database in corso..."), tr("Annulla"), 0, 0, this);
+    attesa.setObjectName(QStringLiteral("attesaCopia"));
+    attesa.setWindowTitle(tr("Copia di sicurezza"));
+    attesa.setWindowModality(Qt::WindowModal);
+    attesa.setMinimumDuration(0);
+    attesa.setAutoReset(false);
+    attesa.setAutoClose(false);
+    attesa.show();
+    return NVBackup::dump(strumento, sql->getImpostazioni(), file, QProcessEnvironment::systemEnvironment(),
+                          NVBackup::silenzioPredefinito, [&attesa] { return attesa.wasCanceled(); });
+}
+
+// What the user reads of a failed dump: never the tool's own text.
+QString NVDialogBackup::messaggio(NVBackup::Guasto guasto)
+{
+    using Guasto = NVBackup::Guasto;
+    switch (guasto) {
+    case Guasto::nessuno:
+        return QString();
+    case Guasto::strumento:
+        return tr("Impossibile avviare il programma mysqldump.\n"
+                  "Controlla la cartella mysql in Impostazioni, Imposta programma.");
+    case Guasto::scrittura:
+        return tr("Impossibile scrivere la copia nella cartella delle copie di sicurezza:\n"
+                  "controlla che il disco non sia pieno e che la cartella sia scrivibile.");
+    case Guasto::irraggiungibile:
+        return tr("Il server del database non è raggiungibile.\nRiprova tra qualche istante.");
+    case Guasto::pieno:
+        return NVsql::messaggioServerPieno();
+    case Guasto::occupato:
+        return tr("L'archivio è in uso da un'altra postazione.\nRiprova tra qualche istante.");
+    case Guasto::permessi:
+        return tr("L'utente del database non ha i permessi per fare la copia.\n"
+                  "Chiedi all'amministratore del server.");
+    case Guasto::silenzio:
+        return tr("Il server del database ha smesso di rispondere e la copia è stata interrotta.\n"
+                  "Riprova tra qualche istante.");
+    case Guasto::annullato:
+        return tr("Copia di sicurezza annullata.");
+    case Guasto::altro:
+        break;
+    }
+    return tr("Il programma mysqldump non è riuscito a fare la copia:\n"
+              "i dettagli sono nel registro del programma.");
 }
 
 void NVDialogBackup::copiaFile(const Cartelle& cartelle, const QString& nomeBackup)

@@ -1,40 +1,19 @@
 #include "NVDialogSetup.h"
 
 #include "NVImpostazioni.h"
+#include "NVNumero.h"
 
 #include <QFontMetrics>
 #include <QIcon>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 
 namespace {
 
 constexpr int lunghezzaMassima = 255;
 
-// Ports 0 to 65536. Unlike QIntValidator it refuses, while typing, a number
-// with as many digits as the top but above it, and digits only: no locale's
-// thousands separator, which the settings file could not read back.
-class ValidatorePorta : public QIntValidator
-{
-public:
-    explicit ValidatorePorta(QObject* parent) : QIntValidator(0, 65536, parent)
-    {
-        QLocale cifre = QLocale::c();
-        cifre.setNumberOptions(QLocale::RejectGroupSeparator);
-        setLocale(cifre);
-    }
-
-    State validate(QString& testo, int& pos) const override
-    {
-        const State stato = QIntValidator::validate(testo, pos);
-        if (stato == Intermediate && !testo.isEmpty() && testo.toLongLong() > top())
-            return Invalid;
-        return stato;
-    }
-};
+constexpr int portaMassima = 65535;
 
 } // namespace
 
@@ -48,7 +27,6 @@ NVDialogSetup::NVDialogSetup(QWidget* parent) : QDialog(parent)
     labelServerPort = creaEtichetta(tr("Porta del server"), 40);
     editServerPort = creaCampo("editServerPort", 40, 60);
     editServerPort->setMaxLength(32767);
-    editServerPort->setValidator(new ValidatorePorta(editServerPort));
     labelUserLog = creaEtichetta(tr("Nome utente del database"), 70);
     editUserLog = creaCampo("editUserLog", 70, 140);
     labelUserPwd = creaEtichetta(tr("Password utente del database"), 100);
@@ -160,8 +138,18 @@ QString NVDialogSetup::getMotivo() const
     return labelMotivo->toolTip();
 }
 
+// The port is judged as typed, with the reason it is refused; blanks around
+// a good one go, so that the settings file reads it back.
 void NVDialogSetup::accept()
 {
+    const QString porta = NVNumero::rifiuto(tr("Porta del server"), getServerPort(), 0, 1, portaMassima);
+    if (!porta.isEmpty()) {
+        setMotivo(porta);
+        editServerPort->setFocus(Qt::OtherFocusReason);
+        editServerPort->selectAll();
+        return;
+    }
+    setServerPort(getServerPort().trimmed());
     NVImpostazioni digitate;
     digitate.serverPort = getServerPort().toLatin1();
     digitate.dbName = getDbName().toLatin1();

@@ -203,6 +203,7 @@ int NVsql::codice() const
     case Guasto::nessuno:
         return 0;
     case Guasto::connessione:
+    case Guasto::pieno:
     case Guasto::persa:
         return 1;
     case Guasto::occupato:
@@ -217,7 +218,9 @@ int NVsql::codice() const
 void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
 {
     erroreServer = conn.erroreServer();
-    if (conn.isCaduta())
+    if (conn.isPiena())
+        guasto = Guasto::pieno;
+    else if (conn.isCaduta())
         guasto = Guasto::persa;
     else if (!conn.isAperta())
         guasto = Guasto::connessione;
@@ -229,8 +232,8 @@ void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
         guasto = Guasto::istruzione;
     const QString testo = riservata ? QStringLiteral("(istruzione riservata)") : QString::fromUtf8(istruzione);
     qWarning().noquote() << QStringLiteral("Norvel: %1 (%2)%3")
-                                .arg(guasto == Guasto::connessione ? QStringLiteral("connessione non riuscita")
-                                                                   : QStringLiteral("istruzione non eseguita"),
+                                .arg(conn.isAperta() || conn.isCaduta() ? QStringLiteral("istruzione non eseguita")
+                                                                        : QStringLiteral("connessione non riuscita"),
                                      erroreServer, testo.isEmpty() ? QString() : QStringLiteral(": ") + testo);
 }
 
@@ -417,6 +420,8 @@ QString NVsql::messaggioErrore() const
         break;
     case Guasto::connessione:
         return tr("Errore di connessione al database!");
+    case Guasto::pieno:
+        return messaggioServerPieno();
     case Guasto::persa:
         return tr("Il server del database non è raggiungibile.\nRiprova tra qualche istante.");
     case Guasto::occupato:
@@ -425,6 +430,13 @@ QString NVsql::messaggioErrore() const
         return tr("Query errata!\nL'operazione non è stata eseguita: i dettagli sono nel registro del programma.");
     }
     return QString();
+}
+
+QString NVsql::messaggioServerPieno()
+{
+    return tr("Il server del database ha raggiunto il numero massimo di connessioni.\n"
+              "Chiudi il programma su un'altra postazione o chiedi all'amministratore del server di aumentarlo, "
+              "poi riprova.");
 }
 
 // A server out of reach, or an archive that another workstation holds, fails
@@ -641,20 +653,25 @@ void NVsql::scriviConfig(const QString& addr, const QString& port, const QString
 
 bool NVsql::testServer()
 {
+    azzera();
     NVConnessione prova;
-    const bool risponde = prova.apri(imp, false);
-    erroreServer = prova.erroreServer();
-    return risponde;
+    if (prova.apri(imp, false))
+        return true;
+    fallita(prova, QByteArray());
+    return false;
 }
 
 // A connection that answers is kept for the statements that follow.
 bool NVsql::testDb()
 {
+    azzera();
     auto prova = std::make_unique<NVConnessione>();
-    const bool risponde = prova->apri(imp, true);
-    erroreServer = prova->erroreServer();
+    if (!prova->apri(imp, true)) {
+        fallita(*prova, QByteArray());
+        return false;
+    }
     NVRiserva::restituisci(imp, std::move(prova));
-    return risponde;
+    return true;
 }
 
 bool NVsql::creaDb()

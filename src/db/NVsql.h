@@ -49,6 +49,11 @@ public:
     // True when the last operation gave up waiting for a lock that another
     // workstation holds, or lost a deadlock to it: the archive is in use.
     bool isOccupato() const { return guasto == Guasto::occupato; }
+    // True when the last operation could not connect because the server, or
+    // the account, has reached its maximum number of connections.
+    bool isPieno() const { return guasto == Guasto::pieno; }
+    // What the user reads of a full server, wherever it is found.
+    static QString messaggioServerPieno();
     // What a box tells the user of the last operation's failure. Never the
     // statement: every failure goes to the program's log (standard error)
     // with its statement and the server's reason.
@@ -120,7 +125,8 @@ public:
                       const QString& db);
 
     // Database set-up, run by the start-up check. These show no message:
-    // a failure leaves its reason in getErroreServer().
+    // a failure leaves its reason in getErroreServer() and the log, and
+    // isPieno() tells a full server.
     bool testServer();
     bool testDb();
     bool creaDb();
@@ -142,7 +148,7 @@ public:
 
 private:
     // Why the last operation failed; `script`: the creation script could not be read.
-    enum class Guasto { nessuno, connessione, persa, occupato, istruzione, script };
+    enum class Guasto { nessuno, connessione, pieno, persa, occupato, istruzione, script };
 
     // The last outcome as callers read it: 0 none, 1 the connection's, 2 the
     // statement's, 3 the creation script's.

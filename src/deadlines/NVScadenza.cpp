@@ -149,8 +149,9 @@ bool NVScadenza::controllaDati()
         return avvisa(tr("Devi inserire la descrizione"), campoDescrizione);
     if (campoSomma->text().trimmed().isEmpty())
         return avvisa(tr("Devi inserire la somma della scadenza"), campoSomma);
-    if (!NVScadenze::somma(campoSomma->text()))
-        return avvisa(NVNumero::messaggio(tr("Importo"), -sommaMassima, sommaMassima), campoSomma);
+    const QString somma = NVNumero::rifiuto(tr("Importo"), campoSomma->text(), 2, -sommaMassima, sommaMassima);
+    if (!somma.isEmpty())
+        return avvisa(somma, campoSomma);
     const QString data = editData->erroreData();
     if (!data.isEmpty())
         return avvisa(data, editData);

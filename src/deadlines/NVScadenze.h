@@ -30,7 +30,8 @@ QString fornitori();
 
 // The search of the deadline list. Texts are matched as LIKE patterns, so
 // "%" and "_" are wildcards; the amount also matches with a comma for the
-// point. `fornitoreID` "0" and `stato` "-1" mean any.
+// point and thousands points before the comma ("1.234,5" finds 1234.50).
+// `fornitoreID` "0" and `stato` "-1" mean any.
 struct Filtri {
     QString fornitoreID = QStringLiteral("0");
     QString stato = QStringLiteral("-1");

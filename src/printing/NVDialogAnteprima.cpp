@@ -1,5 +1,8 @@
 #include "NVDialogAnteprima.h"
 
+#include "NVModale.h"
+#include "NVSpinCella.h"
+
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
@@ -45,10 +48,11 @@ NVDialogAnteprima::NVDialogAnteprima(QWidget* parent) : QDialog(parent)
     etichettaNumero = didascalia(QString(), {612, 204, 92, 24});
     etichettaNumero->setObjectName(QStringLiteral("etichettaNumero"));
     didascalia(tr("Stampa la prima pagina da:"), {535, 234, 170, 24});
+    msgAvviso = NVModale::creaAvviso(this);
     didascalia(tr("Colonna"), {535, 260, 55, 24});
-    spinColonna = spin({590, 260, 50, 24}, "spinColonna");
+    spinColonna = spin({590, 260, 50, 24}, "spinColonna", tr("Colonna %1 non valida: scegli un numero da 1 a %2."));
     didascalia(tr("Riga"), {535, 290, 55, 24});
-    spinRiga = spin({590, 290, 50, 24}, "spinRiga");
+    spinRiga = spin({590, 290, 50, 24}, "spinRiga", tr("Riga %1 non valida: scegli un numero da 1 a %2."));
 
     scrollPagina = new QScrollArea(this);
     scrollPagina->setObjectName(QStringLiteral("scrollPagina"));
@@ -92,13 +96,19 @@ QLabel* NVDialogAnteprima::didascalia(const QString& testo, const QRect& geometr
     return l;
 }
 
-QSpinBox* NVDialogAnteprima::spin(const QRect& geometria, const char* nome)
+// A start cell outside the sheet is refused with `rifiuto`, once the key
+// that made it has been handled.
+QSpinBox* NVDialogAnteprima::spin(const QRect& geometria, const char* nome, const QString& rifiuto)
 {
-    auto* s = new QSpinBox(this);
+    auto* s = new NVSpinCella(this);
     s->setObjectName(QLatin1String(nome));
     s->setGeometry(geometria);
     s->setRange(1, 1);
     s->setValue(1);
+    connect(
+        s, &NVSpinCella::fuoriIntervallo, this,
+        [this, s, rifiuto](const QString& testo) { NVModale::mostra(msgAvviso, rifiuto.arg(testo).arg(s->maximum())); },
+        Qt::QueuedConnection);
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include <QImage>
 
 class QLabel;
+class QMessageBox;
 class QPushButton;
 class QScrollArea;
 class QSlider;
@@ -56,7 +57,7 @@ public slots:
 private:
     QPushButton* pulsante(const QString& icona, const QString& testo, const QRect& geometria, const char* nome);
     QLabel* didascalia(const QString& testo, const QRect& geometria);
-    QSpinBox* spin(const QRect& geometria, const char* nome);
+    QSpinBox* spin(const QRect& geometria, const char* nome, const QString& rifiuto);
 
     int numeroPagina = 1;
     int numeroPagine = 1;
@@ -65,4 +66,5 @@ private:
     QScrollArea* scrollPagina;
     QLabel* etichettaPagina;
     QLabel* etichettaNumero;
+    QMessageBox* msgAvviso;
 };

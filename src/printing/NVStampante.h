@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -74,6 +75,9 @@ public:
     // started. False when the user cancelled; a printer that cannot start
     // or fails is reported here, and gives false too.
     bool stampaDocumento(const QString& html, const QString& nome, const QString& conferma = QString());
+    // A widget as it is drawn, whole and scaled to fit the page, in the same
+    // way (a chart of the statistics).
+    bool stampaDisegno(QWidget* disegno, const QString& nome, const QString& conferma = QString());
 
     // The pages of the saved documents; empty after a refusal, which has been
     // shown to the user.
@@ -134,6 +138,10 @@ private:
     std::optional<QStringList> aziendaDocumento();
     // "Nulla da stampare!" in "Avviso" for a table without rows.
     bool nullaInTabella(int righe);
+
+    // The steps of every document job around `stampa`, which puts the pages
+    // on the printer and gives false when it could not.
+    bool eseguiDocumento(const QString& nome, const QString& conferma, const std::function<bool(QPrinter*)>& stampa);
 
     // PDF output: a fresh file named `nome` in the documents folder, also
     // proposed by the print dialog; printers get `nome` as the job's name.

@@ -1,4 +1,4 @@
-// The documents printed as HTML pages: invoice, D.D.T. and the lists.
+// The documents printed as pages of their own: invoice, D.D.T., the lists and the statistics.
 #include "NVStampante.h"
 
 #include "NVDocumentoListe.h"
@@ -13,11 +13,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace {
 
@@ -42,16 +44,39 @@ QList<QStringList> righeTabella(const QTableWidget* tabella, int colonne)
 
 bool NVStampante::stampaDocumento(const QString& html, const QString& nome, const QString& conferma)
 {
+    return eseguiDocumento(nome, conferma, [&html](QPrinter* stampante) {
+        QTextDocument documento;
+        documento.setHtml(html);
+        documento.print(stampante);
+        return true;
+    });
+}
+
+bool NVStampante::stampaDisegno(QWidget* disegno, const QString& nome, const QString& conferma)
+{
+    return eseguiDocumento(nome, conferma, [disegno](QPrinter* stampante) {
+        QPainter pittore;
+        if (!pittore.begin(stampante))
+            return false;
+        const QRect pagina = pittore.viewport();
+        const double scala = std::min(pagina.width() / double(std::max(1, disegno->width())),
+                                      pagina.height() / double(std::max(1, disegno->height())));
+        pittore.scale(scala, scala);
+        disegno->render(&pittore);
+        return pittore.end();
+    });
+}
+
+bool NVStampante::eseguiDocumento(const QString& nome, const QString& conferma,
+                                  const std::function<bool(QPrinter*)>& stampa)
+{
     proponiFile(nome);
     if (NVModale::esegui(getPrintDialog()) != QDialog::Accepted)
         return false;
     if (!conferma.isEmpty())
         NVModale::mostra(msgInfo, conferma);
     fileLibero();
-    QTextDocument documento;
-    documento.setHtml(html);
-    documento.print(getPrinter());
-    if (getPrinter()->printerState() == QPrinter::Error) {
+    if (!stampa(getPrinter()) || getPrinter()->printerState() == QPrinter::Error) {
         NVModale::mostra(msgAvviso, tr("Stampa non riuscita!\nControlla la stampante scelta."));
         return false;
     }

@@ -40,7 +40,7 @@ void NVRiepilogo::magazzino(Cifre& c, const QList<Gruppo>& gruppi)
 {
     struct Somme {
         qint64 pezzi = 0;
-        double acquisto = 0, ivaAcquisto = 0, vendita = 0, ivaVendita = 0;
+        double acquisto = 0, ivaAcquisto = 0, vendita = 0, ivaVendita = 0, guadagno = 0;
     };
     Somme stati[3];
     for (const Gruppo& g : gruppi) {
@@ -52,6 +52,7 @@ void NVRiepilogo::magazzino(Cifre& c, const QList<Gruppo>& gruppi)
         s.ivaAcquisto += g.acquisto * g.iva / 100;
         s.vendita += g.vendita;
         s.ivaVendita += g.vendita * g.iva / 100;
+        s.guadagno += g.guadagno;
     }
     const auto soldi = [](double valore) { return QString::asprintf("%.2lf", valore); };
     c.giacenti = QString::number(stati[0].pezzi);
@@ -62,7 +63,7 @@ void NVRiepilogo::magazzino(Cifre& c, const QList<Gruppo>& gruppi)
     c.ricavo = soldi(stati[1].vendita);
     c.ivaRicavo = soldi(stati[1].ivaVendita);
     c.ricavoIvato = soldi(stati[1].vendita + stati[1].ivaVendita);
-    c.guadagno = soldi(stati[1].vendita - stati[1].acquisto);
+    c.guadagno = soldi(stati[1].guadagno);
     c.resi = QString::number(stati[2].pezzi);
     c.reso = soldi(stati[2].acquisto);
     c.ivaReso = soldi(stati[2].ivaAcquisto);

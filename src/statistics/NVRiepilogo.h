@@ -24,6 +24,7 @@ public:
         qint64 pezzi = 0;
         double acquisto = 0;
         double vendita = 0;
+        double guadagno = 0;
     };
 
     // Shown in place of a figure that needs the purchase-price password.
@@ -36,8 +37,8 @@ public:
 
     // The stock, sold and returned figures from the groups of every state and
     // rate: pieces, purchase sums and their VAT, sale sums and their VAT, and
-    // the profit (sale less purchase) of the sold pieces. A state without
-    // groups shows 0 pieces and 0.00.
+    // the profit of the sold pieces as the server summed it (NVGuadagno). A
+    // state without groups shows 0 pieces and 0.00.
     static void magazzino(Cifre& cifre, const QList<Gruppo>& gruppi);
 
     // The page. Without `prezzi` the figures at purchase price and the profit

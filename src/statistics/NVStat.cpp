@@ -1,8 +1,9 @@
 #include "NVStat.h"
 
+#include "NVFileDocumento.h"
 #include "NVFinestra.h"
 #include "NVGrafico.h"
-#include "NVModale.h"
+#include "NVStampante.h"
 #include "NVStatIstruzioni.h"
 #include "NVTempo.h"
 #include "NVsql.h"
@@ -11,12 +12,11 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
@@ -32,6 +32,12 @@ template <typename W> W* nomina(W* widget, const char* nome)
 {
     widget->setObjectName(QLatin1String(nome));
     return widget;
+}
+
+// "Statistiche riepilogo 2026-06-15 10.30": what the printout holds and when.
+QString nomeStampa(const QString& cosa)
+{
+    return NVFileDocumento::conMomento(NVStat::tr("Statistiche %1").arg(cosa), NVTempo::adesso());
 }
 
 } // namespace
@@ -107,7 +113,9 @@ void NVStat::creaAndamenti()
     graficoAndamenti = nomina(new NVGrafico(50, 25, nullptr), "graficoAndamenti");
     areaAndamenti = creaArea(paginaAndamenti, graficoAndamenti, "areaAndamenti");
     connect(comboPeriodo, &QComboBox::activated, this, &NVStat::mostraAndamenti);
-    connect(pulsanteAndamenti, &QPushButton::clicked, this, [this] { stampaGrafico(graficoAndamenti); });
+    connect(pulsanteAndamenti, &QPushButton::clicked, this, [this] {
+        stampaGrafico(graficoAndamenti, tr("andamento per %1").arg(comboPeriodo->currentText().toLower()));
+    });
 }
 
 void NVStat::creaStatistiche()
@@ -123,7 +131,11 @@ void NVStat::creaStatistiche()
     graficoStatistiche = nomina(new NVGrafico(180, 30, nullptr), "graficoStatistiche");
     areaStatistiche = creaArea(paginaStatistiche, graficoStatistiche, "areaStatistiche");
     connect(comboStatistiche, &QComboBox::activated, this, &NVStat::mostraStatistiche);
-    connect(pulsanteStatistiche, &QPushButton::clicked, this, [this] { stampaGrafico(graficoStatistiche); });
+    connect(pulsanteStatistiche, &QPushButton::clicked, this, [this] {
+        static const char* const voci[] = {QT_TR_NOOP("vendite per clienti"), QT_TR_NOOP("vendite per fornitori"),
+                                           QT_TR_NOOP("vendite per tipologia merce")};
+        stampaGrafico(graficoStatistiche, tr(voci[std::clamp(comboStatistiche->currentIndex(), 0, 2)]));
+    });
 }
 
 // --- visits and pages -------------------------------------------------------------
@@ -175,6 +187,7 @@ bool NVStat::prezziVisibili() const
     return principale() && principale()->passwordChecked();
 }
 
+// A refused password leaves the state as it was; the button is set back.
 void NVStat::cambiaPrezzi(bool mostra)
 {
     if (NVFinestra* f = principale()) {
@@ -184,7 +197,14 @@ void NVStat::cambiaPrezzi(bool mostra)
             f->nascondiPrezzi();
     }
     pulsantePrezzi->setChecked(prezziVisibili());
-    aggiornaPagina();
+}
+
+// A hidden screen is built afresh at its next visit.
+void NVStat::aggiornaPrezzi()
+{
+    pulsantePrezzi->setChecked(prezziVisibili());
+    if (!isHidden())
+        aggiornaPagina();
 }
 
 // --- summary ------------------------------------------------------------------------
@@ -196,6 +216,9 @@ void NVStat::mostraRiepilogo()
         cifre = caricaRiepilogo();
     }
     docRiepilogo->setHtml(NVRiepilogo::html(*cifre, momento, prezziVisibili()));
+    // The page is read from its heading down.
+    testoRiepilogo->moveCursor(QTextCursor::Start);
+    testoRiepilogo->verticalScrollBar()->setValue(0);
 }
 
 // Every statement on one connection; a failed one leaves its figures empty.
@@ -230,7 +253,7 @@ NVRiepilogo::Cifre NVStat::caricaRiepilogo()
         QList<NVRiepilogo::Gruppo> gruppi;
         while (r.prossima())
             gruppi.append({r.campo(0).toInt(), r.campo(1).toInt(), r.campo(2).toLongLong(), r.campo(3).toDouble(),
-                           r.campo(4).toDouble()});
+                           r.campo(4).toDouble(), r.campo(5).toDouble()});
         NVRiepilogo::magazzino(c, gruppi);
     }
     sql->disconnetti();
@@ -331,25 +354,17 @@ void NVStat::adattaGrafici()
 
 // --- printing ---------------------------------------------------------------------------
 
+// Each printout is a job of the print engine: its print dialog, and without
+// a printer a fresh PDF file in the documents folder named for what it holds.
 void NVStat::stampaRiepilogo()
 {
-    QPrinter stampante;
-    QPrintDialog dialogo(&stampante, this);
-    if (NVModale::esegui(&dialogo) == QDialog::Accepted)
-        docRiepilogo->print(&stampante);
+    if (NVFinestra* f = principale())
+        f->getStampante()->stampaDocumento(docRiepilogo->toHtml(), nomeStampa(tr("riepilogo")),
+                                           tr("Stampa riepilogo in corso!"));
 }
 
-// The whole chart, scaled to fit the page.
-void NVStat::stampaGrafico(NVGrafico* grafico)
+void NVStat::stampaGrafico(NVGrafico* grafico, const QString& cosa)
 {
-    QPrinter stampante;
-    QPrintDialog dialogo(&stampante, this);
-    if (NVModale::esegui(&dialogo) != QDialog::Accepted)
-        return;
-    QPainter pittore(&stampante);
-    const QRect pagina = pittore.viewport();
-    const double scala = std::min(pagina.width() / double(std::max(1, grafico->width())),
-                                  pagina.height() / double(std::max(1, grafico->height())));
-    pittore.scale(scala, scala);
-    grafico->render(&pittore);
+    if (NVFinestra* f = principale())
+        f->getStampante()->stampaDisegno(grafico, nomeStampa(cosa), tr("Stampa grafico in corso!"));
 }

@@ -28,8 +28,9 @@ class QTextEdit;
 // article type. Every visit (mostraTab) reads the database afresh, once per
 // page and only for the page the user looks at; a resize or a change of
 // choice redraws from what was read. The figures that show purchase prices
-// or profit need the purchase-price password, whose state for the run the
-// main window keeps.
+// or profit need the purchase-price password, whose one state the main
+// window keeps. Each page prints through the print engine, as every other
+// document does.
 class NVStat : public QWidget
 {
     Q_OBJECT
@@ -44,6 +45,9 @@ public:
     void mostraRiepilogo();
     void mostraAndamenti();
     void mostraStatistiche();
+    // The purchase-price state has changed: the button and the page shown
+    // follow it at once.
+    void aggiornaPrezzi();
 
     QGroupBox* gruppoAndamenti;
     QGroupBox* gruppoStatistiche;
@@ -90,7 +94,7 @@ private:
     QList<NVPeriodi::Giorno> caricaAndamenti();
     Voci caricaStatistiche(int ripartizione);
     void stampaRiepilogo();
-    void stampaGrafico(NVGrafico* grafico);
+    void stampaGrafico(NVGrafico* grafico, const QString& cosa);
 
     QWidget* finestra;
     NVsql* sql;

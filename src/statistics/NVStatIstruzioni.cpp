@@ -1,6 +1,7 @@
 #include "NVStatIstruzioni.h"
 
 #include "NVEscape.h"
+#include "NVGuadagno.h"
 
 const char* NVStatIstruzioni::conteggi()
 {
@@ -22,32 +23,30 @@ QString NVStatIstruzioni::fatturatoAnno(int anno)
              sqlValore(QStringLiteral("%1-01-01").arg(anno + 1, 4, 10, QLatin1Char('0'))));
 }
 
-const char* NVStatIstruzioni::magazzino()
+QString NVStatIstruzioni::magazzino()
 {
-    return "SELECT stato,iva,COUNT(*),SUM(prezzo),SUM(prezzo_pub) FROM articoli GROUP BY stato,iva";
+    return QStringLiteral("SELECT stato,iva,COUNT(*),SUM(prezzo),SUM(prezzo_pub),SUM(%1) FROM articoli "
+                          "GROUP BY stato,iva")
+        .arg(NVGuadagno::sql());
 }
 
-const char* NVStatIstruzioni::guadagnoGiorni()
+QString NVStatIstruzioni::guadagnoGiorni()
 {
-    return "SELECT data_sr,SUM(prezzo_pub-prezzo) FROM articoli WHERE stato=1 GROUP BY data_sr";
+    return QStringLiteral("SELECT data_sr,SUM(%1) FROM articoli WHERE stato=1 GROUP BY data_sr").arg(NVGuadagno::sql());
 }
 
-const char* NVStatIstruzioni::ripartizione(Ripartizione r)
+QString NVStatIstruzioni::ripartizione(Ripartizione r)
 {
-    switch (r) {
-    case Clienti:
-        return "SELECT c.clienteID,c.nome,t.guadagno FROM clienti c LEFT JOIN "
-               "(SELECT clienteID,SUM(prezzo_pub-prezzo) AS guadagno FROM articoli WHERE stato=1 GROUP BY clienteID) t "
-               "ON t.clienteID=c.clienteID ORDER BY c.nome,c.clienteID";
-    case Fornitori:
-        return "SELECT f.fornitoreID,f.nome,t.guadagno FROM fornitori f LEFT JOIN "
-               "(SELECT fornitoreID,SUM(prezzo_pub-prezzo) AS guadagno FROM articoli WHERE stato=1 "
-               "GROUP BY fornitoreID) t ON t.fornitoreID=f.fornitoreID ORDER BY f.nome,f.fornitoreID";
-    case Tipologie:
-        break;
-    }
-    return "SELECT a.tipo_articoloID,a.descrizione,t.guadagno FROM tipi_articolo a LEFT JOIN "
-           "(SELECT tipo_articoloID,SUM(prezzo_pub-prezzo) AS guadagno FROM articoli WHERE stato=1 "
-           "GROUP BY tipo_articoloID) t ON t.tipo_articoloID=a.tipo_articoloID ORDER BY "
-           "a.descrizione,a.tipo_articoloID";
+    const char* voci = "SELECT c.clienteID,c.nome,t.guadagno FROM clienti c LEFT JOIN "
+                       "(SELECT clienteID,SUM(%1) AS guadagno FROM articoli WHERE stato=1 GROUP BY clienteID) t "
+                       "ON t.clienteID=c.clienteID ORDER BY c.nome,c.clienteID";
+    if (r == Fornitori)
+        voci = "SELECT f.fornitoreID,f.nome,t.guadagno FROM fornitori f LEFT JOIN "
+               "(SELECT fornitoreID,SUM(%1) AS guadagno FROM articoli WHERE stato=1 GROUP BY fornitoreID) t "
+               "ON t.fornitoreID=f.fornitoreID ORDER BY f.nome,f.fornitoreID";
+    else if (r == Tipologie)
+        voci = "SELECT a.tipo_articoloID,a.descrizione,t.guadagno FROM tipi_articolo a LEFT JOIN "
+               "(SELECT tipo_articoloID,SUM(%1) AS guadagno FROM articoli WHERE stato=1 GROUP BY tipo_articoloID) t "
+               "ON t.tipo_articoloID=a.tipo_articoloID ORDER BY a.descrizione,a.tipo_articoloID";
+    return QString::fromLatin1(voci).arg(NVGuadagno::sql());
 }

@@ -6,9 +6,10 @@
 // server over the indexes that lead with the piece's state, so a visit reads
 // a few hundred rows at most, however many pieces the shop has kept.
 //
-// Prices are without VAT throughout, as invoices and the warehouse read
-// them: the VAT of a piece is its rate applied to its price, and the profit
-// of a sold piece is its sale price less its purchase price.
+// Prices are without VAT, as invoices and the warehouse read them: the VAT
+// of a piece is its rate applied to its price. The profit of a sold piece is
+// the warehouse view's: its sale price less its purchase price with VAT
+// (NVGuadagno).
 class NVStatIstruzioni
 {
 public:
@@ -22,11 +23,11 @@ public:
     static const char* fatturato();
     static QString fatturatoAnno(int anno);
     // One row per state and VAT rate: state, rate, pieces, purchase sum, sale
-    // sum. The VAT of a group is its rate applied to its sums.
-    static const char* magazzino();
+    // sum, profit. The VAT of a group is its rate applied to its sums.
+    static QString magazzino();
     // One row per sale day: day, profit.
-    static const char* guadagnoGiorni();
+    static QString guadagnoGiorni();
     // Every customer, supplier or article type in name order: key, name,
     // profit of its sold pieces (NULL when it has none).
-    static const char* ripartizione(Ripartizione r);
+    static QString ripartizione(Ripartizione r);
 };

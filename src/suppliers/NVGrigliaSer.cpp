@@ -2,6 +2,7 @@
 
 #include "NVEscape.h"
 #include "NVModale.h"
+#include "NVNumero.h"
 #include "NVOrdinamentoSospeso.h"
 #include "NVRicerca.h"
 #include "NVTabella.h"
@@ -38,7 +39,7 @@ QString NVGrigliaSer::istruzioneRicerca(const QStringList& testi)
 {
     NVRicerca ricerca(QStringLiteral("servizi"), QStringLiteral("*,TRUNCATE(prezzo+prezzo*iva/100,2) AS ivato"));
     // A price looked for as typed the Italian way, "12,5", is found as 12.50.
-    const QString prezzo = QString(testi.value(2)).replace(QLatin1Char(','), QLatin1Char('.'));
+    const QString prezzo = NVNumero::filtro(testi.value(2));
     ricerca.contiene(QStringLiteral("articolo"), testi.value(0))
         .contiene(QStringLiteral("descrizione"), testi.value(1))
         .contiene(QStringLiteral("prezzo"), prezzo)

@@ -71,7 +71,7 @@ bool NVServizio::controllaDati()
     if (campoDescrizione->text().isEmpty())
         return avvisa(tr("Devi inserire la descrizione del servizio"));
     if (!NVControlli::prezzoValido(campoPrezzo->text()))
-        return avvisa(tr("Prezzo errato, devi inserire un valore\ncompreso tra 50000000.00 e -50000000.00"));
+        return avvisa(NVControlli::errorePrezzo(tr("Prezzo"), campoPrezzo->text()));
     if (!NVControlli::ivaValida(campoIva->text()))
         return avvisa(tr("IVA errata, devi inserire un valore\ncompreso tra 0 e 100"));
     if (NVControlli::lunghezzaSql(campoNote->toPlainText()) > 1000)

@@ -352,9 +352,12 @@ int NVCarico::controllaCella(int riga, int colonna, int codice, bool intero, boo
         return codice;
     if (intero || numero) {
         const double limite = colonna == NVMisure::grigliaSconto || intero ? percentualeMassima : prezzoMassimo;
-        const auto valore = NVNumero::leggi(testo, intero ? 0 : 2, -1e15, 1e15);
+        const int decimali = intero ? 0 : 2;
+        const auto valore = NVNumero::leggi(testo, decimali, -1e15, 1e15);
+        motivoCella = NVNumero::motivo(testo, decimali, 0, limite);
         if (!valore || *valore < 0)
             return codice;
+        motivoCella.clear();
         return *valore > limite ? codice + 100 : 0;
     }
     return testo.size() >= 256 ? codice + 100 : 0;
@@ -424,7 +427,9 @@ bool NVCarico::controllaDati()
     for (int r = 0; r < numRighe; ++r) {
         if (const int codice = controllaRiga(r)) {
             tabella->selectRow(r);
-            NVModale::mostra(msgInfo, messaggioErrore(codice));
+            const QString motivo =
+                codice < 100 && codice >= 3 ? QLatin1Char('\n') + motivoCella + QLatin1Char('.') : QString();
+            NVModale::mostra(msgInfo, messaggioErrore(codice) + motivo);
             return false;
         }
     }

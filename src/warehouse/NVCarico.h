@@ -112,4 +112,7 @@ private:
     QStringList flagOpzioni;
     // Each option list as (text, key) pairs, first the empty entry.
     QList<QList<QPair<QString, QString>>> listeOpzioni;
+    // Why the last number cell refused by controllaCella is no number the
+    // grid takes; empty when the cell was refused for being too high.
+    QString motivoCella;
 };

@@ -1,5 +1,6 @@
 #include "NVModelloMagazzino.h"
 
+#include "NVGuadagno.h"
 #include "NVMisure.h"
 #include "NVTabella.h"
 #include "NVsql.h"
@@ -119,9 +120,9 @@ QByteArray NVModelloMagazzino::campo(const Riga& r, int colonna) const
     if (colonna == 0)
         return QByteArray::number(r.chiave);
     if (colonna == colonnaIvato)
-        return QByteArray::number(r.prezzo + r.prezzo * r.iva / 100.0, 'f', 2);
+        return QByteArray::number(NVGuadagno::acquistoIvato(r.prezzo, r.iva), 'f', 2);
     if (colonna == colonnaGuadagno)
-        return QByteArray::number(r.prezzoPub - (r.prezzo + r.prezzo * r.iva / 100.0), 'f', 2);
+        return QByteArray::number(NVGuadagno::diPezzo(r.prezzoPub, r.prezzo, r.iva), 'f', 2);
     return QByteArray(testo(r, colonna), r.lunghezze[colonna - 1]);
 }
 
@@ -146,9 +147,9 @@ double NVModelloMagazzino::numero(const Riga& r, int colonna) const
     case 12:
         return r.iva;
     case colonnaIvato:
-        return r.prezzo + r.prezzo * r.iva / 100.0;
+        return NVGuadagno::acquistoIvato(r.prezzo, r.iva);
     case colonnaGuadagno:
-        return r.prezzoPub - (r.prezzo + r.prezzo * r.iva / 100.0);
+        return NVGuadagno::diPezzo(r.prezzoPub, r.prezzo, r.iva);
     default:
         return campo(r, colonna).toDouble();
     }

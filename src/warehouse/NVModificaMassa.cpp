@@ -17,6 +17,10 @@ QString condizione(const QStringList& chiavi)
            QStringLiteral(") AND stato='0' AND fatturaID='0' AND bollaID='0'");
 }
 
+constexpr double prezzoMassimo = 50000000;
+constexpr double scontoMassimo = 9999;
+constexpr double ivaMassima = 100;
+
 std::optional<QString> decimale(const QString& testo, double minimo, double massimo)
 {
     const std::optional<double> v = NVNumero::leggi(testo, 2, minimo, massimo);
@@ -52,20 +56,35 @@ QString conteggio(const QStringList& chiavi)
 
 std::optional<QString> prezzo(const QString& testo)
 {
-    return decimale(testo, 0, 50000000);
+    return decimale(testo, 0, prezzoMassimo);
 }
 
 std::optional<QString> sconto(const QString& testo)
 {
-    return decimale(testo, -9999, 9999);
+    return decimale(testo, -scontoMassimo, scontoMassimo);
 }
 
 std::optional<QString> iva(const QString& testo)
 {
-    const std::optional<double> v = NVNumero::leggi(testo, 0, 0, 100);
+    const std::optional<double> v = NVNumero::leggi(testo, 0, 0, ivaMassima);
     if (!v)
         return std::nullopt;
     return QString::number(qRound(*v));
+}
+
+QString errorePrezzo(const QString& campo, const QString& testo)
+{
+    return NVNumero::rifiuto(campo, testo, 2, 0, prezzoMassimo);
+}
+
+QString erroreSconto(const QString& campo, const QString& testo)
+{
+    return NVNumero::rifiuto(campo, testo, 2, -scontoMassimo, scontoMassimo);
+}
+
+QString erroreIva(const QString& campo, const QString& testo)
+{
+    return NVNumero::rifiuto(campo, testo, 0, 0, ivaMassima);
 }
 
 } // namespace NVModificaMassa

@@ -21,11 +21,18 @@ QString aggiornamento(const QStringList& colonne, const QStringList& valori, con
 // How many of those keys the same condition admits.
 QString conteggio(const QStringList& chiavi);
 
-// Typed values (comma or point) as written: a price from 0 to 50000000, a
-// discount from -9999 to 9999, both with two decimals; a VAT rate, a whole
-// number from 0 to 100. Empty when the text is none of that.
+// Typed values (comma or point, thousands points before a comma) as
+// written: a price from 0 to 50000000, a discount from -9999 to 9999, both
+// with two decimals; a VAT rate, a whole number from 0 to 100. Empty when
+// the text is none of that.
 std::optional<QString> prezzo(const QString& testo);
 std::optional<QString> sconto(const QString& testo);
 std::optional<QString> iva(const QString& testo);
+
+// Why those readings refuse a text, naming the field `campo`; empty when
+// the text is accepted.
+QString errorePrezzo(const QString& campo, const QString& testo);
+QString erroreSconto(const QString& campo, const QString& testo);
+QString erroreIva(const QString& campo, const QString& testo);
 
 } // namespace NVModificaMassa

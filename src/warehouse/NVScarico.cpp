@@ -6,6 +6,7 @@
 #include "NVListaMagazzino.h"
 #include "NVModale.h"
 #include "NVModelloMagazzino.h"
+#include "NVNumero.h"
 #include "NVPassword.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
@@ -276,8 +277,13 @@ void NVScarico::hideCampi(int mostra)
 
 void NVScarico::hidePrezzo(bool mostra)
 {
+    mostraPrezzi(mostra && passwordGiusta());
+}
+
+void NVScarico::mostraPrezzi(bool mostra)
+{
     const bool eranoNascosti = prezziNascosti;
-    if (mostra && passwordGiusta()) {
+    if (mostra) {
         prezziNascosti = false;
         for (int c = NVModelloMagazzino::colonnaAcquisto; c < NVModelloMagazzino::colonnaGuadagno; ++c)
             tabella->setColumnHidden(c, false);
@@ -372,12 +378,12 @@ QString NVScarico::erroreFiltri()
 QString NVScarico::istruzioneLista() const
 {
     NVListaMagazzino::Filtri f;
-    f.codice = campoCodice->text();
+    f.codice = campoCodice->text().trimmed();
     f.articolo = campoArticolo->text();
     f.descrizione = campoDescrizione->text();
     f.misura = campoMisura->text();
     // The server writes prices with a point.
-    f.prezzo = campoPrezzo->text().replace(QLatin1Char(','), QLatin1Char('.'));
+    f.prezzo = NVNumero::filtro(campoPrezzo->text());
     f.fornitoreID = comboFornitori->currentData().toString();
     f.stato = comboStato->currentData().toString();
     f.conData = !checkData->isChecked();

@@ -57,6 +57,10 @@ public:
     bool prezziAcquistoVisibili() const override { return !prezziNascosti; }
     QStringList totaliAcquisto() const override;
 
+    // Shows or hides the purchase prices without asking anything: the main
+    // window, which keeps the one state of the run, calls it at each change.
+    void mostraPrezzi(bool mostra);
+
     // True while the purchase-price columns are hidden (and not fetched).
     bool prezziNascosti = true;
     NVTabellaMagazzino* tabella;
@@ -133,7 +137,7 @@ private:
     bool nonPrenotato(const QString& chiave);
     bool cassaFerma(const QString& rifiuto);
     bool conferma(const QString& domanda);
-    bool rifiuta(const char* messaggio);
+    bool rifiuta(const QString& messaggio);
     bool modificaSelezionati(const QStringList& colonne, const QStringList& valori,
                              const QString& fornitoreID = QString());
     void sincronizzaRicerca(const QStringList& colonne, const QStringList& valori);

@@ -14,44 +14,55 @@
 #include "NVsql.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 
-const char* const prezzoPubErrato =
-    QT_TRANSLATE_NOOP("NVScarico", "Formato prezzo al pubblico errato,\nvalore negativo o\nvalore superiore a "
-                                   "50.000.000,00\nArticoli non aggiornati!");
-const char* const prezzoErrato = QT_TRANSLATE_NOOP(
-    "NVScarico",
-    "Formato prezzo d'acquisto errato,\nvalore negativo o\nvalore superiore a 50.000.000,00\nArticoli non aggiornati!");
 const char* const articoloVuoto =
     QT_TRANSLATE_NOOP("NVScarico", "Codice articolo vuoto, inserire codice articolo!\nArticoli non aggiornati!");
 const char* const descrizioneVuota =
     QT_TRANSLATE_NOOP("NVScarico", "Descrizione vuota, inserire descrizione!\nArticoli non aggiornati!");
 const char* const ivaVuota = QT_TRANSLATE_NOOP("NVScarico", "Campo IVA vuoto, inserire IVA!\nArticoli non aggiornati!");
-const char* const ivaErrata =
-    QT_TRANSLATE_NOOP("NVScarico", "IVA errata: inserisci un numero intero da 0 a 100.\nArticoli non aggiornati!");
 const char* const scontoVuoto =
     QT_TRANSLATE_NOOP("NVScarico", "Campo sconto vuoto, inserire la percentuale di sconto!\nArticoli non aggiornati!");
-const char* const scontoErrato = QT_TRANSLATE_NOOP("NVScarico", "Sconto errato: inserisci un numero da -9999 a 9999\n"
-                                                                "(usa la virgola o il punto per i decimali).\n"
-                                                                "Articoli non aggiornati!");
 const char* const campiOccupati = QT_TRANSLATE_NOOP(
     "NVScarico",
     "Un'altro utente sta usando gli articoli,\nnon posso modificare i campi degli articoli. Riprova più tardi.");
 
-// The refusals of a VAT rate or a discount tell an empty field from one that
-// holds no number.
-const char* erroreIva(const QString& testo)
+const char* const nonAggiornati = QT_TRANSLATE_NOOP("NVScarico", "\nArticoli non aggiornati!");
+
+QString tr(const char* testo)
 {
-    return testo.trimmed().isEmpty() ? ivaVuota : ivaErrata;
+    return QCoreApplication::translate("NVScarico", testo);
 }
 
-const char* erroreSconto(const QString& testo)
+// The refusal of a typed number says why; an empty VAT rate or discount
+// keeps its own request to fill the field.
+QString errorePrezzoPub(const QString& testo)
 {
-    return testo.trimmed().isEmpty() ? scontoVuoto : scontoErrato;
+    return NVModificaMassa::errorePrezzo(tr("Prezzo al pubblico"), testo) + tr(nonAggiornati);
+}
+
+QString errorePrezzo(const QString& testo)
+{
+    return NVModificaMassa::errorePrezzo(tr("Prezzo d'acquisto"), testo) + tr(nonAggiornati);
+}
+
+QString erroreIva(const QString& testo)
+{
+    if (testo.trimmed().isEmpty())
+        return tr(ivaVuota);
+    return NVModificaMassa::erroreIva(tr("Valore IVA"), testo) + tr(nonAggiornati);
+}
+
+QString erroreSconto(const QString& testo)
+{
+    if (testo.trimmed().isEmpty())
+        return tr(scontoVuoto);
+    return NVModificaMassa::erroreSconto(tr("Sconto"), testo) + tr(nonAggiornati);
 }
 
 // The values as the questions name them, checked already: "19,00 Euro".
@@ -137,9 +148,9 @@ bool NVScarico::conferma(const QString& domanda)
     return NVModale::mostra(dialogEditAll->msgScegli, domanda) != QMessageBox::No;
 }
 
-bool NVScarico::rifiuta(const char* messaggio)
+bool NVScarico::rifiuta(const QString& messaggio)
 {
-    NVModale::mostra(dialogEditAll->msgInfo, tr(messaggio));
+    NVModale::mostra(dialogEditAll->msgInfo, messaggio);
     return false;
 }
 
@@ -194,8 +205,7 @@ bool NVScarico::modificaSelezionati(const QStringList& colonne, const QStringLis
     lock->rawEseguiConn("UNLOCK TABLES", false);
     lock->disconnetti();
     if (!esiste) {
-        rifiuta(
-            QT_TRANSLATE_NOOP("NVScarico", "Fornitore inesistente, verificare fornitore!\nArticoli non aggiornati!"));
+        rifiuta(tr("Fornitore inesistente, verificare fornitore!\nArticoli non aggiornati!"));
         return false;
     }
     // A failed update leaves the listing, its selection and the dialog's
@@ -247,7 +257,7 @@ void NVScarico::sincronizzaRicerca(const QStringList& colonne, const QStringList
 void NVScarico::editAllAggArt()
 {
     const QString codice = dialogEditAll->getArticolo();
-    if (codice.isEmpty() && !rifiuta(articoloVuoto))
+    if (codice.isEmpty() && !rifiuta(tr(articoloVuoto)))
         return;
     if (conferma(tr("Vuoi veramente aggiornare tutti i campi articolo a %1?").arg(virgolette(codice))))
         modificaSelezionati({QStringLiteral("codice")}, {codice});
@@ -256,7 +266,7 @@ void NVScarico::editAllAggArt()
 void NVScarico::editAllAggDescr()
 {
     const QString descrizione = dialogEditAll->getDescrizione();
-    if (descrizione.isEmpty() && !rifiuta(descrizioneVuota))
+    if (descrizione.isEmpty() && !rifiuta(tr(descrizioneVuota)))
         return;
     if (conferma(tr("Vuoi veramente aggiornare tutti i campi descrizione a %1?").arg(virgolette(descrizione))))
         modificaSelezionati({QStringLiteral("descrizione")}, {descrizione});
@@ -268,7 +278,7 @@ void NVScarico::editAllAggPrezzoPub()
                        "articoli. Riprova più tardi.")))
         return;
     const std::optional<QString> v = NVModificaMassa::prezzo(dialogEditAll->getPrezzoPub());
-    if (!v && !rifiuta(prezzoPubErrato))
+    if (!v && !rifiuta(errorePrezzoPub(dialogEditAll->getPrezzoPub())))
         return;
     if (conferma(tr("Vuoi veramente aggiornare tutti i prezzi al pubblico a %1?").arg(euro(*v))))
         modificaSelezionati({QStringLiteral("prezzo_pub"), QStringLiteral("prezzo_lis")}, {*v, *v});
@@ -277,7 +287,7 @@ void NVScarico::editAllAggPrezzoPub()
 void NVScarico::editAllAggPrezzo()
 {
     const std::optional<QString> v = NVModificaMassa::prezzo(dialogEditAll->getPrezzo());
-    if (!v && !rifiuta(prezzoErrato))
+    if (!v && !rifiuta(errorePrezzo(dialogEditAll->getPrezzo())))
         return;
     if (conferma(tr("Vuoi veramente aggiornare tutti i prezzi d'acquisto a %1?").arg(euro(*v))))
         modificaSelezionati({QStringLiteral("prezzo")}, {*v});
@@ -326,9 +336,11 @@ void NVScarico::editAllAggTutti()
     const std::optional<QString> sconto = NVModificaMassa::sconto(dialogEditAll->getSconto());
     const std::optional<QString> prezzo = NVModificaMassa::prezzo(dialogEditAll->getPrezzo());
     const std::optional<QString> iva = NVModificaMassa::iva(dialogEditAll->getIva());
-    if ((codice.isEmpty() && !rifiuta(articoloVuoto)) || (descrizione.isEmpty() && !rifiuta(descrizioneVuota)) ||
-        (!pub && !rifiuta(prezzoPubErrato)) || (!sconto && !rifiuta(erroreSconto(dialogEditAll->getSconto()))) ||
-        (!prezziNascosti && !prezzo && !rifiuta(prezzoErrato)) ||
+    if ((codice.isEmpty() && !rifiuta(tr(articoloVuoto))) ||
+        (descrizione.isEmpty() && !rifiuta(tr(descrizioneVuota))) ||
+        (!pub && !rifiuta(errorePrezzoPub(dialogEditAll->getPrezzoPub()))) ||
+        (!sconto && !rifiuta(erroreSconto(dialogEditAll->getSconto()))) ||
+        (!prezziNascosti && !prezzo && !rifiuta(errorePrezzo(dialogEditAll->getPrezzo()))) ||
         (!prezziNascosti && !iva && !rifiuta(erroreIva(dialogEditAll->getIva()))))
         return;
     QStringList nuovi{tr("Articolo: %1").arg(virgolette(codice)), tr("Descrizione: %1").arg(virgolette(descrizione)),

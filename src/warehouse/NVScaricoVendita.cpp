@@ -78,7 +78,9 @@ bool NVScarico::cassaLibera()
     return false;
 }
 
-// The piece is the typed bar code's, or else the one selected row's.
+// The piece is the typed bar code's, or else the one selected row's. Blanks
+// around a code, as a scanner may send them, are no part of it; blanks alone
+// are no code.
 bool NVScarico::chiaveVendita(const QString& codice, QString& chiave)
 {
     if (codice.isEmpty()) {

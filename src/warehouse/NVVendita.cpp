@@ -17,19 +17,19 @@ constexpr double scontoMinimo = -9999.0;
 bool codiceValido(const QString& codice)
 {
     static const QRegularExpression cifre(QStringLiteral("^[0-9]{1,10}$"));
-    return cifre.match(codice).hasMatch();
+    return cifre.match(codice.trimmed()).hasMatch();
 }
 
 QString erroreCodice(const QString& codice)
 {
-    if (codice.isEmpty() || codiceValido(codice))
+    if (codice.trimmed().isEmpty() || codiceValido(codice))
         return QString();
     return QCoreApplication::translate("NVScarico", "Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.");
 }
 
 QString chiaveDaCodice(const QString& codice)
 {
-    return QString::number(codice.toULongLong());
+    return QString::number(codice.trimmed().toULongLong());
 }
 
 QString codiceStampato(const QString& chiave)
@@ -66,16 +66,18 @@ double scontoDaPrezzo(double listino, double prezzo)
 
 QString erroreVendita(const QString& prezzo, const QString& sconto)
 {
-    const std::optional<double> p = letto(prezzo);
+    const QString nonScaricato = QCoreApplication::translate("NVScarico", "\nArticolo non scaricato!");
+    const std::optional<double> p = NVNumero::leggi(prezzo, 2, -1e15, 1e15);
     if (p && *p > prezzoMassimo)
         return QCoreApplication::translate("NVScarico",
                                            "Prezzo troppo alto, massimo 50.000.000,00.\nArticolo non scaricato!");
-    if (!p || *p < 0.0)
-        return QCoreApplication::translate("NVScarico", "Prezzo di vendita non valido: da 0 a 50.000.000,00.\n"
-                                                        "Articolo non scaricato!");
-    if (!NVNumero::leggi(sconto, 2, scontoMinimo, 100.0))
-        return QCoreApplication::translate("NVScarico", "Sconto non valido: da -9999 a 100.\nArticolo non scaricato!");
-    return QString();
+    const QString errorePrezzo =
+        NVNumero::rifiuto(QCoreApplication::translate("NVScarico", "Prezzo di vendita"), prezzo, 2, 0.0, prezzoMassimo);
+    if (!errorePrezzo.isEmpty())
+        return errorePrezzo + nonScaricato;
+    const QString erroreSconto =
+        NVNumero::rifiuto(QCoreApplication::translate("NVScarico", "Sconto"), sconto, 2, scontoMinimo, 100.0);
+    return erroreSconto.isEmpty() ? QString() : erroreSconto + nonScaricato;
 }
 
 } // namespace NVVendita

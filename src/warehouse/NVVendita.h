@@ -9,12 +9,14 @@ namespace NVVendita {
 
 constexpr double prezzoMassimo = 50000000.0;
 
-// A bar code is 1 to 10 digits, leading zeros allowed (as printed on labels).
+// A bar code is 1 to 10 digits, leading zeros allowed (as printed on labels);
+// blanks around it, as a scanner or a paste may leave, do not count.
 bool codiceValido(const QString& codice);
 // The refusal of a bar code typed into a search filter; empty when the
-// filter is empty or holds a label's code.
+// filter is empty (or blank) or holds a label's code.
 QString erroreCodice(const QString& codice);
-// The key a valid bar code stands for, without its leading zeros: "0000000123" -> "123".
+// The key a valid bar code stands for, without its leading zeros or the
+// blanks around it: "0000000123 " -> "123".
 QString chiaveDaCodice(const QString& codice);
 // The key as printed and shown: left-padded with "0" to 10 digits.
 QString codiceStampato(const QString& chiave);
@@ -30,9 +32,10 @@ double prezzoScontato(double listino, double sconto);
 // Discount from list price and sale price: 100 - P / L x 100; 0 with a list price of 0.
 double scontoDaPrezzo(double listino, double prezzo);
 
-// The refusal of a sale price or a discount typed in the sale dialog, empty
-// when it is acceptable: a price from 0 to 50000000, a discount from -9999
-// (a price above the list price gives a negative discount) to 100.
+// The refusal of a sale price or a discount typed in the sale dialog, saying
+// why, empty when it is acceptable: a price from 0 to 50000000, a discount
+// from -9999 (a price above the list price gives a negative discount) to 100,
+// both with at most two decimals and thousands points before a comma.
 QString erroreVendita(const QString& prezzo, const QString& sconto);
 
 } // namespace NVVendita

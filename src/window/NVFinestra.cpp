@@ -96,7 +96,8 @@ bool NVFinestra::controllaDb()
     NVsql controllo(this);
     dialogSetup = new NVDialogSetup(this);
     for (QString motivo = preparaDb(controllo); !motivo.isEmpty(); motivo = preparaDb(controllo)) {
-        if (!chiediImpostazioni(controllo, motivo))
+        // A full server has the right settings: only waiting helps.
+        if (!(controllo.isPieno() ? chiediRiprova(motivo) : chiediImpostazioni(controllo, motivo)))
             return false;
     }
     if (controllo.dbPiuRecente()) {
@@ -150,13 +151,13 @@ QString NVFinestra::motivoDb(NVsql& controllo)
     if (!difetto.isEmpty())
         return difetto;
     if (!controllo.testServer())
-        return tr("Il server non risponde: %1").arg(controllo.getErroreServer());
-    if (!controllo.testDb() && !controllo.creaDb())
-        return tr("Impossibile creare il database: %1").arg(controllo.getErroreServer());
+        return motivoPasso(controllo, tr("Il server non risponde: %1"));
+    if (!controllo.testDb() && (controllo.isPieno() || !controllo.creaDb()))
+        return motivoPasso(controllo, tr("Impossibile creare il database: %1"));
     if (controllo.dbDaAggiornare() && !aggiornaDb(controllo))
-        return tr("Impossibile convertire il database: %1").arg(controllo.getErroreServer());
+        return motivoPasso(controllo, tr("Impossibile convertire il database: %1"));
     if ((controllo.dbVuoto() || controllo.dbIncompleto()) && !controllo.resetDb())
-        return tr("Impossibile riempire il database: %1").arg(controllo.getErroreServer());
+        return motivoPasso(controllo, tr("Impossibile riempire il database: %1"));
     return QString();
 }
 
@@ -175,6 +176,30 @@ bool NVFinestra::aggiornaDb(NVsql& controllo)
         avanzamento.setLabelText(tr("Aggiornamento del database in corso…\n%1").arg(passo));
         QCoreApplication::processEvents();
     });
+}
+
+// The server's own text of a failed step goes to the settings dialog; a
+// full server is told in the program's words alone.
+QString NVFinestra::motivoPasso(const NVsql& controllo, const QString& passo)
+{
+    return controllo.isPieno() ? controllo.messaggioErrore() : passo.arg(controllo.getErroreServer());
+}
+
+// The server refuses more connections: the user may try again once another
+// workstation has closed the program, or leave it.
+bool NVFinestra::chiediRiprova(const QString& messaggio)
+{
+    QMessageBox* box = NVModale::creaErrore(this);
+    box->setStandardButtons(QMessageBox::Retry | QMessageBox::Close);
+    box->button(QMessageBox::Retry)->setText(tr("Riprova"));
+    box->button(QMessageBox::Close)->setText(tr("Esci dal programma"));
+    box->setEscapeButton(QMessageBox::Close);
+    box->setText(messaggio);
+    // Shown even when a failure of this check already silenced the boxes of
+    // the action: this is the question that decides whether the program starts.
+    const int risposta = NVModale::esegui(box);
+    delete box;
+    return risposta == QMessageBox::Retry;
 }
 
 // Shows the settings as the file holds them, with why they are asked;

@@ -162,25 +162,30 @@ public slots:
     void printFatturaSalvata();
     void addPrintBolla();
     void printBolla();
-    // The purchase prices and the profit stay revealed for the rest of the
-    // run once the password has been given (print engine, warehouse view and
-    // statistics read this one state).
+    // The purchase prices and the profit, once the password has been given,
+    // stay revealed until they are hidden again or the warehouse view is
+    // left; the warehouse view, the statistics, the piece pickers and the
+    // print engine all show this one state from the moment it changes.
     bool passwordChecked() const;
     // Asks the password unless the prices are already revealed; true when
     // they are revealed afterwards.
     bool chiediPassword(QWidget* genitore);
     void nascondiPrezzi();
     NVScarico* getNVScaricoP() const { return scarico; }
+    NVStampante* getStampante() const { return stampante; }
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    void impostaPrezzi(bool visibili);
     bool controllaDb();
     void proteggiImpostazioni();
     bool chiediImpostazioni(NVsql& controllo, const QString& motivo);
     bool aggiornaDb(NVsql& controllo);
+    bool chiediRiprova(const QString& messaggio);
+    static QString motivoPasso(const NVsql& controllo, const QString& passo);
     QString preparaDb(NVsql& controllo);
     QString motivoDb(NVsql& controllo);
     void creaAttrezzi();

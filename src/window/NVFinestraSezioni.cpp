@@ -69,11 +69,10 @@ template <typename Modulo> void apriModifica(Modulo* modulo, const QString& tito
 // actions off, and the section locks given up with the lock connection.
 void NVFinestra::nascondiTutto()
 {
-    // Purchase prices revealed in the warehouse view stay revealed only while
-    // it is on screen: leaving it hides them again (unchecking the action
-    // hides the columns).
-    if (scarico->isVisibleTo(this) && azionePrezzoAcquisto->isChecked())
-        azionePrezzoAcquisto->setChecked(false);
+    // Purchase prices shown in the warehouse view stay shown only while it is
+    // on screen: leaving it hides them again, on every screen.
+    if (scarico->isVisibleTo(this) && passwordChecked())
+        nascondiPrezzi();
     for (QWidget* schermata : schermate())
         schermata->hide();
     azioneStampaEtichette->setEnabled(false);
@@ -627,10 +626,12 @@ void NVFinestra::editStagione()
 
 // --- statistics ------------------------------------------------------------------
 
+// The warehouse view left here hides the purchase prices before the page is
+// built, so the page shows them as every other screen does.
 void NVFinestra::visStatistiche(int pagina)
 {
-    stat->mostraTab(pagina);
     nascondiTutto();
+    stat->mostraTab(pagina);
     barra->mostraSezione(QStringLiteral("statistiche"));
     stat->show();
 }

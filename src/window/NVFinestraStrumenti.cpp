@@ -14,6 +14,7 @@
 #include "NVProgrammiEsterni.h"
 #include "NVScarico.h"
 #include "NVStampante.h"
+#include "NVStat.h"
 #include "NVTabella.h"
 #include "NVTabellaMagazzino.h"
 #include "NVsql.h"
@@ -85,9 +86,7 @@ void NVFinestra::mostraAbout()
 void NVFinestra::hidePrezzo(bool mostra)
 {
     scarico->hidePrezzo(mostra);
-    // A refused password unchecks the action again, which runs this slot once
-    // more with false and changes nothing further.
-    azionePrezzoAcquisto->setChecked(!scarico->prezziNascosti);
+    impostaPrezzi(!scarico->prezziNascosti);
 }
 
 bool NVFinestra::passwordChecked() const
@@ -116,15 +115,26 @@ bool NVFinestra::chiediPassword(QWidget* genitore)
         NVModale::mostra(msgAvviso, tr("Password errata, accesso negato!"));
         return false;
     }
-    // The warehouse view reads the same state when it shows its columns.
-    const QSignalBlocker silenzio(azionePrezzoAcquisto);
-    azionePrezzoAcquisto->setChecked(true);
+    impostaPrezzi(true);
     return true;
 }
 
 void NVFinestra::nascondiPrezzi()
 {
-    azionePrezzoAcquisto->setChecked(false);
+    impostaPrezzi(false);
+}
+
+// The tick of "Prezzo d'acquisto" is the one record of the state; the
+// warehouse view and the statistics follow it as soon as it changes. The
+// password has been checked by then, so the tick is set without asking again.
+void NVFinestra::impostaPrezzi(bool visibili)
+{
+    scarico->mostraPrezzi(visibili);
+    {
+        const QSignalBlocker silenzio(azionePrezzoAcquisto);
+        azionePrezzoAcquisto->setChecked(visibili);
+    }
+    stat->aggiornaPrezzi();
 }
 
 // --- printing ------------------------------------------------------------------

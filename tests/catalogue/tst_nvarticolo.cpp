@@ -14,6 +14,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 
@@ -343,8 +344,17 @@ void TstNVArticolo::controlli_data()
     QTest::addColumn<QString>("testo");
     QTest::addColumn<bool>("conPassword");
     QTest::addColumn<QString>("messaggio");
-    const QString pubblico = "Prezzo al pubblico errato, (da 0,00 a  50.000.000,00).\nCorreggere prezzo al pubblico!";
-    const QString acquisto = "Prezzo d'acquisto errato, (da 0,00 a  50.000.000,00).\nCorreggere prezzo d'acquisto!";
+    const auto pubblico = [](const QString& motivo) -> QString {
+        return "Prezzo al pubblico: " + motivo + ".\nCorreggere prezzo al pubblico!";
+    };
+    const auto acquisto = [](const QString& motivo) -> QString {
+        return "Prezzo d'acquisto: " + motivo + ".\nCorreggere prezzo d'acquisto!";
+    };
+    const auto sconto = [](const QString& motivo) -> QString { return "Sconto (%): " + motivo + "."; };
+    const auto iva = [](const QString& motivo) -> QString { return "IVA (%): " + motivo + "."; };
+    const auto fuori = [](const QString& testo) -> QString {
+        return "\"" + testo + "\" è fuori dai limiti (da 0,00 a 50.000.000,00)";
+    };
     QTest::newRow("no code") << "campoArticolo"
                              << "" << false << "Il campo articolo non può essere vuoto";
     QTest::newRow("no description") << "campoDescrizione"
@@ -356,19 +366,16 @@ void TstNVArticolo::controlli_data()
     QTest::newRow("no public price") << "campoPrezzoPub"
                                      << "" << false << "Devi inserire il prezzo al pubblico";
     QTest::newRow("purchase price too high") << "campoPrezzo"
-                                             << "50000000,01" << true << acquisto;
+                                             << "50000000,01" << true << acquisto(fuori("50000000,01"));
     QTest::newRow("negative purchase price") << "campoPrezzo"
-                                             << "-1" << true << acquisto;
+                                             << "-1" << true << acquisto(fuori("-1"));
     QTest::newRow("public price too high") << "campoPrezzoPub"
-                                           << "50000000.01" << false << pubblico;
+                                           << "50000000.01" << false << pubblico(fuori("50000000.01"));
     QTest::newRow("negative public price") << "campoPrezzoPub"
-                                           << "-1" << false << pubblico;
-    QTest::newRow("public price of two separators") << "campoPrezzoPub"
-                                                    << "1.250,00" << false << pubblico;
+                                           << "-1" << false << pubblico(fuori("-1"));
     QTest::newRow("discount that is no number")
         << "campoSconto"
-        << "-" << false
-        << "Sconto (%) errato: inserisci un numero da -9999 a 9999\n(usa la virgola o il punto per i decimali).";
+        << "-" << false << sconto("\"-\" non è un numero; scrivi ad esempio 1234,50 oppure 1.234,50");
     QTest::newRow("highest public price") << "campoPrezzoPub"
                                           << "50000000" << false << salvato;
     QTest::newRow("highest purchase price") << "campoPrezzo"
@@ -377,24 +384,51 @@ void TstNVArticolo::controlli_data()
                                     << "" << false << salvato;
     QTest::newRow("discount of minus five") << "campoSconto"
                                             << "-5" << false << salvato;
+    // as the shop writes amounts: thousands points before the decimal comma
+    QTest::newRow("public price with thousands") << "campoPrezzoPub"
+                                                 << "1.234,50" << false << salvato;
+    QTest::newRow("purchase price with thousands") << "campoPrezzo"
+                                                   << "1.234,50" << true << salvato;
+    QTest::newRow("discount with thousands") << "campoSconto"
+                                             << "1.234,50" << false << salvato;
     // typed key by key: no key is dropped so that another number goes on
-    const QString sconto =
-        "Sconto (%) errato: inserisci un numero da -9999 a 9999\n(usa la virgola o il punto per i decimali).";
-    const QString iva = "IVA (%) errato: inserisci un numero intero da 0 a 100.";
-    for (const QString& errato : QStringList{"1e9", "abc", "12,345", "1.234,50", "abc1e9-12.345"}) {
-        QTest::addRow("public price \"%s\"", qPrintable(errato)) << "campoPrezzoPub" << errato << false << pubblico;
-        QTest::addRow("purchase price \"%s\"", qPrintable(errato)) << "campoPrezzo" << errato << true << acquisto;
-        QTest::addRow("discount \"%s\"", qPrintable(errato)) << "campoSconto" << errato << false << sconto;
-        QTest::addRow("VAT \"%s\"", qPrintable(errato)) << "campoIva" << errato << true << iva;
+    const QString nonNumero = "\"%1\" non è un numero; scrivi ad esempio 1234,50 oppure 1.234,50";
+    const QString nonIntero = "\"%1\" non è un numero intero";
+    for (const QString& errato : QStringList{"1e9", "abc", "abc1e9-12.345"}) {
+        QTest::addRow("public price \"%s\"", qPrintable(errato))
+            << "campoPrezzoPub" << errato << false << pubblico(nonNumero.arg(errato));
+        QTest::addRow("purchase price \"%s\"", qPrintable(errato))
+            << "campoPrezzo" << errato << true << acquisto(nonNumero.arg(errato));
+        QTest::addRow("discount \"%s\"", qPrintable(errato))
+            << "campoSconto" << errato << false << sconto(nonNumero.arg(errato));
+        QTest::addRow("VAT \"%s\"", qPrintable(errato)) << "campoIva" << errato << true << iva(nonIntero.arg(errato));
     }
+    const QString decimali = "\"12,345\" ha troppi decimali, al massimo 2";
+    QTest::newRow("public price \"12,345\"") << "campoPrezzoPub"
+                                             << "12,345" << false << pubblico(decimali);
+    QTest::newRow("purchase price \"12,345\"") << "campoPrezzo"
+                                               << "12,345" << true << acquisto(decimali);
+    QTest::newRow("discount \"12,345\"") << "campoSconto"
+                                         << "12,345" << false << sconto(decimali);
+    QTest::newRow("VAT \"12,345\"") << "campoIva"
+                                    << "12,345" << true << iva(nonIntero.arg("12,345"));
+    const QString ambiguo = "\"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234";
+    QTest::newRow("public price \"1.234\"") << "campoPrezzoPub"
+                                            << "1.234" << false << pubblico(ambiguo + " oppure 1.234,00");
+    QTest::newRow("purchase price \"1.234\"") << "campoPrezzo"
+                                              << "1.234" << true << acquisto(ambiguo + " oppure 1.234,00");
+    QTest::newRow("discount \"1.234\"") << "campoSconto"
+                                        << "1.234" << false << sconto(ambiguo + " oppure 1.234,00");
+    QTest::newRow("VAT \"1.234\"") << "campoIva"
+                                   << "1.234" << true << iva(ambiguo);
     QTest::newRow("public price of minus five") << "campoPrezzoPub"
-                                                << "-5" << false << pubblico;
+                                                << "-5" << false << pubblico(fuori("-5"));
     QTest::newRow("purchase price of minus five") << "campoPrezzo"
-                                                  << "-5" << true << acquisto;
+                                                  << "-5" << true << acquisto(fuori("-5"));
     QTest::newRow("VAT of minus five") << "campoIva"
-                                       << "-5" << true << iva;
+                                       << "-5" << true << iva("\"-5\" è fuori dai limiti (da 0 a 100)");
     QTest::newRow("VAT 1501") << "campoIva"
-                              << "1501" << true << iva;
+                              << "1501" << true << iva("\"1501\" è fuori dai limiti (da 0 a 100)");
 }
 
 // A refused field stops the save before anything is locked or written; the
@@ -416,8 +450,11 @@ void TstNVArticolo::controlli()
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
     if (messaggio == salvato) {
         QCOMPARE(db.valore("SELECT misura FROM articoli"), QString("42"));
-        if (campo == "campoSconto" && !testo.isEmpty())
-            QCOMPARE(db.valore("SELECT sconto FROM articoli"), QString("-5.00"));
+        const QMap<QString, QString> colonne{
+            {"campoSconto", "sconto"}, {"campoPrezzoPub", "prezzo_pub"}, {"campoPrezzo", "prezzo"}};
+        const QMap<QString, QString> scritti{{"-5", "-5.00"}, {"1.234,50", "1234.50"}};
+        if (scritti.contains(testo))
+            QCOMPARE(db.valore("SELECT " + colonne.value(campo).toLatin1() + " FROM articoli"), scritti.value(testo));
         return;
     }
     QCOMPARE(db.valore(colonne), originale);

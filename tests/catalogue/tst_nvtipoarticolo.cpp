@@ -169,7 +169,11 @@ void TstNVTipoArticolo::controlli_data()
     QTest::addColumn<QString>("salvato");
     const QString ok = "Nuova tipologia di articoli creata";
     const QString iva = "Valore IVA errato: inserisci un numero intero da 0 a 100.";
-    const QString sconto = "Sconto errato: inserisci un numero da 0 a 100\n(usa la virgola o il punto per i decimali).";
+    const auto sconto = [](const QString& motivo) -> QString { return "Sconto: " + motivo + "."; };
+    const auto fuori = [&](const QString& testo) -> QString {
+        return sconto("\"" + testo + "\" è fuori dai limiti (da 0,00 a 100,00)");
+    };
+    const QString nonNumero = "\"%1\" non è un numero; scrivi ad esempio 1234,50 oppure 1.234,50";
     QTest::newRow("no description first") << ""
                                           << ""
                                           << "x"
@@ -198,19 +202,28 @@ void TstNVTipoArticolo::controlli_data()
                                          << "7.25" << ok << "Borse|0|7.25";
     QTest::newRow("discount above 100") << "Borse"
                                         << "22"
-                                        << "100,01" << sconto << "";
+                                        << "100,01" << fuori("100,01") << "";
     QTest::newRow("negative discount") << "Borse"
                                        << "22"
-                                       << "-1" << sconto << "";
+                                       << "-1" << fuori("-1") << "";
     QTest::newRow("infinite discount") << "Borse"
                                        << "22"
-                                       << "inf" << sconto << "";
+                                       << "inf" << sconto(nonNumero.arg("inf")) << "";
     // typed key by key: no key is dropped so that another number goes on
-    for (const QString& errato : QStringList{"-5", "1e9", "abc", "12,345", "1.234,50", "abc150-1"}) {
+    for (const QString& errato : QStringList{"-5", "1e9", "abc", "12,345", "1.234,50", "abc150-1"})
         QTest::addRow("VAT \"%s\"", qPrintable(errato)) << "Borse" << errato << "0" << iva << "";
+    QTest::newRow("discount \"-5\"") << "Borse"
+                                     << "22"
+                                     << "-5" << fuori("-5") << "";
+    QTest::newRow("discount \"1.234,50\"") << "Borse"
+                                           << "22"
+                                           << "1.234,50" << fuori("1.234,50") << "";
+    QTest::newRow("discount \"12,345\"") << "Borse"
+                                         << "22"
+                                         << "12,345" << sconto("\"12,345\" ha troppi decimali, al massimo 2") << "";
+    for (const QString& errato : QStringList{"1e9", "abc", "abc150-1"})
         QTest::addRow("discount \"%s\"", qPrintable(errato)) << "Borse"
-                                                             << "22" << errato << sconto << "";
-    }
+                                                             << "22" << errato << sconto(nonNumero.arg(errato)) << "";
 }
 
 void TstNVTipoArticolo::controlli()

@@ -314,7 +314,8 @@ void TstNVControlli::prezzo_data()
     QTest::newRow("above") << "50000000.01" << false;
     QTest::newRow("below") << "-50000001" << false;
     QTest::newRow("comma") << "12,50" << true;
-    QTest::newRow("comma and point") << "1.250,00" << false;
+    QTest::newRow("thousands and comma") << "1.250,00" << true;
+    QTest::newRow("thousands out of place") << "12.50,00" << false;
     QTest::newRow("two commas") << "12,5,0" << false;
     QTest::newRow("three decimals") << "1.234" << false;
     QTest::newRow("group separator") << "1,000" << false;

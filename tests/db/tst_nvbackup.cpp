@@ -6,16 +6,20 @@
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
+#include "NVUtentePieno.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -38,7 +42,7 @@ QByteArray leggi(const QString& percorso)
 // itself, writes the given content to its result file, prints the given
 // error text and exits with the given code.
 QString strumentoFinto(const QString& cartellaMysql, int codice, const QByteArray& errore, const QByteArray& contenuto,
-                       const QString& nome = QStringLiteral("mysqldump"))
+                       const QString& nome = QStringLiteral("mysqldump"), const QByteArray& pausa = QByteArray())
 {
     const QString bin = cartellaMysql + "/bin";
     QDir().mkpath(bin);
@@ -52,10 +56,10 @@ QString strumentoFinto(const QString& cartellaMysql, int codice, const QByteArra
                "env > ambiente\n"
                "for a in \"$@\"; do case \"$a\" in --result-file=*) out=\"${a#--result-file=}\";;\n"
                "  --defaults-extra-file=*) f=\"${a#--defaults-extra-file=}\"; cp \"$f\" opzioni;"
-               " stat -c %a \"$f\" > permessi;; esac; done\n"
-               "printf '%s' '" +
-               contenuto + "' > \"$out\"\n" + (errore.isEmpty() ? QByteArray() : "echo '" + errore + "' >&2\n") +
-               "exit " + QByteArray::number(codice) + "\n");
+               " stat -c %a \"$f\" > permessi;; esac; done\n" +
+               (pausa.isEmpty() ? QByteArray() : "sleep " + pausa + "\n") + "printf '%s' '" + contenuto +
+               "' > \"$out\"\n" + (errore.isEmpty() ? QByteArray() : "echo '" + errore + "' >&2\n") + "exit " +
+               QByteArray::number(codice) + "\n");
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return programma;
@@ -72,6 +76,33 @@ void faiBackup(NVDialogBackup& d)
 {
     d.findChild<QPushButton*>("pulsanteCopia")->click();
 }
+
+// Watches the dialog while a backup runs, the event loop running: records
+// whether the busy window was up, and stops the copy from it when asked.
+struct Osservatore {
+    QTimer timer;
+    bool vista = false;
+    QString etichetta;
+    QString annulla;
+    Qt::WindowModality modalita = Qt::NonModal;
+
+    Osservatore(NVDialogBackup& d, bool ferma)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, &d, ferma] {
+            auto* attesa = d.findChild<QProgressDialog*>("attesaCopia");
+            if (!attesa || !attesa->isVisible() || vista)
+                return;
+            vista = true;
+            etichetta = attesa->labelText();
+            const QList<QPushButton*> pulsanti = attesa->findChildren<QPushButton*>();
+            annulla = pulsanti.isEmpty() ? QString() : pulsanti.first()->text();
+            modalita = attesa->windowModality();
+            if (ferma)
+                attesa->cancel();
+        });
+        timer.start(20);
+    }
+};
 
 // The files a dump is written into before it takes its final name.
 QStringList parziali(const QString& cartella)
@@ -112,6 +143,12 @@ private slots:
     void realDumpTool();
     void realDumpToolWrongPassword();
     void hungToolStoppedAndReported();
+    void busyWindowWhileDumping();
+    void stoppedByTheUser();
+    void toolThatCannotStart();
+    void realDumpToolTableHeld();
+    void realDumpToolServerFull();
+    void lockStatementQuotesNames();
 };
 
 void TstNVBackup::init()
@@ -171,34 +208,64 @@ void TstNVBackup::dumpFailureReported_data()
     QTest::addColumn<QByteArray>("errore");
     QTest::addColumn<QByteArray>("contenuto");
     QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("registro");
     QTest::newRow("access denied") << 2 << QByteArray("mysqldump: Got error: 1045: Access denied") << QByteArray("x")
-                                   << "mysqldump: Got error: 1045: Access denied";
-    QTest::newRow("silent failure") << 3 << QByteArray() << QByteArray() << "%1 è terminato con il codice 3.";
-    QTest::newRow("nothing written") << 0 << QByteArray() << QByteArray() << "%1 non ha scritto alcun dato.";
+                                   << "L'utente del database non ha i permessi per fare la copia.\n"
+                                      "Chiedi all'amministratore del server."
+                                   << "Got error: 1045: Access denied";
+    QTest::newRow("server gone")
+        << 2 << QByteArray("mysqldump: Could not execute SELECT: Lost connection to server during query (2013)")
+        << QByteArray("x") << NVTest::serverIrraggiungibile << "Lost connection to server during query \\(2013\\)";
+    QTest::newRow("server unreachable")
+        << 2 << QByteArray("mysqldump: Got error: 2002: \"Can not connect to server (115)\" when trying to connect")
+        << QByteArray() << NVTest::serverIrraggiungibile << "Got error: 2002";
+    QTest::newRow("archive in use") << 2
+                                    << QByteArray("mysqldump: Got error: 1205: \"Lock wait timeout exceeded\" "
+                                                  "when using LOCK TABLES")
+                                    << QByteArray("x") << NVTest::archivioOccupato << "Lock wait timeout exceeded";
+    QTest::newRow("server full") << 2
+                                 << QByteArray("mysqldump: Got error: 1040: \"Too many connections\" when trying "
+                                               "to connect")
+                                 << QByteArray() << NVTest::serverPieno << "Too many connections";
+    QTest::newRow("disk full") << 2 << QByteArray("mysqldump: Got errno 28 on write") << QByteArray("x")
+                               << "Impossibile scrivere la copia nella cartella delle copie di sicurezza:\n"
+                                  "controlla che il disco non sia pieno e che la cartella sia scrivibile."
+                               << "Got errno 28 on write";
+    const QString altro = "Il programma mysqldump non è riuscito a fare la copia:\n"
+                          "i dettagli sono nel registro del programma.";
+    QTest::newRow("silent failure") << 3 << QByteArray() << QByteArray() << altro << "terminato con il codice 3";
+    QTest::newRow("nothing written") << 0 << QByteArray() << QByteArray() << altro << "non ha scritto alcun dato";
 }
 
+// The box says in Italian what failed; the tool's own text goes to the log
+// alone.
 void TstNVBackup::dumpFailureReported()
 {
     QFETCH(int, codice);
     QFETCH(QByteArray, errore);
     QFETCH(QByteArray, contenuto);
     QFETCH(QString, messaggio);
+    QFETCH(QString, registro);
     NVTestDb db;
     QVERIFY(db.creaTabelle());
     const QString mysql = db.cartella() + "/mysql";
     const QString backup = db.cartella() + "/copie";
-    const QString programma = strumentoFinto(mysql, codice, errore, contenuto);
+    strumentoFinto(mysql, codice, errore, contenuto);
     impostaCartelle(db, mysql, "", "", backup);
     QVERIFY(QDir().mkpath(backup));
     scrivi(backup + "/" + oggi + ".sql", "-- dump del mattino");
     FintoModale modale;
     NVDialogBackup d(nullptr);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Norvel: copia di sicurezza non riuscita: .*" + registro));
     faiBackup(d);
-    QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza dei dati non riuscita!\n" + messaggio.arg(programma)});
+    QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza dei dati non riuscita!\n" + messaggio});
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
     // the morning's dump of the same day is still there
     QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump del mattino"));
     QCOMPARE(parziali(backup), QStringList());
+    // nothing of the archive stays held
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("LOCK TABLES articoli WRITE"));
 }
 
 // Two workstations backing up into one shared folder on the same day must
@@ -390,8 +457,10 @@ void TstNVBackup::realDumpToolWrongPassword()
     NVImpostazioni imp = db.impostazioni();
     imp.userPwd = "sbagliata";
     const QString file = db.cartella() + "/" + oggi + ".sql";
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Norvel: copia di sicurezza non riuscita: .*Access denied"));
     const NVBackup::Esito esito = NVBackup::dump(NVBackup::trovaStrumento(""), imp, file);
-    QVERIFY(!esito.riuscito);
+    QVERIFY(!esito.riuscito());
+    QCOMPARE(esito.guasto, NVBackup::Guasto::permessi);
     QVERIFY2(esito.errore.contains("Access denied"), qPrintable(esito.errore));
     QVERIFY(!esito.errore.contains("sbagliata"));
     QVERIFY(!QFile::exists(file));
@@ -406,12 +475,136 @@ void TstNVBackup::hungToolStoppedAndReported()
     QVERIFY(QFile::setPermissions(programma, QFile::ReadOwner | QFile::ExeOwner));
     const QString file = db.cartella() + "/" + oggi + ".sql";
     scrivi(file, "-- dump della mattina");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Norvel: copia di sicurezza non riuscita: .*fermato"));
     const NVBackup::Esito esito =
         NVBackup::dump(programma, db.impostazioni(), file, QProcessEnvironment::systemEnvironment(), 200);
-    QVERIFY(!esito.riuscito);
-    QCOMPARE(esito.errore, programma + " non ha finito in tempo ed è stato fermato.");
+    QVERIFY(!esito.riuscito());
+    QCOMPARE(esito.guasto, NVBackup::Guasto::silenzio);
+    QCOMPARE(esito.errore, programma + " non ha scritto nulla per 200 ms ed è stato fermato.");
     QCOMPARE(leggi(file), QByteArray("-- dump della mattina"));
     QCOMPARE(parziali(db.cartella()), QStringList());
+}
+
+// While the tool runs the event loop goes on and a busy window, over the
+// dialog, says that the copy is under way.
+void TstNVBackup::busyWindowWhileDumping()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const QString mysql = db.cartella() + "/mysql";
+    const QString backup = db.cartella() + "/copie";
+    strumentoFinto(mysql, 0, "", "-- dump", "mysqldump", "1");
+    impostaCartelle(db, mysql, "", "", backup);
+    FintoModale modale;
+    NVDialogBackup d(nullptr);
+    Osservatore osservatore(d, false);
+    faiBackup(d);
+    QVERIFY(osservatore.vista);
+    QCOMPARE(osservatore.etichetta, QString("Copia del database in corso..."));
+    QCOMPARE(osservatore.annulla, QString("Annulla"));
+    QCOMPARE(osservatore.modalita, Qt::WindowModal);
+    QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza dei dati completata!"});
+    QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump"));
+    QVERIFY(!d.findChild<QProgressDialog*>("attesaCopia"));
+}
+
+void TstNVBackup::stoppedByTheUser()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const QString mysql = db.cartella() + "/mysql";
+    const QString dati = db.cartella() + "/dati";
+    const QString backup = db.cartella() + "/copie";
+    QVERIFY(QDir().mkpath(mysql + "/bin"));
+    scrivi(mysql + "/bin/mysqldump", "#!/bin/sh\nexec sleep 600\n");
+    QVERIFY(QFile::setPermissions(mysql + "/bin/mysqldump", QFile::ReadOwner | QFile::ExeOwner));
+    QVERIFY(QDir().mkpath(dati));
+    scrivi(dati + "/ibdata1", "dati");
+    impostaCartelle(db, mysql, dati, "", backup);
+    FintoModale modale;
+    NVDialogBackup d(nullptr);
+    Osservatore osservatore(d, true);
+    faiBackup(d);
+    QVERIFY(osservatore.vista);
+    QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza annullata."});
+    QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+    QVERIFY(!QFile::exists(backup + "/" + oggi + ".sql"));
+    QVERIFY(!QFile::exists(backup + "/" + oggi + "/ibdata1"));
+    QCOMPARE(parziali(backup), QStringList());
+    // the archive is free again
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("LOCK TABLES articoli WRITE"));
+}
+
+void TstNVBackup::toolThatCannotStart()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const QString mysql = db.cartella() + "/mysql";
+    const QString backup = db.cartella() + "/copie";
+    QVERIFY(QDir().mkpath(mysql + "/bin"));
+    scrivi(mysql + "/bin/mysqldump", "#!/nessuna/shell\n");
+    QVERIFY(QFile::setPermissions(mysql + "/bin/mysqldump", QFile::ReadOwner | QFile::ExeOwner));
+    impostaCartelle(db, mysql, "", "", backup);
+    FintoModale modale;
+    NVDialogBackup d(nullptr);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Norvel: copia di sicurezza non riuscita: .*mysqldump: "));
+    faiBackup(d);
+    QCOMPARE(modale.testi(),
+             QStringList{"Copia di sicurezza dei dati non riuscita!\nImpossibile avviare il programma "
+                         "mysqldump.\nControlla la cartella mysql in Impostazioni, Imposta programma."});
+    QCOMPARE(parziali(backup), QStringList());
+}
+
+// Another workstation holds a table: the copy waits for it no longer than
+// any statement of the program and says so in Italian; the server's text
+// and the statement go to the log.
+void TstNVBackup::realDumpToolTableHeld()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const QString backup = db.cartella() + "/copie";
+    impostaCartelle(db, "", "", "", backup);
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("LOCK TABLES articoli WRITE"));
+    FintoModale modale;
+    modale.attendiErrore();
+    NVTest::attendiNelRegistro("LOCK TABLES ");
+    NVDialogBackup d(nullptr);
+    faiBackup(d);
+    QCOMPARE(modale.testi(), QStringList{NVTest::archivioOccupato});
+    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+    QVERIFY(!QFile::exists(backup + "/" + oggi + ".sql"));
+    QCOMPARE(parziali(backup), QStringList());
+    QVERIFY(d.findChild<QProgressBar*>("barraAvanzamento")->isHidden());
+    // once it is free the copy goes through
+    altra.reset();
+    modale.svuota();
+    QCoreApplication::processEvents();
+    faiBackup(d);
+    QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza dei dati completata!"});
+    QVERIFY(leggi(backup + "/" + oggi + ".sql").contains("INSERT INTO `cap`"));
+}
+
+// The tool finds no connection left on the server: the one message of a full
+// server.
+void TstNVBackup::realDumpToolServerFull()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    NVUtentePieno utente;
+    QVERIFY(utente.occupa(db));
+    const QString file = db.cartella() + "/" + oggi + ".sql";
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Norvel: copia di sicurezza non riuscita: .*max_user_connections"));
+    const NVBackup::Esito esito = NVBackup::dump(NVBackup::trovaStrumento(""), utente.impostazioni(db), file);
+    QCOMPARE(esito.guasto, NVBackup::Guasto::pieno);
+    QVERIFY(!QFile::exists(file));
+}
+
+void TstNVBackup::lockStatementQuotesNames()
+{
+    QCOMPARE(NVBackup::istruzioneBlocco({"articoli", "x`y"}), QString("LOCK TABLES `articoli` READ, `x``y` READ"));
 }
 
 void TstNVBackup::opzioniLetteDalloStrumento_data()

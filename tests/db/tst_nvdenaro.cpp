@@ -31,7 +31,10 @@ void TstNVDenaro::centesimi_data()
     QTest::newRow("above bound") << "50000000.01" << false << qint64(0);
     QTest::newRow("three decimals") << "1.234" << false << qint64(0);
     QTest::newRow("comma") << "1,50" << true << qint64(150);
-    QTest::newRow("comma and point") << "1.250,00" << false << qint64(0);
+    QTest::newRow("thousands and comma") << "1.250,00" << true << qint64(125000);
+    QTest::newRow("millions") << "1.234.567,89" << true << qint64(123456789);
+    QTest::newRow("thousands point alone") << "1.250" << false << qint64(0);
+    QTest::newRow("thousands out of place") << "1.23,4" << false << qint64(0);
     QTest::newRow("two commas") << "12,5,0" << false << qint64(0);
     QTest::newRow("exponent") << "1e5" << false << qint64(0);
     QTest::newRow("empty") << "" << false << qint64(0);

@@ -4,15 +4,84 @@
 #include "NVEscape.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
+#include "NVUtentePieno.h"
 #include "NVsql.h"
 
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
+#include <arpa/inet.h>
 #include <atomic>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A loopback server that answers every connection with the one error
+// packet a server sends when it turns a client away at the handshake, as a
+// full server does; the real client library reads it.
+class ServerCheRifiuta
+{
+public:
+    ServerCheRifiuta(int codice, const QByteArray& testo)
+    {
+        presa = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in indirizzo{};
+        indirizzo.sin_family = AF_INET;
+        indirizzo.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t lunghezza = sizeof indirizzo;
+        auto* generico = reinterpret_cast<sockaddr*>(&indirizzo);
+        if (bind(presa, generico, lunghezza) != 0 || listen(presa, 4) != 0 ||
+            getsockname(presa, generico, &lunghezza) != 0)
+            qFatal("refusing server: cannot listen");
+        porta = QByteArray::number(ntohs(indirizzo.sin_port));
+        const QByteArray corpo =
+            "\xff" + QByteArray(1, char(codice & 0xff)) + QByteArray(1, char(codice >> 8)) + "#08004" + testo;
+        const auto n = corpo.size();
+        pacchetto = QByteArray(1, char(n & 0xff)) + char((n >> 8) & 0xff) + char(n >> 16) + char(0) + corpo;
+        filo = std::thread([this] { servi(); });
+    }
+    ~ServerCheRifiuta()
+    {
+        fine = true;
+        filo.join();
+        close(presa);
+    }
+    ServerCheRifiuta(const ServerCheRifiuta&) = delete;
+    ServerCheRifiuta& operator=(const ServerCheRifiuta&) = delete;
+
+    QByteArray numero() const { return porta; }
+
+private:
+    void servi()
+    {
+        while (!fine) {
+            pollfd attesa{presa, POLLIN, 0};
+            if (poll(&attesa, 1, 50) <= 0)
+                continue;
+            const int cliente = accept(presa, nullptr, nullptr);
+            if (cliente < 0)
+                continue;
+            if (write(cliente, pacchetto.constData(), size_t(pacchetto.size())) != pacchetto.size())
+                qWarning("refusing server: short write");
+            close(cliente);
+        }
+    }
+
+    int presa = -1;
+    QByteArray porta;
+    QByteArray pacchetto;
+    std::atomic<bool> fine{false};
+    std::thread filo;
+};
+
+} // namespace
 
 class TstNVsql : public QObject
 {
@@ -30,6 +99,10 @@ private slots:
     void openConnectionMissing();
     void lostOpenConnection();
     void connettiFails();
+    void serverFull_data();
+    void serverFull();
+    void serverFullCodes_data();
+    void serverFullCodes();
     void lastIdAndRighe();
     void oneShotLeavesOpenConnectionAlone();
     void namedLocksAcrossWorkstations();
@@ -313,6 +386,102 @@ void TstNVsql::connettiFails()
     QCoreApplication::processEvents();
     QVERIFY(!sql.esegui("SELECT 1"));
     QCOMPARE(modale.testi(), QStringList(2, "Errore di connessione al database!"));
+}
+
+void TstNVsql::serverFull_data()
+{
+    QTest::addColumn<int>("operazione");
+    QTest::newRow("one-shot select") << 0;
+    QTest::newRow("one-shot execution") << 1;
+    QTest::newRow("open connection") << 2;
+}
+
+// The server refuses one more connection: every way into it says so in the
+// program's words, once per action; the server's own text goes to the log.
+void TstNVsql::serverFull()
+{
+    QFETCH(int, operazione);
+    NVTestDb db;
+    db.esegui("CREATE TABLE t (id INT)");
+    NVUtentePieno utente;
+    const NVImpostazioni imp = utente.impostazioni(db);
+    FintoModale modale;
+    modale.attendiErrore();
+    NVsql sql(nullptr);
+    sql.scriviConfig(QString::fromLatin1(imp.serverAddr), QString::fromLatin1(imp.serverPort),
+                     QString::fromLatin1(imp.userLog), QString::fromLatin1(imp.userPwd),
+                     QString::fromLatin1(imp.dbName));
+    // the kept connection goes with the others: a new one is needed
+    QVERIFY(sql.query("SELECT 1"));
+    utente.limita(1);
+    QVERIFY(utente.occupa(db));
+    NVTest::attendiConnessioneNelRegistro("max_user_connections");
+    const auto esegui = [&] {
+        switch (operazione) {
+        case 0:
+            return static_cast<bool>(sql.query("SELECT * FROM t"));
+        case 1:
+            return sql.esegui("UPDATE t SET id=1");
+        default:
+            return sql.connetti();
+        }
+    };
+    QVERIFY(!esegui());
+    QVERIFY(sql.isPieno());
+    QVERIFY(sql.isErrore(1));
+    QVERIFY(!sql.isConnesso());
+    QVERIFY2(sql.getErroreServer().contains("max_user_connections"), qPrintable(sql.getErroreServer()));
+    QCOMPARE(modale.testi(), QStringList{NVTest::serverPieno});
+    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+    QCOMPARE(modale.ultimo().icona, QMessageBox::Critical);
+    // the rest of the action stays quiet
+    NVTest::attendiConnessioneNelRegistro("max_user_connections");
+    QVERIFY(!esegui());
+    QCOMPARE(modale.visti().size(), 1);
+    // once a connection is free again, the same object works
+    QCoreApplication::processEvents();
+    utente.libera();
+    QVERIFY(esegui());
+    QVERIFY(!sql.isPieno());
+    sql.disconnetti();
+}
+
+void TstNVsql::serverFullCodes_data()
+{
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QByteArray>("testo");
+    QTest::addColumn<bool>("pieno");
+    QTest::newRow("server's limit") << 1040 << QByteArray("Too many connections") << true;
+    QTest::newRow("global limit per account")
+        << 1203 << QByteArray("User norvel already has more than 'max_user_connections' active connections") << true;
+    QTest::newRow("account's own limit")
+        << 1226 << QByteArray("User 'norvel' has exceeded the 'max_user_connections' resource (current value: 1)")
+        << true;
+    QTest::newRow("access denied: not full") << 1045 << QByteArray("Access denied for user 'norvel'") << false;
+}
+
+// Every code by which a server turns a client away at its limit of
+// connections is a full server, told in the program's words.
+void TstNVsql::serverFullCodes()
+{
+    QFETCH(int, codice);
+    QFETCH(QByteArray, testo);
+    QFETCH(bool, pieno);
+    NVTestDb db;
+    const ServerCheRifiuta server(codice, testo);
+    FintoModale modale;
+    modale.attendiErrore();
+    NVsql sql(nullptr);
+    sql.scriviConfig(sql.getServerAddr(), QString::fromLatin1(server.numero()), sql.getUserLog(), sql.getUserPwd(),
+                     sql.getDbName());
+    NVTest::attendiConnessioneNelRegistro(QRegularExpression::escape(QString::fromLatin1(testo)));
+    QVERIFY(!sql.testServer());
+    QCOMPARE(sql.isPieno(), pieno);
+    QCOMPARE(sql.getErroreServer(), QString::fromLatin1(testo));
+    NVTest::attendiConnessioneNelRegistro(QRegularExpression::escape(QString::fromLatin1(testo)));
+    QVERIFY(!sql.connetti());
+    QCOMPARE(sql.isPieno(), pieno);
+    QCOMPARE(modale.testi(), QStringList{pieno ? NVTest::serverPieno : "Errore di connessione al database!"});
 }
 
 void TstNVsql::lastIdAndRighe()

@@ -1,6 +1,7 @@
 #include "FintoModale.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
+#include "NVUtentePieno.h"
 #include "NVsql.h"
 
 #include <QDir>
@@ -27,6 +28,8 @@ private slots:
     void freshServer();
     void creaDbQuotesTheName();
     void creaDbWithoutServer();
+    void fullServerTold_data();
+    void fullServerTold();
     void dbVuoto_data();
     void dbVuoto();
     void dbVuotoReportsConnectionError();
@@ -87,6 +90,45 @@ void TstNVsqlSetup::creaDbWithoutServer()
     QVERIFY(!sql.testServer());
     sql.creaDb();
     QVERIFY(sql.isErrore(1));
+    QVERIFY(modale.visti().isEmpty());
+}
+
+void TstNVsqlSetup::fullServerTold_data()
+{
+    QTest::addColumn<bool>("pieno");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("no connection left") << true << "pieno";
+    QTest::newRow("wrong password: not full") << false << "sbagliata";
+}
+
+// The start-up check tells a server that refuses one more connection from
+// settings that do not work, silently, keeping the server's text.
+void TstNVsqlSetup::fullServerTold()
+{
+    QFETCH(bool, pieno);
+    QFETCH(QString, password);
+    NVTestDb db;
+    NVUtentePieno utente;
+    QVERIFY(utente.occupa(db));
+    const NVImpostazioni imp = utente.impostazioni(db);
+    FintoModale modale;
+    NVsql sql(nullptr);
+    sql.scriviConfig(QString::fromLatin1(imp.serverAddr), QString::fromLatin1(imp.serverPort),
+                     QString::fromLatin1(imp.userLog), password, QString::fromLatin1(imp.dbName));
+    const QString motivo = pieno ? "max_user_connections" : "Access denied";
+    for (const auto& prova : {&NVsql::testServer, &NVsql::testDb}) {
+        NVTest::attendiConnessioneNelRegistro(motivo);
+        QVERIFY(!(sql.*prova)());
+        QCOMPARE(sql.isPieno(), pieno);
+        QVERIFY2(sql.getErroreServer().contains(motivo), qPrintable(sql.getErroreServer()));
+        QCOMPARE(sql.messaggioErrore() == NVTest::serverPieno, pieno);
+    }
+    utente.libera();
+    if (pieno) {
+        QVERIFY(sql.testServer());
+        QVERIFY(sql.testDb());
+        QVERIFY(!sql.isPieno());
+    }
     QVERIFY(modale.visti().isEmpty());
 }
 

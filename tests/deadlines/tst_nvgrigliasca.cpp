@@ -39,7 +39,7 @@ bool preparaDb(NVTestDb& db)
                "(1, 1, 'Fattura 100%', 'rata 1', 5.00, 0, '2026-12-05'), "
                "(2, 2, 'Affitto d\\'estate', 'a_b', 15.00, 1, '2026-12-20'), "
                "(3, 0, 'Luce', 'c:\\\\dir', 0.50, 0, '2026-11-30'), "
-               "(4, 99, 'Telefono', 'axb', 120.00, 1, '2027-01-10'), "
+               "(4, 99, 'Telefono', 'axb', 1120.00, 1, '2027-01-10'), "
                "(5, 1, 'Fattura 1000', '', -30.25, 0, '2026-12-31')");
 }
 
@@ -127,6 +127,8 @@ void TstNVGrigliaSca::ricerca_data()
     riga("amount as text", ogni, 0, tutti, "", "", "5", {"5", "3", "2", "1"});
     riga("amount with a comma", ogni, 0, tutti, "", "", "0,5", {"3"});
     riga("negative amount", ogni, 0, tutti, "", "", "-30", {"5"});
+    riga("amount with thousands", ogni, 0, tutti, "", "", "1.120,00", {"4"});
+    riga("thousands, part of the amount", ogni, 0, tutti, "", "", "1.120,", {"4"});
     riga("every filter", "Alfa", 2, oggi, "1", "", "5", {"5", "1"});
 }
 
@@ -179,7 +181,7 @@ void TstNVGrigliaSca::fornitoriDelleRighe()
             riga << g.tabella->item(r, c)->text();
         righe << riga;
     }
-    QCOMPARE(righe.at(1), QStringList({"4", "???", "Telefono", "120.00", "10-gen-2027", "axb"}));
+    QCOMPARE(righe.at(1), QStringList({"4", "???", "Telefono", "1120.00", "10-gen-2027", "axb"}));
     QCOMPARE(righe.at(2), QStringList({"3", "---", "Luce", "0.50", "30-nov-2026", "c:\\dir"}));
     QVERIFY(modale.visti().isEmpty());
 }

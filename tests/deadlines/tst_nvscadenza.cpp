@@ -23,8 +23,26 @@
 namespace {
 
 const QString inserita = "Nuova scadenza inserita";
-const QString erroreSomma = "Importo errato: inserisci un numero da -50000000 a 50000000\n"
-                            "(usa la virgola o il punto per i decimali).";
+// The refusal of an amount, with the reason.
+QString erroreSomma(const QString& motivo)
+{
+    return "Importo: " + motivo + ".";
+}
+
+QString fuoriLimiti(const QString& testo)
+{
+    return erroreSomma("\"" + testo + "\" è fuori dai limiti (da -50.000.000,00 a 50.000.000,00)");
+}
+
+QString nonNumero(const QString& testo)
+{
+    return erroreSomma("\"" + testo + "\" non è un numero; scrivi ad esempio 1234,50 oppure 1.234,50");
+}
+
+QString decimali(const QString& testo)
+{
+    return erroreSomma("\"" + testo + "\" ha troppi decimali, al massimo 2");
+}
 const QString noteLunghe = "Campo note troppo lungo,\nmassimo 1000 caratteri.";
 const QDateTime adesso(QDate(2026, 12, 14), QTime(9, 30, 15));
 
@@ -109,43 +127,59 @@ void TstNVScadenza::controlli_data()
                              << "" << inserita << "50000000.00";
     QTest::newRow("above the range") << "Affitto"
                                      << "50000000.01"
-                                     << "" << erroreSomma << "";
+                                     << "" << fuoriLimiti("50000000.01") << "";
     QTest::newRow("below the range") << "Affitto"
                                      << "-50000001"
-                                     << "" << erroreSomma << "";
+                                     << "" << fuoriLimiti("-50000001") << "";
     QTest::newRow("three decimals") << "Affitto"
                                     << "1,234"
-                                    << "" << erroreSomma << "";
-    QTest::newRow("thousands separator") << "Affitto"
-                                         << "1.234,50"
-                                         << "" << erroreSomma << "";
+                                    << "" << decimali("1,234") << "";
+    QTest::newRow("thousands as the shop writes them") << "Affitto"
+                                                       << "1.234,50"
+                                                       << "" << inserita << "1234.50";
+    QTest::newRow("millions") << "Affitto"
+                              << "1.234.567,89"
+                              << "" << inserita << "1234567.89";
+    QTest::newRow("blanks around") << "Affitto"
+                                   << " 12,50 "
+                                   << "" << inserita << "12.50";
+    QTest::newRow("ambiguous thousands point")
+        << "Affitto"
+        << "1.234"
+        << "" << erroreSomma("\"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234 oppure 1.234,00") << "";
+    QTest::newRow("thousands out of place")
+        << "Affitto"
+        << "1.23,4"
+        << ""
+        << erroreSomma("in \"1.23,4\" i punti delle migliaia devono separare gruppi di tre cifre, come in 1.234.567,89")
+        << "";
     QTest::newRow("exponent") << "Affitto"
                               << "1e3"
-                              << "" << erroreSomma << "";
+                              << "" << nonNumero("1e3") << "";
     QTest::newRow("not a number") << "Affitto"
                                   << "nan"
-                                  << "" << erroreSomma << "";
+                                  << "" << nonNumero("nan") << "";
     QTest::newRow("infinity") << "Affitto"
                               << "inf"
-                              << "" << erroreSomma << "";
+                              << "" << nonNumero("inf") << "";
     QTest::newRow("lone sign") << "Affitto"
                                << "-"
-                               << "" << erroreSomma << "";
+                               << "" << nonNumero("-") << "";
     QTest::newRow("minus five") << "Affitto"
                                 << "-5"
                                 << "" << inserita << "-5.00";
     QTest::newRow("large exponent") << "Affitto"
                                     << "1e9"
-                                    << "" << erroreSomma << "";
+                                    << "" << nonNumero("1e9") << "";
     QTest::newRow("letters") << "Affitto"
                              << "abc"
-                             << "" << erroreSomma << "";
+                             << "" << nonNumero("abc") << "";
     QTest::newRow("three decimals with a comma") << "Affitto"
                                                  << "12,345"
-                                                 << "" << erroreSomma << "";
+                                                 << "" << decimali("12,345") << "";
     QTest::newRow("letters, exponent and signs") << "Affitto"
                                                  << "abc1e9-12.345"
-                                                 << "" << erroreSomma << "";
+                                                 << "" << nonNumero("abc1e9-12.345") << "";
     QTest::newRow("notes of 1000") << "Affitto"
                                    << "1" << QString(1000, 'n') << inserita << "1.00";
     QTest::newRow("1000 with apostrophes and backslashes")

@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -333,7 +334,10 @@ void TstNVFattura::controlli_data()
     riga("VAT 101", "Riparazione", "10", "101", "L'IVA può essere massimo 100.\nCorreggere IVA!");
     riga("VAT with decimals", "Riparazione", "10", "22.5", ivaErrata);
     riga("no VAT", "Riparazione", "10", "", ivaErrata);
-    for (const QString& errato : QStringList{"-5", "1e9", "abc", "12,345", "1.234,50", "abc1e9-12.345"}) {
+    riga("price with thousands", "Riparazione", "1.234,50", "22", inserita);
+    riga("price with an ambiguous point", "Riparazione", "1.234", "22", prezzoErrato);
+    riga("VAT 1.234,50", "Riparazione", "10", "1.234,50", ivaErrata);
+    for (const QString& errato : QStringList{"-5", "1e9", "abc", "12,345", "abc1e9-12.345"}) {
         riga(qPrintable("price " + errato), "Riparazione", errato, "22", prezzoErrato);
         riga(qPrintable("VAT " + errato), "Riparazione", "10", errato, ivaErrata);
     }
@@ -371,9 +375,10 @@ void TstNVFattura::controlli()
         QCOMPARE(f->tabellaRighe->currentRow(), 2);
         QCOMPARE(db.valore("SELECT fatturaID FROM articoli WHERE articoloID=11"), QString("0"));
     }
+    const QMap<QString, QString> scritto{{"10,5", "10.50"}, {"1.234,50", "1234.50"}};
     if (salvata)
         QCOMPARE(db.valore("SELECT CONCAT_WS('|', prezzo, iva) FROM fatture_elementi_extra WHERE descrizione!='Buona'"),
-                 (prezzo == "10,5" ? QString("10.50") : QString::number(prezzo.toDouble(), 'f', 2)) + "|" + iva);
+                 scritto.value(prezzo, QString::number(prezzo.toDouble(), 'f', 2)) + "|" + iva);
 }
 
 // The date of a new invoice is the day typed; a text that names no day is
@@ -432,6 +437,10 @@ void TstNVFattura::filtriSelettore_data()
     const QString codice = "Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.";
     QTest::newRow("label with its zeros") << "editCodiceBarre"
                                           << "0000000011" << QStringList{"11"} << QStringList{};
+    QTest::newRow("scanned with a blank after") << "editCodiceBarre"
+                                                << "0000000011 " << QStringList{"11"} << QStringList{};
+    QTest::newRow("inner blank") << "editCodiceBarre"
+                                 << "00000 00011" << QStringList{} << QStringList{codice};
     QTest::newRow("eleven digits") << "editCodiceBarre"
                                    << "00000000111" << QStringList{} << QStringList{codice};
     QTest::newRow("a maker's EAN-13") << "editCodiceBarre"

@@ -19,6 +19,8 @@ private slots:
     void pageNumberStaysWithinTheJob();
     void scaledPage();
     void endsAcceptedOrRejected();
+    void startCellTyped_data();
+    void startCellTyped();
 };
 
 void TstNVDialogAnteprima::newDialog()
@@ -112,6 +114,46 @@ void TstNVDialogAnteprima::endsAcceptedOrRejected()
         return a->result();
     });
     QCOMPARE(NVModale::esegui(&d), int(QDialog::Rejected));
+}
+
+void TstNVDialogAnteprima::startCellTyped_data()
+{
+    QTest::addColumn<QString>("spin");
+    QTest::addColumn<int>("massimo");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<int>("valore");
+    QTest::addColumn<QStringList>("messaggi");
+    QTest::newRow("column within the sheet") << "spinColonna" << 4 << "3" << 3 << QStringList{};
+    QTest::newRow("column past the sheet")
+        << "spinColonna" << 4 << "7" << 1 << QStringList{"Colonna 7 non valida: scegli un numero da 1 a 4."};
+    QTest::newRow("last row") << "spinRiga" << 10 << "10" << 10 << QStringList{};
+    QTest::newRow("row past the sheet by its second digit")
+        << "spinRiga" << 10 << "12" << 1 << QStringList{"Riga 12 non valida: scegli un numero da 1 a 10."};
+    QTest::newRow("row zero") << "spinRiga" << 10 << "0" << 1
+                              << QStringList{"Riga 0 non valida: scegli un numero da 1 a 10."};
+}
+
+// A start cell typed outside the sheet is refused with a message, never
+// dropped unseen; one within it is taken.
+void TstNVDialogAnteprima::startCellTyped()
+{
+    QFETCH(QString, spin);
+    QFETCH(int, massimo);
+    QFETCH(QString, digitato);
+    QFETCH(int, valore);
+    QFETCH(QStringList, messaggi);
+    FintoModale modale;
+    NVDialogAnteprima d(nullptr);
+    auto* s = d.findChild<QSpinBox*>(spin);
+    s->setRange(1, massimo);
+    s->setValue(1);
+    s->selectAll();
+    QTest::keyClicks(s, digitato);
+    QCoreApplication::processEvents();
+    QCOMPARE(s->value(), valore);
+    QCOMPARE(modale.testi(), messaggi);
+    for (const FintoModale::Box& b : modale.visti())
+        QCOMPARE(b.titolo, QString("Avviso"));
 }
 
 QTEST_MAIN(TstNVDialogAnteprima)

@@ -1,23 +1,37 @@
 #include "FintoModale.h"
+#include "NVBarraInfo.h"
 #include "NVFinestra.h"
 #include "NVGrafico.h"
 #include "NVIngombri.h"
+#include "NVScarico.h"
+#include "NVStampante.h"
 #include "NVStat.h"
+#include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <memory>
 
 namespace {
@@ -63,12 +77,20 @@ struct Negozio {
     // Types the password into the dialog that the prices button opens.
     void premiPrezzi(const QString& password, int risposta = QDialog::Accepted)
     {
+        rispondiPassword(password, risposta);
+        stat->pulsantePrezzi->click();
+    }
+
+    void rispondiPassword(const QString& password, int risposta = QDialog::Accepted)
+    {
         modale.rispondi([password, risposta](QDialog* d) {
             static_cast<QInputDialog*>(d)->setTextValue(password);
             return risposta;
         });
-        stat->pulsantePrezzi->click();
     }
+
+    NVScarico* scarico() const { return finestra->getNVScaricoP(); }
+    QAction* prezzoMenu() const { return finestra->findChild<QAction*>("azionePrezzoAcquisto"); }
 
     QString riepilogo() const { return stat->docRiepilogo->toPlainText().simplified(); }
 
@@ -110,6 +132,49 @@ QVector<double> valoriDi(const NVGrafico* grafico)
     return cifre;
 }
 
+// The sum of what a chart draws, as money.
+QString sommaDi(const NVGrafico* grafico)
+{
+    double somma = 0;
+    for (double valore : valoriDi(grafico))
+        somma += valore;
+    return QString::asprintf("%.2f", somma);
+}
+
+QString pdfTesto(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("pdftotext"), {pdf, "-"});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The first page of a PDF as a picture.
+QImage pdfPagina(const QString& pdf)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath("pagina");
+    QProcess::execute(QStandardPaths::findExecutable("pdftoppm"), {"-r", "30", "-png", "-singlefile", pdf, base});
+    return QImage(base + ".png");
+}
+
+// A chart's red bars on a page.
+bool conBarre(const QImage& pagina)
+{
+    for (int y = 0; y < pagina.height(); ++y)
+        for (int x = 0; x < pagina.width(); ++x) {
+            const QColor c = pagina.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                return true;
+        }
+    return false;
+}
+
+QString documento(const QString& nome)
+{
+    return QDir::current().absoluteFilePath("documenti/" + nome);
+}
+
 // Every bar, its end and the zero line lie inside the picture, and each bar
 // is painted red from the zero line to its value.
 void barreDentro(NVGrafico* grafico)
@@ -140,6 +205,10 @@ private slots:
     void passwordGate_data();
     void passwordGate();
     void unreadablePasswordRevealsNothing();
+    void profitAgreesEverywhere_data();
+    void profitAgreesEverywhere();
+    void purchasePriceStateAgrees_data();
+    void purchasePriceStateAgrees();
     void trend_data();
     void trend();
     void zeroDatesAreLeftOut();
@@ -150,6 +219,8 @@ private slots:
     void failedStatementLeavesItsFiguresEmpty();
     void archiveInUseWaitsOnce();
     void printButtonsAskForThePrinter();
+    void printoutsAreNamedFiles();
+    void summaryOpensAtTheTop();
     void captions_data();
     void captions();
     void layoutAt800x600_data();
@@ -183,7 +254,7 @@ void TstNVStat::emptyShopShowsZeros()
 }
 
 // Prices are without VAT; VAT is the piece's rate on its price; the profit
-// is the sale price less the purchase price.
+// is the sale price less the purchase price with VAT.
 void TstNVStat::summaryFigures()
 {
     Negozio n;
@@ -194,9 +265,9 @@ void TstNVStat::summaryFigures()
     n.db.esegui("INSERT INTO bolle (bollaID) VALUES (1)");
     n.db.esegui("INSERT INTO scadenze (somma, stato, data_scadenza) VALUES (100.50, 0, '2099-01-01'), "
                 "(30.00, 1, '2020-01-01')");
-    n.pezzo(1, 1, 1, 1, "40.00", "100.00", 22, "2026-03-10", 1, "2026-03-10"); // profit 60
-    n.pezzo(1, 0, 2, 1, "50.00", "45.00", 10, "2024-07-01");                   // profit -5
-    n.pezzo(1, 2, 1, 1, "10.00", "20.00", 22, "2025-12-31", 1, "2025-12-31");  // profit 10
+    n.pezzo(1, 1, 1, 1, "40.00", "100.00", 22, "2026-03-10", 1, "2026-03-10"); // profit 100 - 48.80
+    n.pezzo(1, 0, 2, 1, "50.00", "45.00", 10, "2024-07-01");                   // profit 45 - 55
+    n.pezzo(1, 2, 1, 1, "10.00", "20.00", 22, "2025-12-31", 1, "2025-12-31");  // profit 20 - 12.20
     n.pezzo(1, 0, 1, 0, "20.00", "50.00", 22, "0000-00-00");                   // in stock
     n.pezzo(1, 0, 2, 2, "10.00", "30.00", 4, "2026-01-05");                    // returned
     n.apri();
@@ -225,7 +296,7 @@ void TstNVStat::summaryFigures()
     QVERIFY(n.riepilogo().contains("Totale fatture corrente anno (Euro): 100.00 (ivato: 122.00)"));
     n.premiPrezzi("norvel");
     const QList<std::pair<const char*, const char*>> rivelate{
-        {"Totale guadagno (Euro):", "65.00"},    {"Totale giacenza (Euro):", "20.00"},
+        {"Totale guadagno (Euro):", "49.00"},    {"Totale giacenza (Euro):", "20.00"},
         {"Totale iva giacenza (Euro):", "4.40"}, {"Totale giacenza ivato (Euro):", "24.40"},
         {"Totale reso (Euro):", "10.00"},        {"Totale iva reso (Euro):", "0.40"},
         {"Totale reso ivato (Euro):", "10.40"},
@@ -269,7 +340,7 @@ void TstNVStat::passwordGate()
     n.finestra->visStatStatistiche();
     QCOMPARE(n.stat->graficoStatistiche->numeroBarre(), rivelati ? 1 : 0);
     n.finestra->visStatistiche();
-    QCOMPARE(n.cifra("Totale guadagno (Euro):"), rivelati ? QStringLiteral("60.00") : QStringLiteral("***"));
+    QCOMPARE(n.cifra("Totale guadagno (Euro):"), rivelati ? QStringLiteral("51.20") : QStringLiteral("***"));
     if (rivelati) {
         // Revealed once for the run: the next visit asks nothing; hiding hides.
         n.finestra->visStatAndamenti();
@@ -297,17 +368,151 @@ void TstNVStat::unreadablePasswordRevealsNothing()
     QCOMPARE(n.cifra("Totale guadagno (Euro):"), QStringLiteral("***"));
 }
 
+void TstNVStat::profitAgreesEverywhere_data()
+{
+    // Each piece: purchase price, sale price, VAT, day of sale.
+    QTest::addColumn<QList<QStringList>>("pezzi");
+    QTest::addColumn<QString>("guadagno");
+    // 100 - 48.80, 35 - 22, 30 - 13, 20 - 15
+    QTest::newRow("VAT 22, 10, 4 and 0") << QList<QStringList>{{"40.00", "100.00", "22", "2025-03-10"},
+                                                               {"20.00", "35.00", "10", "2026-01-05"},
+                                                               {"12.50", "30.00", "4", "2026-06-15"},
+                                                               {"15.00", "20.00", "0", "2026-06-15"}}
+                                         << "86.20";
+    // 25 - 0, 45 - 55, 14.99 - 12.1878
+    QTest::newRow("bought for nothing, sold at a loss") << QList<QStringList>{{"0.00", "25.00", "22", "2024-12-31"},
+                                                                              {"50.00", "45.00", "10", "2026-02-01"},
+                                                                              {"9.99", "14.99", "22", "2026-02-01"}}
+                                                        << "17.80";
+}
+
+// The profit of the same sold pieces, as the summary, both charts and the
+// warehouse view give it: the sale price less the purchase price with VAT.
+void TstNVStat::profitAgreesEverywhere()
+{
+    QFETCH(QList<QStringList>, pezzi);
+    QFETCH(QString, guadagno);
+    Negozio n;
+    n.db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Rossi'), (2, 'Verdi')");
+    n.db.esegui("INSERT INTO clienti (clienteID, nome) VALUES (1, 'Bianchi')");
+    n.db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione) VALUES (1, 'Stivali'), (2, 'Sandali')");
+    for (int i = 0; i < pezzi.size(); ++i) {
+        const QStringList& p = pezzi[i];
+        n.pezzo(1 + i % 2, 1, 1 + i % 2, 1, qPrintable(p[0]), qPrintable(p[1]), p[2].toInt(), qPrintable(p[3]));
+    }
+    n.pezzo(1, 0, 1, 0, "5.00", "99.00", 22, "0000-00-00"); // in stock
+    n.pezzo(2, 0, 2, 2, "5.00", "99.00", 22, "2026-06-15"); // returned
+    n.apri();
+    n.finestra->visStatistiche();
+    n.premiPrezzi("norvel");
+    QCOMPARE(n.cifra("Totale guadagno (Euro):"), guadagno);
+    for (int periodo : {0, 1, 2}) {
+        n.stat->comboPeriodo->setCurrentIndex(periodo);
+        n.finestra->visStatAndamenti();
+        QCOMPARE(sommaDi(n.stat->graficoAndamenti), guadagno);
+    }
+    for (int ripartizione : {0, 1, 2}) {
+        n.stat->comboStatistiche->setCurrentIndex(ripartizione);
+        n.finestra->visStatStatistiche();
+        QCOMPARE(sommaDi(n.stat->graficoStatistiche), guadagno);
+    }
+    n.finestra->vendutaMerce();
+    n.scarico()->checkData->setChecked(true);
+    QCOMPARE(n.scarico()->tabella->rowCount(), int(pezzi.size()));
+    QCOMPARE(n.scarico()->labelGuadagno->text(),
+             QStringLiteral("Totale guadagno: %1 Euro (%2 pezzi venduti)").arg(guadagno).arg(pezzi.size()));
+    QVERIFY(n.scarico()->labelGuadagno->isVisibleTo(n.scarico()));
+    QCOMPARE(n.errori(), QStringList());
+}
+
+void TstNVStat::purchasePriceStateAgrees_data()
+{
+    // The steps, and after each whether the purchase prices show.
+    QTest::addColumn<QStringList>("passi");
+    QTest::addColumn<QList<bool>>("visibili");
+    QTest::newRow("warehouse first, then statistics")
+        << QStringList{"magazzino", "password dal menu", "statistiche", "andamenti", "riepilogo", "magazzino"}
+        << QList<bool>{false, true, false, false, false, false};
+    QTest::newRow("statistics first, then warehouse")
+        << QStringList{"statistiche", "password dal pulsante", "andamenti", "riepilogo", "magazzino", "statistiche"}
+        << QList<bool>{false, true, true, true, true, false};
+    QTest::newRow("hidden again from the statistics")
+        << QStringList{"statistiche", "password dal pulsante", "pulsante", "magazzino"}
+        << QList<bool>{false, true, false, false};
+    QTest::newRow("hidden again from the menu")
+        << QStringList{"statistiche", "password dal pulsante", "magazzino", "menu", "statistiche"}
+        << QList<bool>{false, true, true, false, false};
+    QTest::newRow("wrong password in the statistics")
+        << QStringList{"magazzino", "statistiche", "password sbagliata"} << QList<bool>{false, false, false};
+}
+
+// Whichever screen the password is given on, the menu's tick, the warehouse
+// view's columns and totals, the statistics' button and figures show the
+// same state from that moment on.
+void TstNVStat::purchasePriceStateAgrees()
+{
+    QFETCH(QStringList, passi);
+    QFETCH(QList<bool>, visibili);
+    Negozio n;
+    n.db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Rossi')");
+    n.pezzo(1, 0, 1, 1, "40.00", "100.00", 22, "2026-06-15"); // sold today: profit 51.20
+    n.apri();
+    NVScarico* scarico = n.scarico();
+    for (int i = 0; i < passi.size(); ++i) {
+        const QString& passo = passi[i];
+        if (passo == "magazzino") {
+            n.finestra->vendutaMerce();
+        } else if (passo == "statistiche") {
+            n.finestra->visStatistiche();
+        } else if (passo == "andamenti") {
+            n.finestra->visStatAndamenti();
+        } else if (passo == "riepilogo") {
+            n.stat->tab->setCurrentIndex(0);
+        } else if (passo == "password dal menu") {
+            n.rispondiPassword("norvel");
+            n.prezzoMenu()->trigger();
+        } else if (passo == "menu") {
+            n.prezzoMenu()->trigger();
+        } else if (passo == "password dal pulsante") {
+            n.premiPrezzi("norvel");
+        } else if (passo == "password sbagliata") {
+            n.premiPrezzi("Norvel");
+        } else if (passo == "pulsante") {
+            n.stat->pulsantePrezzi->click();
+        }
+        const bool v = visibili[i];
+        const QByteArray passoFatto = QStringLiteral("after \"%1\"").arg(passo).toUtf8();
+        const char* dove = passoFatto.constData();
+        QVERIFY2(n.prezzoMenu()->isChecked() == v, dove);
+        QVERIFY2(n.finestra->passwordChecked() == v, dove);
+        QVERIFY2(scarico->prezziNascosti == !v, dove);
+        for (int c = 11; c <= 13; ++c)
+            QVERIFY2(scarico->tabella->isColumnHidden(c) == !v, dove);
+        QVERIFY2(scarico->barraInfo->valori[2]->isHidden() == !v, dove);
+        if (scarico->comboStato->currentData().toString() == "1") {
+            QVERIFY2(scarico->tabella->isColumnHidden(14) == !v, dove);
+            QVERIFY2(scarico->labelGuadagno->isHidden() == !v, dove);
+        }
+        QVERIFY2(n.stat->pulsantePrezzi->isChecked() == v, dove);
+        if (n.stat->isVisibleTo(n.finestra.get()) && n.stat->tab->currentIndex() == 0)
+            QCOMPARE(n.cifra("Totale guadagno (Euro):"), v ? QStringLiteral("51.20") : QStringLiteral("***"));
+        if (n.stat->isVisibleTo(n.finestra.get()) && n.stat->tab->currentIndex() == 1)
+            QVERIFY2(n.stat->graficoAndamenti->numeroBarre() == (v ? 1 : 0), dove);
+    }
+    QCOMPARE(n.errori(), QStringList());
+}
+
 void TstNVStat::trend_data()
 {
     QTest::addColumn<int>("periodo");
     QTest::addColumn<QStringList>("etichette");
     QTest::addColumn<QVector<double>>("valori");
     QTest::addColumn<double>("media");
-    QTest::newRow("years") << 0 << QStringList{"2007", "2008", "2009", "2010"} << QVector<double>{1000, 0, -250.5, 4}
-                           << 753.5 / 4;
-    QTest::newRow("months") << 1 << QStringList{"dic-09", "gen-10"} << QVector<double>{-250.5, 4} << -246.5 / 2;
-    QTest::newRow("days") << 2 << QStringList{"31-12-09", "01-01-10", "02-01-10"} << QVector<double>{-250.5, 0, 4}
-                          << -246.5 / 3;
+    QTest::newRow("years") << 0 << QStringList{"2007", "2008", "2009", "2010"}
+                           << QVector<double>{1000, 0, -317.55, 7.96} << 690.41 / 4;
+    QTest::newRow("months") << 1 << QStringList{"dic-09", "gen-10"} << QVector<double>{-317.55, 7.96} << -309.59 / 2;
+    QTest::newRow("days") << 2 << QStringList{"31-12-09", "01-01-10", "02-01-10"} << QVector<double>{-317.55, 0, 7.96}
+                          << -309.59 / 3;
 }
 
 void TstNVStat::trend()
@@ -319,9 +524,9 @@ void TstNVStat::trend()
     Negozio n;
     if (periodo == 0)
         n.pezzo(1, 0, 1, 1, "0.00", "1000.00", 22, "2007-05-03");
-    n.pezzo(1, 0, 1, 1, "300.00", "50.00", 22, "2009-12-31"); // a loss of 250
-    n.pezzo(1, 0, 1, 1, "10.50", "10.00", 10, "2009-12-31");  // and of 0.50
-    n.pezzo(1, 0, 1, 1, "1.00", "5.00", 4, "2010-01-02");     // a profit of 4
+    n.pezzo(1, 0, 1, 1, "300.00", "50.00", 22, "2009-12-31"); // a loss of 316
+    n.pezzo(1, 0, 1, 1, "10.50", "10.00", 10, "2009-12-31");  // and of 1.55
+    n.pezzo(1, 0, 1, 1, "1.00", "9.00", 4, "2010-01-02");     // a profit of 7.96
     n.pezzo(1, 0, 1, 0, "1.00", "999.00", 4, "2008-01-01");   // in stock: no sale
     n.pezzo(1, 0, 1, 2, "1.00", "999.00", 4, "2008-01-01");   // returned: no sale
     n.apri();
@@ -364,9 +569,9 @@ void TstNVStat::breakdown_data()
     QTest::addColumn<QStringList>("nomi");
     QTest::addColumn<QVector<double>>("valori");
     // Two entries share the name "Rossi": each keeps the profit of its own key.
-    QTest::newRow("customers") << 0 << QStringList{"Bianchi", "Rossi", "Rossi"} << QVector<double>{0, 10, -30};
-    QTest::newRow("suppliers") << 1 << QStringList{"Bianchi", "Rossi", "Rossi"} << QVector<double>{5, -30, 10};
-    QTest::newRow("types") << 2 << QStringList{"Bianchi", "Rossi", "Rossi"} << QVector<double>{10, 0, -25};
+    QTest::newRow("customers") << 0 << QStringList{"Bianchi", "Rossi", "Rossi"} << QVector<double>{0, 7.8, -38.8};
+    QTest::newRow("suppliers") << 1 << QStringList{"Bianchi", "Rossi", "Rossi"} << QVector<double>{3.9, -38.8, 7.8};
+    QTest::newRow("types") << 2 << QStringList{"Bianchi", "Rossi", "Rossi"} << QVector<double>{7.8, 0, -34.9};
 }
 
 void TstNVStat::breakdown()
@@ -380,9 +585,9 @@ void TstNVStat::breakdown()
         n.db.esegui("INSERT INTO " + QByteArray(tabella) + ", " + nome +
                     ") VALUES (3, 'Rossi'), (1, 'Rossi'), (2, 'Bianchi')");
     }
-    n.pezzo(3, 1, 2, 1, "10.00", "20.00", 22, "2026-01-01"); // +10
-    n.pezzo(1, 3, 3, 1, "40.00", "10.00", 22, "2026-01-02"); // -30
-    n.pezzo(2, 0, 3, 1, "5.00", "10.00", 22, "2026-01-03");  // +5, sold to nobody
+    n.pezzo(3, 1, 2, 1, "10.00", "20.00", 22, "2026-01-01"); // +7.80
+    n.pezzo(1, 3, 3, 1, "40.00", "10.00", 22, "2026-01-02"); // -38.80
+    n.pezzo(2, 0, 3, 1, "5.00", "10.00", 22, "2026-01-03");  // +3.90, sold to nobody
     n.pezzo(1, 1, 2, 0, "5.00", "99.00", 22, "0000-00-00");  // in stock
     n.apri();
     n.finestra->visStatistiche();
@@ -487,6 +692,80 @@ void TstNVStat::printButtonsAskForThePrinter()
         stampa->click();
         QCOMPARE(n.modale.ultimo().classe, QStringLiteral("QPrintDialog"));
     }
+    QCOMPARE(n.errori(), QStringList());
+}
+
+// Without a printer each printout is a PDF file of its own in the documents
+// folder, named for what it holds; printing again writes new files and
+// leaves the earlier ones as they were.
+void TstNVStat::printoutsAreNamedFiles()
+{
+    Negozio n;
+    n.db.esegui("INSERT INTO clienti (clienteID, nome) VALUES (1, 'Bianchi')");
+    n.pezzo(1, 1, 1, 1, "40.00", "100.00", 22, "2026-03-10");
+    n.apri();
+    n.finestra->getStampante()->getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    n.finestra->visStatistiche();
+    n.premiPrezzi("norvel");
+    n.stat->comboPeriodo->setCurrentIndex(1);
+    const QList<std::pair<QPushButton*, QString>> lavori{
+        {n.stat->pulsanteRiepilogo, "Statistiche riepilogo 2026-06-15 10.30"},
+        {n.stat->pulsanteAndamenti, "Statistiche andamento per mesi 2026-06-15 10.30"},
+        {n.stat->pulsanteStatistiche, "Statistiche vendite per clienti 2026-06-15 10.30"}};
+    QList<QByteArray> primi;
+    for (const QString& seguito : {QString(), QStringLiteral(" (2)")}) {
+        for (int pagina = 0; pagina < lavori.size(); ++pagina) {
+            const auto& [stampa, nome] = lavori[pagina];
+            n.stat->tab->setCurrentIndex(pagina);
+            n.modale.svuota();
+            n.modale.rispondi(QDialog::Accepted);
+            stampa->click();
+            const QString file = documento(nome + seguito + ".pdf");
+            QCOMPARE(n.modale.testi(),
+                     (QStringList{QString(), pagina ? "Stampa grafico in corso!" : "Stampa riepilogo in corso!",
+                                  "Documento salvato in " + QDir::toNativeSeparators(file)}));
+            QCOMPARE(n.modale.visti().first().titolo, QStringLiteral("Impostazioni di stampa"));
+            QFile pdf(file);
+            QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(file));
+            if (seguito.isEmpty())
+                primi << pdf.readAll();
+        }
+    }
+    for (int pagina = 0; pagina < lavori.size(); ++pagina) {
+        QFile pdf(documento(lavori[pagina].second + ".pdf"));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QCOMPARE(pdf.readAll(), primi[pagina]);
+    }
+    QCOMPARE(QDir(documento("")).entryList(QDir::Files).size(), 6);
+    const QString riepilogo = pdfTesto(documento(lavori[0].second + ".pdf"));
+    QVERIFY2(riepilogo.contains("Riepilogo magazzino:") && riepilogo.contains("51.20"), qPrintable(riepilogo));
+    for (int grafico : {1, 2})
+        QVERIFY(conBarre(pdfPagina(documento(lavori[grafico].second + ".pdf"))));
+    QCOMPARE(n.errori(), QStringList());
+}
+
+// However far down the summary was read, each visit opens it at its heading.
+void TstNVStat::summaryOpensAtTheTop()
+{
+    Negozio n;
+    n.apri();
+    n.finestra->show();
+    QVERIFY(QTest::qWaitForWindowExposed(n.finestra.get()));
+    n.finestra->showNormal();
+    n.finestra->resize(800, 550);
+    QTRY_COMPARE(n.finestra->size(), QSize(800, 550));
+    QScrollBar* barra = n.stat->testoRiepilogo->verticalScrollBar();
+    n.finestra->visStatistiche();
+    QVERIFY(barra->maximum() > 0);
+    QCOMPARE(barra->value(), 0);
+    barra->setValue(barra->maximum());
+    n.finestra->visStatAndamenti();
+    n.finestra->visStatistiche();
+    QCOMPARE(barra->value(), 0);
+    barra->setValue(barra->maximum());
+    n.stat->tab->setCurrentIndex(2);
+    n.stat->tab->setCurrentIndex(0);
+    QCOMPARE(barra->value(), 0);
     QCOMPARE(n.errori(), QStringList());
 }
 

@@ -59,7 +59,9 @@ void TstNVServizio::controlli_data()
     QTest::addColumn<QString>("messaggio");
     QTest::addColumn<QString>("registrato"); // descrizione|prezzo|iva|length of the notes; "" for none
     const QString ok = "Nuovo servizio inserito";
-    const QString prezzo = "Prezzo errato, devi inserire un valore\ncompreso tra 50000000.00 e -50000000.00";
+    const auto fuori = [](const QString& testo) -> QString {
+        return "Prezzo: \"" + testo + "\" è fuori dai limiti (da -50.000.000,00 a 50.000.000,00).";
+    };
     const QString iva = "IVA errata, devi inserire un valore\ncompreso tra 0 e 100";
     const QString note = "Campo note troppo lungo,\nmassimo 1000 caratteri.";
     QTest::newRow("no description first") << ""
@@ -81,15 +83,15 @@ void TstNVServizio::controlli_data()
     QTest::newRow("above the bound") << "Riparazione"
                                      << "50000000.01"
                                      << "20"
-                                     << "" << prezzo << "";
+                                     << "" << fuori("50000000.01") << "";
     QTest::newRow("below the bound") << "Riparazione"
                                      << "-50000001"
                                      << "20"
-                                     << "" << prezzo << "";
-    QTest::newRow("comma and point") << "Riparazione"
-                                     << "1.250,00"
-                                     << "20"
-                                     << "" << prezzo << "";
+                                     << "" << fuori("-50000001") << "";
+    QTest::newRow("thousands point and comma") << "Riparazione"
+                                               << "1.250,00"
+                                               << "20"
+                                               << "" << ok << "Riparazione|1250.00|20|0";
     QTest::newRow("VAT 0") << "Riparazione"
                            << "1"
                            << "0"
@@ -189,39 +191,55 @@ void TstNVServizio::digitazione()
 void TstNVServizio::prezzoDigitato_data()
 {
     QTest::addColumn<QString>("prezzo");
-    QTest::addColumn<QString>("salvato"); // empty: refused, nothing stored
+    QTest::addColumn<QString>("salvato");   // empty: refused, nothing stored
+    QTest::addColumn<QString>("messaggio"); // the refusal, saying why
+    const QString nonNumero = "Prezzo: \"%1\" non è un numero; scrivi ad esempio 1234,50 oppure 1.234,50.";
     QTest::newRow("comma") << "12,50"
-                           << "12.50";
+                           << "12.50"
+                           << "";
     QTest::newRow("point") << "12.50"
-                           << "12.50";
+                           << "12.50"
+                           << "";
     QTest::newRow("comma, one decimal") << "7,5"
-                                        << "7.50";
+                                        << "7.50"
+                                        << "";
     QTest::newRow("negative with a comma") << "-0,75"
-                                           << "-0.75";
+                                           << "-0.75"
+                                           << "";
     QTest::newRow("thousands point and comma") << "1.250,00"
+                                               << "1250.00"
                                                << "";
-    QTest::newRow("two commas") << "12,5,0"
-                                << "";
-    QTest::newRow("empty") << ""
-                           << "0.00";
-    QTest::newRow("letters") << "abc"
-                             << "";
-    QTest::newRow("exponent") << "1e3"
-                              << "";
-    QTest::newRow("large exponent") << "1e9"
-                                    << "";
-    QTest::newRow("minus five") << "-5"
-                                << "-5.00";
-    QTest::newRow("three decimals") << "12,345"
-                                    << "";
     QTest::newRow("thousands and decimals") << "1.234,50"
+                                            << "1234.50"
                                             << "";
+    QTest::newRow("empty") << ""
+                           << "0.00"
+                           << "";
+    QTest::newRow("minus five") << "-5"
+                                << "-5.00"
+                                << "";
+    QTest::newRow("two commas") << "12,5,0"
+                                << "" << nonNumero.arg("12,5,0");
+    QTest::newRow("letters") << "abc"
+                             << "" << nonNumero.arg("abc");
+    QTest::newRow("exponent") << "1e3"
+                              << "" << nonNumero.arg("1e3");
+    QTest::newRow("large exponent") << "1e9"
+                                    << "" << nonNumero.arg("1e9");
+    QTest::newRow("three decimals") << "12,345"
+                                    << ""
+                                    << "Prezzo: \"12,345\" ha troppi decimali, al massimo 2.";
+    QTest::newRow("thousands point alone")
+        << "1.234"
+        << ""
+        << "Prezzo: \"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234 oppure 1.234,00.";
 }
 
 void TstNVServizio::prezzoDigitato()
 {
     QFETCH(QString, prezzo);
     QFETCH(QString, salvato);
+    QFETCH(QString, messaggio);
     NVTestDb db;
     QVERIFY(db.creaTabelle());
     FintoModale modale;
@@ -231,8 +249,7 @@ void TstNVServizio::prezzoDigitato()
     NVTest::scrivi(campo(&modulo, "campoPrezzo"), prezzo);
     modulo.pulsante->click();
     if (salvato.isEmpty()) {
-        QCOMPARE(modale.testi(),
-                 QStringList{"Prezzo errato, devi inserire un valore\ncompreso tra 50000000.00 e -50000000.00"});
+        QCOMPARE(modale.testi(), QStringList{messaggio});
         QCOMPARE(db.valore("SELECT COUNT(*) FROM servizi"), QString("0"));
         return;
     }

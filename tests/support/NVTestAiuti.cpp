@@ -17,6 +17,12 @@ void attendiNelRegistro(const QString& istruzione, bool modello)
                          QRegularExpression(QStringLiteral("^Norvel: istruzione non eseguita .*") + testo));
 }
 
+void attendiConnessioneNelRegistro(const QString& motivo)
+{
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Norvel: connessione non riuscita \\(.*") + motivo));
+}
+
 void segnalaMancante(const char* classe, const QString& nome)
 {
     QTest::qFail(qPrintable(QStringLiteral("no %1 named \"%2\"").arg(QLatin1String(classe), nome)), __FILE__, __LINE__);

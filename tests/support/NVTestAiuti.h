@@ -29,6 +29,14 @@ inline const QString archivioOccupato =
     QStringLiteral("L'archivio è in uso da un'altra postazione.\nRiprova tra qualche istante.");
 inline const QString serverIrraggiungibile =
     QStringLiteral("Il server del database non è raggiungibile.\nRiprova tra qualche istante.");
+inline const QString serverPieno =
+    QStringLiteral("Il server del database ha raggiunto il numero massimo di connessioni.\nChiudi il programma su "
+                   "un'altra postazione o chiedi all'amministratore del server di aumentarlo, poi riprova.");
+
+// Expects the program's log to name a connection refused with the server's
+// text matching `motivo` (a regular expression); the test fails if it is
+// never logged.
+void attendiConnessioneNelRegistro(const QString& motivo);
 
 // Expects the program's log to name a failed statement that contains
 // `istruzione` (a regular expression when `modello`); the test fails if it

@@ -417,6 +417,10 @@ void TstNVBolla::filtriSelettore_data()
     const QString codice = "Codice a barre non valido: sono ammesse solo cifre, da 1 a 10.";
     QTest::newRow("label with its zeros") << "editCodiceBarre"
                                           << "0000000011" << QStringList{"11"} << QStringList{};
+    QTest::newRow("scanned with a blank after") << "editCodiceBarre"
+                                                << "0000000011 " << QStringList{"11"} << QStringList{};
+    QTest::newRow("inner blank") << "editCodiceBarre"
+                                 << "00000 00011" << QStringList{} << QStringList{codice};
     QTest::newRow("eleven digits") << "editCodiceBarre"
                                    << "00000000111" << QStringList{} << QStringList{codice};
     QTest::newRow("a maker's EAN-13") << "editCodiceBarre"

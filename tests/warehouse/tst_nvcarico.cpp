@@ -103,14 +103,15 @@ private slots:
 };
 
 // 3 × 40 and 2 × 41 give five pieces with one stamp, the list price equal to
-// the public price and numbers typed with a comma read right.
+// the public price and numbers typed with a comma, and with thousands
+// points before it, read right.
 void TestNVCarico::caricoDiPiuMisure()
 {
     FintoModale modale;
     NVTestDb db;
     preparaDb(db);
     Schermo s;
-    s.riga(0, "A1", "Scarpa", {{"40", "3"}, {"41", "2"}});
+    s.riga(0, "A1", "Scarpa", {{"40", "3"}, {"41", "2"}}, "40,50", "1.289,90");
     s.opzione(0, 0)->setCurrentIndex(s.opzione(0, 0)->findText("Rosso"));
     s.carica(modale);
     QCOMPARE(modale.testi(), (QStringList{conferma, "5" + inseriti}));
@@ -119,7 +120,7 @@ void TestNVCarico::caricoDiPiuMisure()
     QCOMPARE(db.righe("SELECT DISTINCT fornitoreID, tipo_articoloID, codice, descrizione, coloreID, colore, prezzo, "
                       "prezzo_pub, prezzo_lis, iva, sconto, stato, bolla, fatturato, clienteID, bollaID, fatturaID, "
                       "data_sr, ts_fat FROM articoli"),
-             (QStringList{"1|1|A1|Scarpa|1|Rosso|40.50|89.90|89.90|22|10.00|0|0|0|0|0|0|0000-00-00|0"}));
+             (QStringList{"1|1|A1|Scarpa|1|Rosso|40.50|1289.90|1289.90|22|10.00|0|0|0|0|0|0|0000-00-00|0"}));
     QCOMPARE(db.valore("SELECT COUNT(DISTINCT data, ora, ts) FROM articoli"), QString("1"));
     QVERIFY(db.valore("SELECT MIN(ts) FROM articoli").toLongLong() > 0);
     // The grid starts again empty, supplier and type kept.
@@ -196,26 +197,38 @@ void TestNVCarico::controlli_data()
     QTest::newRow("descrizione vuota") << 1 << ""
                                        << "Descrizione articolo vuoto, inserire la descrizione!";
     QTest::newRow("descrizione lunga") << 1 << lungo << "Descrizione troppo lunga, massimo 255 caratteri!";
-    for (const char* t : {"-1", "1.5", "abc", "nan", "1e2"})
-        QTest::newRow(qPrintable(QString("quantità %1").arg(t))) << q << t << "Quantità errata, correggere quantità!";
+    const QString quantita = "Quantità errata, correggere quantità!\n";
+    const QString nonIntero = "\"%1\" non è un numero intero.";
+    const QString nonNumero = "\"%1\" non è un numero; scrivi ad esempio 1234,50 oppure 1.234,50.";
+    QTest::newRow("quantità -1") << q << "-1" << quantita + "\"-1\" è fuori dai limiti (da 0 a 100).";
+    for (const char* t : {"1.5", "abc", "nan", "1e2"})
+        QTest::newRow(qPrintable(QString("quantità %1").arg(t))) << q << t << quantita + nonIntero.arg(t);
     QTest::newRow("quantità 101") << q << "101"
                                   << "Quantità troppo alta, massimo 100.\nCorreggere quantità!";
-    for (const char* t : {"-1", "inf", "1,2,3", "12x"})
+    const QString prezzo = "Formato prezzo errato, correggere prezzo!\n";
+    QTest::newRow("prezzo -1") << NVMisure::grigliaPrezzo << "-1"
+                               << prezzo + "\"-1\" è fuori dai limiti (da 0,00 a 50.000.000,00).";
+    for (const char* t : {"inf", "1,2,3", "12x"})
         QTest::newRow(qPrintable(QString("prezzo %1").arg(t)))
-            << NVMisure::grigliaPrezzo << t << "Formato prezzo errato, correggere prezzo!";
+            << NVMisure::grigliaPrezzo << t << prezzo + nonNumero.arg(t);
+    QTest::newRow("prezzo 1.234") << NVMisure::grigliaPrezzo << "1.234"
+                                  << prezzo + "\"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234 "
+                                              "oppure 1.234,00.";
     QTest::newRow("prezzo alto") << NVMisure::grigliaPrezzo << "50000000,01"
                                  << "Prezzo troppo alto, massimo 50.000.000,00.\nCorreggere prezzo!";
     QTest::newRow("iva decimale") << NVMisure::grigliaIva << "22.5"
-                                  << "Formato iva errato, correggere iva!";
+                                  << "Formato iva errato, correggere iva!\n\"22.5\" non è un numero intero.";
     QTest::newRow("iva 101") << NVMisure::grigliaIva << "101"
                              << "L'IVA può essere massimo 100.\nCorreggere IVA!";
     QTest::newRow("pubblico") << NVMisure::grigliaPrezzoPub << "nan"
-                              << "Formato prezzo al pubblico errato, correggere prezzo al pubblico!";
+                              << "Formato prezzo al pubblico errato, correggere prezzo al pubblico!\n" +
+                                     nonNumero.arg("nan");
     QTest::newRow("pubblico alto")
         << NVMisure::grigliaPrezzoPub << "60000000"
         << "Prezzo al pubblico troppo alto, massimo 50.000.000,00.\nCorreggere prezzo al pubblico!";
     QTest::newRow("sconto negativo") << NVMisure::grigliaSconto << "-5"
-                                     << "Percentuale di sconto errata, correggere sconto!";
+                                     << "Percentuale di sconto errata, correggere sconto!\n\"-5\" è fuori dai limiti "
+                                        "(da 0,00 a 100,00).";
     QTest::newRow("sconto 100,01") << NVMisure::grigliaSconto << "100,01"
                                    << "La percentuale di sconto può essere massimo 100.\nCorreggere sconto!";
     QTest::newRow("limiti validi") << -1 << ""

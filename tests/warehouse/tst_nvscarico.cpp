@@ -172,6 +172,9 @@ void TstNVScarico::filters_data()
     QTest::newRow("bar code with its zeros") << "0"
                                              << "campoCodice"
                                              << "0000000003" << true << "0" << QStringList{"3"} << "120.00";
+    QTest::newRow("bar code scanned with blanks") << "0"
+                                                  << "campoCodice"
+                                                  << " 0000000003 " << true << "0" << QStringList{"3"} << "120.00";
     QTest::newRow("bar code, loaded long ago") << "0"
                                                << "campoCodice"
                                                << "3" << false << "0" << QStringList{} << "0.00";
@@ -235,6 +238,8 @@ void TstNVScarico::filterRefused_data()
     QTest::newRow("thirty digits") << "campoCodice" << QString(29, '0') + "3" << codice;
     QTest::newRow("letters") << "campoCodice"
                              << "000000003X" << codice;
+    QTest::newRow("inner blank") << "campoCodice"
+                                 << "00000 00003" << codice;
     QTest::newRow("31 February") << "dataDal"
                                  << "31-Feb-2026"
                                  << "La data \"31-Feb-2026\" non esiste o è incompleta.\nCorreggi la data.";
@@ -489,29 +494,47 @@ void TstNVScarico::salePriceRefused_data()
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("messaggio");
-    const QString prezzo = "Prezzo di vendita non valido: da 0 a 50.000.000,00.\nArticolo non scaricato!";
-    const QString sconto = "Sconto non valido: da -9999 a 100.\nArticolo non scaricato!";
+    const QString fine = "\nArticolo non scaricato!";
+    const QString nonNumero = "%1: \"%2\" non è un numero; scrivi ad esempio 1234,50 oppure 1.234,50." + fine;
+    const QString decimali = "%1: \"%2\" ha troppi decimali, al massimo 2." + fine;
     const QString vendita = "campoPrezzoVendita";
+    const QString prezzo = "Prezzo di vendita";
     QTest::newRow("above the maximum") << vendita << "50000001"
                                        << "Prezzo troppo alto, massimo 50.000.000,00.\nArticolo non scaricato!";
-    QTest::newRow("minus five") << vendita << "-5" << prezzo;
-    QTest::newRow("exponent") << vendita << "1e9" << prezzo;
-    QTest::newRow("letters") << vendita << "abc" << prezzo;
-    QTest::newRow("three decimals") << vendita << "12,345" << prezzo;
-    QTest::newRow("thousands and decimals") << vendita << "1.234,50" << prezzo;
-    QTest::newRow("empty") << vendita << "" << prezzo;
-    QTest::newRow("discount above 100 makes the price negative") << "campoSconto"
-                                                                 << "150" << prezzo;
+    QTest::newRow("minus five") << vendita << "-5"
+                                << "Prezzo di vendita: \"-5\" è fuori dai limiti (da 0,00 a 50.000.000,00)." + fine;
+    QTest::newRow("exponent") << vendita << "1e9" << nonNumero.arg(prezzo, "1e9");
+    QTest::newRow("letters") << vendita << "abc" << nonNumero.arg(prezzo, "abc");
+    QTest::newRow("three decimals") << vendita << "12,345" << decimali.arg(prezzo, "12,345");
+    QTest::newRow("thousandths") << vendita << "0,001" << decimali.arg(prezzo, "0,001");
+    QTest::newRow("ambiguous thousands point")
+        << vendita << "1.234"
+        << "Prezzo di vendita: \"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234 oppure "
+           "1.234,00." +
+               fine;
+    QTest::newRow("thousands out of place")
+        << vendita << "1.23,4"
+        << "Prezzo di vendita: in \"1.23,4\" i punti delle migliaia devono separare gruppi di tre cifre, come in "
+           "1.234.567,89." +
+               fine;
+    QTest::newRow("empty") << vendita << ""
+                           << "Prezzo di vendita: manca il valore." + fine;
+    QTest::newRow("discount above 100 makes the price negative")
+        << "campoSconto"
+        << "150"
+        << "Prezzo di vendita: \"-7.50\" è fuori dai limiti (da 0,00 a 50.000.000,00)." + fine;
     QTest::newRow("discount below -9999") << "campoSconto"
-                                          << "-10000" << sconto;
+                                          << "-10000"
+                                          << "Sconto: \"-10000\" è fuori dai limiti (da -9.999,00 a 100,00)." + fine;
     QTest::newRow("discount of letters") << "campoSconto"
-                                         << "abc" << sconto;
+                                         << "abc" << nonNumero.arg("Sconto", "abc");
     QTest::newRow("discount, three decimals") << "campoSconto"
-                                              << "12,345" << sconto;
+                                              << "12,345" << decimali.arg("Sconto", "12,345");
     QTest::newRow("discount, exponent") << "campoSconto"
-                                        << "1e9" << sconto;
+                                        << "1e9" << nonNumero.arg("Sconto", "1e9");
     QTest::newRow("empty discount") << "campoSconto"
-                                    << "" << sconto;
+                                    << ""
+                                    << "Sconto: manca il valore." + fine;
 }
 
 void TstNVScarico::salePriceRefused()
@@ -557,6 +580,14 @@ void TstNVScarico::saleAboveListPrice_data()
                                              << "-20"
                                              << "-20"
                                              << "120.00|100.00|-20.00";
+    QTest::newRow("thousands as the shop writes them") << "campoPrezzoVendita"
+                                                       << "1.234,50"
+                                                       << "-1134.50"
+                                                       << "1234.50|100.00|-1134.50";
+    QTest::newRow("blanks around") << "campoPrezzoVendita"
+                                   << " 90,00 "
+                                   << "10.00"
+                                   << "90.00|100.00|10.00";
     QTest::newRow("given away") << "campoPrezzoVendita"
                                 << "0"
                                 << "100.00"
@@ -626,6 +657,10 @@ void TstNVScarico::quickSale_data()
     QTest::addColumn<QStringList>("testi");
     QTest::addColumn<int>("venduto");
     QTest::newRow("padded as on the label") << "0000000001" << QStringList{QString(), QString(), scaricato} << 1;
+    QTest::newRow("scanned with a trailing blank")
+        << "0000000001 " << QStringList{QString(), QString(), scaricato} << 1;
+    QTest::newRow("blanks around") << "  1 " << QStringList{QString(), QString(), scaricato} << 1;
+    QTest::newRow("inner blank") << "00000 00001" << QStringList{QString(), codiceErrato} << 0;
     QTest::newRow("unknown") << "999" << QStringList{QString(), "Articolo non trovato."} << 0;
     QTest::newRow("sold") << "4"
                           << QStringList{QString(), "L'articolo risulta già venduto.\nNon è possibile scaricarlo."}
@@ -897,7 +932,8 @@ void TstNVScarico::tillFreeWhileTheOutcomeShows_data()
                           << "15" << QByteArray() << scaricato;
     QTest::newRow("price refused") << "1"
                                    << "-5" << QByteArray()
-                                   << "Prezzo di vendita non valido: da 0 a 50.000.000,00.\nArticolo non scaricato!";
+                                   << "Prezzo di vendita: \"-5\" è fuori dai limiti (da 0,00 a 50.000.000,00).\n"
+                                      "Articolo non scaricato!";
     QTest::newRow("taken meanwhile") << "1"
                                      << "15" << QByteArray("bolla=1") << inUso;
     QTest::newRow("unknown piece") << "999" << QString() << QByteArray() << "Articolo non trovato.";

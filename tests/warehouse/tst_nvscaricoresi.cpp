@@ -548,15 +548,14 @@ void TstNVScaricoResi::bulkEditTyped_data()
     QTest::addColumn<QString>("messaggio"); // the refusal, or the question of a value written
     QTest::addColumn<QByteArray>("colonna");
     QTest::addColumn<QString>("salvato"); // the column of the piece afterwards
-    const QString pub = "Formato prezzo al pubblico errato,\nvalore negativo o\nvalore superiore a 50.000.000,00\n"
-                        "Articoli non aggiornati!";
-    const QString acq = "Formato prezzo d'acquisto errato,\nvalore negativo o\nvalore superiore a 50.000.000,00\n"
-                        "Articoli non aggiornati!";
-    const QString sconto = "Sconto errato: inserisci un numero da -9999 a 9999\n"
-                           "(usa la virgola o il punto per i decimali).\nArticoli non aggiornati!";
+    const QString fine = "\nArticoli non aggiornati!";
+    const QString nonNumero = "\"%1\" non è un numero; scrivi ad esempio 1234,50 oppure 1.234,50";
+    const QString nonIntero = "Valore IVA: \"%1\" non è un numero intero." + fine;
     const QString scontoVuoto = "Campo sconto vuoto, inserire la percentuale di sconto!\nArticoli non aggiornati!";
-    const QString iva = "IVA errata: inserisci un numero intero da 0 a 100.\nArticoli non aggiornati!";
     const QString ivaVuota = "Campo IVA vuoto, inserire IVA!\nArticoli non aggiornati!";
+    const auto pub = [&](const QString& motivo) -> QString { return "Prezzo al pubblico: " + motivo + "." + fine; };
+    const auto acq = [&](const QString& motivo) -> QString { return "Prezzo d'acquisto: " + motivo + "." + fine; };
+    const auto sconto = [&](const QString& motivo) -> QString { return "Sconto: " + motivo + "." + fine; };
     struct Campo {
         const char* nome;
         const char* slot;
@@ -568,22 +567,46 @@ void TstNVScaricoResi::bulkEditTyped_data()
                            {"discount", "editAllAggSconto", "nuovoSconto", "sconto", "0.00"},
                            {"purchase price", "editAllAggPrezzo", "nuovoPrezzo", "prezzo", "10.00"},
                            {"VAT", "editAllAggIva", "nuovaIva", "iva", "22"}};
-    const QStringList testi{"-5", "1e9", "abc", "12,345", "1.234,50", "", "abc1e9-12.345"};
-    const QList<QStringList> esiti{
-        // public price, discount, purchase price, VAT: the message or the question
-        {pub, "Vuoi veramente aggiornare tutte le percentuali di sconto a -5,00%?", acq, iva},
-        {pub, sconto, acq, iva},
-        {pub, sconto, acq, iva},
-        {pub, sconto, acq, iva},
-        {pub, sconto, acq, iva},
-        {pub, scontoVuoto, acq, ivaVuota},
-        {pub, sconto, acq, iva}};
-    for (int t = 0; t < testi.size(); ++t)
+    const QString negativo = "\"-5\" è fuori dai limiti (da 0,00 a 50.000.000,00)";
+    const QString decimali = "\"12,345\" ha troppi decimali, al massimo 2";
+    const QString ambiguo = "\"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234 oppure 1.234,00";
+    struct Testo {
+        QString testo;
+        QString salvato;   // what an accepted text writes
+        QStringList esiti; // public price, discount, purchase price, VAT: the message or the question
+    };
+    const QList<Testo> testi{
+        {"-5",
+         "-5.00",
+         {pub(negativo), "Vuoi veramente aggiornare tutte le percentuali di sconto a -5,00%?", acq(negativo),
+          "Valore IVA: \"-5\" è fuori dai limiti (da 0 a 100)." + fine}},
+        {"1e9",
+         "",
+         {pub(nonNumero.arg("1e9")), sconto(nonNumero.arg("1e9")), acq(nonNumero.arg("1e9")), nonIntero.arg("1e9")}},
+        {"abc",
+         "",
+         {pub(nonNumero.arg("abc")), sconto(nonNumero.arg("abc")), acq(nonNumero.arg("abc")), nonIntero.arg("abc")}},
+        {"12,345", "", {pub(decimali), sconto(decimali), acq(decimali), nonIntero.arg("12,345")}},
+        {"1.234",
+         "",
+         {pub(ambiguo), sconto(ambiguo), acq(ambiguo),
+          "Valore IVA: \"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234." + fine}},
+        {"1.234,50",
+         "1234.50",
+         {"Vuoi veramente aggiornare tutti i prezzi al pubblico a 1.234,50 Euro?",
+          "Vuoi veramente aggiornare tutte le percentuali di sconto a 1.234,50%?",
+          "Vuoi veramente aggiornare tutti i prezzi d'acquisto a 1.234,50 Euro?", nonIntero.arg("1.234,50")}},
+        {"", "", {pub("manca il valore"), scontoVuoto, acq("manca il valore"), ivaVuota}},
+        {"abc1e9-12.345",
+         "",
+         {pub(nonNumero.arg("abc1e9-12.345")), sconto(nonNumero.arg("abc1e9-12.345")),
+          acq(nonNumero.arg("abc1e9-12.345")), nonIntero.arg("abc1e9-12.345")}}};
+    for (const Testo& t : testi)
         for (int c = 0; c < 4; ++c) {
-            const QString& esito = esiti.at(t).at(c);
-            QTest::addRow("%s \"%s\"", campi[c].nome, qPrintable(testi.at(t)))
-                << QByteArray(campi[c].slot) << campi[c].campo << testi.at(t) << esito << QByteArray(campi[c].colonna)
-                << (esito.startsWith("Vuoi") ? QString("-5.00") : QString(campi[c].prima));
+            const QString& esito = t.esiti.at(c);
+            QTest::addRow("%s \"%s\"", campi[c].nome, qPrintable(t.testo))
+                << QByteArray(campi[c].slot) << campi[c].campo << t.testo << esito << QByteArray(campi[c].colonna)
+                << (esito.startsWith("Vuoi") ? t.salvato : QString(campi[c].prima));
         }
     QTest::newRow("public price of 19") << QByteArray("editAllAggPrezzoPub") << "nuovoPrezzoPub"
                                         << "19"
@@ -599,7 +622,9 @@ void TstNVScaricoResi::bulkEditTyped_data()
                                 << "Vuoi veramente aggiornare tutti i valori dell'IVA a 100%?" << QByteArray("iva")
                                 << "100";
     QTest::newRow("VAT above 100") << QByteArray("editAllAggIva") << "nuovaIva"
-                                   << "1501" << iva << QByteArray("iva") << "22";
+                                   << "1501"
+                                   << "Valore IVA: \"1501\" è fuori dai limiti (da 0 a 100)." + fine
+                                   << QByteArray("iva") << "22";
 }
 
 void TstNVScaricoResi::bulkEditTyped()

@@ -29,7 +29,11 @@ void TstNVVendita::codice_data()
     QTest::newRow("zero") << "0" << true << "0";
     QTest::newRow("eleven digits") << "00000000123" << false << "";
     QTest::newRow("blank") << "" << false << "";
-    QTest::newRow("space") << " 12" << false << "";
+    QTest::newRow("blank before") << " 12" << true << "12";
+    QTest::newRow("scanned with a trailing blank") << "0000000005 " << true << "5";
+    QTest::newRow("tab and newline around") << "\t0000000123\n" << true << "123";
+    QTest::newRow("inner blank") << "00000 00005" << false << "";
+    QTest::newRow("blanks only") << "   " << false << "";
     QTest::newRow("quote") << "0'OR'1" << false << "";
     QTest::newRow("letters") << "12a" << false << "";
     QTest::newRow("sign") << "-1" << false << "";
@@ -76,58 +80,62 @@ void TstNVVendita::arithmetic()
     QCOMPARE(NVVendita::codiceStampato("12345678901"), QString("12345678901"));
 }
 
+// Every refusal says what is wrong with the text typed.
 void TstNVVendita::saleRefusals_data()
 {
     QTest::addColumn<QString>("prezzo");
     QTest::addColumn<QString>("sconto");
     QTest::addColumn<QString>("errore");
     const QString alto = "Prezzo troppo alto, massimo 50.000.000,00.\nArticolo non scaricato!";
-    const QString prezzo = "Prezzo di vendita non valido: da 0 a 50.000.000,00.\nArticolo non scaricato!";
-    const QString sconto = "Sconto non valido: da -9999 a 100.\nArticolo non scaricato!";
-    QTest::newRow("ordinary") << "108.00"
-                              << "10.00"
-                              << "";
-    QTest::newRow("comma") << "108,50"
-                           << "9,5"
-                           << "";
-    QTest::newRow("free") << "0"
-                          << "100"
-                          << "";
-    QTest::newRow("exactly the maximum") << "50000000"
-                                         << "0"
-                                         << "";
-    QTest::newRow("above the list price") << "120.00"
-                                          << "-20.00"
-                                          << "";
-    QTest::newRow("a hundred times the list price") << "10000"
-                                                    << "-9999"
-                                                    << "";
-    QTest::newRow("above the maximum") << "50000000.01"
-                                       << "0" << alto;
-    QTest::newRow("negative") << "-1"
-                              << "0" << prezzo;
-    QTest::newRow("minus five") << "-5"
-                                << "0" << prezzo;
-    QTest::newRow("empty") << ""
-                           << "0" << prezzo;
-    QTest::newRow("not a number") << "inf"
-                                  << "0" << prezzo;
-    QTest::newRow("letters") << "abc"
-                             << "0" << prezzo;
-    QTest::newRow("exponent") << "1e9"
-                              << "0" << prezzo;
-    QTest::newRow("three decimals") << "12,345"
-                                    << "0" << prezzo;
-    QTest::newRow("thousands and decimals") << "1.234,50"
-                                            << "0" << prezzo;
-    QTest::newRow("discount above 100") << "10"
-                                        << "101" << sconto;
-    QTest::newRow("discount below -9999") << "10"
-                                          << "-10000" << sconto;
-    QTest::newRow("empty discount") << "10"
-                                    << "" << sconto;
-    QTest::newRow("discount of letters") << "10"
-                                         << "abc" << sconto;
+    const QString fine = "\nArticolo non scaricato!";
+    const QString nonNumero =
+        "Prezzo di vendita: \"%1\" non è un numero; scrivi ad esempio 1234,50 oppure 1.234,50." + fine;
+    const QString negativo = "Prezzo di vendita: \"%1\" è fuori dai limiti (da 0,00 a 50.000.000,00)." + fine;
+    const QString decimali = "Prezzo di vendita: \"%1\" ha troppi decimali, al massimo 2." + fine;
+    const QString sconto = "Sconto: \"%1\" è fuori dai limiti (da -9.999,00 a 100,00)." + fine;
+    struct Caso {
+        const char* nome;
+        const char* prezzo;
+        const char* sconto;
+        QString errore;
+    };
+    const Caso casi[] = {
+        {"ordinary", "108.00", "10.00", ""},
+        {"comma", "108,50", "9,5", ""},
+        {"thousands and decimals", "1.234,50", "0", ""},
+        {"millions", "1.234.567,89", "0", ""},
+        {"blanks around", " 12,50 ", "0", ""},
+        {"free", "0", "100", ""},
+        {"exactly the maximum", "50000000", "0", ""},
+        {"the maximum with thousands", "50.000.000,00", "0", ""},
+        {"above the list price", "120.00", "-20.00", ""},
+        {"a hundred times the list price", "10000", "-9999", ""},
+        {"above the maximum", "50000000.01", "0", alto},
+        {"above the maximum with thousands", "50.000.000,01", "0", alto},
+        {"negative", "-1", "0", negativo.arg("-1")},
+        {"minus five", "-5", "0", negativo.arg("-5")},
+        {"empty", "", "0", "Prezzo di vendita: manca il valore." + fine},
+        {"not a number", "inf", "0", nonNumero.arg("inf")},
+        {"letters", "abc", "0", nonNumero.arg("abc")},
+        {"exponent", "1e9", "0", nonNumero.arg("1e9")},
+        {"three decimals", "12,345", "0", decimali.arg("12,345")},
+        {"thousandths", "0,001", "0", decimali.arg("0,001")},
+        {"ambiguous point", "1.234", "0",
+         "Prezzo di vendita: \"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234 oppure "
+         "1.234,00." +
+             fine},
+        {"thousands out of place", "1.23,4", "0",
+         "Prezzo di vendita: in \"1.23,4\" i punti delle migliaia devono separare gruppi di tre cifre, come in "
+         "1.234.567,89." +
+             fine},
+        {"discount above 100", "10", "101", sconto.arg("101")},
+        {"discount below -9999", "10", "-10000", sconto.arg("-10000")},
+        {"empty discount", "10", "", "Sconto: manca il valore." + fine},
+        {"discount of letters", "10", "abc",
+         "Sconto: \"abc\" non è un numero; scrivi ad esempio 1234,50 oppure 1.234,50." + fine},
+    };
+    for (const Caso& c : casi)
+        QTest::newRow(c.nome) << c.prezzo << c.sconto << c.errore;
 }
 
 void TstNVVendita::saleRefusals()

@@ -2,7 +2,9 @@
 #include "NVDialogSetup.h"
 #include "NVFinestra.h"
 #include "NVMainMenu.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
+#include "NVUtentePieno.h"
 #include "NVsql.h"
 
 #include <QCoreApplication>
@@ -107,6 +109,9 @@ private slots:
     void dialogoRifiuta();
     void conversioneLatin1();
     void connessionePersa();
+    void serverPienoAllAvvio_data();
+    void serverPienoAllAvvio();
+    void serverPienoDopoAvvio();
 };
 
 void TstNVAvvio::guasti_data()
@@ -211,10 +216,10 @@ void TstNVAvvio::dialogoRifiuta_data()
                                          << "Nome del database mancante.";
     QTest::newRow("empty port") << ""
                                 << "norvel"
-                                << "Porta del server non valida: \"\".";
+                                << "Porta del server: manca il valore.";
     QTest::newRow("port 0") << "0"
                             << "norvel"
-                            << "Porta del server non valida: \"0\".";
+                            << "Porta del server: \"0\" è fuori dai limiti (da 1 a 65.535).";
     QTest::newRow("valid") << "3306"
                            << "norvel"
                            << "";
@@ -313,6 +318,89 @@ void TstNVAvvio::connessionePersa()
     finestra.visAzienda();
     QVERIFY(modale.visti().isEmpty());
     QCOMPARE(db.valore(lock), QString("<NULL>"));
+}
+
+void TstNVAvvio::serverPienoAllAvvio_data()
+{
+    QTest::addColumn<bool>("riprova");
+    QTest::newRow("retry once a connection is free") << true;
+    QTest::newRow("leave the program") << false;
+}
+
+// A server with no connection left for the workstation has the right
+// settings: the user is told so, and may try again or leave, never sent to
+// the settings dialog; the server's own text goes to the log alone.
+void TstNVAvvio::serverPienoAllAvvio()
+{
+    QFETCH(bool, riprova);
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(preparaDb(db));
+    NVUtentePieno utente;
+    scriviConfig(utente.impostazioni(db));
+    QFile config("config.cfg");
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    const QByteArray scritta = config.readAll();
+    config.close();
+    QVERIFY(utente.occupa(db));
+    FintoModale modale;
+    modale.rispondi([&](QDialog*) {
+        if (!riprova)
+            return int(QMessageBox::Close);
+        utente.limita(0);
+        return int(QMessageBox::Retry);
+    });
+    NVTest::attendiConnessioneNelRegistro("max_user_connections");
+    {
+        NVFinestra finestra;
+        QCOMPARE(finestra.isAvviato(), riprova);
+    }
+    QCOMPARE(modale.visti().size(), 1);
+    const FintoModale::Box& box = modale.ultimo();
+    QCOMPARE(box.classe, QString("QMessageBox"));
+    QCOMPARE(box.titolo, QString("Errore"));
+    QCOMPARE(box.icona, QMessageBox::Critical);
+    QCOMPARE(box.testo, NVTest::serverPieno);
+    QCOMPARE(box.pulsanti, (QStringList{"Riprova", "Esci dal programma"}));
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    QCOMPARE(config.readAll(), scritta);
+}
+
+// Once started, a full server stops each action with its one message, and
+// the same window works again when a connection is free.
+void TstNVAvvio::serverPienoDopoAvvio()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(preparaDb(db));
+    NVUtentePieno utente;
+    utente.limita(0);
+    scriviConfig(utente.impostazioni(db));
+    FintoModale modale;
+    NVFinestra finestra;
+    QVERIFY(finestra.isAvviato());
+    QVERIFY(modale.visti().isEmpty());
+
+    utente.limita(1);
+    QVERIFY(utente.occupa(db));
+    for (const char* azione : {"visAzienda", "visClienti", "addScadenza", "visFornitori"}) {
+        modale.svuota();
+        modale.attendiErrore();
+        NVTest::attendiConnessioneNelRegistro("max_user_connections");
+        QVERIFY(QMetaObject::invokeMethod(&finestra, azione));
+        QCOMPARE(modale.testi(), QStringList{NVTest::serverPieno});
+        QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+        QCoreApplication::processEvents();
+    }
+
+    // room again on the server (the program keeps more than one connection)
+    utente.limita(0);
+    modale.svuota();
+    finestra.addScadenza();
+    QVERIFY(modale.visti().isEmpty());
+    QVERIFY(finestra.sqlLock->isConnesso());
+    finestra.visAzienda();
+    QVERIFY(modale.visti().isEmpty());
 }
 
 QTEST_MAIN(TstNVAvvio)

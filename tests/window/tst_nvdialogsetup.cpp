@@ -1,5 +1,6 @@
 #include "NVDialogSetup.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -36,44 +37,69 @@ void TstNVDialogSetup::costruzione()
     QCOMPARE(dialogo.getServerAddr(), QString(" server "));
 }
 
+// The port keeps every key typed; "Salva impostazioni" takes a whole number
+// from 1 to 65535 and refuses anything else with the reason, staying open.
 void TstNVDialogSetup::porta_data()
 {
     QTest::addColumn<QString>("digitato");
-    QTest::addColumn<QString>("risultato");
+    QTest::addColumn<QString>("salvata"); // the port read back after saving
+    QTest::addColumn<QString>("motivo");  // the refusal; empty when saved
+    const auto fuori = [](const QString& testo) -> QString {
+        return "Porta del server: \"" + testo + "\" è fuori dai limiti (da 1 a 65.535).";
+    };
+    const QString nonIntero = "Porta del server: \"%1\" non è un numero intero.";
     QTest::newRow("number") << "3306"
-                            << "3306";
-    QTest::newRow("top") << "65536"
-                         << "65536";
-    QTest::newRow("above top") << "65537"
-                               << "6553";
+                            << "3306"
+                            << "";
+    QTest::newRow("top") << "65535"
+                         << "65535"
+                         << "";
+    QTest::newRow("blanks around") << " 3306 "
+                                   << "3306"
+                                   << "";
+    QTest::newRow("above top") << "65536"
+                               << "" << fuori("65536");
     QTest::newRow("six digits") << "100000"
-                                << "10000";
-    QTest::newRow("letters") << "33a06"
-                             << "3306";
-    QTest::newRow("minus") << "-1"
-                           << "1";
+                                << "" << fuori("100000");
     QTest::newRow("zero") << "0"
-                          << "0";
+                          << "" << fuori("0");
+    QTest::newRow("minus") << "-1"
+                           << "" << fuori("-1");
+    QTest::newRow("letters") << "33a06"
+                             << "" << nonIntero.arg("33a06");
     QTest::newRow("comma") << "3,306"
-                           << "3306";
+                           << "" << nonIntero.arg("3,306");
     QTest::newRow("point") << "3.306"
-                           << "3306";
+                           << ""
+                           << "Porta del server: \"3.306\" è ambiguo (migliaia o decimali?): "
+                              "scrivi 3306.";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "Porta del server: manca il valore.";
 }
 
 void TstNVDialogSetup::porta()
 {
     QFETCH(QString, digitato);
-    QFETCH(QString, risultato);
-    // A port is a plain number whatever the workstation's language: no
-    // thousands separator of any locale gets into the settings file.
+    QFETCH(QString, salvata);
+    QFETCH(QString, motivo);
+    // A port is a plain number whatever the workstation's language.
     const QLocale prima;
     auto ripristina = qScopeGuard([&] { QLocale::setDefault(prima); });
     for (QLocale::Language lingua : {QLocale::English, QLocale::Italian}) {
         QLocale::setDefault(QLocale(lingua));
         NVDialogSetup dialogo(nullptr);
+        dialogo.setDbName("norvel");
+        dialogo.setResult(-1);
         auto* porta = dialogo.findChild<QLineEdit*>("editServerPort");
         QTest::keyClicks(porta, digitato);
-        QCOMPARE(dialogo.getServerPort(), risultato);
+        QCOMPARE(dialogo.getServerPort(), digitato);
+        dialogo.findChild<QPushButton*>("pulsanteSalva")->click();
+        QCOMPARE(dialogo.getMotivo(), motivo);
+        // the whole reason fits the two lines under the fields
+        QCOMPARE(dialogo.findChild<QLabel*>("labelMotivo")->text(), motivo);
+        QCOMPARE(dialogo.result(), motivo.isEmpty() ? int(QDialog::Accepted) : -1);
+        QCOMPARE(dialogo.getServerPort(), motivo.isEmpty() ? salvata : digitato);
     }
 }
 

@@ -1,0 +1,79 @@
+#include "NVUtentePieno.h"
+
+#include "NVTestDb.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+namespace {
+
+const QByteArray password = "pieno";
+
+void amministra(const QByteArray& istruzione)
+{
+    NVConnessione conn;
+    QVERIFY2(conn.apri(NVTestDb::server(), false), qPrintable(conn.erroreServer()));
+    QVERIFY2(conn.invia(istruzione), qPrintable(conn.erroreServer()));
+    conn.scartaRisultato();
+}
+
+} // namespace
+
+NVUtentePieno::NVUtentePieno() : nome("pieno_" + QByteArray::number(QCoreApplication::applicationPid()))
+{
+    amministra("DROP USER IF EXISTS '" + nome + "'@'127.0.0.1'");
+    amministra("CREATE USER '" + nome + "'@'127.0.0.1' IDENTIFIED BY '" + password + "' WITH MAX_USER_CONNECTIONS 1");
+    amministra("GRANT ALL ON *.* TO '" + nome + "'@'127.0.0.1'");
+}
+
+NVUtentePieno::~NVUtentePieno()
+{
+    libera();
+    amministra("DROP USER IF EXISTS '" + nome + "'@'127.0.0.1'");
+}
+
+NVImpostazioni NVUtentePieno::impostazioni(const NVTestDb& db) const
+{
+    NVImpostazioni imp = db.impostazioni();
+    imp.userLog = nome;
+    imp.userPwd = password;
+    return imp;
+}
+
+bool NVUtentePieno::occupa(const NVTestDb& db)
+{
+    occupante = std::make_unique<NVConnessione>();
+    if (occupante->apri(impostazioni(db)) && occupante->invia("SELECT CONNECTION_ID()")) {
+        idOccupante = occupante->risultato().primoCampo().toLatin1();
+        return true;
+    }
+    QTest::qFail(qPrintable(occupante->erroreServer()), __FILE__, __LINE__);
+    return false;
+}
+
+void NVUtentePieno::libera()
+{
+    if (!occupante)
+        return;
+    occupante.reset();
+    NVConnessione conn;
+    QVERIFY2(conn.apri(NVTestDb::server(), false), qPrintable(conn.erroreServer()));
+    // The server ends a closed connection a moment after the client.
+    QTRY_VERIFY(conn.invia("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + idOccupante) &&
+                conn.risultato().primoCampo() == QLatin1String("0"));
+}
+
+void NVUtentePieno::limita(int connessioni)
+{
+    libera();
+    NVConnessione conn;
+    QVERIFY2(conn.apri(NVTestDb::server(), false), qPrintable(conn.erroreServer()));
+    QVERIFY(conn.invia("SELECT ID FROM information_schema.PROCESSLIST WHERE USER = '" + nome + "'"));
+    NVRisultato aperte = conn.risultato();
+    while (aperte.prossima())
+        conn.invia("KILL " + aperte.campo(0).toLatin1());
+    // The server counts a killed connection out only once it has ended it.
+    QTRY_VERIFY(conn.invia("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '" + nome + "'") &&
+                conn.risultato().primoCampo() == QLatin1String("0"));
+    amministra("ALTER USER '" + nome + "'@'127.0.0.1' WITH MAX_USER_CONNECTIONS " + QByteArray::number(connessioni));
+}
