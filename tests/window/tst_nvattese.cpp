@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 // What the program does when another workstation holds a table it needs: each
 // action that waits on the pieces, the invoices or the D.D.T.s ends within the
@@ -77,6 +79,33 @@ QStringList archivio(const NVTestDb& db)
     for (const char* tabella : {"articoli", "fatture", "fatture_elementi_extra", "bolle"})
         righe << tabella << db.righe(QByteArray("SELECT * FROM ") + tabella + " ORDER BY 1");
     return righe;
+}
+
+// The sections that the screen of an action holds on purpose while it is open.
+QStringList sezioniDi(Azione azione)
+{
+    switch (azione) {
+    case Carico:
+        return {".carico", ".articoli"};
+    case SalvataggioFattura:
+        return {".fatture"};
+    case SalvataggioBolla:
+        return {".bolle"};
+    default:
+        return {};
+    }
+}
+
+// What this workstation holds once the other one lets go of its table: no
+// table lock, and no named lock but its screen's sections.
+void nienteTrattenuto(const NVTestDb& db, Azione azione)
+{
+    QCOMPARE(db.righe("SHOW OPEN TABLES FROM `" + db.nome().toLatin1() + "` WHERE In_use > 0"), QStringList());
+    QStringList tenute;
+    for (const char* s : {".bolle", ".fatture", ".scadenze", ".carico", ".articoli", ".venditacassa"})
+        if (db.valore("SELECT IS_FREE_LOCK('" + db.nome().toLatin1() + s + "')") == "0")
+            tenute << s;
+    QCOMPARE(tenute, sezioniDi(azione));
 }
 
 // Answers the sale dialog as it comes.
@@ -250,6 +279,7 @@ private slots:
     void cleanup() { NVTempo::imposta({}); }
     void tabellaDiUnAltro_data();
     void tabellaDiUnAltro();
+    void cassaTenutaFinoAllaVendita();
 };
 
 void TstNVAttese::tabellaDiUnAltro_data()
@@ -337,6 +367,7 @@ void TstNVAttese::tabellaDiUnAltro()
         QVERIFY(!p.finestra.sqlLock->isConnesso());
     }
     QVERIFY(altra->invia("UNLOCK TABLES"));
+    nienteTrattenuto(db, Azione(azione));
     QCOMPARE(archivio(db), prima);
 
     // The table is free again: the same action, on what the screen kept, works.
@@ -349,6 +380,39 @@ void TstNVAttese::tabellaDiUnAltro()
         QVERIFY(p.fattura->isVisible());
         QCOMPARE(p.fattura->editNumero->text(), QString("6"));
     }
+}
+
+// The till stays taken from the sale dialog through the sale's UPDATE: while
+// the sale waits on the table another workstation holds, no other counter can
+// sell; once the table is free the sale goes through and the till is given back.
+void TstNVAttese::cassaTenutaFinoAllaVendita()
+{
+    NVTestDb db;
+    db.installaFile();
+    popola(db);
+    FintoModale modale;
+    Postazione p(modale);
+    auto altra = db.altraPostazione();
+    const QByteArray cassa = "SELECT IS_FREE_LOCK('" + db.nome().toLatin1() + ".venditacassa')";
+    QString cassaDuranteAttesa;
+    // The other workstation: once the sale waits on its table, it reads the
+    // till, then lets the table go.
+    std::thread osservatore([&] {
+        const QByteArray attesa = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='" +
+                                  db.nome().toLatin1() + "' AND STATE LIKE 'Waiting for table%'";
+        for (int i = 0; i < 400 && db.valore(attesa) == "0"; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        cassaDuranteAttesa = db.valore(cassa);
+        altra->invia("UNLOCK TABLES");
+    });
+    QVERIFY(altra->invia("LOCK TABLES articoli WRITE"));
+    modale.svuota();
+    p.agisci(VenditaRapida, true);
+    osservatore.join();
+    QCOMPARE(cassaDuranteAttesa, QString("0"));
+    QCOMPARE(modale.testi().mid(2), QStringList{"Articolo scaricato!"});
+    QCOMPARE(db.valore("SELECT stato FROM articoli WHERE articoloID=1"), QString("1"));
+    QCOMPARE(db.valore(cassa), QString("1"));
 }
 
 QTEST_MAIN(TstNVAttese)
