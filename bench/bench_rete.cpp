@@ -11,12 +11,17 @@
 //   - the quick sale by bar code through the real sale code, the average of
 //     a few, against its statements sent on connections already open.
 // It prints each figure directly and through the proxy, and their ratio.
+// Then the link goes silent during a quick sale, as a VPN that stops
+// forwarding does, and comes back: the time until the sale's message, the
+// same wait of the client library alone, and the next sale once the link
+// is back.
 #include "NVBench.h"
 #include "NVConnessione.h"
 #include "NVEscape.h"
 #include "NVFinestra.h"
 #include "NVListaMagazzino.h"
 #include "NVPezzi.h"
+#include "NVProxy.h"
 #include "NVScarico.h"
 #include "NVSqlRecord.h"
 #include "NVTabellaMagazzino.h"
@@ -31,6 +36,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -194,6 +200,78 @@ NVImpostazioni avviaProxy(QProcess& proxy, const NVImpostazioni& imp, const QStr
     return lento;
 }
 
+struct Silenzio {
+    double messaggio = 0;
+    double messaggioClient = 0;
+    double dopo = 0;
+    bool scritto = false;
+    int errori = 0;
+};
+
+// What the client library alone waits for a statement on an open connection
+// with the program's bound, through a link that went silent.
+double attesaClient(const NVImpostazioni& imp, NVProxy& proxy)
+{
+    MYSQL* m = mysql_init(nullptr);
+    const unsigned int risposta = NVConnessione::secondiRisposta;
+    mysql_options(m, MYSQL_OPT_READ_TIMEOUT, &risposta);
+    mysql_options(m, MYSQL_OPT_WRITE_TIMEOUT, &risposta);
+    if (!mysql_real_connect(m, imp.serverAddr.constData(), imp.userLog.constData(), imp.userPwd.constData(),
+                            imp.dbName.constData(), static_cast<unsigned int>(proxy.porta()), nullptr, 0))
+        std::fprintf(stderr, "%s\n", mysql_error(m));
+    proxy.silenzia();
+    QElapsedTimer t;
+    t.start();
+    if (mysql_query(m, "SELECT 1") == 0)
+        std::fprintf(stderr, "the silent link answered\n");
+    const double attesa = NVBench::ms(t);
+    proxy.riprendi();
+    mysql_close(m);
+    return attesa;
+}
+
+// A quick sale on a link that goes silent, then the next one once it is back.
+Silenzio misuraSilenzio(const NVImpostazioni& imp, int ritardo, int& errori, const QStringList& chiavi)
+{
+    Silenzio s;
+    NVProxy proxy(imp.serverAddr.toStdString(), imp.serverPort.toInt(), std::chrono::milliseconds(ritardo));
+    NVImpostazioni lento = imp;
+    lento.serverPort = QByteArray::number(proxy.porta());
+    const QString qui = QDir::currentPath();
+    const QString cartella = QDir::current().filePath(QStringLiteral("link-silenzioso"));
+    QDir().mkpath(cartella);
+    QFile config(cartella + QStringLiteral("/config.cfg"));
+    if (!config.open(QIODevice::WriteOnly))
+        std::exit(1);
+    lento.scrivi(config);
+    config.close();
+    QDir::setCurrent(cartella);
+    {
+        auto finestra = std::make_unique<NVFinestra>();
+        NVScarico& scarico = *finestra->getNVScaricoP();
+        scarico.scaricaMerce(chiavi.at(0), true);
+        const int prima = errori;
+        proxy.silenzia();
+        QElapsedTimer t;
+        t.start();
+        scarico.scaricaMerce(chiavi.at(1), true);
+        s.messaggio = NVBench::ms(t);
+        s.errori = errori - prima;
+        errori = prima;
+        proxy.riprendi();
+        t.restart();
+        scarico.scaricaMerce(chiavi.at(2), true);
+        s.dopo = NVBench::ms(t);
+    }
+    QDir::setCurrent(qui);
+    NVConnessione conn;
+    conn.apri(imp);
+    conn.invia("SELECT stato FROM articoli WHERE articoloID=" + sqlValore(chiavi.at(1)).toUtf8());
+    s.scritto = conn.risultato().primoCampo() != QLatin1String("0");
+    s.messaggioClient = attesaClient(imp, proxy);
+    return s;
+}
+
 void riga(const char* nome, double diretto, double lento, const char* meta)
 {
     std::printf("%-34s %10.1f ms %10.1f ms %8.2f   %s\n", nome, diretto, lento, lento / diretto, meta);
@@ -242,6 +320,7 @@ int main(int argc, char** argv)
     QDir::setCurrent(qui);
     proxy.kill();
     proxy.waitForFinished();
+    const Silenzio silenzio = misuraSilenzio(imp, ritardo.toInt(), errori, pezziInMagazzino(imp, 3));
 
     std::printf("%-34s %13s %13s %8s\n", "", "direct", "proxy", "ratio");
     std::printf("(proxy: %s ms each way)\n", qPrintable(ritardo));
@@ -255,6 +334,16 @@ int main(int argc, char** argv)
                 diretto.lista / diretto.listaClient, rete.lista / rete.listaClient);
     std::printf("quick sale code / statements on open links: direct %.2f, proxy %.2f\n",
                 diretto.vendita / diretto.venditaClient, rete.vendita / rete.venditaClient);
+    std::printf("\nlink gone silent during a quick sale (%s ms each way; the bound is %u s)\n", qPrintable(ritardo),
+                NVConnessione::secondiRisposta);
+    std::printf("%-34s %10.1f ms\n", "quick sale until its message", silenzio.messaggio);
+    std::printf("%-34s %10.1f ms   ratio %.2f\n", "client library, same wait", silenzio.messaggioClient,
+                silenzio.messaggio / silenzio.messaggioClient);
+    std::printf("%-34s %10.1f ms\n", "next quick sale, link back", silenzio.dopo);
+    std::printf("boxes during the silence: %d (expected 1); piece written: %s (expected no)\n", silenzio.errori,
+                silenzio.scritto ? "yes" : "no");
+    if (silenzio.errori != 1 || silenzio.scritto)
+        ++errori;
     if (errori > 0) {
         std::fprintf(stderr, "%d error boxes\n", errori);
         return 1;

@@ -302,6 +302,16 @@ void TstNVRiserva::useGivesEverythingBack_data()
                                                "INSERT INTO t VALUES (1)"};
     QTest::newRow("released by the caller")
         << QStringList{lock, "SELECT RELEASE_LOCK('%1.fatture')", "LOCK TABLES t WRITE", "UNLOCK TABLES"};
+    QTest::newRow("session variables") << QStringList{"SET SESSION lock_wait_timeout=77, sql_mode='ANSI'"};
+    QTest::newRow("user variables") << QStringList{"SET @v=1", "SELECT @`w`:=2"};
+    QTest::newRow("temporary table") << QStringList{"CREATE OR REPLACE TEMPORARY TABLE tmp (i INT)"};
+    QTest::newRow("executable comment") << QStringList{"/*M!100000 SET SESSION lock_wait_timeout=77 */"};
+    QTest::newRow("everything, session too") << QStringList{lock,
+                                                            "SET autocommit=0",
+                                                            "LOCK TABLES t WRITE",
+                                                            "INSERT INTO t VALUES (1)",
+                                                            "SET @v=1",
+                                                            "SET SESSION innodb_lock_wait_timeout=77"};
 }
 
 // Whatever a use took is given back when it ends, so another workstation
@@ -329,7 +339,11 @@ void TstNVRiserva::useGivesEverythingBack()
     QCOMPARE(db.righe("SELECT id FROM t"), QStringList());
     QVERIFY(sql.connetti());
     QCOMPARE(idAperta(sql), id);
-    QCOMPARE(sql.queryConn("SELECT CONCAT(@@in_transaction, IF(@@autocommit, 1, 0))").primoCampo(), QString("01"));
+    QCOMPARE(sql.queryConn("SELECT CONCAT_WS('|', @@in_transaction, IF(@@autocommit, 1, 0), @@lock_wait_timeout, "
+                           "@@innodb_lock_wait_timeout, @@sql_mode, IFNULL(@v, '-'), IFNULL(@`w`, '-'))")
+                 .primoCampo(),
+             QString("0|1|5|5|NO_ENGINE_SUBSTITUTION|-|-"));
+    QVERIFY(sql.eseguiConn("CREATE TEMPORARY TABLE tmp (i INT)"));
     sql.disconnetti();
     QVERIFY(modale.visti().isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "NVProxy.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <condition_variable>
@@ -100,6 +101,7 @@ struct NVProxy::Stato {
     int aperte = 0;
 
     void accetta();
+    int attesa() const;
     bool leggi(Verso& v);
     bool scrivi(Verso& v);
     void dopoSilenzio();
@@ -185,6 +187,20 @@ void NVProxy::Stato::accetta()
         c.versoCliente.a = cliente;
         coppie.push_back(std::move(c));
     }
+}
+
+// Milliseconds until the first piece falls due, at most a few, so that a
+// change of state is seen soon.
+int NVProxy::Stato::attesa() const
+{
+    constexpr int massima = 10;
+    Orologio::time_point prima = Orologio::now() + std::chrono::milliseconds(massima);
+    for (const Coppia& c : coppie)
+        for (const Verso* v : {&c.versoServer, &c.versoCliente})
+            if (!v->coda.empty())
+                prima = std::min(prima, v->coda.front().quando);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(prima - Orologio::now()).count();
+    return static_cast<int>(std::max<long long>(0, ms));
 }
 
 // Reads what has arrived; false when the source reset.
@@ -278,7 +294,7 @@ void NVProxy::ciclo()
             if (!c.versoCliente.finito)
                 attese.push_back({c.versoCliente.da, POLLIN, 0});
         }
-        poll(attese.data(), attese.size(), 2);
+        poll(attese.data(), attese.size(), s.attesa());
         s.accetta();
         for (auto it = s.coppie.begin(); it != s.coppie.end();) {
             Coppia& c = *it;
