@@ -190,27 +190,52 @@ void TstNVScadenza::dataDigitata_data()
     QTest::addColumn<bool>("esce"); // the user leaves the field before saving
     QTest::addColumn<QString>("messaggio");
     QTest::addColumn<QString>("salvata");
-    const auto nonEsiste = [](const QString& testo) -> QString {
-        return "La data \"" + testo + "\" non esiste o è incompleta.\nCorreggi la data.";
-    };
-    QTest::newRow("31 February") << "31-febbraio-2026" << false << nonEsiste("31-febbraio-2026") << "";
-    QTest::newRow("29 February of 2026") << "29-febbraio-2026" << false << nonEsiste("29-febbraio-2026") << "";
-    QTest::newRow("31 April") << "31-aprile-2026" << false << nonEsiste("31-aprile-2026") << "";
-    QTest::newRow("day 0") << "00-marzo-2026" << false << nonEsiste("00-marzo-2026") << "";
-    QTest::newRow("day 32") << "32-gennaio-2026" << false << nonEsiste("32-gennaio-2026") << "";
-    QTest::newRow("no such month") << "14-brumaio-2026" << false << nonEsiste("14-brumaio-2026") << "";
-    QTest::newRow("month as a number") << "14-02-2026" << false << nonEsiste("14-02-2026") << "";
-    QTest::newRow("letters") << "abc" << false << nonEsiste("abc") << "";
-    QTest::newRow("empty") << "" << false << nonEsiste("") << "";
-    QTest::newRow("31 February, field left")
-        << "31-febbraio-2026" << true
-        << "La data \"31-febbraio-2026\" non esiste o è incompleta:\nil campo è tornato a 14-dicembre-2026.\n"
-           "Controlla la data."
-        << "";
+    const auto correggi = [](const QString& perche) -> QString { return perche + "\nCorreggi la data."; };
+    QTest::newRow("31 February") << "31-febbraio-2026" << false
+                                 << correggi("La data \"31-febbraio-2026\" non esiste: febbraio 2026 ha 28 giorni.")
+                                 << "";
+    QTest::newRow("29 February of 2026") << "29-febbraio-2026" << false
+                                         << correggi(
+                                                "La data \"29-febbraio-2026\" non esiste: febbraio 2026 ha 28 giorni.")
+                                         << "";
+    QTest::newRow("31 April") << "31-aprile-2026" << false
+                              << correggi("La data \"31-aprile-2026\" non esiste: aprile 2026 ha 30 giorni.") << "";
+    QTest::newRow("31/04/2026") << "31/04/2026" << false
+                                << correggi("La data \"31/04/2026\" non esiste: aprile 2026 ha 30 giorni.") << "";
+    QTest::newRow("day 0") << "00-marzo-2026" << false
+                           << correggi("La data \"00-marzo-2026\" non esiste: marzo 2026 ha 31 giorni.") << "";
+    QTest::newRow("day 32") << "32-gennaio-2026" << false
+                            << correggi("La data \"32-gennaio-2026\" non esiste: gennaio 2026 ha 31 giorni.") << "";
+    QTest::newRow("no such month") << "14-brumaio-2026" << false
+                                   << correggi("La data \"14-brumaio-2026\" non esiste: \"brumaio\" non è un mese.")
+                                   << "";
+    QTest::newRow("month 13") << "14/13/2026" << false
+                              << correggi("La data \"14/13/2026\" non esiste: i mesi vanno da 1 a 12.") << "";
+    QTest::newRow("no year") << "15/03" << false
+                             << correggi("La data \"15/03\" è incompleta: scrivi giorno, mese e anno.") << "";
+    QTest::newRow("three-digit year") << "15/03/202" << false
+                                      << correggi(
+                                             "La data \"15/03/202\": l'anno va scritto con due o con quattro cifre.")
+                                      << "";
+    QTest::newRow("letters") << "abc" << false
+                             << correggi("\"abc\" non è una data: scrivi giorno, mese e anno, per esempio 15/03/2026.")
+                             << "";
+    QTest::newRow("empty") << "" << false << correggi("Manca la data: scrivila, per esempio 15/03/2026.") << "";
+    QTest::newRow("31 February, field left") << "31-febbraio-2026" << true
+                                             << "La data \"31-febbraio-2026\" non esiste: febbraio 2026 ha 28 giorni.\n"
+                                                "Il campo è tornato a 14-dicembre-2026: controlla la data."
+                                             << "";
     QTest::newRow("29 February of a leap year") << "29-febbraio-2028" << false << inserita << "2028-02-29";
     QTest::newRow("one-digit day") << "3-marzo-2026" << false << inserita << "2026-03-03";
     QTest::newRow("one-digit day, field left") << "3-marzo-2026" << true << inserita << "2026-03-03";
     QTest::newRow("capital month") << "31-Gennaio-2027" << false << inserita << "2027-01-31";
+    QTest::newRow("15/03/2026") << "15/03/2026" << false << inserita << "2026-03-15";
+    QTest::newRow("15/03/2026, field left") << "15/03/2026" << true << inserita << "2026-03-15";
+    QTest::newRow("15-03-2026") << "15-03-2026" << false << inserita << "2026-03-15";
+    QTest::newRow("15.03.26") << "15.03.26" << false << inserita << "2026-03-15";
+    QTest::newRow("15 mar 2026") << "15 mar 2026" << true << inserita << "2026-03-15";
+    QTest::newRow("15 Marzo 26") << "15 Marzo 26" << false << inserita << "2026-03-15";
+    QTest::newRow("month as a number") << "14-02-2026" << false << inserita << "2026-02-14";
 }
 
 void TstNVScadenza::dataDigitata()

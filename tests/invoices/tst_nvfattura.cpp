@@ -384,16 +384,29 @@ void TstNVFattura::dataDigitata_data()
     QTest::addColumn<QString>("messaggio");
     QTest::addColumn<QString>("salvata");
     QTest::newRow("31 February") << "31-Feb-2026"
-                                 << "La data \"31-Feb-2026\" non esiste o è incompleta.\nCorreggi la data."
+                                 << "La data \"31-Feb-2026\" non esiste: febbraio 2026 ha 28 giorni.\n"
+                                    "Correggi la data."
                                  << "";
     QTest::newRow("29 February of 2026") << "29-Feb-2026"
-                                         << "La data \"29-Feb-2026\" non esiste o è incompleta.\nCorreggi la data."
+                                         << "La data \"29-Feb-2026\" non esiste: febbraio 2026 ha 28 giorni.\n"
+                                            "Correggi la data."
                                          << "";
     QTest::newRow("no such month") << "14-Xyz-2026"
-                                   << "La data \"14-Xyz-2026\" non esiste o è incompleta.\nCorreggi la data."
+                                   << "La data \"14-Xyz-2026\" non esiste: \"Xyz\" non è un mese.\nCorreggi la data."
                                    << "";
+    QTest::newRow("31/04/2026") << "31/04/2026"
+                                << "La data \"31/04/2026\" non esiste: aprile 2026 ha 30 giorni.\nCorreggi la data."
+                                << "";
+    QTest::newRow("no year") << "15/03"
+                             << "La data \"15/03\" è incompleta: scrivi giorno, mese e anno.\nCorreggi la data."
+                             << "";
     QTest::newRow("a day of the year") << "03-Mar-2026" << inserita << "2026-03-03";
     QTest::newRow("one-digit day") << "3-Mar-2026" << inserita << "2026-03-03";
+    QTest::newRow("15/03/2026") << "15/03/2026" << inserita << "2026-03-15";
+    QTest::newRow("15-03-2026") << "15-03-2026" << inserita << "2026-03-15";
+    QTest::newRow("15.03.26") << "15.03.26" << inserita << "2026-03-15";
+    QTest::newRow("15 mar 2026") << "15 mar 2026" << inserita << "2026-03-15";
+    QTest::newRow("15 marzo 2026") << "15 marzo 2026" << inserita << "2026-03-15";
 }
 
 void TstNVFattura::dataDigitata()
@@ -442,7 +455,7 @@ void TstNVFattura::filtriSelettore_data()
                              << "11A" << QStringList{} << QStringList{codice};
     QTest::newRow("31 February") << "dataDal"
                                  << "31-Feb-2026" << QStringList{}
-                                 << QStringList{"La data \"31-Feb-2026\" non esiste o è incompleta.\n"
+                                 << QStringList{"La data \"31-Feb-2026\" non esiste: febbraio 2026 ha 28 giorni.\n"
                                                 "Correggi la data."};
     QTest::newRow("a day that exists") << "dataDal"
                                        << "13-Dec-2026" << QStringList{"11", "12", "13", "14"} << QStringList{};

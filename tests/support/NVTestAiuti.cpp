@@ -1,5 +1,6 @@
 #include "NVTestAiuti.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -36,6 +37,24 @@ void scrivi(QLineEdit* campo, const QString& testo)
 void scriviData(QDateEdit* campo, const QString& testo)
 {
     campo->findChild<QLineEdit*>()->selectAll();
+    if (testo.isEmpty())
+        QTest::keyClick(campo, Qt::Key_Delete);
+    QTest::keyClicks(campo, testo);
+}
+
+bool attiva(QWidget* w)
+{
+    QWidget* finestra = w->window();
+    finestra->show();
+    QApplication::setActiveWindow(finestra);
+    return QTest::qWaitForWindowActive(finestra);
+}
+
+void digitaData(QDateEdit* campo, const QString& testo)
+{
+    auto* testoData = campo->findChild<QLineEdit*>();
+    QTest::mouseClick(testoData, Qt::LeftButton, {}, QPoint(4, testoData->height() / 2));
+    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
     if (testo.isEmpty())
         QTest::keyClick(campo, Qt::Key_Delete);
     QTest::keyClicks(campo, testo);

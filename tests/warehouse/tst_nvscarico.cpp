@@ -235,12 +235,19 @@ void TstNVScarico::filterRefused_data()
     QTest::newRow("thirty digits") << "campoCodice" << QString(29, '0') + "3" << codice;
     QTest::newRow("letters") << "campoCodice"
                              << "000000003X" << codice;
-    QTest::newRow("31 February") << "dataDal"
-                                 << "31-Feb-2026"
-                                 << "La data \"31-Feb-2026\" non esiste o è incompleta.\nCorreggi la data.";
+    QTest::newRow("31 February")
+        << "dataDal"
+        << "31-Feb-2026"
+        << "La data \"31-Feb-2026\" non esiste: febbraio 2026 ha 28 giorni.\nCorreggi la data.";
     QTest::newRow("no month") << "dataAl"
                               << "14-xyz-2026"
-                              << "La data \"14-xyz-2026\" non esiste o è incompleta.\nCorreggi la data.";
+                              << "La data \"14-xyz-2026\" non esiste: \"xyz\" non è un mese.\nCorreggi la data.";
+    QTest::newRow("31/04/2026") << "dataDal"
+                                << "31/04/2026"
+                                << "La data \"31/04/2026\" non esiste: aprile 2026 ha 30 giorni.\nCorreggi la data.";
+    QTest::newRow("no year") << "dataAl"
+                             << "15/03"
+                             << "La data \"15/03\" è incompleta: scrivi giorno, mese e anno.\nCorreggi la data.";
 }
 
 void TstNVScarico::filterRefused()
