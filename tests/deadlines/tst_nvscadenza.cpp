@@ -61,6 +61,8 @@ private slots:
     void inserimento();
     void dataDigitata_data();
     void dataDigitata();
+    void dateDiSeguito_data();
+    void dateDiSeguito();
     void fornitori();
     void modificaDallaGriglia();
     void modificaDiUnaCancellata();
@@ -271,6 +273,62 @@ void TstNVScadenza::dataDigitata()
             QCOMPARE(db.righe("SELECT data_scadenza FROM scadenze"), QStringList{"2026-12-14"});
         }
     }
+}
+
+// Dates typed one after the other, each followed by a click on "Inserisci",
+// as the user does: a refused one says why and that the field went back to
+// the last date it took, and saves nothing; the click after that saves the
+// date the field shows, never a day read from a refused text.
+void TstNVScadenza::dateDiSeguito_data()
+{
+    QTest::addColumn<QStringList>("testi");
+    QTest::addColumn<QStringList>("messaggi"); // one per click, then one for a last click
+    QTest::addColumn<QStringList>("salvate");  // the due dates stored in the end
+    const auto tornato = [](const QString& perche, const QString& data) -> QString {
+        return perche + "\nIl campo è tornato a " + data + ": controlla la data.";
+    };
+    const QString febbraio = "La data \"29-febbraio-2027\" non esiste: febbraio 2027 ha 28 giorni.";
+    const QString aprile = "La data \"31-aprile-2026\" non esiste: aprile 2026 ha 30 giorni.";
+    QTest::newRow("two refused") << QStringList{"29-febbraio-2027", "31-aprile-2026"}
+                                 << QStringList{tornato(febbraio, "14-dicembre-2026"),
+                                                tornato(aprile, "14-dicembre-2026"), inserita}
+                                 << QStringList{"2026-12-14"};
+    QTest::newRow("refused, then the usual way") << QStringList{"31-aprile-2026", "30/04/2026"}
+                                                 << QStringList{tornato(aprile, "14-dicembre-2026"), inserita, inserita}
+                                                 << QStringList{"2026-04-30", "2026-12-14"};
+    QTest::newRow("saved, then refused") << QStringList{"15 mar 2026", "31-aprile-2026"}
+                                         << QStringList{inserita, tornato(aprile, "14-dicembre-2026"), inserita}
+                                         << QStringList{"2026-03-15", "2026-12-14"};
+}
+
+void TstNVScadenza::dateDiSeguito()
+{
+    QFETCH(QStringList, testi);
+    QFETCH(QStringList, messaggi);
+    QFETCH(QStringList, salvate);
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    FintoModale modale;
+    NVScadenza modulo(nullptr);
+    modulo.setModo(0);
+    modulo.preparaInserimento();
+    QVERIFY(NVTest::attiva(&modulo));
+    auto* data = figlio<QDateEdit>(&modulo, "editData");
+    for (qsizetype i = 0; i < testi.size(); ++i) {
+        compila(modulo, "Affitto", "10", "");
+        NVTest::digitaData(data, testi.at(i));
+        QCOMPARE(data->findChild<QLineEdit*>()->text(), testi.at(i));
+        const QStringList prima = db.righe("SELECT data_scadenza FROM scadenze");
+        QTest::mouseClick(modulo.pulsante, Qt::LeftButton);
+        QCOMPARE(modale.testi().size(), i + 1);
+        // a refused date saves nothing
+        if (modale.testi().last() != inserita)
+            QCOMPARE(db.righe("SELECT data_scadenza FROM scadenze"), prima);
+    }
+    compila(modulo, "Affitto", "10", "");
+    QTest::mouseClick(modulo.pulsante, Qt::LeftButton);
+    QCOMPARE(modale.testi(), messaggi);
+    QCOMPARE(db.righe("SELECT data_scadenza FROM scadenze ORDER BY scadenzaID"), salvate);
 }
 
 void TstNVScadenza::inserimento()
