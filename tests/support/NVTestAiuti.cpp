@@ -60,6 +60,16 @@ void digitaData(QDateEdit* campo, const QString& testo)
     QTest::keyClicks(campo, testo);
 }
 
+QStringList dateEClic(FintoModale& modale, QDateEdit* campo, QAbstractButton* pulsante, const QStringList& testi)
+{
+    const qsizetype prima = modale.testi().size();
+    for (const QString& testo : testi) {
+        digitaData(campo, testo);
+        QTest::mouseClick(pulsante, Qt::LeftButton);
+    }
+    return modale.testi().mid(prima);
+}
+
 void clicca(QObject* genitore, const QString& nome)
 {
     figlio<QPushButton>(genitore, nome)->click();

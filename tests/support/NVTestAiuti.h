@@ -77,6 +77,10 @@ bool attiva(QWidget* w);
 // Types into a date field of the active window as the user does: a click
 // into it, Ctrl+A, then the keys over the selection.
 void digitaData(QDateEdit* campo, const QString& testo);
+// Types each of `testi` into the date field that way and clicks `pulsante`
+// with the mouse after each, which takes the focus from the field; the
+// texts of the boxes the clicks showed.
+QStringList dateEClic(FintoModale& modale, QDateEdit* campo, QAbstractButton* pulsante, const QStringList& testi);
 
 // Clicks the push button named `nome`.
 void clicca(QObject* genitore, const QString& nome);

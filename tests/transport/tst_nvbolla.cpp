@@ -137,6 +137,8 @@ private slots:
     void controlli();
     void dataDigitata_data();
     void dataDigitata();
+    void dateDiSeguito_data();
+    void dateDiSeguito();
     void filtriSelettore_data();
     void filtriSelettore();
     void indirizzoDiReso();
@@ -417,6 +419,56 @@ void TstNVBolla::dataDigitata()
              salvata.isEmpty() ? QStringList() : QStringList{salvata});
     if (salvata.isEmpty())
         QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+}
+
+// Dates typed one after the other, each followed by a click on the confirm
+// button: each refused one says why and that the field went back to the
+// last date it took, and saves nothing; the save after them keeps that date.
+void TstNVBolla::dateDiSeguito_data()
+{
+    QTest::addColumn<bool>("modifica"); // the stored D.D.T. of 10 January, else a new one
+    QTest::addColumn<QStringList>("testi");
+    QTest::addColumn<QStringList>("messaggi");
+    QTest::addColumn<QString>("salvata");
+    const auto tornato = [](const QString& perche, const QString& data) -> QString {
+        return perche + "\nIl campo è tornato a " + data + ": controlla la data.";
+    };
+    const QString febbraio = "La data \"29-febbraio-2027\" non esiste: febbraio 2027 ha 28 giorni.";
+    const QString aprile = "La data \"31-aprile-2026\" non esiste: aprile 2026 ha 30 giorni.";
+    QTest::newRow("new, two refused") << false << QStringList{"29-febbraio-2027", "31-aprile-2026"}
+                                      << QStringList{tornato(febbraio, "14-dic-2026"), tornato(aprile, "14-dic-2026")}
+                                      << "2026-12-14";
+    QTest::newRow("stored, another year, then refused")
+        << true << QStringList{"10/01/2027", "31-aprile-2026"}
+        << QStringList{tornato("La data \"10/01/2027\" è fuori dall'anno del documento: deve essere del 2026.",
+                               "10-gen-2026"),
+                       tornato(aprile, "10-gen-2026")}
+        << "2026-01-10";
+}
+
+void TstNVBolla::dateDiSeguito()
+{
+    QFETCH(bool, modifica);
+    QFETCH(QStringList, testi);
+    QFETCH(QStringList, messaggi);
+    QFETCH(QString, salvata);
+    NVTestDb db;
+    QVERIFY(popola(db));
+    FintoModale modale;
+    NVFinestra finestra;
+    auto* f = modifica ? apri(finestra, "1") : nuovaPerVerdi(finestra);
+    compila(f);
+    prendiPezzi(modale, f, {"11"});
+    f->editData->setLocale(QLocale(QLocale::Italian));
+    QVERIFY(NVTest::attiva(f));
+    const QStringList prima = db.righe("SELECT data_bolla FROM bolle ORDER BY numero");
+    QCOMPARE(NVTest::dateEClic(modale, f->editData, f->pulsante, testi), messaggi);
+    QCOMPARE(db.righe("SELECT data_bolla FROM bolle ORDER BY numero"), prima);
+    // told once: the next click saves the date the field shows
+    QCOMPARE(NVTest::salvaConSi(modale, f->pulsante).size(), 1);
+    QCOMPARE(db.righe(modifica ? "SELECT data_bolla FROM bolle WHERE numero<5"
+                               : "SELECT data_bolla FROM bolle WHERE numero=5"),
+             QStringList{salvata});
 }
 
 // The picker's bar code is taken whole as typed or scanned: a code that is no
