@@ -110,6 +110,7 @@ private slots:
     void filters();
     void filterRefused_data();
     void filterRefused();
+    void dateFilterTypedInTurn();
     void invoicedCellColour();
     void totalsBar();
     void profitOfSoldPieces();
@@ -276,6 +277,34 @@ void TstNVScarico::filterRefused()
     QCOMPARE(scarico.barraInfo->valori[0]->text(), QString("0"));
     if (codice)
         QCOMPARE(codice->text(), testo);
+}
+
+// Dates typed into the range one after the other, each followed by a click
+// on "Cerca": a refused one lists nothing and says the field went back to
+// the last date it took, which the next search uses; a day typed the usual
+// way is the one searched.
+void TstNVScarico::dateFilterTypedInTurn()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.dataDal->setLocale(QLocale(QLocale::Italian));
+    scarico.dataDal->setDate(QDate(2000, 1, 1));
+    scarico.visMagazzino();
+    QCOMPARE(chiavi(scarico), QStringList({"1", "2", "3"}));
+    QVERIFY(NVTest::attiva(&scarico));
+    const QString tornato = "\nIl campo è tornato a 01-gen-2000: controlla la data.";
+    QCOMPARE(NVTest::dateEClic(modale, scarico.dataDal, scarico.pulsanteCerca, {"29-febbraio-2027", "31-aprile-2026"}),
+             QStringList({"La data \"29-febbraio-2027\" non esiste: febbraio 2027 ha 28 giorni." + tornato,
+                          "La data \"31-aprile-2026\" non esiste: aprile 2026 ha 30 giorni." + tornato}));
+    QCOMPARE(chiavi(scarico), QStringList());
+    QTest::mouseClick(scarico.pulsanteCerca, Qt::LeftButton);
+    QCOMPARE(chiavi(scarico), QStringList({"1", "2", "3"}));
+    modale.svuota();
+    QCOMPARE(NVTest::dateEClic(modale, scarico.dataDal, scarico.pulsanteCerca, {"11/01/2020"}), QStringList());
+    QCOMPARE(scarico.dataDal->date(), QDate(2020, 1, 11));
+    QCOMPARE(chiavi(scarico), QStringList({"1", "2"}));
 }
 
 void TstNVScarico::invoicedCellColour()
