@@ -16,6 +16,12 @@ constexpr int titoloStimato = 30;
 
 const char* const nomeScorrimento = "scorrimentoPosizione";
 
+// A window not yet shown reports no frame, or one that makes no sense.
+bool conosciuta(const QMargins& m)
+{
+    return !m.isNull() && m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0;
+}
+
 } // namespace
 
 QRect NVPosizione::centrata(const QSize& cornice, const QRect& riferimento, const QRect& disponibile)
@@ -30,22 +36,35 @@ QRect NVPosizione::centrata(const QSize& cornice, const QRect& riferimento, cons
     return r;
 }
 
+// A dialog opened from another dialog belongs to that one while it shows,
+// else to the window that dialog belongs to, up to the main window.
 QWidget* NVPosizione::riferimento(const QDialog* dialogo)
 {
-    QWidget* finestra = dialogo->parentWidget() ? dialogo->parentWidget()->window() : nullptr;
-    if (!finestra || !finestra->isVisible())
-        finestra = QApplication::activeWindow();
-    return finestra && finestra != dialogo && finestra->isVisible() ? finestra : nullptr;
+    for (QWidget* w = dialogo->parentWidget(); w; w = w->window()->parentWidget())
+        if (w->window()->isVisible())
+            return w->window();
+    QWidget* attiva = QApplication::activeWindow();
+    return attiva && attiva != dialogo && attiva->isVisible() ? attiva : nullptr;
 }
 
 QMargins NVPosizione::cornice(const QWidget* finestra)
 {
     const QRect esterno = finestra->frameGeometry();
     const QRect interno = finestra->geometry();
-    const QMargins reali(interno.left() - esterno.left(), interno.top() - esterno.top(),
-                         esterno.right() - interno.right(), esterno.bottom() - interno.bottom());
-    if (!reali.isNull())
-        return reali;
+    return QMargins(interno.left() - esterno.left(), interno.top() - esterno.top(), esterno.right() - interno.right(),
+                    esterno.bottom() - interno.bottom());
+}
+
+// The dialog's own frame once it has been shown; before, the frame of the
+// window it opens over, which the same window system draws.
+QMargins NVPosizione::corniceDialogo(const QDialog* dialogo, const QWidget* sopra)
+{
+    const QMargins propria = cornice(dialogo);
+    if (conosciuta(propria))
+        return propria;
+    const QMargins vicina = sopra ? cornice(sopra) : QMargins();
+    if (conosciuta(vicina))
+        return vicina;
     return QMargins(bordoStimato, titoloStimato, bordoStimato, bordoStimato);
 }
 
@@ -60,7 +79,7 @@ void NVPosizione::colloca(QDialog* dialogo)
     if (!schermo)
         return;
     const QRect disponibile = schermo->availableGeometry();
-    const QMargins bordi = cornice(dialogo);
+    const QMargins bordi = corniceDialogo(dialogo, sopra);
     const QSize spazio = disponibile.size().shrunkBy(bordi);
     dialogo->ensurePolished();
     // The size a dialog laid out by Qt takes when first shown.

@@ -27,11 +27,12 @@ public:
 
     // The window the dialog is centred on; null when there is none shown.
     static QWidget* riferimento(const QDialog* dialogo);
-    // Title bar and borders that the window system adds around the window:
-    // as they are once it has been shown, else as a title bar usually is.
+    // Title bar and borders that the window system adds around a window
+    // that has been shown; none before.
     static QMargins cornice(const QWidget* finestra);
 
 private:
+    static QMargins corniceDialogo(const QDialog* dialogo, const QWidget* sopra);
     // Puts the dialog's widgets in a scroll area that fills the dialog at
     // the size given.
     static void rendiScorrevole(QDialog* dialogo, const QSize& dimensione);
