@@ -283,36 +283,50 @@ QString NVStampante::comeCorreggere(const NVBarcodeEtichetta& barcode, bool inLa
 QString NVStampante::testiTagliati(const NVBarcodeEtichetta& barcode)
 {
     const QSize cella = geometria().cellaMinima();
-    const QFont font;
     if (!barcode.testiInLarghezza()) {
-        for (const NVEtichettaArticolo& a : std::as_const(articoli)) {
-            const NVTestiEtichetta t = testiEtichetta(a, font, getPrinter());
-            if (t.larghezzaDidascalia() > cella.width())
-                return tr("Nell'etichetta dell'articolo %1 non entra intera la didascalia del codice a barre.")
-                    .arg(NVCode128::dieciCifre(a.chiave));
-            for (int riga = NVTestiEtichetta::Descrizione; riga <= NVTestiEtichetta::Opzioni; ++riga) {
-                const auto r = static_cast<NVTestiEtichetta::Riga>(riga);
-                if (t.larghezza(r) > cella.width())
-                    return tr("Nell'etichetta dell'articolo %1 non entra intera %2:\n\"%3\"")
-                        .arg(NVCode128::dieciCifre(a.chiave), nomeRiga(r), t.testo(r).trimmed());
-            }
+        const QString larga = rigaTroppoLarga(cella.width());
+        if (!larga.isEmpty())
+            return larga;
+    }
+    QStringList tagliate = righeSenzaPosto(cella.height() - static_cast<int>(formato.altezzaBarcode));
+    if (tagliate.isEmpty())
+        return tr("Le righe delle etichette non entrano intere.");
+    const QString ultima = tagliate.takeLast();
+    const QString elenco = tagliate.isEmpty() ? ultima : tagliate.join(QStringLiteral(", ")) + tr(" e ") + ultima;
+    return tr("Nelle etichette non c'è posto in altezza per %1.").arg(elenco);
+}
+
+// The first line of the job wider than `larghezza`, named with its piece.
+QString NVStampante::rigaTroppoLarga(int larghezza)
+{
+    for (const NVEtichettaArticolo& a : std::as_const(articoli)) {
+        const NVTestiEtichetta t = testiEtichetta(a, QFont(), getPrinter());
+        if (t.larghezzaDidascalia() > larghezza)
+            return tr("Nell'etichetta dell'articolo %1 non entra intera la didascalia del codice a barre.")
+                .arg(NVCode128::dieciCifre(a.chiave));
+        for (int riga = NVTestiEtichetta::Descrizione; riga <= NVTestiEtichetta::Opzioni; ++riga) {
+            const auto r = static_cast<NVTestiEtichetta::Riga>(riga);
+            if (t.larghezza(r) > larghezza)
+                return tr("Nell'etichetta dell'articolo %1 non entra intera %2:\n\"%3\"")
+                    .arg(NVCode128::dieciCifre(a.chiave), nomeRiga(r), t.testo(r).trimmed());
         }
     }
+    return {};
+}
+
+// The lines that do not fit in `spazio` under the bars, below the caption.
+QStringList NVStampante::righeSenzaPosto(int spazio)
+{
     QStringList tagliate;
-    const int spazio = cella.height() - static_cast<int>(formato.altezzaBarcode);
     for (const NVEtichettaArticolo& a : std::as_const(articoli)) {
-        const NVTestiEtichetta t = testiEtichetta(a, font, getPrinter());
+        const NVTestiEtichetta t = testiEtichetta(a, QFont(), getPrinter());
         for (int riga = 0; riga < t.righe(); ++riga) {
             const QString nome = nomeRiga(static_cast<NVTestiEtichetta::Riga>(riga));
             if ((riga + 2) * t.altezzaRiga() > spazio && !tagliate.contains(nome))
                 tagliate << nome;
         }
     }
-    if (tagliate.isEmpty())
-        return tr("Le righe delle etichette non entrano intere.");
-    const QString ultima = tagliate.takeLast();
-    const QString elenco = tagliate.isEmpty() ? ultima : tagliate.join(QStringLiteral(", ")) + tr(" e ") + ultima;
-    return tr("Nelle etichette non c'è posto in altezza per %1.").arg(elenco);
+    return tagliate;
 }
 
 QString NVStampante::nomeRiga(NVTestiEtichetta::Riga riga)

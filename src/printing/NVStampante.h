@@ -120,6 +120,8 @@ private:
     NVBarcodeEtichetta barcodeEtichette();
     QString comeCorreggere(const NVBarcodeEtichetta& barcode, bool inLarghezza) const;
     QString testiTagliati(const NVBarcodeEtichetta& barcode);
+    QString rigaTroppoLarga(int larghezza);
+    QStringList righeSenzaPosto(int spazio);
     static QString nomeRiga(NVTestiEtichetta::Riga riga);
     NVTestiEtichetta testiEtichetta(const NVEtichettaArticolo& a, const QFont& font, QPaintDevice* dispositivo) const;
     NVGeometriaFoglio geometria();
