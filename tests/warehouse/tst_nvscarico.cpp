@@ -135,6 +135,7 @@ private slots:
     void tillFreeWhileTheOutcomeShows();
     void todayFromTheClock_data();
     void todayFromTheClock();
+    void listingWhileTheArchiveIsLocked();
 };
 
 void TstNVScarico::filters_data()
@@ -1040,6 +1041,56 @@ void TstNVScarico::todayFromTheClock()
     QCOMPARE(scarico.dataAl->date(), giorno);
     QVERIFY(!scarico.checkData->isChecked());
     QCOMPARE(scarico.campoDescrizione->text(), descrizione);
+}
+
+// Another workstation holds the pieces' table past the lock time-out while
+// the listing runs: the error box shows over the list and totals as they
+// were, every row with its piece, and afterwards the view lists nothing and
+// totals nothing, never rows without pieces beside the old totals.
+void TstNVScarico::listingWhileTheArchiveIsLocked()
+{
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, prezzo_pub, data) "
+              "SELECT seq, 1, 10.00, CURDATE() FROM seq_100_to_114");
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.comboStato->setCurrentIndex(0);
+    {
+        const QSignalBlocker silenzio(scarico.checkData);
+        scarico.checkData->setChecked(true);
+    }
+    scarico.visMagazzino();
+    const QStringList prima = chiavi(scarico);
+    QCOMPARE(prima.size(), 18);
+    QCOMPARE(scarico.barraInfo->valori[0]->text(), QString("18"));
+    QCOMPARE(scarico.barraInfo->valori[1]->text(), QString("335.00"));
+
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("LOCK TABLES articoli WRITE"));
+    QStringList sottoIlBox;
+    QString totaleSottoIlBox;
+    modale.rispondi([&](QDialog*) {
+        sottoIlBox = chiavi(scarico);
+        totaleSottoIlBox = scarico.barraInfo->valori[0]->text();
+        return int(QMessageBox::Ok);
+    });
+    scarico.comboStato->setCurrentIndex(1);
+    scarico.visMagazzino();
+    QVERIFY(altra->invia("UNLOCK TABLES"));
+    QCOMPARE(modale.testi(), QStringList{NVTest::archivioOccupato});
+    QCOMPARE(sottoIlBox, prima);
+    QCOMPARE(totaleSottoIlBox, QString("18"));
+    QCOMPARE(scarico.tabella->rowCount(), 0);
+    QCOMPARE(scarico.barraInfo->valori[0]->text(), QString("0"));
+    QCOMPARE(scarico.barraInfo->valori[1]->text(), QString("0.00"));
+
+    // the archive free again, the same search lists the sold pieces
+    modale.svuota();
+    scarico.visMagazzino();
+    QCOMPARE(chiavi(scarico), (QStringList{"4", "5"}));
+    QCOMPARE(scarico.barraInfo->valori[0]->text(), QString("2"));
+    QVERIFY(modale.visti().isEmpty());
 }
 
 QTEST_MAIN(TstNVScarico)
