@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv)
 {
+    NVApplicazione::italianoDiSistema();
     QApplication app(argc, argv);
     NVApplicazione::prepara(app);
     NVFinestra finestra;

@@ -5,27 +5,25 @@
 
 NVCampoData::NVCampoData(const QDate& data, QWidget* parent) : QDateEdit(data, parent)
 {
-    // A new date, or typing again, makes a text dropped earlier old news.
-    connect(this, &QDateEdit::dateChanged, this, [this] { scartato = QString(); });
+    // The date changes when the text is taken, never halfway through typing.
+    setKeyboardTracking(false);
+    // QDateTimeEdit moves the cursor and the selection from one part of the
+    // date to the next while the user types, and reads half-typed parts into
+    // the date; here the text is edited as a whole.
+    disconnect(lineEdit(), &QLineEdit::cursorPositionChanged, this, nullptr);
+    // Typing again makes a text dropped earlier old news.
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { scartato = QString(); });
 }
 
-QDate NVCampoData::letta(const QString& testo) const
+bool NVCampoData::soloMese() const
 {
-    const QString formato = displayFormat();
-    const QDate data = locale().toDate(testo.trimmed(), formato);
-    if (data.isValid())
-        return data;
-    QString breve = formato;
-    breve.replace(QStringLiteral("dd"), QStringLiteral("d"));
-    if (!breve.contains(QStringLiteral("MMM")))
-        breve.replace(QStringLiteral("MM"), QStringLiteral("M"));
-    return locale().toDate(testo.trimmed(), breve);
+    return !displayFormat().contains(QLatin1Char('d'));
 }
 
-bool NVCampoData::ammessa(const QDate& data) const
+NVLeggiData::Lettura NVCampoData::leggi(const QString& testo) const
 {
-    return data.isValid() && data >= minimumDate() && data <= maximumDate();
+    const NVLeggiData lettore(locale(), minimumDate(), maximumDate());
+    return soloMese() ? lettore.mese(testo) : lettore.giorno(testo);
 }
 
 QString NVCampoData::scritta(const QDate& data) const
@@ -35,15 +33,24 @@ QString NVCampoData::scritta(const QDate& data) const
 
 QValidator::State NVCampoData::validate(QString& testo, int&) const
 {
-    const QDate data = letta(testo);
-    return ammessa(data) && testo == scritta(data) ? QValidator::Acceptable : QValidator::Intermediate;
+    const QDate data = leggi(testo).data;
+    return data.isValid() && testo == scritta(data) ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
 void NVCampoData::fixup(QString& testo) const
 {
-    const QDate data = letta(testo);
-    if (ammessa(data))
+    const QDate data = leggi(testo).data;
+    if (data.isValid())
         testo = scritta(data);
+}
+
+// A text that shows the date held keeps it: a month field keeps its day.
+QDateTime NVCampoData::dateTimeFromText(const QString& testo) const
+{
+    const QDate data = leggi(testo).data;
+    if (!data.isValid() || scritta(data) == scritta(date()))
+        return dateTime();
+    return QDateTime(data, time());
 }
 
 bool NVCampoData::accettabile(const QString& testo) const
@@ -53,29 +60,97 @@ bool NVCampoData::accettabile(const QString& testo) const
     return validate(copia, pos) == QValidator::Acceptable;
 }
 
-void NVCampoData::prendiTesto()
+bool NVCampoData::prendiTesto()
 {
     const QString testo = lineEdit()->displayText();
-    if (accettabile(testo))
+    if (accettabile(testo) && scritta(date()) == testo)
+        return true;
+    const QDate data = leggi(testo).data;
+    if (!data.isValid())
+        return false;
+    setDate(scritta(data) == scritta(date()) ? date() : data);
+    return true;
+}
+
+void NVCampoData::stepBy(int passi)
+{
+    if (!prendiTesto())
         return;
-    const QDate data = letta(testo);
-    if (ammessa(data))
-        setDate(data);
+    const int cursore = lineEdit()->cursorPosition();
+    const QChar parte = parteAlCursore();
+    if (parte == QLatin1Char('d'))
+        setDate(date().addDays(passi));
+    else if (parte == QLatin1Char('M'))
+        setDate(date().addMonths(passi));
     else
-        scartato = testo;
+        setDate(date().addYears(passi));
+    lineEdit()->setCursorPosition(qMin(cursore, lineEdit()->text().size()));
+}
+
+QAbstractSpinBox::StepEnabled NVCampoData::stepEnabled() const
+{
+    StepEnabled passi = StepNone;
+    if (date() < maximumDate())
+        passi |= StepUpEnabled;
+    if (date() > minimumDate())
+        passi |= StepDownEnabled;
+    return passi;
+}
+
+// The parts of the text are those of the display format, in its order; the
+// separators before the cursor count the parts it has passed.
+QChar NVCampoData::parteAlCursore() const
+{
+    QString parti;
+    for (const QChar c : displayFormat())
+        if (c.isLetter() && !parti.endsWith(c))
+            parti += c;
+    const QString testo = lineEdit()->displayText();
+    const int cursore = lineEdit()->cursorPosition();
+    int parte = 0;
+    for (int i = 1; i < cursore && i < testo.size(); ++i)
+        if (!testo.at(i).isLetterOrNumber() && testo.at(i - 1).isLetterOrNumber())
+            ++parte;
+    return parti.isEmpty() ? QChar() : parti.at(qMin(parte, int(parti.size()) - 1));
+}
+
+void NVCampoData::focusInEvent(QFocusEvent* evento)
+{
+    // Tab selects the whole text, as in a line edit, not one part of it.
+    QAbstractSpinBox::focusInEvent(evento);
 }
 
 void NVCampoData::focusOutEvent(QFocusEvent* evento)
 {
-    prendiTesto();
-    QDateEdit::focusOutEvent(evento);
+    const QString testo = lineEdit()->displayText();
+    const bool preso = prendiTesto();
+    QDateEdit::focusOutEvent(evento); // back to the date held
+    if (!preso) {
+        scartato = testo;
+        tornata = date();
+    }
+}
+
+bool NVCampoData::focusNextPrevChild(bool avanti)
+{
+    // Tab goes to the next field, not to the next part of the date.
+    return QWidget::focusNextPrevChild(avanti);
 }
 
 void NVCampoData::keyPressEvent(QKeyEvent* evento)
 {
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter)
-        prendiTesto();
-    QDateEdit::keyPressEvent(evento);
+    if (evento->key() != Qt::Key_Return && evento->key() != Qt::Key_Enter) {
+        // Keys edit the text as a whole, never one part of the date.
+        QAbstractSpinBox::keyPressEvent(evento);
+        return;
+    }
+    const QDate prima = date();
+    if (prendiTesto())
+        QAbstractSpinBox::keyPressEvent(evento);
+    else
+        evento->ignore(); // the refused text stays on screen to be corrected
+    if (date() == prima)
+        emit invio();
 }
 
 void NVCampoData::hideEvent(QHideEvent* evento)
@@ -92,21 +167,16 @@ QString NVCampoData::erroreIntervallo(NVCampoData* dal, NVCampoData* al)
 
 QString NVCampoData::erroreData()
 {
-    // A day written another way ("3-marzo-2026") is taken as it stands.
-    prendiTesto();
+    // A day written another way ("15/03/2026") is taken as it stands.
+    const bool mostrata = !prendiTesto();
     const QString testo = lineEdit()->displayText();
-    const bool mostrata = !accettabile(testo);
-    const QString errata = mostrata ? testo : scartato;
-    const bool errore = mostrata || !scartato.isNull();
+    // A date set since, even with the field's signals blocked, is no news.
+    const QString errata = mostrata ? testo : date() == tornata ? scartato : QString();
     scartato = QString();
-    if (!errore)
+    if (!mostrata && errata.isNull())
         return QString();
-    const QDate data = letta(errata);
-    if (data.isValid())
-        return tr("La data \"%1\" è fuori dall'intervallo ammesso,\ndal %2 al %3.\nCorreggi la data.")
-            .arg(errata, scritta(minimumDate()), scritta(maximumDate()));
+    const QString perche = leggi(errata).errore;
     if (mostrata)
-        return tr("La data \"%1\" non esiste o è incompleta.\nCorreggi la data.").arg(errata);
-    return tr("La data \"%1\" non esiste o è incompleta:\nil campo è tornato a %2.\nControlla la data.")
-        .arg(errata, testo);
+        return tr("%1\nCorreggi la data.").arg(perche);
+    return tr("%1\nIl campo è tornato a %2: controlla la data.").arg(perche, testo);
 }

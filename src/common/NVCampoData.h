@@ -1,15 +1,22 @@
 #pragma once
 
+#include "NVLeggiData.h"
+
 #include <QDate>
 #include <QDateEdit>
 #include <QString>
 
-// A date field that keeps what the user types as typed: no key is refused
-// and no day is moved to fit its month while typing. A text that names no
-// day ("31-febbraio-2026") or a day outside the field's range stays on
-// screen; when the field is left with it, the field goes back to the date it
-// held. Either way erroreData() says so once, and the form refuses to save
-// or search with it, so a different date never goes on unseen.
+// A date field that is typed like a line edit: every key goes into the text
+// as typed, a selection is replaced by what is typed over it, and Tab leaves
+// the field. What is typed is read by NVLeggiData in the ways an Italian
+// writes a date ("15/03/2026", "15 mar 26"...; a month and its year when the
+// display format has no day); a text that names a day of the field's range
+// becomes the date, written the field's way, when the field is left, on
+// Enter, or when the form asks erroreData(). The date changes only then, and
+// only to the day the text names. A text that names none stays on screen
+// until the field is left; then the field goes back to the date it held.
+// Either way erroreData() says why once, and the form refuses to save or
+// search with it, so a different date never goes on unseen.
 class NVCampoData : public QDateEdit
 {
     Q_OBJECT
@@ -27,22 +34,37 @@ public:
 
     QValidator::State validate(QString& testo, int& pos) const override;
     void fixup(QString& testo) const override;
+    // Arrows and the wheel step the day, the month or the year the cursor
+    // is in, once the text has been taken; a refused text is not stepped.
+    void stepBy(int passi) override;
+
+signals:
+    // Enter was pressed and the date stayed as it was: the text showed it,
+    // or was refused. A date that Enter changed is told by dateChanged().
+    void invio();
 
 protected:
+    QDateTime dateTimeFromText(const QString& testo) const override;
+    StepEnabled stepEnabled() const override;
+    void focusInEvent(QFocusEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void hideEvent(QHideEvent* evento) override;
+    bool focusNextPrevChild(bool avanti) override;
 
 private:
-    // The day the text names in the display format, a one-digit day or
-    // month allowed; null when it names none.
-    QDate letta(const QString& testo) const;
-    bool ammessa(const QDate& data) const;
+    // A month field when the display format has no day.
+    bool soloMese() const;
+    NVLeggiData::Lettura leggi(const QString& testo) const;
     bool accettabile(const QString& testo) const;
     QString scritta(const QDate& data) const;
-    // Before the field goes back to its date: a text naming a day of the
-    // range is taken, any other is remembered for erroreData().
-    void prendiTesto();
+    // The text on screen becomes the date when it names a day of the range,
+    // written the field's way; false when it names none.
+    bool prendiTesto();
+    // 'd', 'M' or 'y': the part of the date the cursor is in.
+    QChar parteAlCursore() const;
 
+    // The text dropped on leaving the field, and the date it went back to.
     QString scartato;
+    QDate tornata;
 };

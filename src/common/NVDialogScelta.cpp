@@ -101,5 +101,5 @@ void NVDialogScelta::impostaFinestra(const QString& titolo)
 {
     setWindowTitle(titolo);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
-    setGeometry(15, 120, larghezza, 400);
+    resize(larghezza, 400);
 }

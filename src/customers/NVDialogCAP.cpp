@@ -64,7 +64,7 @@ NVDialogCAP::NVDialogCAP(QWidget* parent) : QDialog(parent)
     connect(pulsanteCerca, &QPushButton::clicked, this, &NVDialogCAP::visCAP);
     connect(pulsanteAzzera, &QPushButton::clicked, this, &NVDialogCAP::resRicerca);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
-    setGeometry(200, 200, 450, 300);
+    resize(450, 300);
 }
 
 QLineEdit* NVDialogCAP::creaCampo(const char* nome, const QString& etichetta, int y, int larghezza, int massimo)

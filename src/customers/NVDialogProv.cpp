@@ -28,7 +28,7 @@ NVDialogProv::NVDialogProv(QWidget* parent) : QDialog(parent)
     connect(pulsanteAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(pulsanteInserisci, &QPushButton::clicked, this, &QDialog::accept);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
-    setGeometry(200, 200, 320, 90);
+    resize(320, 90);
 }
 
 void NVDialogProv::azzera()

@@ -44,7 +44,7 @@ NVDialogBackup::NVDialogBackup(QWidget* parent) : QDialog(parent)
     connect(pulsanteCopia, &QPushButton::clicked, this, &NVDialogBackup::faiBackup);
 
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
-    setGeometry(200, 200, 450, 260);
+    resize(450, 260);
 }
 
 // Stops at the first read that fails: NVsql has said why, and the empty

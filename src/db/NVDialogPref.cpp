@@ -61,7 +61,7 @@ NVDialogPref::NVDialogPref(QWidget* parent) : QDialog(parent)
 
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(tr("Impostazioni programma"));
-    setGeometry(200, 200, 550, 350);
+    resize(550, 350);
 }
 
 QLineEdit* NVDialogPref::rigaCartella(int y, const QString& didascalia, QPushButton*& pulsante, const char* nomeEdit,

@@ -52,7 +52,6 @@ NVDialogSetup::NVDialogSetup(QWidget* parent) : QDialog(parent)
 
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setGeometry(200, 200, 310, 230);
     setFixedSize(310, 230);
 }
 

@@ -1,5 +1,7 @@
 #include "NVModale.h"
 
+#include "NVPosizione.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QPushButton>
@@ -32,6 +34,7 @@ int rispostaTaciuta(QMessageBox* box)
 
 int NVModale::esegui(QDialog* dialogo)
 {
+    NVPosizione::colloca(dialogo);
     const Gestore& gestore = gestoreCorrente();
     return gestore ? gestore(dialogo) : dialogo->exec();
 }

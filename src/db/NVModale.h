@@ -13,8 +13,9 @@ class NVModale
 public:
     using Gestore = std::function<int(QDialog*)>;
 
-    // Runs the dialog modally and returns its result code (for a message
-    // box, the standard button pressed).
+    // Places the dialog inside the screen, centred on its window
+    // (NVPosizione), runs it modally and returns its result code (for a
+    // message box, the standard button pressed).
     static int esegui(QDialog* dialogo);
     // Sets the box's text, then runs it.
     static int mostra(QMessageBox* box, const QString& testo);

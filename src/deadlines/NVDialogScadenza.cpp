@@ -41,7 +41,6 @@ NVDialogScadenza::NVDialogScadenza(QWidget* parent) : QDialog(parent)
 
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setGeometry(100, 200, 470, 290);
     setFixedSize(470, 290);
 }
 

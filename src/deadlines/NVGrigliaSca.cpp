@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -59,7 +58,7 @@ NVGrigliaSca::NVGrigliaSca(QWidget* parent) : NVGriglia(parent, tr("Ricerca Scad
     comboStato->addItem(tr("Pagate"), 1);
     comboStato->addItem(tr("Non Pagate"), 0);
     etichetta(tr("Scadenze di"), gruppoRicerca, 178, 80);
-    editMese = new QDateEdit(NVTempo::oggi(), gruppoRicerca);
+    editMese = new NVCampoData(NVTempo::oggi(), gruppoRicerca);
     editMese->setObjectName(QStringLiteral("editMese"));
     editMese->setGeometry(247, 80, 114, 24);
     editMese->setLocale(QLocale(QLocale::Italian));
@@ -84,6 +83,7 @@ NVGrigliaSca::NVGrigliaSca(QWidget* parent) : NVGriglia(parent, tr("Ricerca Scad
     connect(comboFornitore, &QComboBox::activated, this, &NVGrigliaSca::visScadenze);
     connect(comboStato, &QComboBox::activated, this, &NVGrigliaSca::visScadenze);
     connect(editMese, &QDateEdit::dateChanged, this, &NVGrigliaSca::visScadenze);
+    connect(editMese, &NVCampoData::invio, this, &NVGrigliaSca::visScadenze);
     connect(checkMesi, &QCheckBox::toggled, this, &NVGrigliaSca::visScadenze);
     connect(azionePaga, &QAction::triggered, this, &NVGrigliaSca::pagaScadenze);
     connect(azioneNonPaga, &QAction::triggered, this, &NVGrigliaSca::nonPagaScadenze);
@@ -103,6 +103,12 @@ bool NVGrigliaSca::caricaFornitori(const QString& chiave)
 void NVGrigliaSca::visScadenze()
 {
     caricaFornitori(comboFornitore->currentData().toString());
+    const QString mese = erroreMese();
+    if (!mese.isEmpty()) {
+        tabella->setRowCount(0);
+        NVModale::mostra(msgAvviso, mese);
+        return;
+    }
     NVScadenze::Filtri filtri;
     filtri.fornitoreID = comboFornitore->currentData().toString();
     filtri.stato = comboStato->currentData().toString();
@@ -115,6 +121,16 @@ void NVGrigliaSca::visScadenze()
     elenca(
         NVScadenze::ricerca(filtri), [this](const NVRisultato& r) { return riga(r); }, tr("Nessuna scadenza trovata!"));
     colora();
+}
+
+// A month typed that names none finds nothing rather than another month;
+// one that names a month is taken here without a second search.
+QString NVGrigliaSca::erroreMese()
+{
+    if (checkMesi->isChecked())
+        return QString();
+    const QSignalBlocker blocco(editMese);
+    return editMese->erroreData();
 }
 
 QStringList NVGrigliaSca::riga(const NVRisultato& r)

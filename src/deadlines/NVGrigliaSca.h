@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NVCampoData.h"
 #include "NVGriglia.h"
 
 #include <QDate>
@@ -8,7 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 
 // The deadline list: searches `scadenze` by supplier, state, texts, amount
 // and month of the due date, colours the amount by state and the due date by
@@ -44,6 +44,7 @@ private:
         QString pagamento;
         QDate scadenza;
     };
+    QString erroreMese();
     QStringList riga(const NVRisultato& r);
     void colora();
     // Asks, runs the statement on the current deadline and says how it went.
@@ -52,7 +53,8 @@ private:
     QLineEdit* campoNote;
     QLineEdit* campoSomma;
     QLineEdit* campoDescrizione;
-    QDateEdit* editMese;
+    // The month filter, typed as month and year ("marzo 2026", "03/2026").
+    NVCampoData* editMese;
     QCheckBox* checkMesi;
     QComboBox* comboFornitore;
     QComboBox* comboStato;

@@ -32,7 +32,6 @@ NVDialogNumero::NVDialogNumero(QWidget* parent) : QDialog(parent)
     connect(editNumero, &QLineEdit::textChanged, this, &NVDialogNumero::aggiornaOk);
     setWindowTitle(tr("Numero documento"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    setGeometry(200, 200, 400, 120);
     setFixedSize(400, 120);
 }
 

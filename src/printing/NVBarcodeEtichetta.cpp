@@ -5,8 +5,9 @@
 
 #include <cmath>
 
-NVBarcodeEtichetta::NVBarcodeEtichetta(const NVLayoutStampa& layout, double dpi, const QSize& carta, int didascalia)
-    : layout(layout), dpi(dpi), carta(carta), didascalia(didascalia)
+NVBarcodeEtichetta::NVBarcodeEtichetta(const NVLayoutStampa& layout, double dpi, const QSize& carta, int didascalia,
+                                       const QSize& testi)
+    : layout(layout), dpi(dpi), carta(carta), didascalia(didascalia), testi(testi)
 {
 }
 
@@ -22,16 +23,23 @@ bool NVBarcodeEtichetta::entra(const NVLayoutStampa& l, int modulo) const
     return l.valido() && NVCode128::moduliSimbolo * modulo <= cella.width();
 }
 
-bool NVBarcodeEtichetta::entraInAltezza(const NVLayoutStampa& l) const
+bool NVBarcodeEtichetta::testiEntrano(const NVLayoutStampa& l) const
+{
+    return l.valido() && testi.width() <= NVGeometriaFoglio(l, dpi, carta, 1, 1).cellaMinima().width();
+}
+
+// The bars and their caption alone, or with the text lines under them.
+bool NVBarcodeEtichetta::entraInAltezza(const NVLayoutStampa& l, bool conTesti) const
 {
     const QSize cella = NVGeometriaFoglio(l, dpi, carta, 1, 1).cellaMinima();
-    return l.valido() && static_cast<qint64>(l.altezzaBarcode) + didascalia <= cella.height();
+    const qint64 serve = static_cast<qint64>(l.altezzaBarcode) + didascalia + (conTesti ? testi.height() : 0);
+    return l.valido() && serve <= cella.height();
 }
 
 int NVBarcodeEtichetta::modulo() const
 {
     const int piccolo = moduloPiccolo(dpi);
-    if (!entraInAltezza(layout))
+    if (!entraInAltezza(layout, false))
         return 0;
     if (layout.barcodeGrande() && entra(layout, 2 * piccolo))
         return 2 * piccolo;
@@ -43,15 +51,25 @@ bool NVBarcodeEtichetta::entraInLarghezza() const
     return entra(layout, moduloPiccolo(dpi));
 }
 
+bool NVBarcodeEtichetta::testiInLarghezza() const
+{
+    return testiEntrano(layout);
+}
+
+bool NVBarcodeEtichetta::entraInAltezza() const
+{
+    return entraInAltezza(layout, true);
+}
+
 int NVBarcodeEtichetta::colonneMassime() const
 {
     return massime(&NVLayoutStampa::numColonne,
-                   [this](const NVLayoutStampa& l) { return entra(l, moduloPiccolo(dpi)); });
+                   [this](const NVLayoutStampa& l) { return entra(l, moduloPiccolo(dpi)) && testiEntrano(l); });
 }
 
 int NVBarcodeEtichetta::righeMassime() const
 {
-    return massime(&NVLayoutStampa::numRighe, [this](const NVLayoutStampa& l) { return entraInAltezza(l); });
+    return massime(&NVLayoutStampa::numRighe, [this](const NVLayoutStampa& l) { return entraInAltezza(l, true); });
 }
 
 int NVBarcodeEtichetta::massime(QString NVLayoutStampa::*conteggio,

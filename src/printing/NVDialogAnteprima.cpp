@@ -74,7 +74,6 @@ NVDialogAnteprima::NVDialogAnteprima(QWidget* parent) : QDialog(parent)
 
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     setWindowTitle(tr("Anteprima di stampa"));
-    setGeometry(80, 20, 710, 561);
     setFixedSize(710, 561);
 }
 

@@ -79,7 +79,7 @@ NVDialogStampe::NVDialogStampe(QWidget* parent) : QDialog(parent)
 
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(tr("Impostazioni per le stampe"));
-    setGeometry(200, 200, 550, 450);
+    resize(550, 450);
 }
 
 QLineEdit* NVDialogStampe::campo(QWidget* pagina, int x, int y, int larghezza, const QString& didascalia,

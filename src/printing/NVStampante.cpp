@@ -184,7 +184,7 @@ void NVStampante::eseguiFoglio(Tipo tipo, const QString& nome, const QString& co
 {
     tipoStampa = tipo;
     const bool conAnteprima = anteprimaAttiva();
-    if (!formatoValido() || !barcodeLeggibile())
+    if (!formatoValido() || !etichetteIntere())
         return;
     reimpostaInizio();
     proponiFile(nome);
@@ -236,44 +236,135 @@ bool NVStampante::formatoValido()
     return false;
 }
 
-// Only the article labels carry a bar code. The preview and the printer
-// share one resolution, so what fits on the one fits on the other.
-bool NVStampante::barcodeLeggibile()
+// Only the article labels carry a bar code and lines of text. The preview
+// and the printer share one resolution and one font, so what fits on the
+// one fits on the other.
+bool NVStampante::etichetteIntere()
 {
     moduloBarcode = 0;
     if (tipoStampa != Etichette)
         return true;
     const NVBarcodeEtichetta barcode = barcodeEtichette();
+    if (barcode.modulo() == 0) {
+        NVModale::mostra(msgAvviso, tr("Il codice a barre non entra intero nelle etichette e non si potrebbe leggere."
+                                       "\n%1\nStampa non avviata!")
+                                        .arg(comeCorreggere(barcode, !barcode.entraInLarghezza())));
+        return false;
+    }
+    if (!barcode.testiInLarghezza() || !barcode.entraInAltezza()) {
+        NVModale::mostra(msgAvviso,
+                         tr("%1\n%2\nStampa non avviata!")
+                             .arg(testiTagliati(barcode), comeCorreggere(barcode, !barcode.testiInLarghezza())));
+        return false;
+    }
     moduloBarcode = barcode.modulo();
-    if (moduloBarcode > 0)
-        return true;
-    QString perche;
-    if (!barcode.entraInLarghezza() && barcode.colonneMassime() > 0)
-        perche = tr("Con questi margini entrano al massimo %1 etichette per righa:\n"
-                    "correggi \"Numero etichette per righa\" in \"Imposta stampe\".")
-                     .arg(barcode.colonneMassime());
-    else if (!barcode.entraInLarghezza())
-        perche = tr("Non entra nemmeno con una sola etichetta per righa:\nriduci i margini in \"Imposta stampe\".");
-    else if (barcode.righeMassime() > 0)
-        perche = tr("Con questa altezza del codice entrano al massimo %1 etichette per colonna:\n"
-                    "correggi \"Numero etichette per colonna\" o \"Altezza codice a barre\" in \"Imposta stampe\".")
-                     .arg(barcode.righeMassime());
-    else
-        perche = tr("Non entra nemmeno con una sola etichetta per colonna:\n"
-                    "riduci i margini o l'altezza del codice in \"Imposta stampe\".");
-    NVModale::mostra(msgAvviso, tr("Il codice a barre non entra intero nelle etichette e non si potrebbe leggere.\n%1\n"
-                                   "Stampa non avviata!")
-                                    .arg(perche));
-    return false;
+    return true;
 }
 
-// The caption's line under the bars counts with the bars: the font is the
-// painter's own on the printer.
+// The most labels per row or per column that do fit, and where to set them.
+QString NVStampante::comeCorreggere(const NVBarcodeEtichetta& barcode, bool inLarghezza) const
+{
+    if (inLarghezza && barcode.colonneMassime() > 0)
+        return tr("Con questi margini entrano al massimo %1 etichette per righa:\n"
+                  "correggi \"Numero etichette per righa\" in \"Imposta stampe\".")
+            .arg(barcode.colonneMassime());
+    if (inLarghezza)
+        return tr("Non entra nemmeno con una sola etichetta per righa:\nriduci i margini in \"Imposta stampe\".");
+    if (barcode.righeMassime() > 0)
+        return tr("Con questa altezza del codice entrano al massimo %1 etichette per colonna:\n"
+                  "correggi \"Numero etichette per colonna\" o \"Altezza codice a barre\" in \"Imposta stampe\".")
+            .arg(barcode.righeMassime());
+    return tr("Non entra nemmeno con una sola etichetta per colonna:\n"
+              "riduci i margini o l'altezza del codice in \"Imposta stampe\".");
+}
+
+// What of the labels would be cut: the first line too wide for its cell,
+// with its piece and its text; else the lines that find no room below.
+QString NVStampante::testiTagliati(const NVBarcodeEtichetta& barcode)
+{
+    const QSize cella = geometria().cellaMinima();
+    if (!barcode.testiInLarghezza()) {
+        const QString larga = rigaTroppoLarga(cella.width());
+        if (!larga.isEmpty())
+            return larga;
+    }
+    QStringList tagliate = righeSenzaPosto(cella.height() - static_cast<int>(formato.altezzaBarcode));
+    if (tagliate.isEmpty())
+        return tr("Le righe delle etichette non entrano intere.");
+    const QString ultima = tagliate.takeLast();
+    const QString elenco = tagliate.isEmpty() ? ultima : tagliate.join(QStringLiteral(", ")) + tr(" e ") + ultima;
+    return tr("Nelle etichette non c'è posto in altezza per %1.").arg(elenco);
+}
+
+// The first line of the job wider than `larghezza`, named with its piece.
+QString NVStampante::rigaTroppoLarga(int larghezza)
+{
+    for (const NVEtichettaArticolo& a : std::as_const(articoli)) {
+        const NVTestiEtichetta t = testiEtichetta(a, QFont(), getPrinter());
+        if (t.larghezzaDidascalia() > larghezza)
+            return tr("Nell'etichetta dell'articolo %1 non entra intera la didascalia del codice a barre.")
+                .arg(NVCode128::dieciCifre(a.chiave));
+        for (int riga = NVTestiEtichetta::Descrizione; riga <= NVTestiEtichetta::Opzioni; ++riga) {
+            const auto r = static_cast<NVTestiEtichetta::Riga>(riga);
+            if (t.larghezza(r) > larghezza)
+                return tr("Nell'etichetta dell'articolo %1 non entra intera %2:\n\"%3\"")
+                    .arg(NVCode128::dieciCifre(a.chiave), nomeRiga(r), t.testo(r).trimmed());
+        }
+    }
+    return {};
+}
+
+// The lines that do not fit in `spazio` under the bars, below the caption.
+QStringList NVStampante::righeSenzaPosto(int spazio)
+{
+    QStringList tagliate;
+    for (const NVEtichettaArticolo& a : std::as_const(articoli)) {
+        const NVTestiEtichetta t = testiEtichetta(a, QFont(), getPrinter());
+        for (int riga = 0; riga < t.righe(); ++riga) {
+            const QString nome = nomeRiga(static_cast<NVTestiEtichetta::Riga>(riga));
+            if ((riga + 2) * t.altezzaRiga() > spazio && !tagliate.contains(nome))
+                tagliate << nome;
+        }
+    }
+    return tagliate;
+}
+
+QString NVStampante::nomeRiga(NVTestiEtichetta::Riga riga)
+{
+    switch (riga) {
+    case NVTestiEtichetta::Descrizione:
+        return tr("la riga della descrizione");
+    case NVTestiEtichetta::Prezzo:
+        return tr("la riga di misura e prezzo");
+    default:
+        return tr("la riga delle opzioni");
+    }
+}
+
+NVTestiEtichetta NVStampante::testiEtichetta(const NVEtichettaArticolo& a, const QFont& font,
+                                             QPaintDevice* dispositivo) const
+{
+    return NVTestiEtichetta(a, formato.barcodeGrande(), formato.campiVisibili, static_cast<int>(formato.altezzaBarcode),
+                            font, dispositivo);
+}
+
+// The room the labels' lines need, measured in the painter's own font on
+// the printer: the caption under the bars, the widest line of the job and
+// the most lines a label carries.
 NVBarcodeEtichetta NVStampante::barcodeEtichette()
 {
     const QRect carta = getPrinter()->paperRect(QPrinter::DevicePixel).toRect();
-    return NVBarcodeEtichetta(formato, getPrinter()->resolution(), carta.size(),
-                              QFontMetrics(QFont(), getPrinter()).lineSpacing());
+    const QFont font;
+    int larghezza = 0;
+    int altezza = 0;
+    int interlinea = 0;
+    for (const NVEtichettaArticolo& a : std::as_const(articoli)) {
+        const NVTestiEtichetta t = testiEtichetta(a, font, getPrinter());
+        interlinea = t.altezzaRiga();
+        larghezza = qMax(larghezza, t.larghezzaMassima());
+        altezza = qMax(altezza, t.righe() * t.altezzaRiga());
+    }
+    return NVBarcodeEtichetta(formato, getPrinter()->resolution(), carta.size(), interlinea, QSize(larghezza, altezza));
 }
 
 NVGeometriaFoglio NVStampante::geometria()
@@ -330,7 +421,7 @@ void NVStampante::ridisegna(int pagina)
 // The whole job on the printer, a new page only where a label needs one.
 bool NVStampante::stampaFoglio()
 {
-    if (!formatoValido() || !barcodeLeggibile())
+    if (!formatoValido() || !etichetteIntere())
         return false;
     fileLibero();
     const NVGeometriaFoglio g = geometria();
@@ -515,37 +606,27 @@ void NVStampante::disegnaIntestazione(QPainter& painter, const QRect& cella, int
     }
 }
 
-// The bar code at the top of the cell, then three lines: description,
-// article code, size and the price in bold, and the options chosen.
+// The bar code at the top of the cell, its caption, then the lines of
+// text where the label's layout puts them: the check before the job has
+// made sure that each stands whole in its cell.
 void NVStampante::disegnaEtichetta(QPainter& painter, const QRect& cella, const NVEtichettaArticolo& a)
 {
+    const NVTestiEtichetta testi = testiEtichetta(a, painter.font(), painter.device());
     if (moduloBarcode > 0)
-        disegnaBarcode(painter, a.chiave, cella.x(), cella.y(), moduloBarcode);
-    const bool grande = formato.barcodeGrande();
-    const unsigned campi = formato.campiVisibili;
-    const QFontMetrics fm = painter.fontMetrics();
-    const int x = cella.x();
-    const int destra = cella.right() + 1;
-    // Below the bars and their caption.
-    int baseline = cella.y() + static_cast<int>(formato.altezzaBarcode) + fm.lineSpacing() + fm.ascent();
-    scrivi(painter, x, baseline, destra, a.primaRiga(grande, campi));
-
-    baseline += fm.lineSpacing();
-    const QString seconda = a.secondaRiga(grande, campi);
-    const int prezzo = scrivi(painter, x, baseline, destra, seconda.chopped(a.euro().size()));
-    QFont grassetto = painter.font();
-    grassetto.setBold(true);
-    painter.save();
-    painter.setFont(grassetto);
-    scrivi(painter, prezzo, baseline, destra, a.euro());
-    painter.restore();
-
-    scrivi(painter, x, baseline + fm.lineSpacing(), destra, a.terzaRiga(campi));
+        disegnaBarcode(painter, a.chiave, cella.topLeft(), testi);
+    const QFont normale = painter.font();
+    const QFont grassetto = NVTestiEtichetta::grassetto(normale);
+    for (const NVTestiEtichetta::Pezzo& p : testi.pezzi()) {
+        painter.setFont(p.grassetto ? grassetto : normale);
+        painter.drawText(cella.topLeft() + p.punto, p.testo);
+    }
+    painter.setFont(normale);
 }
 
-// The symbol from (x, y), quiet zones included, bars as high as the layout
-// says, and its caption centred below the bars.
-void NVStampante::disegnaBarcode(QPainter& painter, const QString& chiave, int x, int y, int modulo)
+// The symbol from the corner, quiet zones included, bars as high as the
+// layout says, and its caption centred below the bars.
+void NVStampante::disegnaBarcode(QPainter& painter, const QString& chiave, const QPoint& angolo,
+                                 const NVTestiEtichetta& testi)
 {
     const QString moduli = NVCode128::moduli(chiave);
     const int altezza = static_cast<int>(formato.altezzaBarcode);
@@ -555,12 +636,11 @@ void NVStampante::disegnaBarcode(QPainter& painter, const QString& chiave, int x
             continue;
         while (fine + 1 < moduli.size() && moduli.at(fine + 1) == QLatin1Char('1'))
             ++fine;
-        painter.fillRect(x + i * modulo, y, (fine - i + 1) * modulo, altezza, QColor(0, 0, 0));
+        painter.fillRect(angolo.x() + i * moduloBarcode, angolo.y(), (fine - i + 1) * moduloBarcode, altezza,
+                         QColor(0, 0, 0));
         i = fine;
     }
-    const QString didascalia = NVCode128::didascalia(chiave);
-    const QFontMetrics fm = painter.fontMetrics();
-    const int larghezza = static_cast<int>(moduli.size()) * modulo;
-    const int inizio = x + (larghezza - fm.horizontalAdvance(didascalia)) / 2;
-    painter.drawText(QPoint(qMax(x, inizio), y + altezza + fm.ascent()), didascalia);
+    const int larghezza = static_cast<int>(moduli.size()) * moduloBarcode;
+    const int inizio = qMax(0, (larghezza - testi.larghezzaDidascalia()) / 2);
+    painter.drawText(angolo + QPoint(inizio, testi.baselineDidascalia()), NVCode128::didascalia(chiave));
 }

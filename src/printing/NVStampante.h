@@ -5,6 +5,7 @@
 #include "NVDocumentoFattura.h"
 #include "NVEtichettaArticolo.h"
 #include "NVLayoutStampa.h"
+#include "NVTestiEtichetta.h"
 
 #include <QList>
 #include <QString>
@@ -20,7 +21,9 @@ class NVGeometriaFoglio;
 class NVPrezziAcquisto;
 class NVTabellaMagazzino;
 class NVsql;
+class QFont;
 class QMessageBox;
+class QPaintDevice;
 class QPainter;
 class QPrintDialog;
 class QPrinter;
@@ -115,9 +118,16 @@ private:
     bool leggiPrefStampa(int tipo);
     bool formatoValido();
     // The article labels' bar code for the layout and paper now chosen
-    // (moduloBarcode); false, after saying why, when none fits its cells.
-    bool barcodeLeggibile();
+    // (moduloBarcode); false, after saying why, when none fits its cells or
+    // a line of a label would be cut.
+    bool etichetteIntere();
     NVBarcodeEtichetta barcodeEtichette();
+    QString comeCorreggere(const NVBarcodeEtichetta& barcode, bool inLarghezza) const;
+    QString testiTagliati(const NVBarcodeEtichetta& barcode);
+    QString rigaTroppoLarga(int larghezza);
+    QStringList righeSenzaPosto(int spazio);
+    static QString nomeRiga(NVTestiEtichetta::Riga riga);
+    NVTestiEtichetta testiEtichetta(const NVEtichettaArticolo& a, const QFont& font, QPaintDevice* dispositivo) const;
     NVGeometriaFoglio geometria();
     int numeroEtichette(const NVGeometriaFoglio& g) const;
     void reimpostaInizio();
@@ -157,7 +167,7 @@ private:
 
     void disegnaEtichetta(QPainter& painter, const QRect& cella, const NVEtichettaArticolo& a);
     void disegnaIntestazione(QPainter& painter, const QRect& cella, int k);
-    void disegnaBarcode(QPainter& painter, const QString& chiave, int x, int y, int modulo);
+    void disegnaBarcode(QPainter& painter, const QString& chiave, const QPoint& angolo, const NVTestiEtichetta& testi);
 
     std::unique_ptr<QPrinter> printer;
     QPrintDialog* printDialog = nullptr;

@@ -26,7 +26,7 @@ NVDialogIndirReso::NVDialogIndirReso(QWidget* parent)
     connect(pulsanteProvincia, &QPushButton::clicked, this, &NVDialogIndirReso::cercaProvincia);
     connect(pulsanteCAP, &QPushButton::clicked, this, &NVDialogIndirReso::cercaCAP);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint);
-    setGeometry(160, 160, 550, 230);
+    resize(550, 230);
     setWindowTitle(tr("Aggiungi indirizzo per reso merce"));
 }
 

@@ -31,7 +31,6 @@ NVDialogBCode::NVDialogBCode(QWidget* parent)
     connect(pulsanteOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(pulsanteAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     setWindowTitle(tr("Scarico rapido articolo"));
-    setGeometry(200, 200, 400, 120);
     setFixedSize(400, 120);
 }
 

@@ -56,7 +56,6 @@ NVDialogEditAll::NVDialogEditAll(QWidget* parent)
     creaCampi();
     creaPulsanti();
     connect(pulsanteChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    setGeometry(110, 160, 676, 140);
     setFixedSize(676, 140);
 }
 

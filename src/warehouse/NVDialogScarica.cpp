@@ -61,7 +61,6 @@ NVDialogScarica::NVDialogScarica(QWidget* parent)
     connect(pulsanteAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(campoPrezzoVendita, &QLineEdit::editingFinished, this, &NVDialogScarica::aggiornaSconto);
     connect(campoSconto, &QLineEdit::editingFinished, this, &NVDialogScarica::aggiornaPrezzo);
-    setGeometry(100, 200, 540, 280);
     setFixedSize(540, 280);
 }
 

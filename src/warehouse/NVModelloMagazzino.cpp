@@ -69,19 +69,24 @@ void NVModelloMagazzino::svuota()
     endResetModel();
 }
 
+// The rows are read aside and take the place of the old ones only once the
+// whole select has come: a select that fails (a lock held too long by
+// another workstation, a lost connection) leaves the listing as it was, and
+// the view never shows a half-read or emptied model while the error box
+// waits for the user.
 bool NVModelloMagazzino::carica(NVsql& sql, const QString& istruzione, bool conAcquisto)
 {
+    QVector<Riga> lette;
+    QByteArray testiLetti;
+    const bool letto =
+        sql.leggi(istruzione, [&lette, &testiLetti, conAcquisto](char** campi, const unsigned long* lunghezze) {
+            aggiungi(lette, testiLetti, campi, lunghezze, conAcquisto);
+        });
+    if (!letto)
+        return false;
     beginResetModel();
-    righe.clear();
-    ordine.clear();
-    testi.clear();
-    const bool letto = sql.leggi(istruzione, [this, conAcquisto](char** campi, const unsigned long* lunghezze) {
-        aggiungi(campi, lunghezze, conAcquisto);
-    });
-    if (!letto) {
-        righe.clear();
-        testi.clear();
-    }
+    righe = std::move(lette);
+    testi = std::move(testiLetti);
     righe.squeeze();
     testi.squeeze();
     ordine.resize(righe.size());
@@ -89,10 +94,11 @@ bool NVModelloMagazzino::carica(NVsql& sql, const QString& istruzione, bool conA
         ordine[i] = i;
     ordina();
     endResetModel();
-    return letto;
+    return true;
 }
 
-void NVModelloMagazzino::aggiungi(char** campi, const unsigned long* lunghezze, bool conAcquisto)
+void NVModelloMagazzino::aggiungi(QVector<Riga>& righe, QByteArray& testi, char** campi, const unsigned long* lunghezze,
+                                  bool conAcquisto)
 {
     Riga r{};
     r.chiave = std::strtoll(campi[0] ? campi[0] : "0", nullptr, 10);

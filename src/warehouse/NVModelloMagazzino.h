@@ -35,10 +35,11 @@ public:
 
     explicit NVModelloMagazzino(QObject* parent = nullptr);
 
-    // Empties the model and reads every row of the select as the server
-    // streams it, in one model reset; the current sort is kept. With
-    // conAcquisto false the select carries no purchase columns. False when
-    // the select failed (NVsql has said why); the model is then empty.
+    // Reads every row of the select as the server streams it, then puts
+    // them in place of the old rows in one model reset; the current sort is
+    // kept. With conAcquisto false the select carries no purchase columns.
+    // False when the select failed (NVsql has said why); the model then
+    // keeps the rows it had.
     bool carica(NVsql& sql, const QString& istruzione, bool conAcquisto);
     void svuota();
 
@@ -78,7 +79,8 @@ private:
     double numero(const Riga& r, int colonna) const;
     bool prima(int a, int b, int colonna) const;
     void ordina();
-    void aggiungi(char** campi, const unsigned long* lunghezze, bool conAcquisto);
+    static void aggiungi(QVector<Riga>& righe, QByteArray& testi, char** campi, const unsigned long* lunghezze,
+                         bool conAcquisto);
 
     QVector<Riga> righe;
     QVector<int> ordine;

@@ -355,14 +355,19 @@ void NVScarico::elenca(bool avvisa)
         mostraGuadagno(stato);
         return;
     }
+    // A listing that could not be read (its error has been shown) lists
+    // nothing and totals nothing: the old rows would not answer the filters
+    // and the state now chosen.
     const bool letto = tabella->modello()->carica(*sql, istruzioneLista(), !prezziNascosti);
-    if (letto) {
-        aggiornaTotali();
-        campoCodice->setFocus();
-        if (avvisa && tabella->rowCount() == 0)
-            NVModale::mostra(msgInfo, tr("Nessun articolo trovato!"));
-    }
+    if (!letto)
+        tabella->modello()->svuota();
+    aggiornaTotali();
     mostraGuadagno(stato);
+    if (!letto)
+        return;
+    campoCodice->setFocus();
+    if (avvisa && tabella->rowCount() == 0)
+        NVModale::mostra(msgInfo, tr("Nessun articolo trovato!"));
 }
 
 // A bar code that is no label's, or a date of the range that names no day,

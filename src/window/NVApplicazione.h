@@ -14,10 +14,18 @@ namespace NVApplicazione {
 inline constexpr const char* famigliaCarattere = "Liberation Sans";
 inline constexpr int puntiCarattere = 8;
 
+// Before the application object exists: Qt reads the system's language
+// once, as the application starts, and its own dialogs (the file chooser's
+// dates, for one) show what it read whatever the program's locale. It reads
+// Italian; the environment stays as it was for the C library and for the
+// programs started from here.
+void italianoDiSistema();
+
 // Sets the font and the Italian locale and installs the Italian translation
-// of Qt's own texts (qtbase_it from Qt's translations folder). False when that
-// translation could not be loaded; the program then runs with Qt's English
-// texts, its dates still Italian.
+// of Qt's own texts (qtbase_it from Qt's translations folder), with the
+// texts it lacks (NVTraduzioniQt). False when that translation could not be
+// loaded; the program then runs with Qt's English texts, its dates still
+// Italian.
 bool prepara(QApplication& app);
 
 } // namespace NVApplicazione

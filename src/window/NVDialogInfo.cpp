@@ -67,7 +67,7 @@ NVDialogInfo::NVDialogInfo(QWidget* parent) : QDialog(parent)
     connect(pulsanteStoria, &QPushButton::clicked, this, &NVDialogInfo::setHist);
 
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
-    setGeometry(200, 160, 450, 408);
+    resize(450, 408);
 }
 
 void NVDialogInfo::caricaTesto(const QString& nomeFile)

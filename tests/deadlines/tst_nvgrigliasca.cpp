@@ -78,6 +78,8 @@ private slots:
     void cleanup() { NVTempo::imposta({}); }
     void ricerca_data();
     void ricerca();
+    void meseDigitato_data();
+    void meseDigitato();
     void fornitoriDelleRighe();
     void senzaFornitori();
     void fornitoreCancellato();
@@ -165,6 +167,82 @@ void TstNVGrigliaSca::ricerca()
     QCOMPARE(modale.testi(), chiavi.isEmpty() ? QStringList{nessuna} : QStringList());
     // The supplier chosen survives the refill of its list.
     QCOMPARE(fornitori->currentText(), fornitore);
+}
+
+// What is typed into the month filter is the month searched, written the
+// field's way, or refused with the reason: then nothing is listed, never
+// another month's deadlines. Enter searches; so does "Cerca", clicked.
+void TstNVGrigliaSca::meseDigitato_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("invio"); // Enter, else a click on "Cerca"
+    QTest::addColumn<bool>("ogniMese");
+    QTest::addColumn<QStringList>("chiavi");
+    QTest::addColumn<QStringList>("messaggi");
+    QTest::addColumn<QString>("mostrato");
+    const QStringList novembre{"3"};
+    const QString tredici = "Il mese \"13/2026\" non esiste: i mesi vanno da 1 a 12.";
+    const auto letto = [&](const char* nome, const QString& testo, bool invio) {
+        QTest::newRow(nome) << testo << invio << false << novembre << QStringList() << "novembre-2026";
+    };
+    letto("name", "novembre 2026", true);
+    letto("the field's way", "novembre-2026", true);
+    letto("abbreviation", "nov 2026", true);
+    letto("capital abbreviation, two-digit year", "Nov 26", true);
+    letto("11/2026", "11/2026", true);
+    letto("11-26", "11-26", true);
+    letto("11.2026", "11.2026", true);
+    letto("year first", "2026-11", true);
+    letto("a day of the month", "30/11/2026", true);
+    letto("11/2026, Cerca", "11/2026", false);
+    QTest::newRow("month 13") << "13/2026" << true << false << QStringList()
+                              << QStringList{tredici + "\nCorreggi la data."} << "13/2026";
+    QTest::newRow("no year") << "novembre" << true << false << QStringList()
+                             << QStringList{"Il mese \"novembre\" è incompleto: manca l'anno.\nCorreggi la data."}
+                             << "novembre";
+    QTest::newRow("no such month") << "brumaio 2026" << true << false << QStringList()
+                                   << QStringList{"Il mese \"brumaio 2026\" non esiste: \"brumaio\" non è un mese.\n"
+                                                  "Correggi la data."}
+                                   << "brumaio 2026";
+    QTest::newRow("month 13, Cerca") << "13/2026" << false << false << QStringList()
+                                     << QStringList{tredici +
+                                                    "\nIl campo è tornato a dicembre-2026: controlla la data."}
+                                     << "dicembre-2026";
+    QTest::newRow("month 13, every month")
+        << "13/2026" << true << true << QStringList({"5", "4", "3", "2", "1"}) << QStringList() << "13/2026";
+}
+
+void TstNVGrigliaSca::meseDigitato()
+{
+    QFETCH(QString, testo);
+    QFETCH(bool, invio);
+    QFETCH(bool, ogniMese);
+    QFETCH(QStringList, chiavi);
+    QFETCH(QStringList, messaggi);
+    QFETCH(QString, mostrato);
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    FintoModale modale;
+    Griglia g;
+    g.tuttiIMesi()->setChecked(ogniMese);
+    g.griglia.visScadenze();
+    QVERIFY(NVTest::attiva(&g.griglia));
+    modale.svuota();
+    NVTest::digitaData(g.mese(), testo);
+    if (invio)
+        QTest::keyClick(g.mese(), Qt::Key_Return);
+    else
+        QTest::mouseClick(g.griglia.pulsanteCerca, Qt::LeftButton);
+    QCOMPARE(colonna(g.tabella, 0), chiavi);
+    QCOMPARE(modale.testi(), messaggi);
+    QCOMPARE(g.mese()->findChild<QLineEdit*>()->text(), mostrato);
+    if (messaggi.isEmpty() || invio)
+        return;
+    // Told once that the field went back: searched again, its month is listed.
+    modale.svuota();
+    g.griglia.pulsanteCerca->click();
+    QCOMPARE(modale.testi(), QStringList());
+    QCOMPARE(colonna(g.tabella, 0), QStringList({"5", "2", "1"}));
 }
 
 void TstNVGrigliaSca::fornitoriDelleRighe()

@@ -79,6 +79,8 @@ private slots:
     void inserimento();
     void dataDigitata_data();
     void dataDigitata();
+    void dateDiSeguito_data();
+    void dateDiSeguito();
     void fornitori();
     void modificaDallaGriglia();
     void modificaDiUnaCancellata();
@@ -224,27 +226,52 @@ void TstNVScadenza::dataDigitata_data()
     QTest::addColumn<bool>("esce"); // the user leaves the field before saving
     QTest::addColumn<QString>("messaggio");
     QTest::addColumn<QString>("salvata");
-    const auto nonEsiste = [](const QString& testo) -> QString {
-        return "La data \"" + testo + "\" non esiste o è incompleta.\nCorreggi la data.";
-    };
-    QTest::newRow("31 February") << "31-febbraio-2026" << false << nonEsiste("31-febbraio-2026") << "";
-    QTest::newRow("29 February of 2026") << "29-febbraio-2026" << false << nonEsiste("29-febbraio-2026") << "";
-    QTest::newRow("31 April") << "31-aprile-2026" << false << nonEsiste("31-aprile-2026") << "";
-    QTest::newRow("day 0") << "00-marzo-2026" << false << nonEsiste("00-marzo-2026") << "";
-    QTest::newRow("day 32") << "32-gennaio-2026" << false << nonEsiste("32-gennaio-2026") << "";
-    QTest::newRow("no such month") << "14-brumaio-2026" << false << nonEsiste("14-brumaio-2026") << "";
-    QTest::newRow("month as a number") << "14-02-2026" << false << nonEsiste("14-02-2026") << "";
-    QTest::newRow("letters") << "abc" << false << nonEsiste("abc") << "";
-    QTest::newRow("empty") << "" << false << nonEsiste("") << "";
-    QTest::newRow("31 February, field left")
-        << "31-febbraio-2026" << true
-        << "La data \"31-febbraio-2026\" non esiste o è incompleta:\nil campo è tornato a 14-dicembre-2026.\n"
-           "Controlla la data."
-        << "";
+    const auto correggi = [](const QString& perche) -> QString { return perche + "\nCorreggi la data."; };
+    QTest::newRow("31 February") << "31-febbraio-2026" << false
+                                 << correggi("La data \"31-febbraio-2026\" non esiste: febbraio 2026 ha 28 giorni.")
+                                 << "";
+    QTest::newRow("29 February of 2026") << "29-febbraio-2026" << false
+                                         << correggi(
+                                                "La data \"29-febbraio-2026\" non esiste: febbraio 2026 ha 28 giorni.")
+                                         << "";
+    QTest::newRow("31 April") << "31-aprile-2026" << false
+                              << correggi("La data \"31-aprile-2026\" non esiste: aprile 2026 ha 30 giorni.") << "";
+    QTest::newRow("31/04/2026") << "31/04/2026" << false
+                                << correggi("La data \"31/04/2026\" non esiste: aprile 2026 ha 30 giorni.") << "";
+    QTest::newRow("day 0") << "00-marzo-2026" << false
+                           << correggi("La data \"00-marzo-2026\" non esiste: marzo 2026 ha 31 giorni.") << "";
+    QTest::newRow("day 32") << "32-gennaio-2026" << false
+                            << correggi("La data \"32-gennaio-2026\" non esiste: gennaio 2026 ha 31 giorni.") << "";
+    QTest::newRow("no such month") << "14-brumaio-2026" << false
+                                   << correggi("La data \"14-brumaio-2026\" non esiste: \"brumaio\" non è un mese.")
+                                   << "";
+    QTest::newRow("month 13") << "14/13/2026" << false
+                              << correggi("La data \"14/13/2026\" non esiste: i mesi vanno da 1 a 12.") << "";
+    QTest::newRow("no year") << "15/03" << false
+                             << correggi("La data \"15/03\" è incompleta: scrivi giorno, mese e anno.") << "";
+    QTest::newRow("three-digit year") << "15/03/202" << false
+                                      << correggi(
+                                             "La data \"15/03/202\": l'anno va scritto con due o con quattro cifre.")
+                                      << "";
+    QTest::newRow("letters") << "abc" << false
+                             << correggi("\"abc\" non è una data: scrivi giorno, mese e anno, per esempio 15/03/2026.")
+                             << "";
+    QTest::newRow("empty") << "" << false << correggi("Manca la data: scrivila, per esempio 15/03/2026.") << "";
+    QTest::newRow("31 February, field left") << "31-febbraio-2026" << true
+                                             << "La data \"31-febbraio-2026\" non esiste: febbraio 2026 ha 28 giorni.\n"
+                                                "Il campo è tornato a 14-dicembre-2026: controlla la data."
+                                             << "";
     QTest::newRow("29 February of a leap year") << "29-febbraio-2028" << false << inserita << "2028-02-29";
     QTest::newRow("one-digit day") << "3-marzo-2026" << false << inserita << "2026-03-03";
     QTest::newRow("one-digit day, field left") << "3-marzo-2026" << true << inserita << "2026-03-03";
     QTest::newRow("capital month") << "31-Gennaio-2027" << false << inserita << "2027-01-31";
+    QTest::newRow("15/03/2026") << "15/03/2026" << false << inserita << "2026-03-15";
+    QTest::newRow("15/03/2026, field left") << "15/03/2026" << true << inserita << "2026-03-15";
+    QTest::newRow("15-03-2026") << "15-03-2026" << false << inserita << "2026-03-15";
+    QTest::newRow("15.03.26") << "15.03.26" << false << inserita << "2026-03-15";
+    QTest::newRow("15 mar 2026") << "15 mar 2026" << true << inserita << "2026-03-15";
+    QTest::newRow("15 Marzo 26") << "15 Marzo 26" << false << inserita << "2026-03-15";
+    QTest::newRow("month as a number") << "14-02-2026" << false << inserita << "2026-02-14";
 }
 
 void TstNVScadenza::dataDigitata()
@@ -280,6 +307,62 @@ void TstNVScadenza::dataDigitata()
             QCOMPARE(db.righe("SELECT data_scadenza FROM scadenze"), QStringList{"2026-12-14"});
         }
     }
+}
+
+// Dates typed one after the other, each followed by a click on "Inserisci",
+// as the user does: a refused one says why and that the field went back to
+// the last date it took, and saves nothing; the click after that saves the
+// date the field shows, never a day read from a refused text.
+void TstNVScadenza::dateDiSeguito_data()
+{
+    QTest::addColumn<QStringList>("testi");
+    QTest::addColumn<QStringList>("messaggi"); // one per click, then one for a last click
+    QTest::addColumn<QStringList>("salvate");  // the due dates stored in the end
+    const auto tornato = [](const QString& perche, const QString& data) -> QString {
+        return perche + "\nIl campo è tornato a " + data + ": controlla la data.";
+    };
+    const QString febbraio = "La data \"29-febbraio-2027\" non esiste: febbraio 2027 ha 28 giorni.";
+    const QString aprile = "La data \"31-aprile-2026\" non esiste: aprile 2026 ha 30 giorni.";
+    QTest::newRow("two refused") << QStringList{"29-febbraio-2027", "31-aprile-2026"}
+                                 << QStringList{tornato(febbraio, "14-dicembre-2026"),
+                                                tornato(aprile, "14-dicembre-2026"), inserita}
+                                 << QStringList{"2026-12-14"};
+    QTest::newRow("refused, then the usual way") << QStringList{"31-aprile-2026", "30/04/2026"}
+                                                 << QStringList{tornato(aprile, "14-dicembre-2026"), inserita, inserita}
+                                                 << QStringList{"2026-04-30", "2026-12-14"};
+    QTest::newRow("saved, then refused") << QStringList{"15 mar 2026", "31-aprile-2026"}
+                                         << QStringList{inserita, tornato(aprile, "14-dicembre-2026"), inserita}
+                                         << QStringList{"2026-03-15", "2026-12-14"};
+}
+
+void TstNVScadenza::dateDiSeguito()
+{
+    QFETCH(QStringList, testi);
+    QFETCH(QStringList, messaggi);
+    QFETCH(QStringList, salvate);
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    FintoModale modale;
+    NVScadenza modulo(nullptr);
+    modulo.setModo(0);
+    modulo.preparaInserimento();
+    QVERIFY(NVTest::attiva(&modulo));
+    auto* data = figlio<QDateEdit>(&modulo, "editData");
+    for (qsizetype i = 0; i < testi.size(); ++i) {
+        compila(modulo, "Affitto", "10", "");
+        NVTest::digitaData(data, testi.at(i));
+        QCOMPARE(data->findChild<QLineEdit*>()->text(), testi.at(i));
+        const QStringList prima = db.righe("SELECT data_scadenza FROM scadenze");
+        QTest::mouseClick(modulo.pulsante, Qt::LeftButton);
+        QCOMPARE(modale.testi().size(), i + 1);
+        // a refused date saves nothing
+        if (modale.testi().last() != inserita)
+            QCOMPARE(db.righe("SELECT data_scadenza FROM scadenze"), prima);
+    }
+    compila(modulo, "Affitto", "10", "");
+    QTest::mouseClick(modulo.pulsante, Qt::LeftButton);
+    QCOMPARE(modale.testi(), messaggi);
+    QCOMPARE(db.righe("SELECT data_scadenza FROM scadenze ORDER BY scadenzaID"), salvate);
 }
 
 void TstNVScadenza::inserimento()

@@ -147,6 +147,8 @@ private slots:
     void controlli();
     void dataDigitata_data();
     void dataDigitata();
+    void dateDiSeguito_data();
+    void dateDiSeguito();
     void filtriSelettore_data();
     void filtriSelettore();
     void prenotazioneContesa_data();
@@ -389,16 +391,29 @@ void TstNVFattura::dataDigitata_data()
     QTest::addColumn<QString>("messaggio");
     QTest::addColumn<QString>("salvata");
     QTest::newRow("31 February") << "31-Feb-2026"
-                                 << "La data \"31-Feb-2026\" non esiste o è incompleta.\nCorreggi la data."
+                                 << "La data \"31-Feb-2026\" non esiste: febbraio 2026 ha 28 giorni.\n"
+                                    "Correggi la data."
                                  << "";
     QTest::newRow("29 February of 2026") << "29-Feb-2026"
-                                         << "La data \"29-Feb-2026\" non esiste o è incompleta.\nCorreggi la data."
+                                         << "La data \"29-Feb-2026\" non esiste: febbraio 2026 ha 28 giorni.\n"
+                                            "Correggi la data."
                                          << "";
     QTest::newRow("no such month") << "14-Xyz-2026"
-                                   << "La data \"14-Xyz-2026\" non esiste o è incompleta.\nCorreggi la data."
+                                   << "La data \"14-Xyz-2026\" non esiste: \"Xyz\" non è un mese.\nCorreggi la data."
                                    << "";
+    QTest::newRow("31/04/2026") << "31/04/2026"
+                                << "La data \"31/04/2026\" non esiste: aprile 2026 ha 30 giorni.\nCorreggi la data."
+                                << "";
+    QTest::newRow("no year") << "15/03"
+                             << "La data \"15/03\" è incompleta: scrivi giorno, mese e anno.\nCorreggi la data."
+                             << "";
     QTest::newRow("a day of the year") << "03-Mar-2026" << inserita << "2026-03-03";
     QTest::newRow("one-digit day") << "3-Mar-2026" << inserita << "2026-03-03";
+    QTest::newRow("15/03/2026") << "15/03/2026" << inserita << "2026-03-15";
+    QTest::newRow("15-03-2026") << "15-03-2026" << inserita << "2026-03-15";
+    QTest::newRow("15.03.26") << "15.03.26" << inserita << "2026-03-15";
+    QTest::newRow("15 mar 2026") << "15 mar 2026" << inserita << "2026-03-15";
+    QTest::newRow("15 marzo 2026") << "15 marzo 2026" << inserita << "2026-03-15";
 }
 
 void TstNVFattura::dataDigitata()
@@ -426,6 +441,55 @@ void TstNVFattura::dataDigitata()
         QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
 }
 
+// Dates typed one after the other, each followed by a click on the confirm
+// button: each refused one says why and that the field went back to the
+// last date it took, and saves nothing; the save after them keeps that date.
+void TstNVFattura::dateDiSeguito_data()
+{
+    QTest::addColumn<bool>("modifica"); // the stored invoice of 10 January, else a new one
+    QTest::addColumn<QStringList>("testi");
+    QTest::addColumn<QStringList>("messaggi");
+    QTest::addColumn<QString>("salvata");
+    const auto tornato = [](const QString& perche, const QString& data) -> QString {
+        return perche + "\nIl campo è tornato a " + data + ": controlla la data.";
+    };
+    const QString febbraio = "La data \"29-febbraio-2027\" non esiste: febbraio 2027 ha 28 giorni.";
+    const QString aprile = "La data \"31-aprile-2026\" non esiste: aprile 2026 ha 30 giorni.";
+    QTest::newRow("new, two refused") << false << QStringList{"29-febbraio-2027", "31-aprile-2026"}
+                                      << QStringList{tornato(febbraio, "14-dic-2026"), tornato(aprile, "14-dic-2026")}
+                                      << "2026-12-14";
+    QTest::newRow("stored, another year, then refused")
+        << true << QStringList{"10/01/2027", "31-aprile-2026"}
+        << QStringList{tornato("La data \"10/01/2027\" è fuori dall'anno del documento: deve essere del 2026.",
+                               "10-gen-2026"),
+                       tornato(aprile, "10-gen-2026")}
+        << "2026-01-10";
+}
+
+void TstNVFattura::dateDiSeguito()
+{
+    QFETCH(bool, modifica);
+    QFETCH(QStringList, testi);
+    QFETCH(QStringList, messaggi);
+    QFETCH(QString, salvata);
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    auto* f = modifica ? apri(finestra, "1") : nuova(finestra);
+    prendiPezzi(modale, f, {"11"});
+    f->editData->setLocale(QLocale(QLocale::Italian));
+    QVERIFY(NVTest::attiva(f));
+    const QStringList prima = db.righe("SELECT data_fattura FROM fatture ORDER BY numero");
+    QCOMPARE(NVTest::dateEClic(modale, f->editData, f->pulsante, testi), messaggi);
+    QCOMPARE(db.righe("SELECT data_fattura FROM fatture ORDER BY numero"), prima);
+    // told once: the next click saves the date the field shows
+    QCOMPARE(NVTest::salvaConSi(modale, f->pulsante).size(), 1);
+    QCOMPARE(db.righe(modifica ? "SELECT data_fattura FROM fatture WHERE numero<6"
+                               : "SELECT data_fattura FROM fatture WHERE numero=6"),
+             QStringList{salvata});
+}
+
 // The picker's bar code is taken whole as typed or scanned: a code that is no
 // label's, or a date that names no day, finds nothing and says why.
 void TstNVFattura::filtriSelettore_data()
@@ -451,7 +515,7 @@ void TstNVFattura::filtriSelettore_data()
                              << "11A" << QStringList{} << QStringList{codice};
     QTest::newRow("31 February") << "dataDal"
                                  << "31-Feb-2026" << QStringList{}
-                                 << QStringList{"La data \"31-Feb-2026\" non esiste o è incompleta.\n"
+                                 << QStringList{"La data \"31-Feb-2026\" non esiste: febbraio 2026 ha 28 giorni.\n"
                                                 "Correggi la data."};
     QTest::newRow("a day that exists") << "dataDal"
                                        << "13-Dec-2026" << QStringList{"11", "12", "13", "14"} << QStringList{};

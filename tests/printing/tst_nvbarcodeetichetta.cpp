@@ -31,6 +31,8 @@ private slots:
     void readableModule();
     void codeThatFitsTheCell_data();
     void codeThatFitsTheCell();
+    void textLinesCount_data();
+    void textLinesCount();
 };
 
 void TstNVBarcodeEtichetta::readableModule_data()
@@ -147,6 +149,62 @@ void TstNVBarcodeEtichetta::codeThatFitsTheCell()
     for (int k = 0; modulo > 0 && k < g.celle(); ++k) {
         QVERIFY(g.cella(k).width() >= NVCode128::moduliSimbolo * modulo);
         QVERIFY(g.cella(k).height() >= altezza.toInt() + didascalia);
+    }
+}
+
+void TstNVBarcodeEtichetta::textLinesCount_data()
+{
+    QTest::addColumn<QString>("righe");
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QSize>("testi");
+    QTest::addColumn<int>("modulo");
+    QTest::addColumn<bool>("inLarghezza");
+    QTest::addColumn<bool>("inAltezza");
+    QTest::addColumn<int>("colonneMassime");
+    QTest::addColumn<int>("righeMassime");
+    // 756 pixels across: a line 300 wide fits two columns of 378, not three
+    // of 252; 1085 down: bars, caption and three lines of 15 (119) fit nine
+    // rows of 120, not ten.
+    QTest::newRow("no text: the code alone decides") << "8"
+                                                     << "3" << QSize(0, 0) << 2 << true << true << 6 << 14;
+    QTest::newRow("line as wide as the cell") << "8"
+                                              << "3" << QSize(252, 45) << 2 << true << true << 3 << 9;
+    QTest::newRow("a pixel wider") << "8"
+                                   << "3" << QSize(253, 45) << 2 << false << true << 2 << 9;
+    QTest::newRow("wide line, three columns") << "8"
+                                              << "3" << QSize(300, 45) << 2 << false << true << 2 << 9;
+    QTest::newRow("three lines, ten rows") << "10"
+                                           << "2" << QSize(300, 45) << 2 << true << false << 2 << 9;
+    QTest::newRow("two lines, ten rows") << "10"
+                                         << "2" << QSize(300, 30) << 2 << true << true << 2 << 10;
+    QTest::newRow("wider than the paper") << "8"
+                                          << "1" << QSize(800, 30) << 2 << false << true << 0 << 10;
+}
+
+// The text lines count with the code: the code's module stays what the
+// cell allows it, while the most columns and rows are those in which the
+// code, its caption and every line fit.
+void TstNVBarcodeEtichetta::textLinesCount()
+{
+    QFETCH(QString, righe);
+    QFETCH(QString, colonne);
+    QFETCH(QSize, testi);
+    QFETCH(int, modulo);
+    QFETCH(bool, inLarghezza);
+    QFETCH(bool, inAltezza);
+    QFETCH(int, colonneMassime);
+    QFETCH(int, righeMassime);
+    const NVBarcodeEtichetta b(formato(righe, colonne, "0"), 96, a4, didascalia, testi);
+    QCOMPARE(b.modulo(), modulo);
+    QCOMPARE(b.testiInLarghezza(), inLarghezza);
+    QCOMPARE(b.entraInAltezza(), inAltezza);
+    QCOMPARE(b.colonneMassime(), colonneMassime);
+    QCOMPARE(b.righeMassime(), righeMassime);
+    // the most columns and rows named do hold everything
+    if (colonneMassime > 0 && righeMassime > 0) {
+        const NVBarcodeEtichetta giusto(formato(QString::number(righeMassime), QString::number(colonneMassime), "0"),
+                                        96, a4, didascalia, testi);
+        QVERIFY(giusto.modulo() > 0 && giusto.testiInLarghezza() && giusto.entraInAltezza());
     }
 }
 

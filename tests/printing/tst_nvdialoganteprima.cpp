@@ -27,7 +27,9 @@ void TstNVDialogAnteprima::newDialog()
 {
     NVDialogAnteprima d(nullptr);
     QCOMPARE(d.windowTitle(), QString("Anteprima di stampa"));
-    QCOMPARE(d.geometry(), QRect(80, 20, 710, 561));
+    // placed when it opens, centred on its window inside the screen
+    QCOMPARE(d.size(), QSize(710, 561));
+    QCOMPARE(d.minimumSize(), d.maximumSize());
     QCOMPARE(d.getZoom(), 1.0F);
     QCOMPARE(d.findChild<QSlider*>("barraZoom")->value(), 100);
     QCOMPARE(d.getPagina(), 1);

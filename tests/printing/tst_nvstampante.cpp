@@ -1,6 +1,9 @@
 #include "FintoModale.h"
+#include "NVApplicazione.h"
+#include "NVCode128.h"
 #include "NVDialogAnteprima.h"
 #include "NVDialogStampe.h"
+#include "NVEtichettaArticolo.h"
 #include "NVFinestra.h"
 #include "NVGeometriaFoglio.h"
 #include "NVGrigliaCli.h"
@@ -11,6 +14,7 @@
 #include "NVTempo.h"
 #include "NVTestDb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -164,12 +168,14 @@ QString salvato(const QString& nome)
 // The moment every job of these tests is printed at.
 const QString etichette = "Etichette 2026-12-14 10.05.pdf";
 
-// A word that pdftotext reads on a page: its text and where it starts, in
-// points from the left edge and the top.
+// A word that pdftotext reads on a page: its text, where it starts and
+// where it ends, in points from the left edge and the top.
 struct Parola {
     QString testo;
     double x;
     double y;
+    double destra;
+    double fondo;
 };
 
 QList<Parola> parole(const QString& pdf)
@@ -178,13 +184,15 @@ QList<Parola> parole(const QString& pdf)
     p.start(QStandardPaths::findExecutable("pdftotext"), {"-bbox", pdf, "-"});
     p.waitForFinished(60000);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression parola(R"x(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)x");
+    static const QRegularExpression parola(
+        R"x(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)x");
     QList<Parola> lette;
     for (auto it = parola.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        QString testo = m.captured(3);
+        QString testo = m.captured(5);
         testo.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
-        lette << Parola{testo, m.captured(1).toDouble(), m.captured(2).toDouble()};
+        lette << Parola{testo, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                        m.captured(4).toDouble()};
     }
     return lette;
 }
@@ -211,6 +219,8 @@ class TstNVStampante : public QObject
     Q_OBJECT
 
 private slots:
+    // The labels are drawn in the program's own font.
+    void initTestCase() { NVApplicazione::prepara(*qApp); }
     void labelLayoutsDecode_data();
     void labelLayoutsDecode();
     void labelText_data();
@@ -240,60 +250,169 @@ private slots:
 
 void TstNVStampante::labelLayoutsDecode_data()
 {
+    QTest::addColumn<int>("righe");
     QTest::addColumn<int>("colonne");
     QTest::addColumn<QString>("piccolo");
-    QTest::addColumn<QString>("rifiuto");
-    for (int colonne = 1; colonne <= 5; ++colonne)
+    QTest::addColumn<QString>("altezza");
+    QTest::addColumn<int>("campi");
+    QTest::addColumn<QString>("descrizione");
+    // printed as it is, refused, or either (the font decides)
+    QTest::addColumn<QString>("esito");
+    const char* const lunga = "Decolleté vernice";
+    for (int colonne = 1; colonne <= 6; ++colonne)
         for (const char* piccolo : {"0", "1"})
             QTest::addRow("%d columns, %s code", colonne, *piccolo == '0' ? "large" : "small")
-                << colonne << QString(piccolo) << QString();
-    QTest::newRow("6 columns, large code") << 6 << "0" << QString();
-    const QString rifiuto = "Avviso: Il codice a barre non entra intero nelle etichette e non si potrebbe leggere.\n"
-                            "Con questi margini entrano al massimo 6 etichette per righa:\n"
-                            "correggi \"Numero etichette per righa\" in \"Imposta stampe\".\nStampa non avviata!";
-    QTest::newRow("7 columns, large code") << 7 << "0" << rifiuto;
-    QTest::newRow("7 columns, small code") << 7 << "1" << rifiuto;
+                << 8 << colonne << QString(piccolo) << "60" << 31 << QString::fromUtf8(lunga)
+                << QString(colonne <= 2   ? "stampa"
+                           : colonne >= 6 ? "rifiuto"
+                                          : "");
+    const struct {
+        const char* nome;
+        int righe;
+        int colonne;
+        const char* piccolo;
+        const char* altezza;
+        int campi;
+        const char* descrizione;
+        const char* esito;
+    } fogli[] = {{"7 columns, large code", 8, 7, "0", "60", 31, lunga, "rifiuto"},
+                 // the common sheet of 65 labels
+                 {"5 x 13, bars 60 high", 13, 5, "1", "60", 31, lunga, "rifiuto"},
+                 {"5 x 13, bars 36 high", 13, 5, "1", "36", 31, lunga, "rifiuto"},
+                 {"5 x 13, bars 36 high, no option", 13, 5, "1", "36", 1, lunga, ""},
+                 {"5 x 13, bars 36 high, short description", 13, 5, "1", "36", 0, "Sandalo", "stampa"}};
+    for (const auto& f : fogli)
+        QTest::newRow(f.nome) << f.righe << f.colonne << QString(f.piccolo) << QString(f.altezza) << f.campi
+                              << QString::fromUtf8(f.descrizione) << QString(f.esito);
 }
 
-// Two rows of labels on an A4 sheet with the stored margins, as a printer
-// at 300 dots per inch prints them: every label reads back as its piece,
-// or the job is refused before any dialog with the most columns that fit.
-void TstNVStampante::labelLayoutsDecode()
+namespace {
+
+// The words a label of the piece below carries, line by line.
+QStringList paroleEtichetta(const QString& descrizione, bool grande, int campi)
 {
-    QFETCH(int, colonne);
-    QFETCH(QString, piccolo);
-    QFETCH(QString, rifiuto);
-    NVTestDb db;
-    db.installaFile();
-    QVERIFY(db.creaTabelle());
-    QStringList chiavi;
-    for (int i = 0; i < 2 * colonne; ++i)
-        chiavi << QString::number(4000000000LL + 1234567LL * i + colonne);
-    preparaArticoli(db, chiavi);
-    db.esegui("UPDATE pref_varie SET usepreview='0'");
-    db.esegui(QString("UPDATE pref_stampante_et SET num_c=%1, bcodesmall=%2").arg(colonne).arg(piccolo).toLatin1());
+    const NVEtichettaArticolo a{"0",
+                                "DEC-2041",
+                                descrizione,
+                                "38½",
+                                "149.90",
+                                "BIANCHI",
+                                {QString("NE"), std::nullopt, std::nullopt, QString("PE")}};
+    const QString testo = a.primaRiga(grande, campi) + ' ' + a.secondaRiga(grande, campi) + ' ' + a.terzaRiga(campi);
+    return testo.split(' ', Qt::SkipEmptyParts);
+}
+
+// Prints the labels with the stored layout on A4, as PDF; the messages
+// shown, and whether the job was refused before any dialog (its box then
+// took the answer meant for the print dialog).
+QStringList stampaA4(const QStringList& chiavi, bool& rifiutato)
+{
     FintoModale modale;
     NVStampante s(nullptr);
     senzaStampante(s);
     s.getPrinter()->setPageSize(QPageSize(QPageSize::A4));
-    if (rifiuto.isEmpty())
-        modale.rispondi(QDialog::Accepted);
+    modale.rispondi(QDialog::Accepted);
     s.stampaEtichette(chiavi);
-    if (!rifiuto.isEmpty()) {
-        QCOMPARE(messaggi(modale), QStringList{rifiuto});
-        QCOMPARE(modale.visti().size(), 1);
-        QVERIFY(!QFile::exists(documento(etichette)));
-        return;
+    rifiutato = modale.visti().size() == 1 && modale.visti().first().classe == "QMessageBox";
+    return messaggi(modale);
+}
+
+} // namespace
+
+// Two rows of labels on an A4 sheet with the stored margins, as a printer
+// at 300 dots per inch prints them: every symbol reads back as its piece and
+// every word of every label stands whole inside its own cell; or the job is
+// refused before any dialog, naming what does not fit and the most labels
+// per row or column that do, and those many print whole.
+void TstNVStampante::labelLayoutsDecode()
+{
+    QFETCH(int, righe);
+    QFETCH(int, colonne);
+    QFETCH(QString, piccolo);
+    QFETCH(QString, altezza);
+    QFETCH(int, campi);
+    QFETCH(QString, descrizione);
+    QFETCH(QString, esito);
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.creaTabelle());
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome, etichetta) VALUES (1, 'Bianchi', 'BIANCHI')");
+    db.esegui("INSERT INTO colori (coloreID, descrizione, etichetta) VALUES (1, 'Nero', 'NE')");
+    db.esegui("INSERT INTO stagioni (stagioneID, descrizione, etichetta) VALUES (1, 'Primavera', 'PE')");
+    QStringList chiavi;
+    for (int i = 0; i < 2 * colonne; ++i) {
+        chiavi << QString::number(4000000000LL + 1234567LL * i + colonne);
+        db.esegui(QString("INSERT INTO articoli (articoloID, fornitoreID, codice, descrizione, coloreID, stagioneID, "
+                          "prezzo_pub, misura) VALUES ('%1', 1, 'DEC-2041', '%2', 1, 1, '149.90', '38½')")
+                      .arg(chiavi.last(), descrizione)
+                      .toUtf8());
     }
-    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa etichette in corso!", salvato(etichette)}));
+    db.esegui("UPDATE pref_varie SET usepreview='0'");
+    const QString aggiorna =
+        "UPDATE pref_stampante_et SET num_r=%1, num_c=%2, bcodesmall=%3, bcodealt=%4, campi_vis=%5";
+    db.esegui(aggiorna.arg(righe).arg(colonne).arg(piccolo, altezza).arg(campi).toLatin1());
+
+    bool rifiutato = false;
+    QStringList visti = stampaA4(chiavi, rifiutato);
+    if (esito == "stampa")
+        QVERIFY2(!rifiutato, qPrintable(visti.join('\n')));
+    if (esito == "rifiuto")
+        QVERIFY(rifiutato);
+    // refused before any dialog, with one box and no file; the most that fit
+    // in a row, then in a column, do print whole
+    for (int volte = 0; rifiutato && volte < 2; ++volte) {
+        QCOMPARE(visti.size(), 1);
+        QVERIFY(!QFile::exists(documento(etichette)));
+        const QString testo = visti.first();
+        QVERIFY2(testo.startsWith("Avviso: ") && testo.endsWith("\nStampa non avviata!"), qPrintable(testo));
+        static const QRegularExpression massimo("entrano al massimo (\\d+) etichette per (righa|colonna)");
+        const auto m = massimo.match(testo);
+        QVERIFY2(m.hasMatch(), qPrintable(testo));
+        const int n = m.captured(1).toInt();
+        const bool perRiga = m.captured(2) == "righa";
+        QVERIFY(n >= 1 && n < (perRiga ? colonne : righe));
+        QVERIFY2(testo.contains(perRiga ? "non entra intera" : "non c'è posto in altezza") ||
+                     testo.startsWith("Avviso: Il codice a barre non entra intero"),
+                 qPrintable(testo));
+        (perRiga ? colonne : righe) = n;
+        db.esegui(aggiorna.arg(righe).arg(colonne).arg(piccolo, altezza).arg(campi).toLatin1());
+        chiavi = chiavi.mid(0, 2 * colonne);
+        visti = stampaA4(chiavi, rifiutato);
+    }
+    QCOMPARE(visti, (QStringList{"Informazioni: Stampa etichette in corso!", salvato(etichette)}));
     QCOMPARE(pagineInPdf(documento(etichette)), 1);
+    NVStampante s(nullptr);
+    s.getPrinter()->setPageSize(QPageSize(QPageSize::A4));
+
     QStringList attesi;
     for (const QString& c : chiavi)
         attesi << c.rightJustified(10, '0');
     attesi.sort();
     QVERIFY(strumenti());
-    // two rows of labels 36 mm high, 5 mm from the top
-    QCOMPARE(decodificaPdf(documento(etichette), 90), attesi);
+    QCOMPARE(decodificaPdf(documento(etichette), 0), attesi);
+
+    // every word of each label, whole inside its cell
+    const QList<Parola> lette = parole(documento(etichette));
+    const QStringList attese = paroleEtichetta(descrizione, piccolo == "0", campi);
+    const double punti = 72.0 / s.getPrinter()->resolution();
+    for (int k = 0; k < chiavi.size(); ++k) {
+        const QRect c = cellaPagina(s, NVLayoutStampa::Etichette, db, k);
+        const QRectF cella(c.x() * punti, c.y() * punti, c.width() * punti, c.height() * punti);
+        QList<Parola> dentro;
+        for (const Parola& p : lette)
+            if (cella.contains(p.x + 0.1, p.y + 0.1))
+                dentro << p;
+        std::stable_sort(dentro.begin(), dentro.end(), [](const Parola& a, const Parola& b) { return a.y < b.y - 1; });
+        QVERIFY(!dentro.isEmpty());
+        QCOMPARE(dentro.takeFirst().testo, NVCode128::didascalia(chiavi[k]));
+        QStringList testi;
+        for (const Parola& p : dentro) {
+            testi << p.testo;
+            QVERIFY2(p.destra <= cella.right() + 0.5 && p.fondo <= cella.bottom() + 0.5,
+                     qPrintable(QString("label %1: \"%2\" runs out of its cell").arg(k).arg(p.testo)));
+        }
+        QCOMPARE(testi, attese);
+    }
 }
 
 void TstNVStampante::labelText_data()

@@ -1,5 +1,6 @@
 #include "NVTestAiuti.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -45,6 +46,34 @@ void scriviData(QDateEdit* campo, const QString& testo)
     if (testo.isEmpty())
         QTest::keyClick(campo, Qt::Key_Delete);
     QTest::keyClicks(campo, testo);
+}
+
+bool attiva(QWidget* w)
+{
+    QWidget* finestra = w->window();
+    finestra->show();
+    QApplication::setActiveWindow(finestra);
+    return QTest::qWaitForWindowActive(finestra);
+}
+
+void digitaData(QDateEdit* campo, const QString& testo)
+{
+    auto* testoData = campo->findChild<QLineEdit*>();
+    QTest::mouseClick(testoData, Qt::LeftButton, {}, QPoint(4, testoData->height() / 2));
+    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+    if (testo.isEmpty())
+        QTest::keyClick(campo, Qt::Key_Delete);
+    QTest::keyClicks(campo, testo);
+}
+
+QStringList dateEClic(FintoModale& modale, QDateEdit* campo, QAbstractButton* pulsante, const QStringList& testi)
+{
+    const qsizetype prima = modale.testi().size();
+    for (const QString& testo : testi) {
+        digitaData(campo, testo);
+        QTest::mouseClick(pulsante, Qt::LeftButton);
+    }
+    return modale.testi().mid(prima);
 }
 
 void clicca(QObject* genitore, const QString& nome)

@@ -78,6 +78,17 @@ void scrivi(QLineEdit* campo, const QString& testo);
 // The same in a date field: all its text selected (as a triple click does),
 // then the keys.
 void scriviData(QDateEdit* campo, const QString& testo);
+// Shows the window of `w` and makes it the active one, so that clicks and
+// Tab move the keyboard focus as they do for the user; false when it could
+// not be activated.
+bool attiva(QWidget* w);
+// Types into a date field of the active window as the user does: a click
+// into it, Ctrl+A, then the keys over the selection.
+void digitaData(QDateEdit* campo, const QString& testo);
+// Types each of `testi` into the date field that way and clicks `pulsante`
+// with the mouse after each, which takes the focus from the field; the
+// texts of the boxes the clicks showed.
+QStringList dateEClic(FintoModale& modale, QDateEdit* campo, QAbstractButton* pulsante, const QStringList& testi);
 
 // Clicks the push button named `nome`.
 void clicca(QObject* genitore, const QString& nome);

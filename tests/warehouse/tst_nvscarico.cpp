@@ -110,6 +110,7 @@ private slots:
     void filters();
     void filterRefused_data();
     void filterRefused();
+    void dateFilterTypedInTurn();
     void invoicedCellColour();
     void totalsBar();
     void profitOfSoldPieces();
@@ -134,6 +135,7 @@ private slots:
     void tillFreeWhileTheOutcomeShows();
     void todayFromTheClock_data();
     void todayFromTheClock();
+    void listingWhileTheArchiveIsLocked();
 };
 
 void TstNVScarico::filters_data()
@@ -240,12 +242,19 @@ void TstNVScarico::filterRefused_data()
                              << "000000003X" << codice;
     QTest::newRow("inner blank") << "campoCodice"
                                  << "00000 00003" << codice;
-    QTest::newRow("31 February") << "dataDal"
-                                 << "31-Feb-2026"
-                                 << "La data \"31-Feb-2026\" non esiste o è incompleta.\nCorreggi la data.";
+    QTest::newRow("31 February")
+        << "dataDal"
+        << "31-Feb-2026"
+        << "La data \"31-Feb-2026\" non esiste: febbraio 2026 ha 28 giorni.\nCorreggi la data.";
     QTest::newRow("no month") << "dataAl"
                               << "14-xyz-2026"
-                              << "La data \"14-xyz-2026\" non esiste o è incompleta.\nCorreggi la data.";
+                              << "La data \"14-xyz-2026\" non esiste: \"xyz\" non è un mese.\nCorreggi la data.";
+    QTest::newRow("31/04/2026") << "dataDal"
+                                << "31/04/2026"
+                                << "La data \"31/04/2026\" non esiste: aprile 2026 ha 30 giorni.\nCorreggi la data.";
+    QTest::newRow("no year") << "dataAl"
+                             << "15/03"
+                             << "La data \"15/03\" è incompleta: scrivi giorno, mese e anno.\nCorreggi la data.";
 }
 
 void TstNVScarico::filterRefused()
@@ -274,6 +283,34 @@ void TstNVScarico::filterRefused()
     QCOMPARE(scarico.barraInfo->valori[0]->text(), QString("0"));
     if (codice)
         QCOMPARE(codice->text(), testo);
+}
+
+// Dates typed into the range one after the other, each followed by a click
+// on "Cerca": a refused one lists nothing and says the field went back to
+// the last date it took, which the next search uses; a day typed the usual
+// way is the one searched.
+void TstNVScarico::dateFilterTypedInTurn()
+{
+    NVTestDb db;
+    preparaDb(db);
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.dataDal->setLocale(QLocale(QLocale::Italian));
+    scarico.dataDal->setDate(QDate(2000, 1, 1));
+    scarico.visMagazzino();
+    QCOMPARE(chiavi(scarico), QStringList({"1", "2", "3"}));
+    QVERIFY(NVTest::attiva(&scarico));
+    const QString tornato = "\nIl campo è tornato a 01-gen-2000: controlla la data.";
+    QCOMPARE(NVTest::dateEClic(modale, scarico.dataDal, scarico.pulsanteCerca, {"29-febbraio-2027", "31-aprile-2026"}),
+             QStringList({"La data \"29-febbraio-2027\" non esiste: febbraio 2027 ha 28 giorni." + tornato,
+                          "La data \"31-aprile-2026\" non esiste: aprile 2026 ha 30 giorni." + tornato}));
+    QCOMPARE(chiavi(scarico), QStringList());
+    QTest::mouseClick(scarico.pulsanteCerca, Qt::LeftButton);
+    QCOMPARE(chiavi(scarico), QStringList({"1", "2", "3"}));
+    modale.svuota();
+    QCOMPARE(NVTest::dateEClic(modale, scarico.dataDal, scarico.pulsanteCerca, {"11/01/2020"}), QStringList());
+    QCOMPARE(scarico.dataDal->date(), QDate(2020, 1, 11));
+    QCOMPARE(chiavi(scarico), QStringList({"1", "2"}));
 }
 
 void TstNVScarico::invoicedCellColour()
@@ -1004,6 +1041,56 @@ void TstNVScarico::todayFromTheClock()
     QCOMPARE(scarico.dataAl->date(), giorno);
     QVERIFY(!scarico.checkData->isChecked());
     QCOMPARE(scarico.campoDescrizione->text(), descrizione);
+}
+
+// Another workstation holds the pieces' table past the lock time-out while
+// the listing runs: the error box shows over the list and totals as they
+// were, every row with its piece, and afterwards the view lists nothing and
+// totals nothing, never rows without pieces beside the old totals.
+void TstNVScarico::listingWhileTheArchiveIsLocked()
+{
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("INSERT INTO articoli (articoloID, fornitoreID, prezzo_pub, data) "
+              "SELECT seq, 1, 10.00, CURDATE() FROM seq_100_to_114");
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.comboStato->setCurrentIndex(0);
+    {
+        const QSignalBlocker silenzio(scarico.checkData);
+        scarico.checkData->setChecked(true);
+    }
+    scarico.visMagazzino();
+    const QStringList prima = chiavi(scarico);
+    QCOMPARE(prima.size(), 18);
+    QCOMPARE(scarico.barraInfo->valori[0]->text(), QString("18"));
+    QCOMPARE(scarico.barraInfo->valori[1]->text(), QString("335.00"));
+
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("LOCK TABLES articoli WRITE"));
+    QStringList sottoIlBox;
+    QString totaleSottoIlBox;
+    modale.rispondi([&](QDialog*) {
+        sottoIlBox = chiavi(scarico);
+        totaleSottoIlBox = scarico.barraInfo->valori[0]->text();
+        return int(QMessageBox::Ok);
+    });
+    scarico.comboStato->setCurrentIndex(1);
+    scarico.visMagazzino();
+    QVERIFY(altra->invia("UNLOCK TABLES"));
+    QCOMPARE(modale.testi(), QStringList{NVTest::archivioOccupato});
+    QCOMPARE(sottoIlBox, prima);
+    QCOMPARE(totaleSottoIlBox, QString("18"));
+    QCOMPARE(scarico.tabella->rowCount(), 0);
+    QCOMPARE(scarico.barraInfo->valori[0]->text(), QString("0"));
+    QCOMPARE(scarico.barraInfo->valori[1]->text(), QString("0.00"));
+
+    // the archive free again, the same search lists the sold pieces
+    modale.svuota();
+    scarico.visMagazzino();
+    QCOMPARE(chiavi(scarico), (QStringList{"4", "5"}));
+    QCOMPARE(scarico.barraInfo->valori[0]->text(), QString("2"));
+    QVERIFY(modale.visti().isEmpty());
 }
 
 QTEST_MAIN(TstNVScarico)

@@ -1,5 +1,6 @@
 #include "FintoModale.h"
 #include "NVApplicazione.h"
+#include "NVCampoData.h"
 #include "NVDialogScarica.h"
 #include "NVFinestra.h"
 #include "NVTempo.h"
@@ -9,6 +10,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTableWidget>
 #include <QTest>
@@ -21,6 +23,45 @@ namespace {
 
 const QDate giorno(2026, 12, 14);
 
+// Every date field of the screens: the command that shows it, its container
+// and name, its text on that day and, with `conLetto`, how it shows the
+// 15th of March 2026 once typed.
+void campiData(bool conLetto)
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("contenitore");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("testo");
+    if (conLetto)
+        QTest::addColumn<QString>("letto");
+    struct Campo {
+        const char* nome;
+        const char* comando;
+        const char* contenitore;
+        const char* campo;
+        const char* testo;
+        const char* letto;
+    };
+    const Campo campi[] = {
+        {"warehouse from", "scaricoMerce", "scarico", "dataDal", "14-dic-2026", "15-mar-2026"},
+        {"warehouse to", "scaricoMerce", "scarico", "dataAl", "14-dic-2026", "15-mar-2026"},
+        {"invoice date", "addFattura", "moduloFattura", "editData", "14-dic-2026", "15-mar-2026"},
+        {"invoice picker from", "addFattura", "dialogFattura", "dataDal", "14-dic-2026", "15-mar-2026"},
+        {"invoice picker to", "addFattura", "dialogFattura", "dataAl", "14-dic-2026", "15-mar-2026"},
+        {"D.D.T. date", "addBolla", "moduloBolla", "editData", "14-dic-2026", "15-mar-2026"},
+        {"D.D.T. picker from", "addBolla", "dialogBolla", "dataDal", "14-dic-2026", "15-mar-2026"},
+        {"D.D.T. picker to", "addBolla", "dialogBolla", "dataAl", "14-dic-2026", "15-mar-2026"},
+        {"deadline due date", "addScadenza", "moduloScadenza", "editData", "14-dicembre-2026", "15-marzo-2026"},
+        {"deadlines month", "visScadenze", "grigliaSca", "editMese", "dicembre-2026", "marzo-2026"},
+    };
+    for (const Campo& c : campi) {
+        QTestData& riga = QTest::newRow(c.nome)
+                          << QString(c.comando) << QString(c.contenitore) << QString(c.campo) << QString(c.testo);
+        if (conLetto)
+            riga << QString(c.letto);
+    }
+}
+
 } // namespace
 
 class TstNVItaliano : public QObject
@@ -32,6 +73,8 @@ private slots:
     void cleanupTestCase();
     void dateFieldsSpeakItalian_data();
     void dateFieldsSpeakItalian();
+    void dateFieldsReadWhatIsTyped_data();
+    void dateFieldsReadWhatIsTyped();
     void listsShowItalianDates_data();
     void listsShowItalianDates();
     void saleDialogNamesTheDayInItalian();
@@ -72,46 +115,7 @@ void TstNVItaliano::cleanupTestCase()
 
 void TstNVItaliano::dateFieldsSpeakItalian_data()
 {
-    QTest::addColumn<QString>("comando");
-    QTest::addColumn<QString>("contenitore");
-    QTest::addColumn<QString>("campo");
-    QTest::addColumn<QString>("testo");
-    QTest::newRow("warehouse from") << "scaricoMerce"
-                                    << "scarico"
-                                    << "dataDal"
-                                    << "14-dic-2026";
-    QTest::newRow("warehouse to") << "scaricoMerce"
-                                  << "scarico"
-                                  << "dataAl"
-                                  << "14-dic-2026";
-    QTest::newRow("invoice date") << "addFattura"
-                                  << "moduloFattura"
-                                  << "editData"
-                                  << "14-dic-2026";
-    QTest::newRow("invoice picker from") << "addFattura"
-                                         << "dialogFattura"
-                                         << "dataDal"
-                                         << "14-dic-2026";
-    QTest::newRow("invoice picker to") << "addFattura"
-                                       << "dialogFattura"
-                                       << "dataAl"
-                                       << "14-dic-2026";
-    QTest::newRow("D.D.T. date") << "addBolla"
-                                 << "moduloBolla"
-                                 << "editData"
-                                 << "14-dic-2026";
-    QTest::newRow("D.D.T. picker from") << "addBolla"
-                                        << "dialogBolla"
-                                        << "dataDal"
-                                        << "14-dic-2026";
-    QTest::newRow("deadline due date") << "addScadenza"
-                                       << "moduloScadenza"
-                                       << "editData"
-                                       << "14-dicembre-2026";
-    QTest::newRow("deadlines month") << "visScadenze"
-                                     << "grigliaSca"
-                                     << "editMese"
-                                     << "dicembre-2026";
+    campiData(false);
 }
 
 // Each date field as the screen shows it after its command.
@@ -127,6 +131,52 @@ void TstNVItaliano::dateFieldsSpeakItalian()
     auto* data = dove->findChild<QDateEdit*>(campo);
     QVERIFY(data);
     QCOMPARE(data->text(), testo);
+    finestra->menuPrincipale();
+}
+
+// Every date field of the screens, typed into and left as the user does:
+// two refused texts in turn leave it on its date, each time; a day written
+// the usual Italian way becomes its date.
+void TstNVItaliano::dateFieldsReadWhatIsTyped_data()
+{
+    campiData(true);
+}
+
+void TstNVItaliano::dateFieldsReadWhatIsTyped()
+{
+    QFETCH(QString, comando);
+    QFETCH(QString, contenitore);
+    QFETCH(QString, campo);
+    QFETCH(QString, testo);
+    QFETCH(QString, letto);
+    QVERIFY(QMetaObject::invokeMethod(finestra.get(), qPrintable(comando)));
+    auto* data = finestra->findChild<QWidget*>(contenitore)->findChild<NVCampoData*>(campo);
+    QVERIFY(data);
+    auto* riga = data->findChild<QLineEdit*>();
+    const auto lascia = [&](const QString& tasti) {
+        riga->selectAll();
+        QTest::keyClicks(data, tasti);
+        QCOMPARE(riga->text(), tasti);
+        QFocusEvent uscita(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(data, &uscita);
+    };
+    const QDate prima = data->date();
+    for (const QString& rifiutato : QStringList{"29-febbraio-2027", "31-aprile-2026"}) {
+        lascia(rifiutato);
+        QCOMPARE(data->date(), prima);
+        QCOMPARE(riga->text(), testo);
+    }
+    QCOMPARE(data->erroreData(), "La data \"31-aprile-2026\" non esiste: aprile 2026 ha 30 giorni.\n"
+                                 "Il campo è tornato a " +
+                                     testo + ": controlla la data.");
+    for (const QString& tasti : QStringList{"15/03/2026", "15 mar 26", "15-Marzo-2026"}) {
+        data->setDate(prima);
+        lascia(tasti);
+        QCOMPARE(riga->text(), letto);
+        QCOMPARE(data->erroreData(), QString());
+        QCOMPARE(data->date().month(), 3);
+    }
+    data->setDate(prima); // as the next tests expect the screens
     finestra->menuPrincipale();
 }
 
