@@ -9,7 +9,6 @@
 #include "NVsql.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTest>
 #include <memory>
 
@@ -35,16 +34,6 @@ namespace {
 // The promised bound of any action on a server or link that stopped answering.
 constexpr qint64 limite = 30000;
 
-// Points the working directory's settings at the proxy.
-void attraverso(const NVTestDb& db, const NVProxy& proxy)
-{
-    NVImpostazioni imp = db.impostazioni();
-    imp.serverPort = QByteArray::number(proxy.porta());
-    QFile config(QStringLiteral("config.cfg"));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    imp.scrivi(config);
-}
-
 enum Connessione { Tenuta, InUso, Nuova };
 
 } // namespace
@@ -65,7 +54,7 @@ void TstNVRete::silentLinkIsBounded()
     NVTestDb db;
     QVERIFY(db.esegui("CREATE TABLE t (id INT)"));
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    attraverso(db, proxy);
+    db.attraverso(proxy.porta());
     NVRiserva::svuota();
     FintoModale modale;
     NVsql sql(nullptr);
@@ -134,7 +123,7 @@ void TstNVRete::abandonedSessionIsEnded()
 {
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    attraverso(db, proxy);
+    db.attraverso(proxy.porta());
     NVRiserva::svuota();
     FintoModale modale;
     NVsql cassa(nullptr);

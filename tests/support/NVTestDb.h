@@ -34,6 +34,13 @@ public:
     // The tables plus company 1 "Calzature Rossi": the database of a shop in
     // use, where the main window opens straight away. QVERIFY(db.pronto()).
     [[nodiscard]] bool pronto();
+    // A shop at work: pronto() plus customer 1 Rossi, supplier 1 Verdi, the
+    // type "Borse" (a plain quantity), pieces 1 and 3 in stock and 2 and 4
+    // sold, invoice 5 and D.D.T. 4 of 2026. QVERIFY(db.negozio()).
+    [[nodiscard]] bool negozio();
+    // The working directory's config.cfg leads to this database through
+    // `porta` on this machine (a proxy in front of the test server).
+    void attraverso(int porta) const;
 
     // A second workstation: a raw connection of its own to the test database.
     std::unique_ptr<NVConnessione> altraPostazione() const;

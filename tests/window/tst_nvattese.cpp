@@ -49,27 +49,11 @@ enum Azione {
     SalvataggioBolla,
 };
 
-// A shop with customer Rossi and supplier Verdi, the type "Borse" (a plain
-// quantity), pieces 1 and 3 in stock and 2 and 4 sold, invoice 5 and D.D.T. 4
-// of 2026.
+// A shop at work: pieces 1 and 3 in stock, 2 and 4 sold, invoice 5 and
+// D.D.T. 4 of 2026.
 void popola(NVTestDb& db)
 {
-    QVERIFY(db.pronto());
-    for (const char* s :
-         {"INSERT INTO clienti (clienteID, nome) VALUES (1, 'Rossi')",
-          "INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Verdi')",
-          "INSERT INTO tipi_articolo (tipo_articoloID, descrizione, _QTA, iva) VALUES (1, 'Borse', 1, 22)",
-          "INSERT INTO articoli (articoloID, fornitoreID, tipo_articoloID, codice, descrizione, misura, prezzo, "
-          "prezzo_pub, prezzo_lis, iva, stato, clienteID, data, data_sr, ts) VALUES "
-          "(1, 1, 1, 'A1', 'Borsa', 'Q.tà', 10.00, 30.00, 30.00, 22, 0, 0, '2026-12-14', '0000-00-00', 1),"
-          "(2, 1, 1, 'A2', 'Zaino', 'Q.tà', 10.00, 40.00, 40.00, 22, 1, 1, '2026-12-14', '2026-12-10', 2),"
-          "(3, 1, 1, 'A3', 'Cintura', 'Q.tà', 5.00, 20.00, 20.00, 22, 0, 0, '2026-12-14', '0000-00-00', 3),"
-          "(4, 1, 1, 'A4', 'Portafoglio', 'Q.tà', 5.00, 25.00, 25.00, 22, 1, 1, '2026-12-14', '2026-12-10', 4)",
-          "INSERT INTO fatture (fatturaID, clienteID, tipologia, data_fattura, numero, anno) VALUES "
-          "(1, 1, 'Borse', '2026-01-10', 5, 2026)",
-          "INSERT INTO bolle (bollaID, fornitoreID, causale, data_bolla, numero, anno) VALUES "
-          "(1, 1, 'Reso', '2026-01-10', 4, 2026)"})
-        QVERIFY(db.esegui(s));
+    QVERIFY(db.negozio());
 }
 
 // Everything the actions may write.

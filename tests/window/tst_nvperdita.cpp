@@ -17,7 +17,6 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -37,24 +36,10 @@ namespace {
 const QDateTime ora(QDate(2026, 12, 14), QTime(10, 0, 0));
 constexpr qint64 limite = 30000;
 
-// Customer Rossi, supplier Verdi, pieces 1 and 3 in stock, invoice 5 and
-// D.D.T. 4 of 2026.
+// A shop at work: pieces 1 and 3 in stock, invoice 5 and D.D.T. 4 of 2026.
 void popola(NVTestDb& db)
 {
-    QVERIFY(db.pronto());
-    for (const char* s :
-         {"INSERT INTO clienti (clienteID, nome) VALUES (1, 'Rossi')",
-          "INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Verdi')",
-          "INSERT INTO tipi_articolo (tipo_articoloID, descrizione, _QTA, iva) VALUES (1, 'Borse', 1, 22)",
-          "INSERT INTO articoli (articoloID, fornitoreID, tipo_articoloID, codice, descrizione, misura, prezzo, "
-          "prezzo_pub, prezzo_lis, iva, stato, clienteID, data, data_sr, ts) VALUES "
-          "(1, 1, 1, 'A1', 'Borsa', 'Q.tà', 10.00, 30.00, 30.00, 22, 0, 0, '2026-12-14', '0000-00-00', 1),"
-          "(3, 1, 1, 'A3', 'Cintura', 'Q.tà', 5.00, 20.00, 20.00, 22, 0, 0, '2026-12-14', '0000-00-00', 3)",
-          "INSERT INTO fatture (fatturaID, clienteID, tipologia, data_fattura, numero, anno) VALUES "
-          "(1, 1, 'Borse', '2026-01-10', 5, 2026)",
-          "INSERT INTO bolle (bollaID, fornitoreID, causale, data_bolla, numero, anno) VALUES "
-          "(1, 1, 'Reso', '2026-01-10', 4, 2026)"})
-        QVERIFY(db.esegui(s));
+    QVERIFY(db.negozio());
 }
 
 QStringList archivio(const NVTestDb& db)
@@ -74,16 +59,6 @@ QByteArray lock(const NVTestDb& db, const char* suffisso)
 QString titolare(const NVTestDb& db, const char* suffisso)
 {
     return db.valore("SELECT IS_USED_LOCK('" + lock(db, suffisso) + "')");
-}
-
-// The working directory's settings lead to the server through the proxy.
-void attraverso(const NVTestDb& db, const NVProxy& proxy)
-{
-    NVImpostazioni imp = db.impostazioni();
-    imp.serverPort = QByteArray::number(proxy.porta());
-    QFile config(QStringLiteral("config.cfg"));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    imp.scrivi(config);
 }
 
 enum Modulo { Fattura, Bolla, Scadenza };
@@ -321,7 +296,7 @@ void TstNVPerdita::lostServer()
     db.installaFile();
     popola(db);
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    attraverso(db, proxy);
+    db.attraverso(proxy.porta());
     NVRiserva::svuota();
     FintoModale modale;
     Postazione p(modale);
