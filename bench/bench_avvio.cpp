@@ -23,7 +23,9 @@ int prepara()
 {
     NVsql sql(nullptr);
     NVConnessione conn;
-    if (!conn.apri(sql.getImpostazioni()))
+    // Writing a million pieces takes far longer than any statement of the
+    // program's daily work: the bound of a database conversion.
+    if (!conn.apri(sql.getImpostazioni(), true, NVsql::secondiAggiornamento))
         return 1;
     const QByteArray pezzo =
         "INSERT INTO articoli (fornitoreID, clienteID, tipo_articoloID, bollaID, fatturaID, codice, descrizione, "
