@@ -179,6 +179,7 @@ Effetti leggi(const QByteArray& istruzione)
     const Parole p = parole(istruzione);
     Effetti e;
     e.prendeLock = p.elenco.contains("GET_LOCK");
+    e.inserisce = !p.elenco.isEmpty() && (p.elenco[0] == "INSERT" || p.elenco[0] == "REPLACE");
     e.bloccaTabelle = inizia(p, "LOCK", {"TABLE", "TABLES"});
     e.sbloccaTabelle = inizia(p, "UNLOCK", {"TABLE", "TABLES"});
     e.cambiaSessione = p.variabileUtente || (!p.elenco.isEmpty() && prime.contains(p.elenco[0])) || temporanea(p) ||

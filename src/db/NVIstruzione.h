@@ -23,6 +23,8 @@ struct Effetti {
     bool sbloccaTabelle = false;
     // The statement may take a named lock (GET_LOCK).
     bool prendeLock = false;
+    // INSERT or REPLACE: it writes new rows.
+    bool inserisce = false;
 };
 
 // Reads the statement once and tells all it leaves on the connection.

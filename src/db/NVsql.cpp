@@ -335,13 +335,39 @@ void NVsql::eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id)
     righe = static_cast<int>(conn.righeToccate());
 }
 
+// New rows written one-shot are committed only once the server has answered
+// for them. A server that stops with the statement in hand, after the
+// program gave up waiting, runs it when it goes on and then finds the
+// connection gone: the transaction is rolled back, and a save the user was
+// told failed is not written behind his back, to be written again when he
+// retries.
+void NVsql::inserisciSu(NVConnessione& conn, const QByteArray& istruzione, bool id)
+{
+    if (!conn.invia("START TRANSACTION")) {
+        fallita(conn, istruzione);
+        return;
+    }
+    eseguiSu(conn, istruzione, id);
+    const int toccate = righe;
+    const bool riuscita = codice() == 0;
+    if (conn.invia(riuscita ? "COMMIT" : "ROLLBACK"))
+        righe = toccate;
+    else if (riuscita)
+        fallita(conn, istruzione);
+}
+
 void NVsql::esecuzione(const QByteArray& istruzione, bool id, bool suConnessione)
 {
     const NVCursoreOccupato occupato;
     azzera();
     const NVIstruzione::Effetti effetti = NVIstruzione::leggi(istruzione);
     if (!suConnessione)
-        suConnessioneSingola(istruzione, effetti, [&](NVConnessione& conn) { eseguiSu(conn, istruzione, id); });
+        suConnessioneSingola(istruzione, effetti, [&](NVConnessione& conn) {
+            if (effetti.inserisce)
+                inserisciSu(conn, istruzione, id);
+            else
+                eseguiSu(conn, istruzione, id);
+        });
     else if (!connesso)
         senzaConnessione(istruzione);
     else
@@ -423,13 +449,23 @@ QString NVsql::messaggioErrore() const
     case Guasto::pieno:
         return messaggioServerPieno();
     case Guasto::persa:
-        return tr("Il server del database non è raggiungibile.\nRiprova tra qualche istante.");
+        return messaggioServerPerso();
     case Guasto::occupato:
-        return tr("L'archivio è in uso da un'altra postazione.\nRiprova tra qualche istante.");
+        return messaggioArchivioOccupato();
     case Guasto::istruzione:
         return tr("Query errata!\nL'operazione non è stata eseguita: i dettagli sono nel registro del programma.");
     }
     return QString();
+}
+
+QString NVsql::messaggioServerPerso()
+{
+    return tr("Il server del database non è raggiungibile.\nRiprova tra qualche istante.");
+}
+
+QString NVsql::messaggioArchivioOccupato()
+{
+    return tr("L'archivio è in uso da un'altra postazione.\nRiprova tra qualche istante.");
 }
 
 QString NVsql::messaggioServerPieno()

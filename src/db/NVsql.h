@@ -52,7 +52,10 @@ public:
     // True when the last operation could not connect because the server, or
     // the account, has reached its maximum number of connections.
     bool isPieno() const { return guasto == Guasto::pieno; }
-    // What the user reads of a full server, wherever it is found.
+    // What the user reads of a server gone, of an archive another
+    // workstation holds and of a full server, wherever it is found.
+    static QString messaggioServerPerso();
+    static QString messaggioArchivioOccupato();
     static QString messaggioServerPieno();
     // What a box tells the user of the last operation's failure. Never the
     // statement: every failure goes to the program's log (standard error)
@@ -158,6 +161,7 @@ private:
     void esecuzione(const QByteArray& istruzione, bool id, bool suConnessione);
     NVRisultato selezionaSu(NVConnessione& conn, const QByteArray& istruzione);
     void eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id);
+    void inserisciSu(NVConnessione& conn, const QByteArray& istruzione, bool id);
     // Runs `lavoro` on a one-shot connection, which goes back for the next
     // statement only when `lavoro` leaves no failure.
     void suConnessioneSingola(const QByteArray& istruzione, const std::function<void(NVConnessione&)>& lavoro);

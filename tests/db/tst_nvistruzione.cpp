@@ -9,6 +9,8 @@ class TstNVIstruzione : public QObject
 private slots:
     void giudizio_data();
     void giudizio();
+    void inserimento_data();
+    void inserimento();
 };
 
 // sessione: changes the session; azzera: only a reset takes it back;
@@ -87,6 +89,26 @@ void TstNVIstruzione::giudizio()
     QCOMPARE(e.bloccaTabelle, blocca);
     QCOMPARE(e.sbloccaTabelle, sblocca);
     QCOMPARE(e.prendeLock, lock);
+}
+
+// Statements that write new rows: the one-shot ones go in a transaction.
+void TstNVIstruzione::inserimento_data()
+{
+    QTest::addColumn<QByteArray>("istruzione");
+    QTest::addColumn<bool>("inserisce");
+    QTest::newRow("insert") << QByteArray("INSERT INTO scadenze VALUES ('0','x')") << true;
+    QTest::newRow("insert lower case, after a comment") << QByteArray("/* x */ insert into t select 1") << true;
+    QTest::newRow("replace") << QByteArray("REPLACE INTO t VALUES (1)") << true;
+    QTest::newRow("update") << QByteArray("UPDATE t SET a='INSERT'") << false;
+    QTest::newRow("select") << QByteArray("SELECT 'INSERT'") << false;
+    QTest::newRow("delete") << QByteArray("DELETE FROM t") << false;
+}
+
+void TstNVIstruzione::inserimento()
+{
+    QFETCH(QByteArray, istruzione);
+    QFETCH(bool, inserisce);
+    QCOMPARE(NVIstruzione::leggi(istruzione).inserisce, inserisce);
 }
 
 QTEST_GUILESS_MAIN(TstNVIstruzione)

@@ -62,7 +62,7 @@ QString titolare(const NVTestDb& db, const char* suffisso)
 }
 
 enum Modulo { Fattura, Bolla, Scadenza };
-enum Azione { Elenco, Cassa, Salvataggio, Apertura };
+enum Azione { Elenco, Cassa, Salvataggio, Apertura, NuovaRiga };
 enum Guasto { Silenzio, Arresto };
 
 struct Postazione {
@@ -284,6 +284,8 @@ void TstNVPerdita::lostServer_data()
         QTest::addRow("%s, section held by an open invoice form", nome)
             << int(g) << int(Salvataggio) << QStringList{persa};
         QTest::addRow("%s, new connection: new-invoice form", nome) << int(g) << int(Apertura) << QStringList{nessuna};
+        QTest::addRow("%s, new row on the kept connection: deadline save", nome)
+            << int(g) << int(NuovaRiga) << QStringList{persa};
     }
 }
 
@@ -302,6 +304,8 @@ void TstNVPerdita::lostServer()
     Postazione p(modale);
     if (azione == Salvataggio)
         p.apri(Fattura);
+    if (azione == NuovaRiga)
+        p.apri(Scadenza);
     if (azione == Elenco)
         p.finestra.visFatture();
     if (azione == Apertura) {
@@ -346,6 +350,10 @@ void TstNVPerdita::lostServer()
         ferma();
         p.finestra.addFattura();
         break;
+    case NuovaRiga:
+        ferma();
+        p.salva(Scadenza, true);
+        break;
     }
     const qint64 attesa = orologio.elapsed();
     QVERIFY2(attesa < limite, qPrintable(QString::number(attesa)));
@@ -355,6 +363,8 @@ void TstNVPerdita::lostServer()
         proxy.riprendi();
     else
         QVERIFY(server->riprendi());
+    // Whatever the server still held of the action has had its turn.
+    QTest::qWait(500);
     QCOMPARE(archivio(db), prima);
 
     // The server answers again: the next action works at once, once.
@@ -379,6 +389,11 @@ void TstNVPerdita::lostServer()
         p.finestra.addFattura();
         QVERIFY(modale.visti().isEmpty());
         QVERIFY(p.fattura->isVisible());
+        break;
+    case NuovaRiga:
+        p.salva(Scadenza, true);
+        QCOMPARE(modale.testi(), QStringList{messaggioSalvato(Scadenza)});
+        QCOMPARE(db.valore(salvato(Scadenza)), QString("1"));
         break;
     }
 }
