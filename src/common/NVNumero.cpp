@@ -86,9 +86,7 @@ Errore esamina(const Parti& p, int decimali, double minimo, double massimo, doub
 QString italiano(double valore, int decimali)
 {
     const QString testo = QString::number(qAbs(valore), 'f', qMin(decimali, 2));
-    QString intero = testo.section(QLatin1Char('.'), 0, 0);
-    for (qsizetype i = intero.size() - 3; i > 0; i -= 3)
-        intero.insert(i, QLatin1Char('.'));
+    const QString intero = NVNumero::conMigliaia(testo.section(QLatin1Char('.'), 0, 0));
     const QString resto = testo.section(QLatin1Char('.'), 1);
     return (valore < 0 ? QStringLiteral("-") : QString()) + intero +
            (resto.isEmpty() ? QString() : QLatin1Char(',') + resto);
@@ -180,6 +178,13 @@ QString rifiuto(const QString& campo, const QString& testo, int decimali, double
     if (perche.isEmpty())
         return QString();
     return tr("%1: %2.").arg(campo, perche);
+}
+
+QString conMigliaia(QString cifre)
+{
+    for (qsizetype i = cifre.size() - 3; i > 0; i -= 3)
+        cifre.insert(i, QLatin1Char('.'));
+    return cifre;
 }
 
 QString filtro(const QString& testo)

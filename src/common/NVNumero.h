@@ -43,6 +43,10 @@ QString motivo(const QString& testo, int decimali, double minimo, double massimo
 // the text is acceptable.
 QString rifiuto(const QString& campo, const QString& testo, int decimali, double minimo, double massimo);
 
+// Whole digits with a point before each group of three, as an Italian
+// writes them: "1234567" -> "1.234.567".
+QString conMigliaia(QString cifre);
+
 // A search filter on an amount, as the server writes amounts: the decimal
 // comma becomes a point and the thousands points before it go ("1.234,5" ->
 // "1234.5"); a text without a comma stays as it is.

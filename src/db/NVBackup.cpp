@@ -1,5 +1,6 @@
 #include "NVBackup.h"
 
+#include "NVErroreServer.h"
 #include "NVEscape.h"
 
 #include <QDebug>
@@ -13,7 +14,9 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -35,30 +38,20 @@ QString testoUscita(QProcess& processo, const QString& errore)
 
 // The server's and the client library's error numbers the tool quotes: "Got
 // error: 2013: ..." or "...: Lost connection to server during query (2013)".
-// A failed write of the dump reads "Got errno 28 on write".
-NVBackup::Guasto guastoPerCodice(int codice)
+NVBackup::Guasto guastoPerCodice(unsigned int codice)
 {
     using Guasto = NVBackup::Guasto;
-    switch (codice) {
-    case 1040: // too many connections
-    case 1203: // too many connections of the user
-    case 1226: // the account's own limit
+    constexpr unsigned int tempoIstruzioneScaduto = 1969;
+    static const unsigned int permessi[] = {1044, 1045, 1142, 1227}; // access or privilege denied
+    if (NVErroreServer::serverPieno(codice))
         return Guasto::pieno;
-    case 1205: // lock wait timeout
-    case 1213: // deadlock
-    case 1969: // statement time exceeded
+    if (NVErroreServer::archivioOccupato(codice) || codice == tempoIstruzioneScaduto)
         return Guasto::occupato;
-    case 1044: // database access denied
-    case 1045: // access denied
-    case 1142: // table access denied
-    case 1227: // privilege needed
-        return Guasto::permessi;
-    case 1053: // server shutdown
-    case 1927: // connection killed
+    if (NVErroreServer::connessionePersa(codice))
         return Guasto::irraggiungibile;
-    default:
-        return codice >= 2000 && codice <= 2999 ? Guasto::irraggiungibile : Guasto::altro;
-    }
+    if (std::find(std::begin(permessi), std::end(permessi), codice) != std::end(permessi))
+        return Guasto::permessi;
+    return Guasto::altro;
 }
 
 // Creates a file of this run's own beside the final dump, empty and
@@ -241,6 +234,7 @@ NVBackup::Guasto NVBackup::attendi(QProcess& processo, const QString& file, int 
 
 NVBackup::Guasto NVBackup::guastoDa(const QString& uscita)
 {
+    // A failed write of the dump reads "Got errno 28 on write".
     if (uscita.contains(QRegularExpression(QStringLiteral("Got errno \\d+ on write"))))
         return Guasto::scrittura;
     static const QRegularExpression codice(QStringLiteral("Got error: (\\d+)|\\((\\d+)\\)\\s*$"),
@@ -249,7 +243,7 @@ NVBackup::Guasto NVBackup::guastoDa(const QString& uscita)
     if (!trovato.hasMatch())
         return Guasto::altro;
     const QString numero = trovato.captured(1).isEmpty() ? trovato.captured(2) : trovato.captured(1);
-    return guastoPerCodice(numero.toInt());
+    return guastoPerCodice(numero.toUInt());
 }
 
 void NVBackup::copiaCartella(const QString& sorgente, const QString& destinazione, int fine,

@@ -1,5 +1,6 @@
 #include "NVConnessione.h"
 
+#include "NVErroreServer.h"
 #include "NVEscape.h"
 
 #include <QDebug>
@@ -16,24 +17,9 @@ using Orologio = std::chrono::steady_clock;
 // An unreachable host, or one that accepts the connection and then says
 // nothing, is given up after this many seconds.
 constexpr unsigned int secondiConnessione = 5;
-// The client library numbers its own failures from 2000: the statement or the
-// connection never reached a working server.
-constexpr unsigned int primoErroreClient = 2000;
-constexpr unsigned int ultimoErroreClient = 2999;
-// The server's own codes for a connection it ended.
-constexpr unsigned int erroreSpegnimento = 1053;
-constexpr unsigned int erroreConnessioneTerminata = 1927;
-// A lock wait past the session's bound, and a deadlock's victim.
-constexpr unsigned int erroreAttesaBlocco = 1205;
-constexpr unsigned int erroreStallo = 1213;
 // How long a new connection waits for the sessions it ended to be gone.
 constexpr int millisecondiFineSessioni = 2000;
 constexpr int millisecondiControllo = 50;
-// Connections refused at the limit: the server's, the global one per
-// account, and the account's own.
-constexpr unsigned int erroreTroppeConnessioni = 1040;
-constexpr unsigned int erroreTroppeConnessioniUtente = 1203;
-constexpr unsigned int erroreLimiteUtente = 1226;
 
 bool muto = false;
 
@@ -48,12 +34,6 @@ unsigned int statoServer(st_mysql* m)
 QString testoErrore(st_mysql* m)
 {
     return QString::fromUtf8(mysql_error(m));
-}
-
-bool codicePersa(unsigned int codice)
-{
-    return (codice >= primoErroreClient && codice <= ultimoErroreClient) || codice == erroreSpegnimento ||
-           codice == erroreConnessioneTerminata;
 }
 
 // The session settings of every connection, at its opening and after a reset.
@@ -187,7 +167,7 @@ void NVConnessione::registra()
 {
     ultimoCodice = mysql_errno(mysql.get());
     ultimoErrore = testoErrore(mysql.get());
-    if (codicePersa(ultimoCodice))
+    if (NVErroreServer::connessionePersa(ultimoCodice))
         abbandona();
 }
 
@@ -228,7 +208,7 @@ bool NVConnessione::leggiRighe(const std::function<void(char**, const unsigned l
         ultimoErrore = testoErrore(mysql.get());
     }
     mysql_free_result(res);
-    if (interrotta && codicePersa(ultimoCodice))
+    if (interrotta && NVErroreServer::connessionePersa(ultimoCodice))
         abbandona();
     return !interrotta;
 }
@@ -255,12 +235,12 @@ unsigned int NVConnessione::codiceErrore() const
 
 bool NVConnessione::isPersa() const
 {
-    return !mysql || codicePersa(ultimoCodice);
+    return !mysql || NVErroreServer::connessionePersa(ultimoCodice);
 }
 
 bool NVConnessione::isOccupata() const
 {
-    return ultimoCodice == erroreAttesaBlocco || ultimoCodice == erroreStallo;
+    return NVErroreServer::archivioOccupato(ultimoCodice);
 }
 
 bool NVConnessione::isServerMuto()
@@ -323,6 +303,5 @@ bool NVConnessione::isPiena() const
 {
     // The account's own limit refuses a statement too (too many queries
     // per hour); only at connecting is it a limit of connections.
-    return !mysql && (ultimoCodice == erroreTroppeConnessioni || ultimoCodice == erroreTroppeConnessioniUtente ||
-                      ultimoCodice == erroreLimiteUtente);
+    return !mysql && NVErroreServer::serverPieno(ultimoCodice);
 }

@@ -15,9 +15,7 @@ qint64 NVDenaro::centesimiOZero(const QString& testo)
 QString NVDenaro::italiano(qint64 centesimi)
 {
     const qint64 assoluto = centesimi < 0 ? -centesimi : centesimi;
-    QString intero = QString::number(assoluto / 100);
-    for (qsizetype i = intero.size() - 3; i > 0; i -= 3)
-        intero.insert(i, QLatin1Char('.'));
+    const QString intero = NVNumero::conMigliaia(QString::number(assoluto / 100));
     return (centesimi < 0 ? QStringLiteral("-") : QString()) + intero + QLatin1Char(',') +
            QStringLiteral("%1").arg(assoluto % 100, 2, 10, QLatin1Char('0'));
 }

@@ -171,11 +171,11 @@ QString NVDialogBackup::messaggio(NVBackup::Guasto guasto)
         return tr("Impossibile scrivere la copia nella cartella delle copie di sicurezza:\n"
                   "controlla che il disco non sia pieno e che la cartella sia scrivibile.");
     case Guasto::irraggiungibile:
-        return tr("Il server del database non è raggiungibile.\nRiprova tra qualche istante.");
+        return NVsql::messaggioServerPerso();
     case Guasto::pieno:
         return NVsql::messaggioServerPieno();
     case Guasto::occupato:
-        return tr("L'archivio è in uso da un'altra postazione.\nRiprova tra qualche istante.");
+        return NVsql::messaggioArchivioOccupato();
     case Guasto::permessi:
         return tr("L'utente del database non ha i permessi per fare la copia.\n"
                   "Chiedi all'amministratore del server.");

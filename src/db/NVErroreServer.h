@@ -1,0 +1,19 @@
+#pragma once
+
+// The error numbers of the server and of its client library, by what they
+// mean to the program: the connection's own and the dump tool's failures
+// are read the same way.
+namespace NVErroreServer {
+
+// The statement or the connection never reached a working server: the
+// client library's own failures (2000 to 2999), a server shutting down, a
+// connection the server ended.
+bool connessionePersa(unsigned int codice);
+// A lock wait past the session's bound, or a deadlock's victim: another
+// workstation holds what was needed.
+bool archivioOccupato(unsigned int codice);
+// One connection too many: the server's limit, the global one per account,
+// the account's own.
+bool serverPieno(unsigned int codice);
+
+} // namespace NVErroreServer
