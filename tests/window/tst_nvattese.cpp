@@ -4,12 +4,12 @@
 #include "NVCarico.h"
 #include "NVConnessione.h"
 #include "NVDialogBCode.h"
-#include "NVDialogBolla.h"
 #include "NVDialogEditAll.h"
 #include "NVFattura.h"
 #include "NVFinestra.h"
 #include "NVMainMenu.h"
 #include "NVMisure.h"
+#include "NVPostazione.h"
 #include "NVScarico.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
@@ -98,16 +98,12 @@ int vendi(QDialog*)
     return QDialog::Accepted;
 }
 
-struct Postazione {
-    FintoModale& modale;
-    NVFinestra finestra;
+struct Postazione : NVPostazione {
     NVScarico* scarico = finestra.findChild<NVScarico*>("scarico");
     NVArticolo* articolo = finestra.findChild<NVArticolo*>("moduloArticolo");
     NVCarico* carico = finestra.findChild<NVCarico*>("carico");
-    NVFattura* fattura = finestra.findChild<NVFattura*>("moduloFattura");
-    NVBolla* bolla = finestra.findChild<NVBolla*>("moduloBolla");
 
-    explicit Postazione(FintoModale& m) : modale(m) { finestra.show(); }
+    using NVPostazione::NVPostazione;
 
     // The pieces of a state (0 in stock, 1 sold) whatever their date, the
     // piece `chiave` selected.
@@ -154,13 +150,7 @@ struct Postazione {
             preparaFattura();
             break;
         case SalvataggioBolla:
-            finestra.addBolla();
-            bolla->comboFornitori->setCurrentIndex(0);
-            NVTest::prendiPezzi<NVDialogBolla>(modale, bolla->pulsanteAggiungi, {"3"});
-            QCOMPARE(bolla->tabellaRighe->rowCount(), 1);
-            bolla->editCausale->setText("Reso");
-            bolla->editAspetto->setText("Scatola");
-            bolla->editColli->setText("1");
+            preparaBolla();
             break;
         case VenditaRapida:
         case AperturaFattura:
@@ -182,18 +172,6 @@ struct Postazione {
         tabella->setItem(0, quantita, new QTableWidgetItem("2"));
         tabella->setItem(0, NVMisure::grigliaPrezzo, new QTableWidgetItem("8"));
         tabella->setItem(0, NVMisure::grigliaPrezzoPub, new QTableWidgetItem("19"));
-    }
-
-    void preparaFattura()
-    {
-        finestra.addFattura();
-        QVERIFY(fattura->isVisible());
-        fattura->azioneRigheExtra->trigger();
-        QTableWidget* t = fattura->tabellaRighe;
-        QCOMPARE(t->rowCount(), 1);
-        t->item(0, 2)->setText("Riparazione");
-        t->item(0, 4)->setText("12");
-        t->item(0, 5)->setText("22");
     }
 
     // The action itself, its questions answered "Si"; `libero` tells whether

@@ -2,10 +2,10 @@
 #include "NVBolla.h"
 #include "NVConnessione.h"
 #include "NVDialogBCode.h"
-#include "NVDialogBolla.h"
 #include "NVFattura.h"
 #include "NVFinestra.h"
 #include "NVGrigliaFat.h"
+#include "NVPostazione.h"
 #include "NVProxy.h"
 #include "NVRiserva.h"
 #include "NVScadenza.h"
@@ -65,37 +65,20 @@ enum Modulo { Fattura, Bolla, Scadenza };
 enum Azione { Elenco, Cassa, Salvataggio, Apertura, NuovaRiga };
 enum Guasto { Silenzio, Arresto };
 
-struct Postazione {
-    FintoModale& modale;
-    NVFinestra finestra;
-    NVFattura* fattura = finestra.findChild<NVFattura*>("moduloFattura");
-    NVBolla* bolla = finestra.findChild<NVBolla*>("moduloBolla");
+struct Postazione : NVPostazione {
     NVScadenza* scadenza = finestra.findChild<NVScadenza*>("moduloScadenza");
     NVGrigliaFat* griglia = finestra.findChild<NVGrigliaFat*>("grigliaFat");
 
-    explicit Postazione(FintoModale& m) : modale(m) { finestra.show(); }
+    using NVPostazione::NVPostazione;
 
     void apri(Modulo modulo)
     {
         switch (modulo) {
         case Fattura:
-            finestra.addFattura();
-            QVERIFY(fattura->isVisible());
-            fattura->azioneRigheExtra->trigger();
-            QCOMPARE(fattura->tabellaRighe->rowCount(), 1);
-            fattura->tabellaRighe->item(0, 2)->setText("Riparazione");
-            fattura->tabellaRighe->item(0, 4)->setText("12");
-            fattura->tabellaRighe->item(0, 5)->setText("22");
+            preparaFattura();
             break;
         case Bolla:
-            finestra.addBolla();
-            QVERIFY(bolla->isVisible());
-            bolla->comboFornitori->setCurrentIndex(0);
-            NVTest::prendiPezzi<NVDialogBolla>(modale, bolla->pulsanteAggiungi, {"3"});
-            QCOMPARE(bolla->tabellaRighe->rowCount(), 1);
-            bolla->editCausale->setText("Reso");
-            bolla->editAspetto->setText("Scatola");
-            bolla->editColli->setText("1");
+            preparaBolla();
             break;
         case Scadenza:
             finestra.addScadenza();
