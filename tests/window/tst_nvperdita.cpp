@@ -340,6 +340,7 @@ void TstNVPerdita::lostServer()
     }
     const qint64 attesa = orologio.elapsed();
     QVERIFY2(attesa < limite, qPrintable(QString::number(attesa)));
+    QVERIFY2(!modale.testi().isEmpty(), qPrintable(QStringLiteral("no message after %1 ms").arg(attesa)));
     QVERIFY2(messaggi.contains(modale.testi().last()), qPrintable(modale.testi().last()));
     riprendi.dismiss();
     if (guasto == Silenzio)
