@@ -1,7 +1,9 @@
 #include "NVServerPrivato.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QtGlobal>
 #include <csignal>
 
@@ -27,19 +29,47 @@ bool NVServerPrivato::esegui(const QString& comando)
     return script.waitForFinished(120000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
 }
 
+// The server process that listens on this server's port with this server's
+// data, found among the running processes rather than in the pid file: a
+// start that was retried on another port may leave that file to a process
+// that never served.
 qint64 NVServerPrivato::pid() const
 {
     QFile casa(stato.filePath(QStringLiteral("home")));
-    if (!casa.open(QIODevice::ReadOnly))
+    QFile porta(stato.filePath(QStringLiteral("port")));
+    if (!casa.open(QIODevice::ReadOnly) || !porta.open(QIODevice::ReadOnly))
         return 0;
-    QFile file(QString::fromLocal8Bit(casa.readAll().trimmed()) + QStringLiteral("/pid"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+    const QByteArray dati = "--datadir=" + casa.readAll().trimmed() + "/data";
+    const QByteArray ascolto = "--port=" + porta.readAll().trimmed();
+    const QStringList processi = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& processo : processi) {
+        QFile comando(QStringLiteral("/proc/%1/cmdline").arg(processo));
+        if (!comando.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> argomenti = comando.readAll().split('\0');
+        if (argomenti.contains(dati) && argomenti.contains(ascolto))
+            return processo.toLongLong();
+    }
+    return 0;
 }
 
+// Stopped once the process is seen stopped.
 bool NVServerPrivato::ferma()
 {
     const qint64 processo = pid();
-    return processo > 0 && ::kill(static_cast<pid_t>(processo), SIGSTOP) == 0;
+    if (processo <= 0 || ::kill(static_cast<pid_t>(processo), SIGSTOP) != 0)
+        return false;
+    QFile condizione(QStringLiteral("/proc/%1/stat").arg(processo));
+    for (int i = 0; i < 200; ++i) {
+        condizione.open(QIODevice::ReadOnly);
+        const QByteArray riga = condizione.readAll();
+        condizione.close();
+        // "pid (name) S ...": the state follows the name.
+        if (riga.mid(riga.lastIndexOf(')') + 2, 1) == "T")
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
 }
 
 bool NVServerPrivato::riprendi()

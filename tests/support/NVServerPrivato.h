@@ -16,8 +16,9 @@ public:
     NVServerPrivato& operator=(const NVServerPrivato&) = delete;
 
     bool isAvviato() const { return avviato; }
-    // The server process stops answering (SIGSTOP) and goes on (SIGCONT):
-    // its connections stay open, its answers stop.
+    // The server process stops answering (SIGSTOP; true once it is seen
+    // stopped) and goes on (SIGCONT): its connections stay open, its
+    // answers stop.
     bool ferma();
     bool riprendi();
 

@@ -67,7 +67,9 @@ start_server() {
             kill -0 $! 2>/dev/null || break
             sleep 0.1
         done
+        # Gone before the next try: it must not leave its pid file over the next one's.
         kill $! 2>/dev/null || true
+        wait $! 2>/dev/null || true
     done
     echo "the test server did not start:" >&2
     cat "$home/error.log" >&2 || true
