@@ -51,7 +51,7 @@ int prepara()
 QList<QByteArray> istruzioni()
 {
     return {NVStatIstruzioni::conteggi(),
-            NVStatIstruzioni::fatturato(),
+            NVStatIstruzioni::fatturato().toLatin1(),
             NVStatIstruzioni::fatturatoAnno(NVTempo::oggi().year()).toLatin1(),
             NVStatIstruzioni::magazzino().toLatin1(),
             NVStatIstruzioni::guadagnoGiorni().toLatin1(),

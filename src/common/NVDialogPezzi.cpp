@@ -3,6 +3,7 @@
 #include "NVDenaro.h"
 #include "NVEscape.h"
 #include "NVFinestra.h"
+#include "NVGuadagno.h"
 #include "NVMisure.h"
 #include "NVModale.h"
 #include "NVNumero.h"
@@ -230,9 +231,8 @@ void NVDialogPezzi::visMagazzino()
         for (int c = 0; c < 12; ++c)
             tabella->setItem(riga, c, creaItem(r.campo(c), c < 10 ? Qt::AlignLeft : Qt::AlignRight));
         const NVTotaliFattura::Riga acq = NVTotaliFattura::leggi(r.campo(10), r.campo(11));
-        tabella->setItem(
-            riga, colonnaAcquistoIvato,
-            creaItem(NVDenaro::testo(acq.centesimi + NVTotaliFattura::ivaSu(acq.centesimi, acq.iva)), Qt::AlignRight));
+        tabella->setItem(riga, colonnaAcquistoIvato,
+                         creaItem(NVDenaro::testo(NVGuadagno::acquistoIvato(acq.centesimi, acq.iva)), Qt::AlignRight));
     }
     tabella->setSortingEnabled(true);
     editCodiceBarre->setFocus(Qt::OtherFocusReason);

@@ -25,3 +25,45 @@ QString NVDenaro::testo(qint64 centesimi)
     const qint64 assoluto = centesimi < 0 ? -centesimi : centesimi;
     return QString::asprintf("%s%lld.%02lld", centesimi < 0 ? "-" : "", assoluto / 100, assoluto % 100);
 }
+
+qint64 NVDenaro::percentuale(qint64 centesimi, int percento)
+{
+    const qint64 prodotto = centesimi * percento;
+    return prodotto < 0 ? -((-prodotto + 50) / 100) : (prodotto + 50) / 100;
+}
+
+qint64 NVDenaro::dalServer(const char* testo, qsizetype lunghezza)
+{
+    qsizetype i = 0;
+    while (i < lunghezza && testo[i] == ' ')
+        ++i;
+    const bool negativo = i < lunghezza && testo[i] == '-';
+    if (i < lunghezza && (testo[i] == '-' || testo[i] == '+'))
+        ++i;
+    qint64 valore = 0;
+    for (; i < lunghezza && testo[i] >= '0' && testo[i] <= '9'; ++i)
+        valore = valore * 10 + (testo[i] - '0');
+    int decimali = 0;
+    if (i < lunghezza && testo[i] == '.') {
+        for (++i; i < lunghezza && testo[i] >= '0' && testo[i] <= '9'; ++i, ++decimali) {
+            if (decimali < 2)
+                valore = valore * 10 + (testo[i] - '0');
+            else if (decimali == 2 && testo[i] >= '5')
+                ++valore;
+        }
+    }
+    for (; decimali < 2; ++decimali)
+        valore *= 10;
+    return negativo ? -valore : valore;
+}
+
+qint64 NVDenaro::dalServer(const QString& testo)
+{
+    const QByteArray latino = testo.toLatin1();
+    return dalServer(latino.constData(), latino.size());
+}
+
+QString NVDenaro::sqlPercentuale(const QString& importo, const QString& percento)
+{
+    return QStringLiteral("ROUND(%1*%2/100,2)").arg(importo, percento);
+}

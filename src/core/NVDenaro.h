@@ -5,6 +5,13 @@
 
 // Money as a whole number of cents. Prices travel as decimal text with a
 // point and two decimals ("12.50"), the form the DECIMAL columns give back.
+//
+// The one rounding of money: a percentage of an amount (the VAT of a price)
+// is rounded to the cent once, half away from zero: 10.05 at 10% is 1.005,
+// so 1.01; -1.005 becomes -1.01. Every figure built on it (a price with VAT,
+// a profit) is then exact, and every total is a plain sum of such cents. The
+// server applies the same rule to its DECIMAL columns (sqlPercentuale), so
+// its sums agree with the program's to the cent.
 class NVDenaro
 {
 public:
@@ -22,4 +29,16 @@ public:
     // point between thousands and a comma before two decimals,
     // 123450 -> "1.234,50".
     static QString italiano(qint64 centesimi);
+
+    // `percento` per cent of an amount, rounded to the cent by the rule above.
+    static qint64 percentuale(qint64 centesimi, int percento);
+    // A DECIMAL as the server writes it, sums included, of any size: "1234.50",
+    // "-0.05"; a NULL (empty text) or unreadable text is 0. Decimals beyond the
+    // second are rounded by the rule above.
+    static qint64 dalServer(const char* testo, qsizetype lunghezza);
+    static qint64 dalServer(const QString& testo);
+    // percentuale() as an SQL expression over a DECIMAL amount and a whole
+    // percentage: "ROUND(prezzo*iva/100,2)". The server multiplies and divides
+    // DECIMAL values exactly and ROUND rounds them half away from zero.
+    static QString sqlPercentuale(const QString& importo, const QString& percento);
 };

@@ -1,5 +1,6 @@
 #include "NVTotaliFattura.h"
 
+#include "NVDenaro.h"
 #include "NVNumero.h"
 
 #include <QMap>
@@ -13,17 +14,19 @@ NVTotaliFattura::Riga NVTotaliFattura::leggi(const QString& prezzo, const QStrin
 
 qint64 NVTotaliFattura::ivaSu(qint64 imponibile, int aliquota)
 {
-    const qint64 prodotto = imponibile * aliquota;
-    return prodotto < 0 ? -((-prodotto + 50) / 100) : (prodotto + 50) / 100;
+    return NVDenaro::percentuale(imponibile, aliquota);
 }
 
 NVTotaliFattura::NVTotaliFattura(const QList<Riga>& righe) : numero(static_cast<int>(righe.size()))
 {
-    QMap<int, qint64> somme;
-    for (const Riga& riga : righe)
-        somme[riga.iva] += riga.centesimi;
-    for (auto it = somme.cbegin(); it != somme.cend(); ++it) {
-        const Aliquota a{it.key(), it.value(), ivaSu(it.value(), it.key())};
+    QMap<int, Aliquota> somme;
+    for (const Riga& riga : righe) {
+        Aliquota& a = somme[riga.iva];
+        a.iva = riga.iva;
+        a.imponibile += riga.centesimi;
+        a.imposta += ivaSu(riga.centesimi, riga.iva);
+    }
+    for (const Aliquota& a : somme) {
         perAliquota << a;
         imponibileTotale += a.imponibile;
         ivaTotale += a.imposta;

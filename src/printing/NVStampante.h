@@ -78,9 +78,11 @@ public:
     // started. False when the user cancelled; a printer that cannot start
     // or fails is reported here, and gives false too.
     bool stampaDocumento(const QString& html, const QString& nome, const QString& conferma = QString());
-    // A widget as it is drawn, whole and scaled to fit the page, in the same
-    // way (a chart of the statistics).
-    bool stampaDisegno(QWidget* disegno, const QString& nome, const QString& conferma = QString());
+    // A drawing of the given size, whole and scaled to fit the page, in the
+    // same way (a chart of the statistics). It is drawn on the page itself,
+    // so its lines and texts stay lines and texts.
+    bool stampaDisegno(const QSize& dimensione, const std::function<void(QPainter&)>& disegna, const QString& nome,
+                       const QString& conferma = QString());
 
     // The pages of the saved documents; empty after a refusal, which has been
     // shown to the user.

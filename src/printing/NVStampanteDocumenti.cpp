@@ -52,17 +52,18 @@ bool NVStampante::stampaDocumento(const QString& html, const QString& nome, cons
     });
 }
 
-bool NVStampante::stampaDisegno(QWidget* disegno, const QString& nome, const QString& conferma)
+bool NVStampante::stampaDisegno(const QSize& dimensione, const std::function<void(QPainter&)>& disegna,
+                                const QString& nome, const QString& conferma)
 {
-    return eseguiDocumento(nome, conferma, [disegno](QPrinter* stampante) {
+    return eseguiDocumento(nome, conferma, [&dimensione, &disegna](QPrinter* stampante) {
         QPainter pittore;
         if (!pittore.begin(stampante))
             return false;
         const QRect pagina = pittore.viewport();
-        const double scala = std::min(pagina.width() / double(std::max(1, disegno->width())),
-                                      pagina.height() / double(std::max(1, disegno->height())));
+        const double scala = std::min(pagina.width() / double(std::max(1, dimensione.width())),
+                                      pagina.height() / double(std::max(1, dimensione.height())));
         pittore.scale(scala, scala);
-        disegno->render(&pittore);
+        disegna(pittore);
         return pittore.end();
     });
 }

@@ -1,5 +1,6 @@
 #include "NVGrafico.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
@@ -178,19 +179,28 @@ void NVGrafico::scrivi(QPainter& p, const QList<Scritta>& scritte)
 void NVGrafico::paintEvent(QPaintEvent* evento)
 {
     QPainter p(this);
-    p.fillRect(evento->rect(), Qt::white);
+    disegna(p, evento->rect());
+}
+
+// The texts keep the size they have on the screen, whatever the device.
+void NVGrafico::disegna(QPainter& p, const QRect& area) const
+{
+    QFont carattere = font();
+    carattere.setPixelSize(QFontInfo(font()).pixelSize());
+    p.setFont(carattere);
+    p.fillRect(area, Qt::white);
     if (!avviso.isEmpty()) {
         p.setPen(Qt::black);
         p.drawText(rect().adjusted(10, 10, -10, -10), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, avviso);
         return;
     }
-    disegnaAssi(p, evento->rect());
-    // Only the bars whose pitch meets the exposed area.
-    const int primo = std::max(0, (evento->rect().left() - margine) / passo - 1);
-    const int ultimo = std::min(numeroBarre() - 1, (evento->rect().right() - margine) / passo + 1);
+    disegnaAssi(p, area);
+    // Only the bars whose pitch meets the area.
+    const int primo = std::max(0, (area.left() - margine) / passo - 1);
+    const int ultimo = std::min(numeroBarre() - 1, (area.right() - margine) / passo + 1);
     for (int i = primo; i <= ultimo; ++i)
         disegnaBarra(p, i);
-    disegnaMedia(p, evento->rect());
+    disegnaMedia(p, area);
     scrivi(p, scritteAsse());
     for (int i = primo; i <= ultimo; ++i)
         scrivi(p, scritteBarra(i));

@@ -54,6 +54,9 @@ public:
     const NVScala& asse() const { return scala; }
     // Every text of the chart as it is painted: the axis's, then each bar's.
     QList<Scritta> scritte() const;
+    // Paints the part `area` of the chart, in its own pixels, on any painter:
+    // the screen's or a printer's.
+    void disegna(QPainter& p, const QRect& area) const;
 
 protected:
     void paintEvent(QPaintEvent* evento) override;

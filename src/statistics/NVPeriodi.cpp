@@ -74,16 +74,18 @@ NVPeriodi::Serie NVPeriodi::serie(const QList<Giorno>& giorni, Raggruppamento r,
     const qint64 perBarra = (periodi + std::max(1, massimoBarre) - 1) / std::max(1, massimoBarre);
     const qint64 barre = (periodi + perBarra - 1) / perBarra;
     const qint64 base = numero(primo, r);
-    s.valori.fill(0.0, barre);
+    QVector<qint64> centesimi(barre, 0);
     for (qint64 b = 0; b < barre; ++b)
         s.etichette << etichetta(inizio(base + b * perBarra, r), r);
-    double somma = 0;
+    qint64 somma = 0;
     for (const Giorno& g : giorni) {
         if (!g.data.isValid())
             continue;
-        s.valori[(numero(g.data, r) - base) / perBarra] += g.guadagno;
+        centesimi[(numero(g.data, r) - base) / perBarra] += g.guadagno;
         somma += g.guadagno;
     }
-    s.media = somma / double(barre);
+    for (qint64 c : centesimi)
+        s.valori << c / 100.0;
+    s.media = somma / 100.0 / double(barre);
     return s;
 }

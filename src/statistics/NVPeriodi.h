@@ -18,10 +18,11 @@ public:
 
     struct Giorno {
         QDate data;
-        double guadagno = 0;
+        qint64 guadagno = 0; // cents
     };
 
-    // One bar per entry; `media` is the mean of the values, 0 when there is none.
+    // One bar per entry, its value in euros: the exact sum of its days' cents.
+    // `media` is the mean of the values, 0 when there is none.
     struct Serie {
         QStringList etichette;
         QVector<double> valori;

@@ -1,5 +1,7 @@
 #include "NVRiepilogo.h"
 
+#include "NVDenaro.h"
+
 #include <QLocale>
 #include <QObject>
 
@@ -33,28 +35,24 @@ QString NVRiepilogo::zeroSeVuoto(const QString& testo)
 
 QString NVRiepilogo::denaro(const QString& testo)
 {
-    return QString::asprintf("%.2lf", testo.trimmed().toDouble());
+    return NVDenaro::testo(NVDenaro::dalServer(testo.trimmed()));
 }
 
 void NVRiepilogo::magazzino(Cifre& c, const QList<Gruppo>& gruppi)
 {
-    struct Somme {
-        qint64 pezzi = 0;
-        double acquisto = 0, ivaAcquisto = 0, vendita = 0, ivaVendita = 0, guadagno = 0;
-    };
-    Somme stati[3];
+    Gruppo stati[3];
     for (const Gruppo& g : gruppi) {
         if (g.stato < 0 || g.stato > 2)
             continue;
-        Somme& s = stati[g.stato];
+        Gruppo& s = stati[g.stato];
         s.pezzi += g.pezzi;
         s.acquisto += g.acquisto;
-        s.ivaAcquisto += g.acquisto * g.iva / 100;
+        s.ivaAcquisto += g.ivaAcquisto;
         s.vendita += g.vendita;
-        s.ivaVendita += g.vendita * g.iva / 100;
+        s.ivaVendita += g.ivaVendita;
         s.guadagno += g.guadagno;
     }
-    const auto soldi = [](double valore) { return QString::asprintf("%.2lf", valore); };
+    const auto soldi = [](qint64 centesimi) { return NVDenaro::testo(centesimi); };
     c.giacenti = QString::number(stati[0].pezzi);
     c.giacenza = soldi(stati[0].acquisto);
     c.ivaGiacenza = soldi(stati[0].ivaAcquisto);

@@ -1,5 +1,6 @@
 #include "NVStat.h"
 
+#include "NVDenaro.h"
 #include "NVFileDocumento.h"
 #include "NVFinestra.h"
 #include "NVGrafico.h"
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -252,8 +254,9 @@ NVRiepilogo::Cifre NVStat::caricaRiepilogo()
     if (NVRisultato r = leggi(NVStatIstruzioni::magazzino())) {
         QList<NVRiepilogo::Gruppo> gruppi;
         while (r.prossima())
-            gruppi.append({r.campo(0).toInt(), r.campo(1).toInt(), r.campo(2).toLongLong(), r.campo(3).toDouble(),
-                           r.campo(4).toDouble(), r.campo(5).toDouble()});
+            gruppi.append({r.campo(0).toInt(), r.campo(1).toLongLong(), NVDenaro::dalServer(r.campo(2)),
+                           NVDenaro::dalServer(r.campo(3)), NVDenaro::dalServer(r.campo(4)),
+                           NVDenaro::dalServer(r.campo(5)), NVDenaro::dalServer(r.campo(6))});
         NVRiepilogo::magazzino(c, gruppi);
     }
     sql->disconnetti();
@@ -292,7 +295,7 @@ QList<NVPeriodi::Giorno> NVStat::caricaAndamenti()
     QList<NVPeriodi::Giorno> elenco;
     NVRisultato r = sql->query(NVStatIstruzioni::guadagnoGiorni());
     while (r && r.prossima())
-        elenco.append({NVPeriodi::leggiGiorno(r.campo(0)), r.campo(1).toDouble()});
+        elenco.append({NVPeriodi::leggiGiorno(r.campo(0)), NVDenaro::dalServer(r.campo(1))});
     return elenco;
 }
 
@@ -319,7 +322,7 @@ NVStat::Voci NVStat::caricaStatistiche(int ripartizione)
         sql->query(NVStatIstruzioni::ripartizione(static_cast<NVStatIstruzioni::Ripartizione>(ripartizione)));
     while (r && r.prossima()) {
         elenco.nomi << r.campo(1);
-        elenco.valori << r.campo(2).toDouble();
+        elenco.valori << NVDenaro::dalServer(r.campo(2)) / 100.0;
     }
     return elenco;
 }
@@ -366,5 +369,7 @@ void NVStat::stampaRiepilogo()
 void NVStat::stampaGrafico(NVGrafico* grafico, const QString& cosa)
 {
     if (NVFinestra* f = principale())
-        f->getStampante()->stampaDisegno(grafico, nomeStampa(cosa), tr("Stampa grafico in corso!"));
+        f->getStampante()->stampaDisegno(
+            grafico->size(), [grafico](QPainter& p) { grafico->disegna(p, grafico->rect()); }, nomeStampa(cosa),
+            tr("Stampa grafico in corso!"));
 }

@@ -10,24 +10,34 @@ const char* NVStatIstruzioni::conteggi()
            "(SELECT SUM(somma) FROM scadenze WHERE stato=0),(SELECT COUNT(*) FROM tipi_articolo)";
 }
 
-const char* NVStatIstruzioni::fatturato()
+namespace {
+
+// The invoiced pieces' sum and sum with VAT.
+QString sommeFatturato()
 {
-    return "SELECT SUM(prezzo_pub),SUM(prezzo_pub+prezzo_pub*iva/100) FROM articoli WHERE fatturaID!=0";
+    return QStringLiteral("SELECT SUM(prezzo_pub),SUM(prezzo_pub+%1) FROM articoli WHERE fatturaID!=0")
+        .arg(NVGuadagno::sqlIvaVendita());
+}
+
+} // namespace
+
+QString NVStatIstruzioni::fatturato()
+{
+    return sommeFatturato();
 }
 
 QString NVStatIstruzioni::fatturatoAnno(int anno)
 {
-    return QStringLiteral("SELECT SUM(prezzo_pub),SUM(prezzo_pub+prezzo_pub*iva/100) FROM articoli "
-                          "WHERE fatturaID!=0 AND data_fat>=%1 AND data_fat<%2")
-        .arg(sqlValore(QStringLiteral("%1-01-01").arg(anno, 4, 10, QLatin1Char('0'))),
-             sqlValore(QStringLiteral("%1-01-01").arg(anno + 1, 4, 10, QLatin1Char('0'))));
+    return sommeFatturato() + QStringLiteral(" AND data_fat>=%1 AND data_fat<%2")
+                                  .arg(sqlValore(QStringLiteral("%1-01-01").arg(anno, 4, 10, QLatin1Char('0'))),
+                                       sqlValore(QStringLiteral("%1-01-01").arg(anno + 1, 4, 10, QLatin1Char('0'))));
 }
 
 QString NVStatIstruzioni::magazzino()
 {
-    return QStringLiteral("SELECT stato,iva,COUNT(*),SUM(prezzo),SUM(prezzo_pub),SUM(%1) FROM articoli "
-                          "GROUP BY stato,iva")
-        .arg(NVGuadagno::sql());
+    return QStringLiteral("SELECT stato,COUNT(*),SUM(prezzo),SUM(%1),SUM(prezzo_pub),SUM(%2),SUM(%3) FROM articoli "
+                          "GROUP BY stato")
+        .arg(NVGuadagno::sqlIvaAcquisto(), NVGuadagno::sqlIvaVendita(), NVGuadagno::sql());
 }
 
 QString NVStatIstruzioni::guadagnoGiorni()

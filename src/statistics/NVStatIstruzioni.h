@@ -7,9 +7,10 @@
 // a few hundred rows at most, however many pieces the shop has kept.
 //
 // Prices are without VAT, as invoices and the warehouse read them: the VAT
-// of a piece is its rate applied to its price. The profit of a sold piece is
-// the warehouse view's: its sale price less its purchase price with VAT
-// (NVGuadagno).
+// of a piece is its rate applied to its price and rounded to the cent, piece
+// by piece, before any sum (NVDenaro). The profit of a sold piece is the
+// warehouse view's: its sale price less its purchase price with VAT
+// (NVGuadagno). So every sum is the sum of the figures the rows show.
 class NVStatIstruzioni
 {
 public:
@@ -20,10 +21,10 @@ public:
     static const char* conteggi();
     // One row: invoiced pieces' sum and sum with VAT, over every year, or over
     // the given year of invoicing.
-    static const char* fatturato();
+    static QString fatturato();
     static QString fatturatoAnno(int anno);
-    // One row per state and VAT rate: state, rate, pieces, purchase sum, sale
-    // sum, profit. The VAT of a group is its rate applied to its sums.
+    // One row per state: state, pieces, purchase sum and its VAT, sale sum and
+    // its VAT, profit.
     static QString magazzino();
     // One row per sale day: day, profit.
     static QString guadagnoGiorni();

@@ -1,5 +1,6 @@
 #include "NVGrigliaSer.h"
 
+#include "NVDenaro.h"
 #include "NVEscape.h"
 #include "NVModale.h"
 #include "NVNumero.h"
@@ -37,7 +38,10 @@ void NVGrigliaSer::ridimensiona(int w, int h)
 
 QString NVGrigliaSer::istruzioneRicerca(const QStringList& testi)
 {
-    NVRicerca ricerca(QStringLiteral("servizi"), QStringLiteral("*,TRUNCATE(prezzo+prezzo*iva/100,2) AS ivato"));
+    // The price with VAT as an invoice row gets it.
+    NVRicerca ricerca(QStringLiteral("servizi"),
+                      QStringLiteral("*,prezzo+%1 AS ivato")
+                          .arg(NVDenaro::sqlPercentuale(QStringLiteral("prezzo"), QStringLiteral("iva"))));
     // A price looked for as typed the Italian way, "12,5", is found as 12.50.
     const QString prezzo = NVNumero::filtro(testi.value(2));
     ricerca.contiene(QStringLiteral("articolo"), testi.value(0))

@@ -1,5 +1,6 @@
 #include "NVCarico.h"
 
+#include "NVDenaro.h"
 #include "NVFinestra.h"
 #include "NVMisure.h"
 #include "NVModale.h"
@@ -441,21 +442,22 @@ bool NVCarico::controllaDati()
 
 int NVCarico::calcolaTotali()
 {
-    double imponibile = 0;
+    qint64 imponibile = 0;
     int pezziTotali = 0;
     for (int r = 0; r < numRighe; ++r) {
-        const double prezzo =
-            NVNumero::leggi(getCella(r, NVMisure::grigliaPrezzo, QString()), 2, 0, prezzoMassimo).value_or(0);
+        const qint64 prezzo =
+            NVNumero::centesimi(getCella(r, NVMisure::grigliaPrezzo, QString()), 0, NVDenaro::massimo).value_or(0);
         int pezzi = 0;
         for (int c = primaColonnaMisure; c < NVMisure::grigliaPrezzo; ++c)
             if (misuraVisibile(c) && tabella->item(r, c))
                 pezzi += static_cast<int>(NVNumero::leggi(getCella(r, c, QString()), 0, 0, 100).value_or(0));
         imponibile += pezzi * prezzo;
         pezziTotali += pezzi;
-        tabella->setItem(r, NVMisure::grigliaTotale, creaItem(QString::asprintf("%.2lf", pezzi * prezzo), 2));
+        tabella->setItem(r, NVMisure::grigliaTotale, creaItem(NVDenaro::testo(pezzi * prezzo), 2));
         tabella->setItem(r, NVMisure::grigliaPezzi, creaItem(QString::number(pezzi), 2));
     }
-    labelTotali->setText(QString::asprintf("Totali carico: Imponibile %.2lf Euro (%d pezzi)", imponibile, pezziTotali));
+    labelTotali->setText(
+        tr("Totali carico: Imponibile %1 Euro (%2 pezzi)").arg(NVDenaro::testo(imponibile)).arg(pezziTotali));
     return pezziTotali;
 }
 

@@ -1,5 +1,6 @@
 #include "NVModelloMagazzino.h"
 
+#include "NVDenaro.h"
 #include "NVGuadagno.h"
 #include "NVMisure.h"
 #include "NVTabella.h"
@@ -23,6 +24,11 @@ double comeNumero(const char* testo, unsigned long lunghezza)
     if (!testo || lunghezza == 0)
         return 0.0;
     return std::strtod(std::string(testo, lunghezza).c_str(), nullptr);
+}
+
+qint64 centesimiDi(const char* testo, unsigned long lunghezza)
+{
+    return testo ? NVDenaro::dalServer(testo, static_cast<qsizetype>(lunghezza)) : 0;
 }
 
 } // namespace
@@ -111,10 +117,10 @@ void NVModelloMagazzino::aggiungi(QVector<Riga>& righe, QByteArray& testi, char*
         if (n)
             testi.append(campi[c], static_cast<qsizetype>(n));
     }
-    r.prezzoPub = comeNumero(campi[colonnaPrezzo], lunghezze[colonnaPrezzo]);
+    r.prezzoPub = centesimiDi(campi[colonnaPrezzo], lunghezze[colonnaPrezzo]);
     if (conAcquisto) {
-        r.prezzo = comeNumero(campi[11], lunghezze[11]);
-        r.iva = comeNumero(campi[12], lunghezze[12]);
+        r.prezzo = centesimiDi(campi[colonnaAcquisto], lunghezze[colonnaAcquisto]);
+        r.iva = static_cast<int>(comeNumero(campi[12], lunghezze[12]));
     }
     const char* fattura = campi[ultimo];
     r.fatturato = fattura && !(lunghezze[ultimo] == 1 && fattura[0] == '0');
@@ -125,10 +131,8 @@ QByteArray NVModelloMagazzino::campo(const Riga& r, int colonna) const
 {
     if (colonna == 0)
         return QByteArray::number(r.chiave);
-    if (colonna == colonnaIvato)
-        return QByteArray::number(NVGuadagno::acquistoIvato(r.prezzo, r.iva), 'f', 2);
-    if (colonna == colonnaGuadagno)
-        return QByteArray::number(NVGuadagno::diPezzo(r.prezzoPub, r.prezzo, r.iva), 'f', 2);
+    if (colonna == colonnaIvato || colonna == colonnaGuadagno)
+        return NVDenaro::testo(centesimi(r, colonna)).toLatin1();
     return QByteArray(testo(r, colonna), r.lunghezze[colonna - 1]);
 }
 
@@ -147,15 +151,12 @@ double NVModelloMagazzino::numero(const Riga& r, int colonna) const
     case 0:
         return static_cast<double>(r.chiave);
     case colonnaPrezzo:
-        return r.prezzoPub;
     case colonnaAcquisto:
-        return r.prezzo;
+    case colonnaIvato:
+    case colonnaGuadagno:
+        return static_cast<double>(centesimi(r, colonna));
     case 12:
         return r.iva;
-    case colonnaIvato:
-        return NVGuadagno::acquistoIvato(r.prezzo, r.iva);
-    case colonnaGuadagno:
-        return NVGuadagno::diPezzo(r.prezzoPub, r.prezzo, r.iva);
     default:
         return campo(r, colonna).toDouble();
     }
@@ -209,11 +210,27 @@ QString NVModelloMagazzino::chiave(int riga) const
     return testo(riga, 0);
 }
 
-double NVModelloMagazzino::totale(int colonna) const
+qint64 NVModelloMagazzino::centesimi(const Riga& r, int colonna)
 {
-    double somma = 0.0;
+    switch (colonna) {
+    case colonnaPrezzo:
+        return r.prezzoPub;
+    case colonnaAcquisto:
+        return r.prezzo;
+    case colonnaIvato:
+        return NVGuadagno::acquistoIvato(r.prezzo, r.iva);
+    case colonnaGuadagno:
+        return NVGuadagno::diPezzo(r.prezzoPub, r.prezzo, r.iva);
+    default:
+        return 0;
+    }
+}
+
+qint64 NVModelloMagazzino::totale(int colonna) const
+{
+    qint64 somma = 0;
     for (const Riga& r : righe)
-        somma += numero(r, colonna);
+        somma += centesimi(r, colonna);
     return somma;
 }
 

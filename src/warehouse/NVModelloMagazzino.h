@@ -55,8 +55,9 @@ public:
     // The piece's key of a view row, unpadded.
     QString chiave(int riga) const;
 
-    // Totals of every row, whatever the order.
-    double totale(int colonna) const;
+    // The sum in cents of a money column (5, 11, 13 or 14) over every row,
+    // whatever the order: the sum of the figures the rows show.
+    qint64 totale(int colonna) const;
 
     static QStringList intestazioni();
     static QList<int> larghezze();
@@ -66,9 +67,9 @@ public:
 private:
     struct Riga {
         qint64 chiave;
-        double prezzoPub;
-        double prezzo;
-        double iva;
+        qint64 prezzoPub; // cents
+        qint64 prezzo;    // cents
+        int iva;
         quint32 inizio; // start of this row's texts in `testi`
         quint16 lunghezze[campiTesto - 1];
         bool fatturato;
@@ -77,6 +78,7 @@ private:
     QByteArray campo(const Riga& r, int colonna) const;
     const char* testo(const Riga& r, int colonna) const;
     double numero(const Riga& r, int colonna) const;
+    static qint64 centesimi(const Riga& r, int colonna);
     bool prima(int a, int b, int colonna) const;
     void ordina();
     static void aggiungi(QVector<Riga>& righe, QByteArray& testi, char** campi, const unsigned long* lunghezze,

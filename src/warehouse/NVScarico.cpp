@@ -1,6 +1,7 @@
 #include "NVScarico.h"
 
 #include "NVBarraInfo.h"
+#include "NVDenaro.h"
 #include "NVDialogScarica.h"
 #include "NVFinestra.h"
 #include "NVListaMagazzino.h"
@@ -436,31 +437,33 @@ QString NVScarico::numArticoli() const
     return QString::number(tabella->rowCount());
 }
 
+// Each total is the sum of the cents the rows show; the VAT is the purchase
+// prices with VAT less the purchase prices, so that the three add up.
 QString NVScarico::totPrezzi() const
 {
-    return NVVendita::dueDecimali(tabella->modello()->totale(NVModelloMagazzino::colonnaPrezzo));
+    return NVDenaro::testo(tabella->modello()->totale(NVModelloMagazzino::colonnaPrezzo));
 }
 
 QString NVScarico::totPrezziAcq() const
 {
-    return NVVendita::dueDecimali(tabella->modello()->totale(NVModelloMagazzino::colonnaAcquisto));
+    return NVDenaro::testo(tabella->modello()->totale(NVModelloMagazzino::colonnaAcquisto));
 }
 
 QString NVScarico::totIva() const
 {
     const NVModelloMagazzino* m = tabella->modello();
-    return NVVendita::dueDecimali(m->totale(NVModelloMagazzino::colonnaIvato) -
-                                  m->totale(NVModelloMagazzino::colonnaAcquisto));
+    return NVDenaro::testo(m->totale(NVModelloMagazzino::colonnaIvato) -
+                           m->totale(NVModelloMagazzino::colonnaAcquisto));
 }
 
 QString NVScarico::totPrezziIvato() const
 {
-    return NVVendita::dueDecimali(tabella->modello()->totale(NVModelloMagazzino::colonnaIvato));
+    return NVDenaro::testo(tabella->modello()->totale(NVModelloMagazzino::colonnaIvato));
 }
 
 QString NVScarico::totGuadagno() const
 {
     return tr("Totale guadagno: %1 Euro (%2 pezzi venduti)")
-        .arg(NVVendita::dueDecimali(tabella->modello()->totale(NVModelloMagazzino::colonnaGuadagno)))
+        .arg(NVDenaro::testo(tabella->modello()->totale(NVModelloMagazzino::colonnaGuadagno)))
         .arg(tabella->rowCount());
 }

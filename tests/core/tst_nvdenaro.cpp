@@ -1,4 +1,6 @@
 #include "NVDenaro.h"
+#include "NVGuadagno.h"
+#include "NVTestDb.h"
 
 #include <QTest>
 
@@ -13,7 +15,44 @@ private slots:
     void testo();
     void italiano_data();
     void italiano();
+    void percentuale_data();
+    void percentuale();
+    void dalServer_data();
+    void dalServer();
+    void serverRoundsAsTheProgram();
 };
+
+namespace {
+
+// Amounts whose VAT falls on half a cent or next to it: price, rate, VAT.
+struct Caso {
+    const char* prezzo;
+    int iva;
+    const char* imposta;
+};
+
+const Caso casi[] = {
+    {"10.05", 10, "1.01"},        // 1.005: as a double 10.05 * 0.1 is 1.00499...
+    {"21.15", 10, "2.12"},        // 2.115
+    {"1.15", 10, "0.12"},         // 0.115
+    {"0.05", 10, "0.01"},         // 0.005
+    {"0.25", 22, "0.06"},         // 0.055
+    {"12.50", 21, "2.63"},        // 2.625
+    {"0.04", 10, "0.00"},         // 0.004
+    {"0.15", 10, "0.02"},         // 0.015
+    {"2.35", 10, "0.24"},         // 0.235
+    {"99999.95", 10, "10000.00"}, // 9999.995
+    {"-10.05", 10, "-1.01"},      // half away from zero below zero too
+    {"-0.05", 10, "-0.01"},
+    {"-0.04", 10, "0.00"},
+    {"49999999.95", 22, "10999999.99"}, // 10999999.989
+    {"50000000.00", 100, "50000000.00"},
+    {"-50000000.00", 22, "-11000000.00"},
+    {"33.33", 0, "0.00"},
+    {"33.33", 4, "1.33"}, // 1.3332
+};
+
+} // namespace
 
 void TstNVDenaro::centesimi_data()
 {
@@ -88,6 +127,82 @@ void TstNVDenaro::italiano()
     QFETCH(qint64, centesimi);
     QFETCH(QString, atteso);
     QCOMPARE(NVDenaro::italiano(centesimi), atteso);
+}
+
+void TstNVDenaro::percentuale_data()
+{
+    QTest::addColumn<QString>("prezzo");
+    QTest::addColumn<int>("iva");
+    QTest::addColumn<QString>("imposta");
+    for (const Caso& c : casi)
+        QTest::addRow("%s at %d", c.prezzo, c.iva)
+            << QString::fromLatin1(c.prezzo) << c.iva << QString::fromLatin1(c.imposta);
+}
+
+void TstNVDenaro::percentuale()
+{
+    QFETCH(QString, prezzo);
+    QFETCH(int, iva);
+    QFETCH(QString, imposta);
+    const qint64 centesimi = NVDenaro::dalServer(prezzo);
+    QCOMPARE(NVDenaro::testo(NVDenaro::percentuale(centesimi, iva)), imposta);
+    QCOMPARE(NVGuadagno::acquistoIvato(centesimi, iva), centesimi + NVDenaro::dalServer(imposta));
+}
+
+void TstNVDenaro::dalServer_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<qint64>("atteso");
+    QTest::newRow("price") << "12.50" << qint64(1250);
+    QTest::newRow("negative") << "-0.05" << qint64(-5);
+    QTest::newRow("whole") << "7" << qint64(700);
+    QTest::newRow("one decimal") << "7.5" << qint64(750);
+    QTest::newRow("NULL") << "" << qint64(0);
+    QTest::newRow("sum beyond a price") << "123456789012.34" << qint64(12345678901234);
+    QTest::newRow("third decimal below half") << "1.0049" << qint64(100);
+    QTest::newRow("third decimal half") << "1.005" << qint64(101);
+    QTest::newRow("negative half") << "-1.005" << qint64(-101);
+}
+
+void TstNVDenaro::dalServer()
+{
+    QFETCH(QString, testo);
+    QTEST(NVDenaro::dalServer(testo), "atteso");
+}
+
+// The server's figures, piece by piece and summed, are the program's to the
+// cent: the same VAT, the same price with VAT, the same profit.
+void TstNVDenaro::serverRoundsAsTheProgram()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    qint64 sommaIva = 0;
+    qint64 sommaGuadagno = 0;
+    for (const Caso& c : casi) {
+        QVERIFY(db.esegui(QStringLiteral("INSERT INTO articoli (prezzo, prezzo_pub, iva) VALUES (%1, 35.00, %2)")
+                              .arg(QLatin1String(c.prezzo))
+                              .arg(c.iva)
+                              .toLatin1()));
+        const qint64 prezzo = NVDenaro::dalServer(QLatin1String(c.prezzo));
+        sommaIva += NVDenaro::percentuale(prezzo, c.iva);
+        sommaGuadagno += NVGuadagno::diPezzo(3500, prezzo, c.iva);
+    }
+    const QList<QStringList> righe =
+        db.campi(QStringLiteral("SELECT prezzo,iva,%1,%2 FROM articoli ORDER BY articoloID")
+                     .arg(NVGuadagno::sqlIvaAcquisto(), NVGuadagno::sql())
+                     .toLatin1());
+    QCOMPARE(righe.size(), int(std::size(casi)));
+    for (int i = 0; i < righe.size(); ++i) {
+        const qint64 prezzo = NVDenaro::dalServer(righe[i][0]);
+        QCOMPARE(righe[i][2], QString::fromLatin1(casi[i].imposta));
+        QCOMPARE(NVDenaro::dalServer(righe[i][3]), NVGuadagno::diPezzo(3500, prezzo, casi[i].iva));
+    }
+    const QStringList somme = db.campi(QStringLiteral("SELECT SUM(%1),SUM(%2) FROM articoli")
+                                           .arg(NVGuadagno::sqlIvaAcquisto(), NVGuadagno::sql())
+                                           .toLatin1())
+                                  .value(0);
+    QCOMPARE(somme.value(0), NVDenaro::testo(sommaIva));
+    QCOMPARE(somme.value(1), NVDenaro::testo(sommaGuadagno));
 }
 
 QTEST_GUILESS_MAIN(TstNVDenaro)

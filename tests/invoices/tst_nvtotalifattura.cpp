@@ -29,10 +29,16 @@ void TstNVTotaliFattura::totali_data()
     QTest::newRow("100 at 20") << Righe{{"100", "20"}} << 1 << "100.00"
                                << "20.00"
                                << "120.00";
-    // The VAT of a rate is rounded once, on its sum: row by row would give 0.02.
+    // Each row's VAT is rounded once, 0.005 to 0.01, and the rows' VAT summed:
+    // the total is the sum of the rows' totals.
     QTest::newRow("two of 0.05 at 10") << Righe{{"0.05", "10"}, {"0.05", "10"}} << 2 << "0.10"
-                                       << "0.01"
-                                       << "0.11";
+                                       << "0.02"
+                                       << "0.12";
+    // 1.005 + 2.115 + 2.625 + 0.055 half up row by row: 1.01 + 2.12 + 2.63 + 0.06.
+    QTest::newRow("half cents row by row")
+        << Righe{{"10.05", "10"}, {"21.15", "10"}, {"12.50", "21"}, {"0.25", "22"}} << 4 << "43.95"
+        << "5.82"
+        << "49.77";
     QTest::newRow("0.25 at 22 rounds half up") << Righe{{"0.25", "22"}} << 1 << "0.25"
                                                << "0.06"
                                                << "0.31";

@@ -232,6 +232,14 @@ void TstNVDocumenti::invoiceFiguresEqualTheForm_data()
                                  << QStringList{"I.V.A. 4% (Euro): 0.50", "I.V.A. 10% (Euro): 4.00",
                                                 "I.V.A. 22% (Euro): 22.06"}
                                  << 4;
+    // Each row's VAT rounded once, the rate's the sum of its rows': 10 % on
+    // 1.005, 2.115 and 0.005 is 3.14 (on the rate's 31.25 it would be 3.13).
+    QTest::newRow("half cents row by row")
+        << QByteArray("(31, 'H1', 'Sandalo', '10.05', 10, 1, 1, 1), (32, 'H2', 'Stivale', '21.15', 10, 1, 1, 1), "
+                      "(33, 'H3', 'Ciabatta', '0.25', 22, 1, 1, 1)")
+        << QByteArray("(1, 1, 'R', 'Riparazione', '12.50', 21), (2, 1, 'L', 'Lacci', '0.05', 10)")
+        << QStringList{"5", "44.00", "5.83", "49.83"}
+        << QStringList{"I.V.A. 10% (Euro): 3.14", "I.V.A. 21% (Euro): 2.63", "I.V.A. 22% (Euro): 0.06"} << 5;
     QTest::newRow("a piece and an extra row alike")
         << QByteArray("(5, 'X', 'Lucidatura', '10.00', 22, 1, 1, 1)")
         << QByteArray("(5, 1, 'X', 'Lucidatura', '10.00', 22)") << QStringList{"2", "20.00", "4.40", "24.40"}

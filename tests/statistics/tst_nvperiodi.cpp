@@ -84,9 +84,9 @@ void TstNVPeriodi::serie()
     QFETCH(QVector<double>, valori);
     QFETCH(double, media);
     QList<NVPeriodi::Giorno> giorni{
-        {QDate(2009, 12, 31), 50.5}, {QDate(2010, 1, 2), 9.5}, {QDate(2009, 12, 31), -20}, {QDate(), 1000}};
+        {QDate(2009, 12, 31), 5050}, {QDate(2010, 1, 2), 950}, {QDate(2009, 12, 31), -2000}, {QDate(), 100000}};
     if (raggruppamento == R::Anni)
-        giorni.append({QDate(2007, 12, 31), 100});
+        giorni.append({QDate(2007, 12, 31), 10000});
     const NVPeriodi::Serie s = NVPeriodi::serie(giorni, R(raggruppamento), 1000);
     QCOMPARE(s.etichette, etichette);
     QCOMPARE(s.valori, valori);
@@ -96,7 +96,7 @@ void TstNVPeriodi::serie()
 void TstNVPeriodi::nothingSoldGivesNoBarAndZeroAverage()
 {
     for (const QList<NVPeriodi::Giorno>& giorni :
-         {QList<NVPeriodi::Giorno>{}, QList<NVPeriodi::Giorno>{{QDate(), 10}}}) {
+         {QList<NVPeriodi::Giorno>{}, QList<NVPeriodi::Giorno>{{QDate(), 1000}}}) {
         const NVPeriodi::Serie s = NVPeriodi::serie(giorni, R::Mesi, 1000);
         QVERIFY(s.etichette.isEmpty());
         QVERIFY(s.valori.isEmpty());
@@ -109,7 +109,7 @@ void TstNVPeriodi::manyPeriodsShareBars()
     // Ten days with at most four bars: three days a bar, the last bar one day.
     QList<NVPeriodi::Giorno> giorni;
     for (int d = 1; d <= 10; ++d)
-        giorni.append({QDate(2009, 7, d), double(d)});
+        giorni.append({QDate(2009, 7, d), d * 100});
     const NVPeriodi::Serie s = NVPeriodi::serie(giorni, R::Giorni, 4);
     QCOMPARE(s.etichette, (QStringList{"01-07-09", "04-07-09", "07-07-09", "10-07-09"}));
     QCOMPARE(s.valori, (QVector<double>{6, 15, 24, 10}));
@@ -119,7 +119,7 @@ void TstNVPeriodi::manyPeriodsShareBars()
 void TstNVPeriodi::farApartDatesEnd()
 {
     // A mistyped year far back must not make millions of bars.
-    const QList<NVPeriodi::Giorno> giorni{{QDate(1000, 1, 1), 1}, {QDate(9999, 12, 31), 2}};
+    const QList<NVPeriodi::Giorno> giorni{{QDate(1000, 1, 1), 100}, {QDate(9999, 12, 31), 200}};
     const NVPeriodi::Serie s = NVPeriodi::serie(giorni, R::Giorni, 4000);
     QVERIFY(s.valori.size() <= 4000);
     QCOMPARE(s.valori.first() + s.valori.last(), 3.0);

@@ -1,8 +1,11 @@
 #include "FintoModale.h"
 #include "NVBarraInfo.h"
+#include "NVDenaro.h"
 #include "NVFinestra.h"
 #include "NVGrafico.h"
 #include "NVIngombri.h"
+#include "NVModelloMagazzino.h"
+#include "NVScala.h"
 #include "NVScarico.h"
 #include "NVStampante.h"
 #include "NVStat.h"
@@ -32,6 +35,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -207,6 +211,7 @@ private slots:
     void unreadablePasswordRevealsNothing();
     void profitAgreesEverywhere_data();
     void profitAgreesEverywhere();
+    void halfCentShopAddsUpEverywhere();
     void purchasePriceStateAgrees_data();
     void purchasePriceStateAgrees();
     void trend_data();
@@ -422,6 +427,265 @@ void TstNVStat::profitAgreesEverywhere()
     QCOMPARE(n.scarico()->labelGuadagno->text(),
              QStringLiteral("Totale guadagno: %1 Euro (%2 pezzi venduti)").arg(guadagno).arg(pezzi.size()));
     QVERIFY(n.scarico()->labelGuadagno->isVisibleTo(n.scarico()));
+    QCOMPARE(n.errori(), QStringList());
+}
+
+namespace {
+
+// The half-cent shop: pieces whose VAT on the purchase or the sale price
+// falls on half a cent, with each piece's figures worked out by hand, VAT
+// rounded half up: purchase VAT, sale VAT and (sold pieces) profit.
+struct PezzoMezzo {
+    int stato;
+    const char* prezzo;
+    int iva;
+    const char* ivaAcquisto;
+    const char* pubblico;
+    const char* ivaVendita;
+    const char* guadagno;
+    const char* venduto;
+    const char* cliente;
+    const char* fornitore;
+    const char* tipo;
+    const char* fatturato; // invoicing day, "" when not invoiced
+};
+
+const PezzoMezzo negozioMezzo[] = {
+    {1, "10.05", 10, "1.01", "20.00", "2.00", "8.94", "2026-01-10", "Bianchi", "Alfa", "Sandali", "2026-01-10"},
+    {1, "21.15", 10, "2.12", "35.05", "3.51", "11.78", "2026-01-20", "Neri", "Beta", "Stivali", "2026-01-21"},
+    {1, "1.15", 10, "0.12", "5.00", "0.50", "3.73", "2026-02-03", "Bianchi", "Beta", "Sandali", ""},
+    {1, "12.50", 21, "2.63", "30.00", "6.30", "14.87", "2026-02-14", "Verdi", "Alfa", "Stivali", ""},
+    {1, "0.25", 22, "0.06", "1.25", "0.28", "0.94", "2026-03-01", "Neri", "Gamma", "Sandali", ""},
+    {1, "2.35", 10, "0.24", "2.00", "0.20", "-0.59", "2025-12-31", "Verdi", "Gamma", "Stivali", ""},
+    {1, "40.45", 10, "4.05", "60.05", "6.01", "15.55", "2025-12-31", "Bianchi", "Alfa", "Sandali", "2025-12-31"},
+    {1, "0.05", 10, "0.01", "0.15", "0.02", "0.09", "2026-03-01", "Verdi", "Beta", "Stivali", "2026-03-02"},
+    {0, "3.35", 10, "0.34", "9.00", "0.90", "", "", "", "Alfa", "Sandali", ""},
+    {0, "7.85", 10, "0.79", "19.00", "1.90", "", "", "", "Beta", "Stivali", ""},
+    {0, "0.45", 10, "0.05", "1.00", "0.10", "", "", "", "Gamma", "Sandali", ""},
+    {2, "5.55", 10, "0.56", "12.00", "1.20", "", "2026-04-01", "", "Alfa", "Sandali", ""},
+    {2, "12.50", 21, "2.63", "30.00", "6.30", "", "2026-04-01", "", "Beta", "Stivali", ""},
+};
+
+qint64 c(const char* testo)
+{
+    return NVDenaro::dalServer(QLatin1String(testo));
+}
+
+QString e(qint64 centesimi)
+{
+    return NVDenaro::testo(centesimi);
+}
+
+// Hand sums of a shop's pieces: by state, and the profit of the sold ones by
+// a key of the piece.
+struct Somme {
+    qint64 acquisto = 0, iva = 0, pubblico = 0, ivaVendita = 0, guadagno = 0;
+    int pezzi = 0;
+    void aggiungi(const PezzoMezzo& p)
+    {
+        acquisto += c(p.prezzo);
+        iva += c(p.ivaAcquisto);
+        pubblico += c(p.pubblico);
+        ivaVendita += c(p.ivaVendita);
+        guadagno += c(p.guadagno);
+        ++pezzi;
+    }
+};
+
+Somme sommeDi(const std::function<bool(const PezzoMezzo&)>& scelta)
+{
+    Somme s;
+    for (const PezzoMezzo& p : negozioMezzo)
+        if (scelta(p))
+            s.aggiungi(p);
+    return s;
+}
+
+// The profit of the sold pieces by the key `chiave` gives each.
+QMap<QString, qint64> guadagnoPer(const std::function<QString(const PezzoMezzo&)>& chiave)
+{
+    QMap<QString, qint64> somme;
+    for (const PezzoMezzo& p : negozioMezzo)
+        if (p.stato == 1)
+            somme[chiave(p)] += c(p.guadagno);
+    return somme;
+}
+
+} // namespace
+
+// Every place that shows money over the same pieces shows the hand sum of
+// the pieces' cents, and every total with VAT is its total plus its VAT: the
+// warehouse rows, totals bar and profit line, the stock list, the summary
+// and its printout, the trend by year, month and day and the breakdown by
+// customer, supplier and type, with their printouts.
+void TstNVStat::halfCentShopAddsUpEverywhere()
+{
+    Negozio n;
+    const QStringList clienti{"Bianchi", "Neri", "Verdi"};
+    const QStringList fornitori{"Alfa", "Beta", "Gamma"};
+    const QStringList tipi{"Sandali", "Stivali"};
+    for (int i = 0; i < 3; ++i) {
+        n.db.esegui(QStringLiteral("INSERT INTO clienti (clienteID, nome) VALUES (%1, '%2')")
+                        .arg(i + 1)
+                        .arg(clienti[i])
+                        .toLatin1());
+        n.db.esegui(QStringLiteral("INSERT INTO fornitori (fornitoreID, nome) VALUES (%1, '%2')")
+                        .arg(i + 1)
+                        .arg(fornitori[i])
+                        .toLatin1());
+    }
+    for (int i = 0; i < 2; ++i)
+        n.db.esegui(QStringLiteral("INSERT INTO tipi_articolo (tipo_articoloID, descrizione) VALUES (%1, '%2')")
+                        .arg(i + 1)
+                        .arg(tipi[i])
+                        .toLatin1());
+    for (const PezzoMezzo& p : negozioMezzo) {
+        const bool fatturato = *p.fatturato;
+        n.pezzo(fornitori.indexOf(p.fornitore) + 1, clienti.indexOf(p.cliente) + 1, tipi.indexOf(p.tipo) + 1, p.stato,
+                p.prezzo, p.pubblico, p.iva, *p.venduto ? p.venduto : "0000-00-00", fatturato ? 1 : 0,
+                fatturato ? p.fatturato : "0000-00-00");
+    }
+    const auto stato = [](int s) { return [s](const PezzoMezzo& p) { return p.stato == s; }; };
+    const Somme venduti = sommeDi(stato(1));
+    const Somme giacenti = sommeDi(stato(0));
+    const Somme resi = sommeDi(stato(2));
+    const Somme fatture = sommeDi([](const PezzoMezzo& p) { return *p.fatturato != 0; });
+    const Somme fattureAnno = sommeDi([](const PezzoMezzo& p) { return QByteArray(p.fatturato).startsWith("2026"); });
+    n.apri();
+    n.finestra->getStampante()->getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    // Purchase prices revealed on the screen shown: the warehouse menu's
+    // action, or the statistics' button.
+    const auto rivela = [&n] {
+        if (n.finestra->passwordChecked())
+            return;
+        if (n.stat->isVisibleTo(n.finestra.get())) {
+            n.premiPrezzi("norvel");
+        } else {
+            n.rispondiPassword("norvel");
+            n.prezzoMenu()->trigger();
+        }
+        QVERIFY(n.finestra->passwordChecked());
+    };
+    QStringList difformi;
+    const auto confronta = [&difformi](const QString& dove, const QString& visto, const QString& atteso) {
+        if (visto != atteso)
+            difformi << QStringLiteral("%1: %2, hand sum %3").arg(dove, visto, atteso);
+    };
+
+    // The warehouse: each row, the bar and the profit line, sold and in stock.
+    NVScarico* scarico = n.scarico();
+    for (int s : {1, 0, 2}) {
+        s == 1 ? n.finestra->vendutaMerce() : s == 0 ? n.finestra->scaricoMerce() : n.finestra->resoMerce();
+        rivela();
+        scarico->checkData->setChecked(true);
+        scarico->visMagazzino();
+        const Somme attese = sommeDi(stato(s));
+        const QString dove = QStringLiteral("warehouse state %1").arg(s);
+        QCOMPARE(scarico->tabella->rowCount(), attese.pezzi);
+        for (int r = 0; r < scarico->tabella->rowCount(); ++r) {
+            const auto testo = [&](int colonna) { return scarico->tabella->modello()->testo(r, colonna); };
+            const auto p = std::find_if(std::begin(negozioMezzo), std::end(negozioMezzo), [&](const PezzoMezzo& x) {
+                return x.stato == s && testo(11) == QLatin1String(x.prezzo) && testo(5) == QLatin1String(x.pubblico);
+            });
+            QVERIFY(p != std::end(negozioMezzo));
+            confronta(dove + " row " + testo(0) + " with VAT", testo(13), e(c(p->prezzo) + c(p->ivaAcquisto)));
+            if (s == 1)
+                confronta(dove + " row " + testo(0) + " profit", testo(14), QLatin1String(p->guadagno));
+        }
+        const auto barra = [scarico](int campo) { return scarico->barraInfo->valori[campo - 1]->text(); };
+        confronta(dove + " bar prices", barra(2), e(attese.pubblico));
+        confronta(dove + " bar purchase", barra(3), e(attese.acquisto));
+        confronta(dove + " bar VAT", barra(4), e(attese.iva));
+        confronta(dove + " bar with VAT", barra(5), e(attese.acquisto + attese.iva));
+        confronta(dove + " bar adds up", e(c(qPrintable(barra(3))) + c(qPrintable(barra(4)))), barra(5));
+        if (s == 1)
+            confronta(dove + " profit line", scarico->labelGuadagno->text(),
+                      QStringLiteral("Totale guadagno: %1 Euro (%2 pezzi venduti)")
+                          .arg(e(attese.guadagno))
+                          .arg(attese.pezzi));
+        if (s == 0) {
+            n.modale.rispondi(QDialog::Accepted);
+            n.finestra->getStampante()->stampaMagazzino(scarico->tabella, scarico);
+            const QString lista = pdfTesto(documento("Magazzino 2026-06-15 10.30.pdf"));
+            for (qint64 cifra : {attese.acquisto, attese.iva, attese.acquisto + attese.iva})
+                if (!lista.contains(e(cifra)))
+                    difformi << QStringLiteral("stock list: no %1 in %2").arg(e(cifra), lista);
+        }
+    }
+
+    // The summary and its printout.
+    n.finestra->visStatistiche();
+    rivela();
+    n.stat->tab->setCurrentIndex(1);
+    n.stat->tab->setCurrentIndex(0);
+    const QList<std::pair<QString, QString>> riepilogo{
+        {"Totale ricavo (Euro):", e(venduti.pubblico)},
+        {"Totale iva ricavo (Euro):", e(venduti.ivaVendita)},
+        {"Totale ricavo ivato (Euro):", e(venduti.pubblico + venduti.ivaVendita)},
+        {"Totale guadagno (Euro):", e(venduti.guadagno)},
+        {"Totale giacenza (Euro):", e(giacenti.acquisto)},
+        {"Totale iva giacenza (Euro):", e(giacenti.iva)},
+        {"Totale giacenza ivato (Euro):", e(giacenti.acquisto + giacenti.iva)},
+        {"Totale reso (Euro):", e(resi.acquisto)},
+        {"Totale iva reso (Euro):", e(resi.iva)},
+        {"Totale reso ivato (Euro):", e(resi.acquisto + resi.iva)},
+        {"Totale fatture (Euro):", e(fatture.pubblico) + " (ivato: " + e(fatture.pubblico + fatture.ivaVendita) + ")"},
+        {"Totale fatture corrente anno (Euro):",
+         e(fattureAnno.pubblico) + " (ivato: " + e(fattureAnno.pubblico + fattureAnno.ivaVendita) + ")"}};
+    n.modale.rispondi(QDialog::Accepted);
+    n.stat->pulsanteRiepilogo->click();
+    const QString stampato = pdfTesto(documento("Statistiche riepilogo 2026-06-15 10.30.pdf")).simplified();
+    for (const auto& [didascalia, cifra] : riepilogo) {
+        if (!n.riepilogo().contains(didascalia + " " + cifra))
+            difformi << QStringLiteral("summary: no \"%1 %2\" in %3").arg(didascalia, cifra, n.riepilogo());
+        if (!stampato.contains(cifra))
+            difformi << QStringLiteral("summary printout: no %1 for \"%2\"").arg(cifra, didascalia);
+    }
+
+    // The trend by year, month and day, and the breakdown, with printouts.
+    const auto grafico = [&](NVGrafico* g, const QMap<QString, qint64>& attese, const QString& dove,
+                             const QString& stampa) {
+        qint64 somma = 0;
+        for (int i = 0; i < g->numeroBarre(); ++i) {
+            const QString cifra = NVScala::testo(g->valore(i));
+            confronta(dove + " " + g->etichetta(i), cifra, e(attese.value(g->etichetta(i))));
+            somma += c(qPrintable(cifra));
+        }
+        confronta(dove + " sum of the bars", e(somma), e(venduti.guadagno));
+        n.modale.rispondi(QDialog::Accepted);
+        (g == n.stat->graficoAndamenti ? n.stat->pulsanteAndamenti : n.stat->pulsanteStatistiche)->click();
+        const QString pdf = pdfTesto(documento(stampa + " 2026-06-15 10.30.pdf"));
+        for (int i = 0; i < g->numeroBarre(); ++i)
+            if (attese.contains(g->etichetta(i)) && !pdf.contains(NVScala::testo(g->valore(i))))
+                difformi << dove + " printout: no " + NVScala::testo(g->valore(i));
+    };
+    static const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    const QList<std::pair<QString, std::function<QString(const PezzoMezzo&)>>> periodi{
+        {"anni", [](const PezzoMezzo& p) { return QString::fromLatin1(p.venduto).left(4); }},
+        {"mesi",
+         [](const PezzoMezzo& p) {
+             return italiano.toString(QDate::fromString(p.venduto, Qt::ISODate), QStringLiteral("MMM-yy"));
+         }},
+        {"giorni", [](const PezzoMezzo& p) { return QDate::fromString(p.venduto, Qt::ISODate).toString("dd-MM-yy"); }}};
+    for (int periodo = 0; periodo < 3; ++periodo) {
+        n.stat->comboPeriodo->setCurrentIndex(periodo);
+        n.finestra->visStatAndamenti();
+        rivela();
+        n.finestra->visStatAndamenti();
+        grafico(n.stat->graficoAndamenti, guadagnoPer(periodi[periodo].second), "trend by " + periodi[periodo].first,
+                "Statistiche andamento per " + periodi[periodo].first);
+    }
+    const QList<std::pair<QString, std::function<QString(const PezzoMezzo&)>>> ripartizioni{
+        {"clienti", [](const PezzoMezzo& p) { return QString::fromLatin1(p.cliente); }},
+        {"fornitori", [](const PezzoMezzo& p) { return QString::fromLatin1(p.fornitore); }},
+        {"tipologia merce", [](const PezzoMezzo& p) { return QString::fromLatin1(p.tipo); }}};
+    for (int r = 0; r < 3; ++r) {
+        n.stat->comboStatistiche->setCurrentIndex(r);
+        n.finestra->visStatStatistiche();
+        grafico(n.stat->graficoStatistiche, guadagnoPer(ripartizioni[r].second),
+                "breakdown by " + ripartizioni[r].first, "Statistiche vendite per " + ripartizioni[r].first);
+    }
+    QVERIFY2(difformi.isEmpty(), qPrintable(difformi.join('\n')));
     QCOMPARE(n.errori(), QStringList());
 }
 

@@ -371,7 +371,8 @@ void TstNVServizio::prezzoIvato()
     QStringList riga;
     for (int c = 0; c < 7; ++c)
         riga << griglia->tabella->item(0, c)->text();
-    QCOMPARE(riga, QStringList({"1", "R1", "Risuolatura", "0.99", "20", "1.18", "cuoio"}));
+    // 0.99 plus 0.198 of VAT rounded to 0.20: what an invoice row of it costs.
+    QCOMPARE(riga, QStringList({"1", "R1", "Risuolatura", "0.99", "20", "1.19", "cuoio"}));
     QCOMPARE(griglia->tabella->item(0, 5)->textAlignment(), int(Qt::AlignRight));
     QCOMPARE(griglia->tabella->item(0, 1)->textAlignment(), int(Qt::AlignLeft));
     QVERIFY(griglia->tabella->isColumnHidden(0));
