@@ -1,8 +1,8 @@
 #include "NVGrigliaSer.h"
 
 #include "NVEscape.h"
+#include "NVFiltroImporto.h"
 #include "NVModale.h"
-#include "NVNumero.h"
 #include "NVOrdinamentoSospeso.h"
 #include "NVRicerca.h"
 #include "NVTabella.h"
@@ -38,11 +38,9 @@ void NVGrigliaSer::ridimensiona(int w, int h)
 QString NVGrigliaSer::istruzioneRicerca(const QStringList& testi)
 {
     NVRicerca ricerca(QStringLiteral("servizi"), QStringLiteral("*,TRUNCATE(prezzo+prezzo*iva/100,2) AS ivato"));
-    // A price looked for as typed the Italian way, "12,5", is found as 12.50.
-    const QString prezzo = NVNumero::filtro(testi.value(2));
     ricerca.contiene(QStringLiteral("articolo"), testi.value(0))
         .contiene(QStringLiteral("descrizione"), testi.value(1))
-        .contiene(QStringLiteral("prezzo"), prezzo)
+        .importo(QStringLiteral("prezzo"), testi.value(2))
         .uguale(QStringLiteral("iva"), testi.value(3))
         .contiene(QStringLiteral("note"), testi.value(4));
     return ricerca.istruzione(QStringLiteral("descrizione"));
@@ -52,6 +50,12 @@ void NVGrigliaSer::visServizi()
 {
     const QStringList testi{campoCodice->text(), campoDescrizione->text(), campoPrezzo->text(), campoIva->text(),
                             campoNote->text()};
+    const QString prezzo = NVFiltroImporto::rifiuto(tr("Prezzo"), testi.value(2));
+    if (!prezzo.isEmpty()) {
+        tabella->setRowCount(0);
+        NVModale::mostra(msgAvviso, prezzo);
+        return;
+    }
     elenca(
         istruzioneRicerca(testi),
         [](const NVRisultato& r) {
