@@ -2,11 +2,11 @@
 
 #include "NVDenaro.h"
 #include "NVEscape.h"
+#include "NVFiltroImporto.h"
 #include "NVFinestra.h"
 #include "NVGuadagno.h"
 #include "NVMisure.h"
 #include "NVModale.h"
-#include "NVNumero.h"
 #include "NVTabella.h"
 #include "NVTempo.h"
 #include "NVTotaliFattura.h"
@@ -184,9 +184,9 @@ QString NVDialogPezzi::istruzioneRicerca() const
                           QStringLiteral("%'");
     if (!editMisura->text().isEmpty())
         condizioni << QStringLiteral("misura=") + sqlValore(editMisura->text());
-    if (!editPrezzo->text().isEmpty())
-        condizioni << QStringLiteral("prezzo_pub LIKE '%") + escapeLike(NVNumero::filtro(editPrezzo->text())) +
-                          QStringLiteral("%'");
+    const QString prezzo = NVFiltroImporto::condizione(QStringLiteral("prezzo_pub"), editPrezzo->text());
+    if (!prezzo.isEmpty())
+        condizioni << prezzo;
     const QString stato = comboStato->currentData().toString();
     condizioni << condizioniDocumento(stato);
     if (stato == documento.stato && !checkNoData->isChecked())
@@ -199,13 +199,15 @@ QString NVDialogPezzi::istruzioneRicerca() const
            condizioni.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY articoli.ts");
 }
 
-// A bar code that is no label's, or a date of the range that names no day,
-// finds nothing rather than other pieces.
+// A bar code that is no label's, a price that is no amount, or a date of the
+// range that names no day, finds nothing rather than other pieces.
 QString NVDialogPezzi::erroreFiltri()
 {
-    const QString codice = NVVendita::erroreCodice(editCodiceBarre->text());
-    if (!codice.isEmpty() || comboStato->currentData().toString() != documento.stato || checkNoData->isChecked())
-        return codice;
+    QString errore = NVVendita::erroreCodice(editCodiceBarre->text());
+    if (errore.isEmpty())
+        errore = NVFiltroImporto::rifiuto(tr("Prezzo"), editPrezzo->text());
+    if (!errore.isEmpty() || comboStato->currentData().toString() != documento.stato || checkNoData->isChecked())
+        return errore;
     return NVCampoData::erroreIntervallo(dataDal, dataAl);
 }
 

@@ -1,6 +1,7 @@
 #include "NVRicerca.h"
 
 #include "NVEscape.h"
+#include "NVFiltroImporto.h"
 
 namespace {
 
@@ -41,6 +42,14 @@ NVRicerca& NVRicerca::uguale(const QString& colonna, const QString& testo)
 {
     if (!testo.isEmpty())
         condizioni << colonna + QLatin1Char('=') + sqlValore(testo);
+    return *this;
+}
+
+NVRicerca& NVRicerca::importo(const QString& colonna, const QString& testo)
+{
+    const QString condizione = NVFiltroImporto::condizione(colonna, testo);
+    if (!condizione.isEmpty())
+        condizioni << condizione;
     return *this;
 }
 

@@ -22,6 +22,10 @@ public:
     NVRicerca& iniziaCon(const QString& colonna, const QString& testo);
     // column='text'
     NVRicerca& uguale(const QString& colonna, const QString& testo);
+    // An amount typed in a filter, as NVFiltroImporto reads it: the whole
+    // part or the exact amount. A refused text adds nothing: check it first
+    // with NVFiltroImporto::rifiuto.
+    NVRicerca& importo(const QString& colonna, const QString& testo);
 
     // The search of the customer and supplier grids: name, street, town,
     // province, phone and mobile contain their texts, partita IVA or codice

@@ -187,15 +187,6 @@ QString conMigliaia(QString cifre)
     return cifre;
 }
 
-QString filtro(const QString& testo)
-{
-    const qsizetype virgola = testo.indexOf(QLatin1Char(','));
-    if (virgola < 0)
-        return testo;
-    return testo.left(virgola).remove(QLatin1Char('.')) + QLatin1Char('.') +
-           testo.mid(virgola + 1).replace(QLatin1Char(','), QLatin1Char('.'));
-}
-
 QString messaggioIntero(const QString& campo, double minimo, double massimo)
 {
     return QCoreApplication::translate("NVNumero", "%1 errato: inserisci un numero intero da %2 a %3.")

@@ -47,11 +47,6 @@ QString rifiuto(const QString& campo, const QString& testo, int decimali, double
 // writes them: "1234567" -> "1.234.567".
 QString conMigliaia(QString cifre);
 
-// A search filter on an amount, as the server writes amounts: the decimal
-// comma becomes a point and the thousands points before it go ("1.234,5" ->
-// "1234.5"); a text without a comma stays as it is.
-QString filtro(const QString& testo);
-
 // The request shown when a typed whole number is refused: names the field
 // and the accepted range.
 QString messaggioIntero(const QString& campo, double minimo, double massimo);

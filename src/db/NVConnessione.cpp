@@ -71,6 +71,7 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb, unsigned int ris
     chiudi();
     ultimoCodice = 0;
     caduta = false;
+    senzaRisposta = false;
     ultimoErrore = imp.difetto(conDb);
     if (!ultimoErrore.isEmpty())
         return false;
@@ -95,6 +96,7 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb, unsigned int ris
                             db.isEmpty() ? nullptr : db.constData(), porta, nullptr, 0)) {
         ultimoCodice = mysql_errno(handle.get());
         ultimoErrore = testoErrore(handle.get());
+        senzaRisposta = Orologio::now() - apertura >= std::chrono::seconds(secondiConnessione);
         return false;
     }
     chiusuraBrusca(handle.get());

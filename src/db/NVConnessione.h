@@ -89,6 +89,9 @@ public:
     // the server or the link stopped answering, or the server ended it. It
     // has been dropped.
     bool isCaduta() const { return caduta; }
+    // True when the last attempt to connect failed only after waiting the
+    // whole connection bound: the server never answered.
+    bool isSenzaRisposta() const { return senzaRisposta; }
     // True when the last statement gave up waiting for a lock another
     // connection holds, or was chosen as a deadlock's victim.
     bool isOccupata() const;
@@ -113,6 +116,7 @@ private:
     QString ultimoErrore;
     unsigned int ultimoCodice = 0;
     bool caduta = false;
+    bool senzaRisposta = false;
     // The server as the settings name it, and this session on it.
     QByteArray server;
     NVAbbandonate::Sessione sessione;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The error numbers of the server and of its client library, by what they
 // mean to the program: the connection's own and the dump tool's failures
 // are read the same way.
@@ -15,5 +17,12 @@ bool archivioOccupato(unsigned int codice);
 // One connection too many: the server's limit, the global one per account,
 // the account's own.
 bool serverPieno(unsigned int codice);
+
+// Why connecting failed, in the user's words: the server's error number
+// `codice` read as refused, no answer (`senzaRisposta`: the whole bound was
+// waited), unknown host, user or password refused, database missing. The
+// server's own text is for the log alone.
+QString motivoCollegamento(unsigned int codice, bool senzaRisposta, const QString& server, const QString& porta,
+                           const QString& utente, const QString& database);
 
 } // namespace NVErroreServer

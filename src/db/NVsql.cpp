@@ -2,6 +2,7 @@
 
 #include "NVChiaviDb.h"
 #include "NVCursoreOccupato.h"
+#include "NVErroreServer.h"
 #include "NVEscape.h"
 #include "NVIstruzione.h"
 #include "NVModale.h"
@@ -218,6 +219,8 @@ int NVsql::codice() const
 void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
 {
     erroreServer = conn.erroreServer();
+    codiceServer = conn.codiceErrore();
+    senzaRisposta = conn.isSenzaRisposta();
     if (conn.isPiena())
         guasto = Guasto::pieno;
     else if (conn.isCaduta())
@@ -456,6 +459,14 @@ QString NVsql::messaggioErrore() const
         return tr("Query errata!\nL'operazione non è stata eseguita: i dettagli sono nel registro del programma.");
     }
     return QString();
+}
+
+QString NVsql::motivoGuasto() const
+{
+    if (guasto == Guasto::script)
+        return erroreServer;
+    return NVErroreServer::motivoCollegamento(codiceServer, senzaRisposta, getServerAddr(), getServerPort(),
+                                              getUserLog(), getDbName());
 }
 
 QString NVsql::messaggioServerPerso()

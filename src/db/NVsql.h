@@ -46,6 +46,11 @@ public:
     int getRighe() const { return righe; }
     // The server's own text for the last failure.
     QString getErroreServer() const { return erroreServer; }
+    // The last failure in the user's words, for the settings dialog: what
+    // stopped the connection (NVErroreServer::motivoCollegamento), or the
+    // program's own reason for a step of the set-up. The server's text is
+    // in the log.
+    QString motivoGuasto() const;
     // True when the last operation gave up waiting for a lock that another
     // workstation holds, or lost a deadlock to it: the archive is in use.
     bool isOccupato() const { return guasto == Guasto::occupato; }
@@ -198,6 +203,8 @@ private:
     QMessageBox* msgErrore;
     bool connesso = false;
     QString erroreServer;
+    unsigned int codiceServer = 0;
+    bool senzaRisposta = false;
     Guasto guasto = Guasto::nessuno;
     // While true the statement carries a secret: the log names it only.
     bool riservata = false;

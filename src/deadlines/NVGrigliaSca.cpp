@@ -1,5 +1,6 @@
 #include "NVGrigliaSca.h"
 
+#include "NVFiltroImporto.h"
 #include "NVModale.h"
 #include "NVOrdinamentoSospeso.h"
 #include "NVScadenze.h"
@@ -103,10 +104,12 @@ bool NVGrigliaSca::caricaFornitori(const QString& chiave)
 void NVGrigliaSca::visScadenze()
 {
     caricaFornitori(comboFornitore->currentData().toString());
-    const QString mese = erroreMese();
-    if (!mese.isEmpty()) {
+    QString errore = NVFiltroImporto::rifiuto(tr("Somma"), campoSomma->text());
+    if (errore.isEmpty())
+        errore = erroreMese();
+    if (!errore.isEmpty()) {
         tabella->setRowCount(0);
-        NVModale::mostra(msgAvviso, mese);
+        NVModale::mostra(msgAvviso, errore);
         return;
     }
     NVScadenze::Filtri filtri;

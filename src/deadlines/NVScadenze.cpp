@@ -69,7 +69,7 @@ QString ricerca(const Filtri& filtri)
         ricerca.uguale(QStringLiteral("scadenze.stato"), filtri.stato);
     ricerca.contiene(QStringLiteral("scadenze.descrizione"), filtri.descrizione)
         .contiene(QStringLiteral("scadenze.note"), filtri.note)
-        .contiene(QStringLiteral("scadenze.somma"), NVNumero::filtro(filtri.somma));
+        .importo(QStringLiteral("scadenze.somma"), filtri.somma);
     if (!filtri.tuttiIMesi)
         ricerca.iniziaCon(QStringLiteral("scadenze.data_scadenza"), filtri.mese.toString(QStringLiteral("yyyy-MM")));
     return ricerca.istruzione(QStringLiteral("scadenze.scadenzaID DESC"));

@@ -29,8 +29,8 @@ QString cancellazione(const QString& chiave);
 QString fornitori();
 
 // The search of the deadline list. Texts are matched as LIKE patterns, so
-// "%" and "_" are wildcards; the amount also matches with a comma for the
-// point and thousands points before the comma ("1.234,5" finds 1234.50).
+// "%" and "_" are wildcards; the amount is read as NVFiltroImporto reads it
+// ("1234" finds 1234.00 to 1234.99, "1.234,5" finds 1234.50 exactly).
 // `fornitoreID` "0" and `stato` "-1" mean any.
 struct Filtri {
     QString fornitoreID = QStringLiteral("0");

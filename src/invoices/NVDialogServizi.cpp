@@ -3,6 +3,7 @@
 #include "NVDenaro.h"
 #include "NVEscape.h"
 #include "NVFattura.h"
+#include "NVFiltroImporto.h"
 #include "NVModale.h"
 #include "NVOrdinamentoSospeso.h"
 #include "NVTabella.h"
@@ -46,8 +47,9 @@ QString NVDialogServizi::istruzioneRicerca() const
     if (!editDescrizione->text().isEmpty())
         condizioni << QStringLiteral("descrizione LIKE '%") + escapeLike(editDescrizione->text()) +
                           QStringLiteral("%'");
-    if (!editPrezzo->text().isEmpty())
-        condizioni << QStringLiteral("prezzo LIKE '%") + escapeLike(editPrezzo->text()) + QStringLiteral("%'");
+    const QString prezzo = NVFiltroImporto::condizione(QStringLiteral("prezzo"), editPrezzo->text());
+    if (!prezzo.isEmpty())
+        condizioni << prezzo;
     if (!editIva->text().isEmpty())
         condizioni << QStringLiteral("iva=") + sqlValore(editIva->text());
     QString istruzione = QStringLiteral("SELECT servizioID,articolo,descrizione,prezzo,iva FROM servizi");
@@ -59,6 +61,12 @@ QString NVDialogServizi::istruzioneRicerca() const
 // "Prezzo ivato" is the price plus its VAT rounded half up, as on the invoice.
 void NVDialogServizi::visServizi()
 {
+    const QString prezzo = NVFiltroImporto::rifiuto(tr("Prezzo"), editPrezzo->text());
+    if (!prezzo.isEmpty()) {
+        tabella->setRowCount(0);
+        NVModale::mostra(msgInfo, prezzo);
+        return;
+    }
     NVRisultato r = sql->query(istruzioneRicerca());
     QList<QStringList> righe;
     while (r && r.prossima()) {

@@ -406,14 +406,40 @@ bool NVFattura::controllaDati()
         tabellaRighe->clearSelection();
         return false;
     }
+    NVModale::mostra(msgInfo, messaggioRiga(codice, riga));
+    return true;
+}
+
+// A unit price that is no amount names its row and says why, in the
+// reader's words.
+QString NVFattura::messaggioRiga(int codice, int riga) const
+{
+    if (codice == 2)
+        return NVNumero::rifiuto(tr("Riga %1, Prezzo unitario").arg(riga + 1), getCella(riga, colonnaPrezzo, QString()),
+                                 2, 0.0, NVDenaro::massimo / 100.0);
     const QHash<int, QString> messaggi{{1, tr("Descrizione vuota, inserire la descrizione!")},
-                                       {2, tr("Formato prezzo errato, correggere prezzo!")},
                                        {3, tr("Formato iva errato, correggere iva!")},
                                        {101, tr("Descrizione troppo lunga, massimo 255 caratteri!")},
                                        {102, tr("Prezzo troppo alto, massimo 50.000.000,00.\nCorreggere prezzo!")},
                                        {103, tr("L'IVA può essere massimo 100.\nCorreggere IVA!")}};
-    NVModale::mostra(msgInfo, messaggi.value(codice));
-    return true;
+    return messaggi.value(codice);
+}
+
+// Totals that rest on a price the save would refuse say so at once: the
+// first such price of an extra row is named, its row selected. A price not
+// typed yet is left to the save.
+void NVFattura::aggiornaTotali()
+{
+    calcolaTotali();
+    for (int r = 0; r < tabellaRighe->rowCount(); ++r) {
+        if (!isExtra(r) || getCella(r, colonnaPrezzo, QString()).trimmed().isEmpty())
+            continue;
+        if (const int codice = controllaCella(r, colonnaPrezzo, 2, false, true)) {
+            tabellaRighe->selectRow(r);
+            NVModale::mostra(msgInfo, messaggioRiga(codice, r));
+            return;
+        }
+    }
 }
 
 // --- saving -------------------------------------------------------------------------------

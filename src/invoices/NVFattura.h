@@ -35,6 +35,9 @@ public:
     bool controllaDati() override;
     int controllaRiga(int riga) const;
     int controllaCella(int riga, int colonna, int codice, bool intero, bool decimale) const;
+    // What the user reads of a refused cell of extra row `riga`, by the code
+    // controllaRiga gives.
+    QString messaggioRiga(int codice, int riga) const;
 
     // The two kinds of row, appended whole whatever column the table is
     // sorted by. The pickers add theirs through here.
@@ -60,7 +63,7 @@ public slots:
     void addRigheExtraServizi();
     void addRigheExtra();
     void addRighe() override;
-    void aggiornaTotali() { calcolaTotali(); }
+    void aggiornaTotali();
     void clearRiga() override;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "NVBarcodeEtichetta.h"
 #include "NVCode128.h"
+#include "NVConsigliEtichette.h"
 #include "NVDialogAnteprima.h"
 #include "NVDialogStampe.h"
 #include "NVEscape.h"
@@ -231,7 +232,7 @@ bool NVStampante::formatoValido()
     if (leggiPrefStampa(tipoLayout()))
         return true;
     NVModale::mostra(msgAvviso, tr("Impostazioni di stampa non valide:\nil numero di etichette per colonna e per "
-                                   "righa deve essere da 1 a 100.\nCorreggile in \"Imposta stampe\".\n"
+                                   "riga deve essere da 1 a 100.\nCorreggile in \"Imposta stampe\".\n"
                                    "Stampa non avviata!"));
     return false;
 }
@@ -248,13 +249,13 @@ bool NVStampante::etichetteIntere()
     if (barcode.modulo() == 0) {
         NVModale::mostra(msgAvviso, tr("Il codice a barre non entra intero nelle etichette e non si potrebbe leggere."
                                        "\n%1\nStampa non avviata!")
-                                        .arg(comeCorreggere(barcode, !barcode.entraInLarghezza())));
+                                        .arg(comeCorreggere(barcode, !barcode.entraInLarghezza(), false)));
         return false;
     }
     if (!barcode.testiInLarghezza() || !barcode.entraInAltezza()) {
         NVModale::mostra(msgAvviso,
                          tr("%1\n%2\nStampa non avviata!")
-                             .arg(testiTagliati(barcode), comeCorreggere(barcode, !barcode.testiInLarghezza())));
+                             .arg(testiTagliati(barcode), comeCorreggere(barcode, !barcode.testiInLarghezza(), true)));
         return false;
     }
     moduloBarcode = barcode.modulo();
@@ -262,20 +263,10 @@ bool NVStampante::etichetteIntere()
 }
 
 // The most labels per row or per column that do fit, and where to set them.
-QString NVStampante::comeCorreggere(const NVBarcodeEtichetta& barcode, bool inLarghezza) const
+QString NVStampante::comeCorreggere(const NVBarcodeEtichetta& barcode, bool inLarghezza, bool testo) const
 {
-    if (inLarghezza && barcode.colonneMassime() > 0)
-        return tr("Con questi margini entrano al massimo %1 etichette per righa:\n"
-                  "correggi \"Numero etichette per righa\" in \"Imposta stampe\".")
-            .arg(barcode.colonneMassime());
-    if (inLarghezza)
-        return tr("Non entra nemmeno con una sola etichetta per righa:\nriduci i margini in \"Imposta stampe\".");
-    if (barcode.righeMassime() > 0)
-        return tr("Con questa altezza del codice entrano al massimo %1 etichette per colonna:\n"
-                  "correggi \"Numero etichette per colonna\" o \"Altezza codice a barre\" in \"Imposta stampe\".")
-            .arg(barcode.righeMassime());
-    return tr("Non entra nemmeno con una sola etichetta per colonna:\n"
-              "riduci i margini o l'altezza del codice in \"Imposta stampe\".");
+    return NVConsigliEtichette::comeCorreggere(formato, inLarghezza,
+                                               inLarghezza ? barcode.colonneMassime() : barcode.righeMassime(), testo);
 }
 
 // What of the labels would be cut: the first line too wide for its cell,

@@ -124,7 +124,7 @@ private:
     // a line of a label would be cut.
     bool etichetteIntere();
     NVBarcodeEtichetta barcodeEtichette();
-    QString comeCorreggere(const NVBarcodeEtichetta& barcode, bool inLarghezza) const;
+    QString comeCorreggere(const NVBarcodeEtichetta& barcode, bool inLarghezza, bool testo) const;
     QString testiTagliati(const NVBarcodeEtichetta& barcode);
     QString rigaTroppoLarga(int larghezza);
     QStringList righeSenzaPosto(int spazio);

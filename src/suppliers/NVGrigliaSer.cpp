@@ -2,8 +2,8 @@
 
 #include "NVDenaro.h"
 #include "NVEscape.h"
+#include "NVFiltroImporto.h"
 #include "NVModale.h"
-#include "NVNumero.h"
 #include "NVOrdinamentoSospeso.h"
 #include "NVRicerca.h"
 #include "NVTabella.h"
@@ -42,11 +42,9 @@ QString NVGrigliaSer::istruzioneRicerca(const QStringList& testi)
     NVRicerca ricerca(QStringLiteral("servizi"),
                       QStringLiteral("*,prezzo+%1 AS ivato")
                           .arg(NVDenaro::sqlPercentuale(QStringLiteral("prezzo"), QStringLiteral("iva"))));
-    // A price looked for as typed the Italian way, "12,5", is found as 12.50.
-    const QString prezzo = NVNumero::filtro(testi.value(2));
     ricerca.contiene(QStringLiteral("articolo"), testi.value(0))
         .contiene(QStringLiteral("descrizione"), testi.value(1))
-        .contiene(QStringLiteral("prezzo"), prezzo)
+        .importo(QStringLiteral("prezzo"), testi.value(2))
         .uguale(QStringLiteral("iva"), testi.value(3))
         .contiene(QStringLiteral("note"), testi.value(4));
     return ricerca.istruzione(QStringLiteral("descrizione"));
@@ -56,6 +54,12 @@ void NVGrigliaSer::visServizi()
 {
     const QStringList testi{campoCodice->text(), campoDescrizione->text(), campoPrezzo->text(), campoIva->text(),
                             campoNote->text()};
+    const QString prezzo = NVFiltroImporto::rifiuto(tr("Prezzo"), testi.value(2));
+    if (!prezzo.isEmpty()) {
+        tabella->setRowCount(0);
+        NVModale::mostra(msgAvviso, prezzo);
+        return;
+    }
     elenca(
         istruzioneRicerca(testi),
         [](const NVRisultato& r) {

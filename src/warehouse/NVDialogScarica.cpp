@@ -1,6 +1,7 @@
 #include "NVDialogScarica.h"
 
 #include "NVEscape.h"
+#include "NVModale.h"
 #include "NVVendita.h"
 #include "NVsql.h"
 
@@ -61,6 +62,15 @@ NVDialogScarica::NVDialogScarica(QWidget* parent)
     connect(pulsanteAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(campoPrezzoVendita, &QLineEdit::editingFinished, this, &NVDialogScarica::aggiornaSconto);
     connect(campoSconto, &QLineEdit::editingFinished, this, &NVDialogScarica::aggiornaPrezzo);
+    connect(campoPrezzoVendita, &QLineEdit::textEdited, this, [this] {
+        digitato = NVVendita::Digitato::Prezzo;
+        daSeguire = true;
+    });
+    connect(campoSconto, &QLineEdit::textEdited, this, [this] {
+        digitato = NVVendita::Digitato::Sconto;
+        daSeguire = true;
+    });
+    msgAvviso = NVModale::creaAvviso(this);
     setFixedSize(540, 280);
 }
 
@@ -69,6 +79,7 @@ void NVDialogScarica::setPrezzi(const QString& listino, const QString& sconto)
     campoPrezzoListino->setText(listino);
     campoSconto->setText(sconto);
     aggiornaPrezzo();
+    digitato = NVVendita::Digitato::Prezzo;
     campoPrezzoVendita->setFocus(Qt::OtherFocusReason);
     campoPrezzoVendita->selectAll();
 }
@@ -77,6 +88,7 @@ void NVDialogScarica::setPrezzi(const QString& listino, const QString& sconto)
 // nothing, and the sale refuses it.
 void NVDialogScarica::aggiornaPrezzo()
 {
+    daSeguire = false;
     const double listino = NVVendita::numero(campoPrezzoListino->text());
     if (listino == 0.0)
         campoSconto->setText(NVVendita::dueDecimali(0.0));
@@ -86,9 +98,30 @@ void NVDialogScarica::aggiornaPrezzo()
 
 void NVDialogScarica::aggiornaSconto()
 {
+    daSeguire = false;
     const double listino = NVVendita::numero(campoPrezzoListino->text());
     if (const std::optional<double> prezzo = NVVendita::letto(campoPrezzoVendita->text()))
         campoSconto->setText(NVVendita::dueDecimali(NVVendita::scontoDaPrezzo(listino, *prezzo)));
+}
+
+// A field typed and not left yet is followed first, so what is judged is
+// what the dialog shows.
+void NVDialogScarica::accept()
+{
+    if (daSeguire && digitato == NVVendita::Digitato::Prezzo)
+        aggiornaSconto();
+    else if (daSeguire)
+        aggiornaPrezzo();
+    const QString errore =
+        NVVendita::erroreVendita(getPrezzoVendita(), getSconto(), campoPrezzoListino->text(), digitato);
+    if (errore.isEmpty()) {
+        QDialog::accept();
+        return;
+    }
+    NVModale::mostra(msgAvviso, errore);
+    QLineEdit* campo = digitato == NVVendita::Digitato::Prezzo ? campoPrezzoVendita : campoSconto;
+    campo->setFocus(Qt::OtherFocusReason);
+    campo->selectAll();
 }
 
 void NVDialogScarica::setInfoArticolo(const QString& codice, const QString& descrizione, const QString& misura,

@@ -1,17 +1,22 @@
 #pragma once
 
+#include "NVVendita.h"
+
 #include <QDialog>
 #include <QString>
 
 class NVsql;
 class QComboBox;
+class QMessageBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The sale dialog: list price, discount, sale price and buyer of the piece
 // being sold, with what the shop knows of it. Discount and sale price
-// follow each other as the user edits either.
+// follow each other as the user edits either. "Scarica" closes it only on a
+// price and a discount that can be sold at: otherwise it says why and stays
+// open on the field typed, to be corrected.
 class NVDialogScarica : public QDialog
 {
     Q_OBJECT
@@ -45,4 +50,11 @@ public:
 public slots:
     void aggiornaPrezzo();
     void aggiornaSconto();
+    void accept() override;
+
+private:
+    QMessageBox* msgAvviso;
+    // The field typed last, and whether the other still has to follow it.
+    NVVendita::Digitato digitato = NVVendita::Digitato::Prezzo;
+    bool daSeguire = false;
 };

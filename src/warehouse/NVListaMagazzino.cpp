@@ -1,6 +1,7 @@
 #include "NVListaMagazzino.h"
 
 #include "NVEscape.h"
+#include "NVFiltroImporto.h"
 #include "NVVendita.h"
 
 namespace NVListaMagazzino {
@@ -31,8 +32,9 @@ QString istruzione(const Filtri& f)
         s += like(QStringLiteral("descrizione"), f.descrizione);
     if (!f.misura.isEmpty())
         s += QStringLiteral(" AND misura=") + sqlValore(f.misura);
-    if (!f.prezzo.isEmpty())
-        s += like(QStringLiteral("prezzo_pub"), f.prezzo);
+    const QString prezzo = NVFiltroImporto::condizione(QStringLiteral("prezzo_pub"), f.prezzo);
+    if (!prezzo.isEmpty())
+        s += QStringLiteral(" AND ") + prezzo;
     if (f.fornitoreID != QLatin1String("0"))
         s += QStringLiteral(" AND articoli.fornitoreID=") + sqlValore(f.fornitoreID);
     if (f.conData) {

@@ -11,7 +11,7 @@ struct Filtri {
     QString articolo;    // anywhere in `codice`
     QString descrizione; // anywhere in `descrizione`
     QString misura;      // exact
-    QString prezzo;      // anywhere in the public price as the server writes it
+    QString prezzo;      // the public price as typed, read by NVFiltroImporto
     QString fornitoreID; // "0" for every supplier
     QString stato;       // "0", "1" or "2"
     bool conData = true; // false: no date condition

@@ -3,11 +3,11 @@
 #include "NVBarraInfo.h"
 #include "NVDenaro.h"
 #include "NVDialogScarica.h"
+#include "NVFiltroImporto.h"
 #include "NVFinestra.h"
 #include "NVListaMagazzino.h"
 #include "NVModale.h"
 #include "NVModelloMagazzino.h"
-#include "NVNumero.h"
 #include "NVPassword.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
@@ -371,13 +371,15 @@ void NVScarico::elenca(bool avvisa)
         NVModale::mostra(msgInfo, tr("Nessun articolo trovato!"));
 }
 
-// A bar code that is no label's, or a date of the range that names no day,
-// finds nothing rather than other pieces.
+// A bar code that is no label's, a price that is no amount, or a date of the
+// range that names no day, finds nothing rather than other pieces.
 QString NVScarico::erroreFiltri()
 {
-    const QString codice = NVVendita::erroreCodice(campoCodice->text());
-    if (!codice.isEmpty() || checkData->isChecked())
-        return codice;
+    QString errore = NVVendita::erroreCodice(campoCodice->text());
+    if (errore.isEmpty())
+        errore = NVFiltroImporto::rifiuto(tr("Prezzo"), campoPrezzo->text());
+    if (!errore.isEmpty() || checkData->isChecked())
+        return errore;
     return NVCampoData::erroreIntervallo(dataDal, dataAl);
 }
 
@@ -388,8 +390,7 @@ QString NVScarico::istruzioneLista() const
     f.articolo = campoArticolo->text();
     f.descrizione = campoDescrizione->text();
     f.misura = campoMisura->text();
-    // The server writes prices with a point.
-    f.prezzo = NVNumero::filtro(campoPrezzo->text());
+    f.prezzo = campoPrezzo->text();
     f.fornitoreID = comboFornitori->currentData().toString();
     f.stato = comboStato->currentData().toString();
     f.conData = !checkData->isChecked();

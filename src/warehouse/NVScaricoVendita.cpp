@@ -52,13 +52,9 @@ void NVScarico::scaricaMerce(const QString& codice, bool rapida)
     dialogScarica->setPrezzi(listino, r.campo(4));
     dialogScarica->setInfoArticolo(r.campo(1), r.campo(2), r.campo(5), chiave, r.campo(0), r.campo(7));
     dialogScarica->caricaClienti();
+    // The dialog accepts only a price and a discount that can be sold at.
     if (NVModale::esegui(dialogScarica) != QDialog::Accepted)
         return;
-    const QString errore = NVVendita::erroreVendita(dialogScarica->getPrezzoVendita(), dialogScarica->getSconto());
-    if (!errore.isEmpty()) {
-        fineVendita(msgAvviso, errore);
-        return;
-    }
     if (!bolleLibere())
         return;
     vendi(chiave, listino, rapida);

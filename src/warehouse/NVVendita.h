@@ -32,10 +32,17 @@ double prezzoScontato(double listino, double sconto);
 // Discount from list price and sale price: 100 - P / L x 100; 0 with a list price of 0.
 double scontoDaPrezzo(double listino, double prezzo);
 
-// The refusal of a sale price or a discount typed in the sale dialog, saying
-// why, empty when it is acceptable: a price from 0 to 50000000, a discount
-// from -9999 (a price above the list price gives a negative discount) to 100,
-// both with at most two decimals and thousands points before a comma.
-QString erroreVendita(const QString& prezzo, const QString& sconto);
+// Which field of the sale dialog the user typed last; the other follows
+// from it.
+enum class Digitato { Prezzo, Sconto };
+
+// The refusal of the sale dialog's fields, saying why, empty when they are
+// acceptable: a price from 0 to 50000000, a discount from -9999 (a price
+// above the list price gives a negative discount) to 100, both with at most
+// two decimals and thousands points before a comma. The field typed last is
+// judged first, and a discount worked out from a typed price is never
+// blamed: the price is, with the highest price the list price `listino`
+// (as stored, "120.00") allows.
+QString erroreVendita(const QString& prezzo, const QString& sconto, const QString& listino, Digitato digitato);
 
 } // namespace NVVendita

@@ -67,6 +67,8 @@ NVDialogInfo::NVDialogInfo(QWidget* parent) : QDialog(parent)
     connect(pulsanteStoria, &QPushButton::clicked, this, &NVDialogInfo::setHist);
 
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    // Without a title of its own the window would take the executable's name.
+    setWindowTitle(tr("Informazioni su Norvel!"));
     resize(450, 408);
 }
 

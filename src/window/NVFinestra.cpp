@@ -151,13 +151,13 @@ QString NVFinestra::motivoDb(NVsql& controllo)
     if (!difetto.isEmpty())
         return difetto;
     if (!controllo.testServer())
-        return motivoPasso(controllo, tr("Il server non risponde: %1"));
+        return motivoPasso(controllo, tr("Collegamento al database non riuscito: %1."));
     if (!controllo.testDb() && (controllo.isPieno() || !controllo.creaDb()))
-        return motivoPasso(controllo, tr("Impossibile creare il database: %1"));
+        return motivoPasso(controllo, tr("Impossibile creare il database: %1."));
     if (controllo.dbDaAggiornare() && !aggiornaDb(controllo))
-        return motivoPasso(controllo, tr("Impossibile convertire il database: %1"));
+        return motivoPasso(controllo, tr("Impossibile convertire il database: %1."));
     if ((controllo.dbVuoto() || controllo.dbIncompleto()) && !controllo.resetDb())
-        return motivoPasso(controllo, tr("Impossibile riempire il database: %1"));
+        return motivoPasso(controllo, tr("Impossibile riempire il database: %1."));
     return QString();
 }
 
@@ -178,11 +178,11 @@ bool NVFinestra::aggiornaDb(NVsql& controllo)
     });
 }
 
-// The server's own text of a failed step goes to the settings dialog; a
-// full server is told in the program's words alone.
+// A failed step tells the settings dialog what stopped it in the program's
+// words; the server's own text is in the log.
 QString NVFinestra::motivoPasso(const NVsql& controllo, const QString& passo)
 {
-    return controllo.isPieno() ? controllo.messaggioErrore() : passo.arg(controllo.getErroreServer());
+    return controllo.isPieno() ? controllo.messaggioErrore() : passo.arg(controllo.motivoGuasto());
 }
 
 // The server refuses more connections: the user may try again once another

@@ -70,7 +70,8 @@ public:
     bool aziendaPresente();
     void bloccaMenu(bool blocca);
     void richiediAzienda();
-    void nascondiTutto();
+    // `destinazione`: the screen shown next, when the switch is to a screen.
+    void nascondiTutto(const QWidget* destinazione = nullptr);
     // Before an action of the screen that holds a section (save, add rows,
     // pickers): true when its section is still held, or taken again after
     // the lock connection was lost (server restart, link reset, idle time

@@ -67,11 +67,14 @@ template <typename Modulo> void apriModifica(Modulo* modulo, const QString& tito
 
 // The preamble of every switch: every screen hidden, the warehouse-only
 // actions off, and the section locks given up with the lock connection.
-void NVFinestra::nascondiTutto()
+void NVFinestra::nascondiTutto(const QWidget* destinazione)
 {
-    // Purchase prices shown in the warehouse view stay shown only while it is
-    // on screen: leaving it hides them again, on every screen.
-    if (scarico->isVisibleTo(this) && passwordChecked())
+    // Purchase prices shown in the warehouse view or the statistics stay
+    // shown only while that screen is: leaving it for another hides them
+    // again, on every screen.
+    const bool prezziSulloSchermo = scarico->isVisibleTo(this) || stat->isVisibleTo(this);
+    const bool restaSullaSchermata = destinazione && destinazione->isVisibleTo(this);
+    if (prezziSulloSchermo && !restaSullaSchermata && passwordChecked())
         nascondiPrezzi();
     for (QWidget* schermata : schermate())
         schermata->hide();
@@ -352,21 +355,21 @@ void NVFinestra::mostraMagazzino(int stato)
 
 void NVFinestra::scaricoMerce()
 {
-    nascondiTutto();
+    nascondiTutto(scarico);
     barra->mostraSezione(QStringLiteral("magazzino"));
     mostraMagazzino(0);
 }
 
 void NVFinestra::vendutaMerce()
 {
-    nascondiTutto();
+    nascondiTutto(scarico);
     barra->mostraSezione(QStringLiteral("magazzino"));
     mostraMagazzino(1);
 }
 
 void NVFinestra::resoMerce()
 {
-    nascondiTutto();
+    nascondiTutto(scarico);
     barra->mostraSezione(QStringLiteral("magazzino"));
     mostraMagazzino(2);
 }
@@ -376,7 +379,7 @@ void NVFinestra::scaricoMerceFor()
     QString id;
     if (!chiaveScelta(grigliaFor->tabella, tr("Nessun fornitore selezionato."), id))
         return;
-    nascondiTutto();
+    nascondiTutto(scarico);
     scarico->caricaFornitori(id);
     mostraMagazzino(0);
 }
@@ -630,7 +633,7 @@ void NVFinestra::editStagione()
 // built, so the page shows them as every other screen does.
 void NVFinestra::visStatistiche(int pagina)
 {
-    nascondiTutto();
+    nascondiTutto(stat);
     stat->mostraTab(pagina);
     barra->mostraSezione(QStringLiteral("statistiche"));
     stat->show();

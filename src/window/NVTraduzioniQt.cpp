@@ -10,8 +10,11 @@ struct Traduzione {
     const char* italiano;
 };
 
-// The print dialog's options and the messages it gives on accepting.
+// The print dialog's options and the messages it gives on accepting, the
+// printer properties' tab and the file chooser's type of a folder.
 const Traduzione traduzioni[] = {
+    {"QPrintPropertiesWidget", "Advanced", "Avanzate"},
+    {"QAbstractFileIconProvider", "Folder", "Cartella"},
     {"QPrintSettingsOutput", "Pages", "Pagine"},
     {"QPrintSettingsOutput",
      "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: "

@@ -1,5 +1,6 @@
 #include "FintoModale.h"
 #include "NVBolla.h"
+#include "NVCasiImporto.h"
 #include "NVDialogBolla.h"
 #include "NVDialogFattura.h"
 #include "NVFattura.h"
@@ -129,6 +130,8 @@ private slots:
     void cleanup() { NVTempo::imposta({}); }
     void filters_data();
     void filters();
+    void priceFilter_data();
+    void priceFilter();
     void addAll_data();
     void addAll();
     void reset_data();
@@ -174,8 +177,8 @@ void TstNVDialogPezzi::filters_data()
                                            << "11" << oggi << oggi << false << QStringList();
         riga("code anywhere") << "editArticolo"
                               << "2" << oggi << oggi << true << QStringList{"12", "14"};
-        riga("price anywhere") << "editPrezzo"
-                               << "5" << oggi << oggi << true << QStringList{"11", "12"};
+        riga("price: its whole part") << "editPrezzo"
+                                      << "15" << oggi << oggi << true << QStringList{"11"};
         riga("apostrophe in the description") << "editDescrizione"
                                               << "d'oro" << oggi << oggi << true << QStringList{"12"};
         riga("apostrophe alone") << "editArticolo"
@@ -206,6 +209,43 @@ void TstNVDialogPezzi::filters()
     // a search reserves nothing and adds nothing
     QCOMPARE(riservati(db, fattura), QString());
     QCOMPARE(a.righe(), QStringList());
+}
+
+// The price filter reads the amount as a form does, in both pickers: pieces
+// 11, 12, ... cost the table's amounts in turn.
+void TstNVDialogPezzi::priceFilter_data()
+{
+    NVCasiImporto::casi("Prezzo");
+}
+
+void TstNVDialogPezzi::priceFilter()
+{
+    QFETCH(QString, testo);
+    QFETCH(QStringList, trovati);
+    QFETCH(QString, motivo);
+    const QStringList importi = NVCasiImporto::importi();
+    QStringList attesi;
+    for (const QString& importo : trovati)
+        attesi << QString::number(importi.indexOf(importo) + 11);
+    QStringList detti;
+    if (!motivo.isEmpty())
+        detti << motivo;
+    else if (trovati.isEmpty())
+        detti << trovatoNulla;
+    for (bool fattura : {true, false}) {
+        NVTestDb db;
+        QVERIFY(popola(db, fattura));
+        for (int i = 0; i < importi.size(); ++i)
+            db.esegui(
+                QString("UPDATE articoli SET prezzo_pub=%1 WHERE articoloID=%2").arg(importi[i]).arg(i + 11).toUtf8());
+        FintoModale modale;
+        Aperto a(fattura);
+        NVTest::campo(a.selettore, "editPrezzo")->setText(testo);
+        a.elencaTutti();
+        QCOMPARE(a.elencati(), attesi);
+        QCOMPARE(modale.testi(), detti);
+        QCOMPARE(riservati(db, fattura), QString());
+    }
 }
 
 void TstNVDialogPezzi::addAll_data()

@@ -13,8 +13,6 @@ private slots:
     void rifiuto();
     void intero_data();
     void intero();
-    void filtro_data();
-    void filtro();
 };
 
 void TstNVNumero::leggi_data()
@@ -137,29 +135,6 @@ void TstNVNumero::intero()
     QFETCH(QString, testo);
     QFETCH(QString, messaggio);
     QCOMPARE(NVNumero::rifiuto("IVA", testo, 0, 0, 100), messaggio);
-}
-
-void TstNVNumero::filtro_data()
-{
-    QTest::addColumn<QString>("testo");
-    QTest::addColumn<QString>("atteso");
-    QTest::newRow("virgola") << "12,5"
-                             << "12.5";
-    QTest::newRow("migliaia") << "1.234,50"
-                              << "1234.50";
-    QTest::newRow("punto") << "12.5"
-                           << "12.5";
-    QTest::newRow("parte intera") << "5"
-                                  << "5";
-    QTest::newRow("vuoto") << ""
-                           << "";
-}
-
-void TstNVNumero::filtro()
-{
-    QFETCH(QString, testo);
-    QFETCH(QString, atteso);
-    QCOMPARE(NVNumero::filtro(testo), atteso);
 }
 
 QTEST_GUILESS_MAIN(TstNVNumero)

@@ -1,4 +1,5 @@
 #include "FintoModale.h"
+#include "NVCasiImporto.h"
 #include "NVGrigliaSca.h"
 #include "NVScadenze.h"
 #include "NVTempo.h"
@@ -78,6 +79,8 @@ private slots:
     void cleanup() { NVTempo::imposta({}); }
     void ricerca_data();
     void ricerca();
+    void sommaDigitata_data();
+    void sommaDigitata();
     void meseDigitato_data();
     void meseDigitato();
     void fornitoriDelleRighe();
@@ -126,12 +129,12 @@ void TstNVGrigliaSca::ricerca_data()
     riga("underscore is a wildcard", ogni, 0, tutti, "", "a_b", "", {"4", "2"});
     riga("apostrophe", ogni, 0, tutti, "d'e", "", "", {"2"});
     riga("backslash", ogni, 0, tutti, "", "c:\\d", "", {"3"});
-    riga("amount as text", ogni, 0, tutti, "", "", "5", {"5", "3", "2", "1"});
+    riga("amount: its whole part", ogni, 0, tutti, "", "", "5", {"1"});
     riga("amount with a comma", ogni, 0, tutti, "", "", "0,5", {"3"});
     riga("negative amount", ogni, 0, tutti, "", "", "-30", {"5"});
     riga("amount with thousands", ogni, 0, tutti, "", "", "1.120,00", {"4"});
-    riga("thousands, part of the amount", ogni, 0, tutti, "", "", "1.120,", {"4"});
-    riga("every filter", "Alfa", 2, oggi, "1", "", "5", {"5", "1"});
+    riga("thousands and a bare comma", ogni, 0, tutti, "", "", "1.120,", {"4"});
+    riga("every filter", "Alfa", 2, oggi, "1", "", "5", {"1"});
 }
 
 void TstNVGrigliaSca::ricerca()
@@ -167,6 +170,45 @@ void TstNVGrigliaSca::ricerca()
     QCOMPARE(modale.testi(), chiavi.isEmpty() ? QStringList{nessuna} : QStringList());
     // The supplier chosen survives the refill of its list.
     QCOMPARE(fornitori->currentText(), fornitore);
+}
+
+// The amount filter reads the amount as the form does: deadlines 1, 2, ...
+// are of the table's amounts in turn.
+void TstNVGrigliaSca::sommaDigitata_data()
+{
+    NVCasiImporto::casi("Somma");
+}
+
+void TstNVGrigliaSca::sommaDigitata()
+{
+    QFETCH(QString, testo);
+    QFETCH(QStringList, trovati);
+    QFETCH(QString, motivo);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const QStringList importi = NVCasiImporto::importi();
+    for (int i = 0; i < importi.size(); ++i)
+        db.esegui(QString("INSERT INTO scadenze (scadenzaID, descrizione, somma, data_scadenza) VALUES "
+                          "(%1, 'Spesa', %2, '2026-12-20')")
+                      .arg(i + 1)
+                      .arg(importi[i])
+                      .toUtf8());
+    FintoModale modale;
+    Griglia g;
+    g.campo("campoSomma")->setText(testo);
+    g.griglia.pulsanteCerca->click();
+    QStringList chiavi; // the newest first
+    for (const QString& importo : trovati)
+        chiavi.prepend(QString::number(importi.indexOf(importo) + 1));
+    QCOMPARE(colonna(g.tabella, 0), chiavi);
+    QStringList detti;
+    if (!motivo.isEmpty())
+        detti << motivo;
+    else if (trovati.isEmpty())
+        detti << nessuna;
+    QCOMPARE(modale.testi(), detti);
+    if (!motivo.isEmpty())
+        QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
 }
 
 // What is typed into the month filter is the month searched, written the

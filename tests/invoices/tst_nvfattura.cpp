@@ -140,6 +140,8 @@ private slots:
     }
     void cleanup() { NVTempo::imposta({}); }
     void nuovaFattura();
+    void totaliConPrezzoRifiutato_data();
+    void totaliConPrezzoRifiutato();
     void primoNumeroDellAnno();
     void numeroPresoNelFrattempo();
     void duepostazioni();
@@ -317,7 +319,12 @@ void TstNVFattura::controlli_data()
         QTest::newRow(nome) << descrizione << prezzo << iva << messaggio;
     };
     const QString senzaDescrizione = "Descrizione vuota, inserire la descrizione!";
-    const QString prezzoErrato = "Formato prezzo errato, correggere prezzo!";
+    // the row checked is the form's third
+    const auto prezzoErrato = [](const QString& motivo) -> QString {
+        return "Riga 3, Prezzo unitario: " + motivo + ".";
+    };
+    const QString nonNumero = "\"%1\" non è un numero; scrivi ad esempio 1234,50 oppure 1.234,50";
+    const QString fuori = "\"%1\" è fuori dai limiti (da 0,00 a 50.000.000,00)";
     const QString ivaErrata = "Formato iva errato, correggere iva!";
     riga("valid", "Riparazione", "10.50", "22", inserita);
     riga("comma", "Riparazione", "10,5", "22", inserita);
@@ -325,10 +332,10 @@ void TstNVFattura::controlli_data()
     riga("blank description", "  ", "10", "22", senzaDescrizione);
     riga("255 characters", QString(255, 'd'), "10", "22", inserita);
     riga("256 characters", QString(256, 'd'), "10", "22", "Descrizione troppo lunga, massimo 255 caratteri!");
-    riga("no price", "Riparazione", "", "22", prezzoErrato);
-    riga("negative price", "Riparazione", "-1", "22", prezzoErrato);
-    riga("three decimals", "Riparazione", "1.005", "22", prezzoErrato);
-    riga("not a number", "Riparazione", "nan", "22", prezzoErrato);
+    riga("no price", "Riparazione", "", "22", prezzoErrato("manca il valore"));
+    riga("negative price", "Riparazione", "-1", "22", prezzoErrato(fuori.arg("-1")));
+    riga("three decimals", "Riparazione", "1,005", "22", prezzoErrato("\"1,005\" ha troppi decimali, al massimo 2"));
+    riga("not a number", "Riparazione", "nan", "22", prezzoErrato(nonNumero.arg("nan")));
     riga("largest price", "Riparazione", "50000000", "22", inserita);
     riga("price too high", "Riparazione", "50000000.01", "22",
          "Prezzo troppo alto, massimo 50.000.000,00.\nCorreggere prezzo!");
@@ -337,11 +344,17 @@ void TstNVFattura::controlli_data()
     riga("VAT with decimals", "Riparazione", "10", "22.5", ivaErrata);
     riga("no VAT", "Riparazione", "10", "", ivaErrata);
     riga("price with thousands", "Riparazione", "1.234,50", "22", inserita);
-    riga("price with an ambiguous point", "Riparazione", "1.234", "22", prezzoErrato);
+    riga("price with an ambiguous point", "Riparazione", "1.234", "22",
+         prezzoErrato("\"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234 oppure 1.234,00"));
     riga("VAT 1.234,50", "Riparazione", "10", "1.234,50", ivaErrata);
-    for (const QString& errato : QStringList{"-5", "1e9", "abc", "12,345", "abc1e9-12.345"}) {
-        riga(qPrintable("price " + errato), "Riparazione", errato, "22", prezzoErrato);
-        riga(qPrintable("VAT " + errato), "Riparazione", "10", errato, ivaErrata);
+    const QMap<QString, QString> motivi{{"-5", fuori.arg("-5")},
+                                        {"1e9", nonNumero.arg("1e9")},
+                                        {"abc", nonNumero.arg("abc")},
+                                        {"12,345", "\"12,345\" ha troppi decimali, al massimo 2"},
+                                        {"abc1e9-12.345", nonNumero.arg("abc1e9-12.345")}};
+    for (auto m = motivi.cbegin(); m != motivi.cend(); ++m) {
+        riga(qPrintable("price " + m.key()), "Riparazione", m.key(), "22", prezzoErrato(m.value()));
+        riga(qPrintable("VAT " + m.key()), "Riparazione", "10", m.key(), ivaErrata);
     }
     riga("VAT of letters and signs", "Riparazione", "10", "abc150-1", ivaErrata);
     riga("no rows", "<none>", "", "",
@@ -381,6 +394,50 @@ void TstNVFattura::controlli()
     if (salvata)
         QCOMPARE(db.valore("SELECT CONCAT_WS('|', prezzo, iva) FROM fatture_elementi_extra WHERE descrizione!='Buona'"),
                  scritto.value(prezzo, QString::number(prezzo.toDouble(), 'f', 2)) + "|" + iva);
+}
+
+// "Aggiorna totali" says why a custom row's price will not be saved, naming
+// the row, the field and the reason as the save does; a price not typed yet
+// is left to the save.
+void TstNVFattura::totaliConPrezzoRifiutato_data()
+{
+    QTest::addColumn<QString>("prezzo");
+    QTest::addColumn<QStringList>("attesi"); // the totals
+    QTest::addColumn<QString>("messaggio");
+    const QStringList soloBuona{"2", "1.00", "0.04", "1.04"};
+    QTest::newRow("ambiguous point") << "1.234" << soloBuona
+                                     << "Riga 2, Prezzo unitario: \"1.234\" è ambiguo (migliaia o decimali?): scrivi "
+                                        "1234 oppure 1.234,00.";
+    QTest::newRow("letters") << "abc" << soloBuona
+                             << "Riga 2, Prezzo unitario: \"abc\" non è un numero; scrivi ad esempio 1234,50 oppure "
+                                "1.234,50.";
+    QTest::newRow("negative") << "-5" << QStringList{"2", "-4.00", "-0.16", "-4.16"}
+                              << "Riga 2, Prezzo unitario: \"-5\" è fuori dai limiti (da 0,00 a 50.000.000,00).";
+    QTest::newRow("not typed yet") << "" << soloBuona << "";
+    QTest::newRow("thousands and decimals") << "1.234,50" << QStringList{"2", "1235.50", "49.42", "1284.92"} << "";
+}
+
+void TstNVFattura::totaliConPrezzoRifiutato()
+{
+    QFETCH(QString, prezzo);
+    QFETCH(QStringList, attesi);
+    QFETCH(QString, messaggio);
+    NVTestDb db;
+    popola(db);
+    FintoModale modale;
+    NVFinestra finestra;
+    NVFattura* f = nuova(finestra);
+    rigaPersonalizzata(f, "", "Buona", "1", "4");
+    rigaPersonalizzata(f, "", "Plantare", prezzo, "4");
+    f->tabellaRighe->clearSelection();
+    modale.svuota();
+    f->pulsanteTotali->click();
+    QCOMPARE(totali(f), attesi);
+    QCOMPARE(modale.testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    if (!messaggio.isEmpty()) {
+        QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+        QCOMPARE(f->tabellaRighe->currentRow(), 1);
+    }
 }
 
 // The date of a new invoice is the day typed; a text that names no day is

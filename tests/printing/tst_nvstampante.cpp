@@ -365,11 +365,11 @@ void TstNVStampante::labelLayoutsDecode()
         QVERIFY(!QFile::exists(documento(etichette)));
         const QString testo = visti.first();
         QVERIFY2(testo.startsWith("Avviso: ") && testo.endsWith("\nStampa non avviata!"), qPrintable(testo));
-        static const QRegularExpression massimo("entrano al massimo (\\d+) etichette per (righa|colonna)");
+        static const QRegularExpression massimo("(?:entra|entrano) al massimo (\\d+) etichett[ae] per (riga|colonna)");
         const auto m = massimo.match(testo);
         QVERIFY2(m.hasMatch(), qPrintable(testo));
         const int n = m.captured(1).toInt();
-        const bool perRiga = m.captured(2) == "righa";
+        const bool perRiga = m.captured(2) == "riga";
         QVERIFY(n >= 1 && n < (perRiga ? colonne : righe));
         QVERIFY2(testo.contains(perRiga ? "non entra intera" : "non c'è posto in altezza") ||
                      testo.startsWith("Avviso: Il codice a barre non entra intero"),
@@ -654,7 +654,7 @@ void TstNVStampante::refusals_data()
         "Avviso: Nulla da stampare!\nDevi selezionare almeno un articolo.\nStampa non avviata!";
     const QString nulla = "Avviso: Nulla da stampare!\nStampa non avviata!";
     const QString formato = "Avviso: Impostazioni di stampa non valide:\nil numero di etichette per colonna e per "
-                            "righa deve essere da 1 a 100.\nCorreggile in \"Imposta stampe\".\nStampa non avviata!";
+                            "riga deve essere da 1 a 100.\nCorreggile in \"Imposta stampe\".\nStampa non avviata!";
     QTest::newRow("no piece selected") << "etichette" << QStringList{} << QByteArray() << nessunArticolo;
     QTest::newRow("pieces gone from the archive")
         << "etichette" << QStringList{"77", "78"} << QByteArray() << nessunArticolo;

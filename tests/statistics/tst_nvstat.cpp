@@ -422,6 +422,9 @@ void TstNVStat::profitAgreesEverywhere()
         QCOMPARE(sommaDi(n.stat->graficoStatistiche), guadagno);
     }
     n.finestra->vendutaMerce();
+    // leaving the statistics hid the purchase prices: the warehouse asks again
+    n.rispondiPassword("norvel");
+    n.prezzoMenu()->trigger();
     n.scarico()->checkData->setChecked(true);
     QCOMPARE(n.scarico()->tabella->rowCount(), int(pezzi.size()));
     QCOMPARE(n.scarico()->labelGuadagno->text(),
@@ -699,13 +702,15 @@ void TstNVStat::purchasePriceStateAgrees_data()
         << QList<bool>{false, true, false, false, false, false};
     QTest::newRow("statistics first, then warehouse")
         << QStringList{"statistiche", "password dal pulsante", "andamenti", "riepilogo", "magazzino", "statistiche"}
-        << QList<bool>{false, true, true, true, true, false};
+        << QList<bool>{false, true, true, true, false, false};
+    QTest::newRow("another warehouse view is no leaving")
+        << QStringList{"magazzino", "password dal menu", "magazzino", "statistiche"}
+        << QList<bool>{false, true, true, false};
     QTest::newRow("hidden again from the statistics")
         << QStringList{"statistiche", "password dal pulsante", "pulsante", "magazzino"}
         << QList<bool>{false, true, false, false};
-    QTest::newRow("hidden again from the menu")
-        << QStringList{"statistiche", "password dal pulsante", "magazzino", "menu", "statistiche"}
-        << QList<bool>{false, true, true, false, false};
+    QTest::newRow("hidden again from the menu") << QStringList{"magazzino", "password dal menu", "menu", "statistiche"}
+                                                << QList<bool>{false, true, false, false};
     QTest::newRow("wrong password in the statistics")
         << QStringList{"magazzino", "statistiche", "password sbagliata"} << QList<bool>{false, false, false};
 }

@@ -1,5 +1,6 @@
 #include "FintoModale.h"
 #include "NVBarraInfo.h"
+#include "NVCasiImporto.h"
 #include "NVConnessione.h"
 #include "NVDialogBCode.h"
 #include "NVDialogScarica.h"
@@ -81,16 +82,20 @@ FintoModale::Azione password(const QString& testo, bool conferma = true)
     };
 }
 
-// Answers the sale dialog, after an optional look at it.
+// Answers the sale dialog with "Scarica", after an optional look at it. The
+// answer is the dialog's own: it stays open, and is then left with
+// "Annulla", when it refuses what it holds.
 FintoModale::Azione vendita(std::function<void(NVDialogScarica*)> prima = {})
 {
     return [prima](QDialog* d) {
         auto* dialogo = qobject_cast<NVDialogScarica*>(d);
         if (!dialogo)
             return int(QDialog::Rejected);
+        dialogo->setResult(QDialog::Rejected);
         if (prima)
             prima(dialogo);
-        return int(QDialog::Accepted);
+        dialogo->pulsanteScarica->click();
+        return dialogo->result();
     };
 }
 
@@ -110,6 +115,8 @@ private slots:
     void filters();
     void filterRefused_data();
     void filterRefused();
+    void priceFilter_data();
+    void priceFilter();
     void dateFilterTypedInTurn();
     void invoicedCellColour();
     void totalsBar();
@@ -118,6 +125,7 @@ private slots:
     void sortKeepsSelection();
     void saleDialogArithmetic();
     void saleStoresPrices();
+    void refusedPriceCorrectedInPlace();
     void salePriceRefused_data();
     void salePriceRefused();
     void saleAboveListPrice_data();
@@ -156,9 +164,9 @@ void TstNVScarico::filters_data()
     QTest::newRow("size is exact") << "0"
                                    << "campoMisura"
                                    << "4" << true << "0" << QStringList{"2"} << "50.00";
-    QTest::newRow("price anywhere in the text") << "0"
-                                                << "campoPrezzo"
-                                                << "5" << true << "0" << QStringList{"1", "2"} << "65.00";
+    QTest::newRow("price: its whole part") << "0"
+                                           << "campoPrezzo"
+                                           << "15" << true << "0" << QStringList{"1"} << "15.00";
     QTest::newRow("price with a comma") << "0"
                                         << "campoPrezzo"
                                         << "15,0" << true << "0" << QStringList{"1"} << "15.00";
@@ -223,6 +231,47 @@ void TstNVScarico::filters()
     QCOMPARE(scarico.comboFornitori->currentData().toString(), fornitore);
     QCOMPARE(scarico.pulsanteScarica->isVisibleTo(&scarico), statoScelto == "0");
     QCOMPARE(scarico.azioneModificaTutti->isEnabled(), statoScelto == "0");
+}
+
+// The price filter reads the amount as a form does: pieces i = 1, 2, ... cost
+// the table's amounts in turn.
+void TstNVScarico::priceFilter_data()
+{
+    NVCasiImporto::casi("Prezzo");
+}
+
+void TstNVScarico::priceFilter()
+{
+    QFETCH(QString, testo);
+    QFETCH(QStringList, trovati);
+    QFETCH(QString, motivo);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Alfa')");
+    const QStringList importi = NVCasiImporto::importi();
+    for (int i = 0; i < importi.size(); ++i)
+        db.esegui(QString("INSERT INTO articoli (articoloID, fornitoreID, prezzo_pub, stato, data, ts) VALUES "
+                          "(%1, 1, %2, 0, CURDATE(), %1)")
+                      .arg(i + 1)
+                      .arg(importi[i])
+                      .toUtf8());
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    scarico.campoPrezzo->setText(testo);
+    scarico.visMagazzino();
+    QStringList attese;
+    for (const QString& importo : trovati)
+        attese << QString::number(importi.indexOf(importo) + 1);
+    QCOMPARE(chiavi(scarico), attese);
+    QStringList detti;
+    if (!motivo.isEmpty())
+        detti << motivo;
+    else if (trovati.isEmpty())
+        detti << trovatoNulla;
+    QCOMPARE(modale.testi(), detti);
+    if (!motivo.isEmpty())
+        QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QCOMPARE(scarico.campoPrezzo->text(), testo);
 }
 
 // A code that is no label's, or a date of the range that names no day, lists
@@ -539,7 +588,7 @@ void TstNVScarico::salePriceRefused_data()
     QTest::newRow("above the maximum") << vendita << "50000001"
                                        << "Prezzo troppo alto, massimo 50.000.000,00.\nArticolo non scaricato!";
     QTest::newRow("minus five") << vendita << "-5"
-                                << "Prezzo di vendita: \"-5\" è fuori dai limiti (da 0,00 a 50.000.000,00)." + fine;
+                                << "Prezzo di vendita: \"-5\" è fuori dai limiti (da 0,00 a 1.514,85)." + fine;
     QTest::newRow("exponent") << vendita << "1e9" << nonNumero.arg(prezzo, "1e9");
     QTest::newRow("letters") << vendita << "abc" << nonNumero.arg(prezzo, "abc");
     QTest::newRow("three decimals") << vendita << "12,345" << decimali.arg(prezzo, "12,345");
@@ -556,10 +605,15 @@ void TstNVScarico::salePriceRefused_data()
                fine;
     QTest::newRow("empty") << vendita << ""
                            << "Prezzo di vendita: manca il valore." + fine;
-    QTest::newRow("discount above 100 makes the price negative")
+    QTest::newRow("discount above 100, the price it gives negative")
         << "campoSconto"
         << "150"
-        << "Prezzo di vendita: \"-7.50\" è fuori dai limiti (da 0,00 a 50.000.000,00)." + fine;
+        << "Sconto: \"150\" è fuori dai limiti (da -9.999,00 a 100,00)." + fine;
+    QTest::newRow("price whose discount is below -9999")
+        << vendita << "1.234.567,89"
+        << "Prezzo di vendita: \"1.234.567,89\" è fuori dai limiti (da 0,00 a 1.514,85).\nCon il prezzo di listino "
+           "di 15,00 lo sconto non può scendere sotto -9.999,00." +
+               fine;
     QTest::newRow("discount below -9999") << "campoSconto"
                                           << "-10000"
                                           << "Sconto: \"-10000\" è fuori dai limiti (da -9.999,00 a 100,00)." + fine;
@@ -595,6 +649,43 @@ void TstNVScarico::salePriceRefused()
     QCOMPARE(modale.testi(), QStringList({QString(), messaggio}));
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
     QCOMPARE(stato(db, 1), QString("0"));
+}
+
+// A refused price keeps the dialog open on it, says why and sells nothing;
+// corrected there, without scanning the code again, it sells.
+void TstNVScarico::refusedPriceCorrectedInPlace()
+{
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui("UPDATE articoli SET prezzo_pub=120.00, sconto=0 WHERE articoloID=1");
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    const QString rifiuto = "Prezzo di vendita: \"1.234.567,89\" è fuori dai limiti (da 0,00 a 12.118,80).\nCon il "
+                            "prezzo di listino di 120,00 lo sconto non può scendere sotto -9.999,00.\n"
+                            "Articolo non scaricato!";
+    bool apertoDopoRifiuto = false;
+    QString statoDopoRifiuto, selezionato;
+    modale.rispondi([&](QDialog* d) {
+        auto* dialogo = qobject_cast<NVDialogScarica*>(d);
+        dialogo->setResult(QDialog::Rejected);
+        dialogo->show();
+        NVTest::scrivi(dialogo->campoPrezzoVendita, "1.234.567,89");
+        dialogo->pulsanteScarica->click();
+        apertoDopoRifiuto = dialogo->isVisible() && dialogo->result() == QDialog::Rejected;
+        statoDopoRifiuto = stato(db, 1);
+        selezionato = dialogo->campoPrezzoVendita->selectedText();
+        NVTest::scrivi(dialogo->campoPrezzoVendita, "130,00");
+        dialogo->pulsanteScarica->click();
+        return dialogo->result();
+    });
+    scarico.scaricaMerce("0000000001", true);
+    QVERIFY(apertoDopoRifiuto);
+    QCOMPARE(statoDopoRifiuto, QString("0"));
+    QCOMPARE(selezionato, QString("1.234.567,89"));
+    QCOMPARE(modale.testi(), QStringList({QString(), rifiuto, scaricato}));
+    QCOMPARE(modale.visti().at(1).titolo, QString("Avviso"));
+    QCOMPARE(db.righe("SELECT prezzo_pub, prezzo_lis, sconto, stato FROM articoli WHERE articoloID=1"),
+             QStringList({"130.00|120.00|-8.33|1"}));
 }
 
 // Any price from 0 goes on: above the list price the discount is negative,
@@ -967,10 +1058,6 @@ void TstNVScarico::tillFreeWhileTheOutcomeShows_data()
     QTest::addColumn<QString>("messaggio");
     QTest::newRow("sold") << "1"
                           << "15" << QByteArray() << scaricato;
-    QTest::newRow("price refused") << "1"
-                                   << "-5" << QByteArray()
-                                   << "Prezzo di vendita: \"-5\" è fuori dai limiti (da 0,00 a 50.000.000,00).\n"
-                                      "Articolo non scaricato!";
     QTest::newRow("taken meanwhile") << "1"
                                      << "15" << QByteArray("bolla=1") << inUso;
     QTest::newRow("unknown piece") << "999" << QString() << QByteArray() << "Articolo non trovato.";

@@ -80,12 +80,16 @@ void TstNVVendita::arithmetic()
     QCOMPARE(NVVendita::codiceStampato("12345678901"), QString("12345678901"));
 }
 
-// Every refusal says what is wrong with the text typed.
+// Every refusal says what is wrong with the text typed, and blames the field
+// typed: a discount worked out from a typed price is the price's fault.
 void TstNVVendita::saleRefusals_data()
 {
+    using NVVendita::Digitato;
     QTest::addColumn<QString>("prezzo");
     QTest::addColumn<QString>("sconto");
     QTest::addColumn<QString>("errore");
+    QTest::addColumn<QString>("listino");
+    QTest::addColumn<int>("digitato");
     const QString alto = "Prezzo troppo alto, massimo 50.000.000,00.\nArticolo non scaricato!";
     const QString fine = "\nArticolo non scaricato!";
     const QString nonNumero =
@@ -93,11 +97,16 @@ void TstNVVendita::saleRefusals_data()
     const QString negativo = "Prezzo di vendita: \"%1\" è fuori dai limiti (da 0,00 a 50.000.000,00)." + fine;
     const QString decimali = "Prezzo di vendita: \"%1\" ha troppi decimali, al massimo 2." + fine;
     const QString sconto = "Sconto: \"%1\" è fuori dai limiti (da -9.999,00 a 100,00)." + fine;
+    const QString oltreIlListino = "Prezzo di vendita: \"%1\" è fuori dai limiti (da 0,00 a 12.118,80).\nCon il "
+                                   "prezzo di listino di 120,00 lo sconto non può scendere sotto -9.999,00." +
+                                   fine;
     struct Caso {
         const char* nome;
         const char* prezzo;
         const char* sconto;
         QString errore;
+        const char* listino = ""; // none: no bound from it
+        Digitato digitato = Digitato::Prezzo;
     };
     const Caso casi[] = {
         {"ordinary", "108.00", "10.00", ""},
@@ -133,9 +142,23 @@ void TstNVVendita::saleRefusals_data()
         {"empty discount", "10", "", "Sconto: manca il valore." + fine},
         {"discount of letters", "10", "abc",
          "Sconto: \"abc\" non è un numero; scrivi ad esempio 1234,50 oppure 1.234,50." + fine},
+        {"typed price, its discount below -9999", "1.234.567,89", "-1028706.57", oltreIlListino.arg("1.234.567,89"),
+         "120.00"},
+        {"typed price, the list's limit", "12.118,80", "-9999.00", "", "120.00"},
+        {"typed price, a cent above the list's limit", "12118,81", "-9999.01", oltreIlListino.arg("12118,81"),
+         "120.00"},
+        {"typed price, refused as such", "1.234", "0",
+         "Prezzo di vendita: \"1.234\" è ambiguo (migliaia o "
+         "decimali?): scrivi 1234 oppure 1.234,00." +
+             fine,
+         "120.00"},
+        {"typed discount above 100, its price negative", "-50.00", "150", sconto.arg("150"), "100.00",
+         Digitato::Sconto},
+        {"typed discount, its price above the maximum", "50000010.00", "-9999", alto, "500000.00", Digitato::Sconto},
+        {"typed discount, accepted", "120.00", "-20", "", "100.00", Digitato::Sconto},
     };
     for (const Caso& c : casi)
-        QTest::newRow(c.nome) << c.prezzo << c.sconto << c.errore;
+        QTest::newRow(c.nome) << c.prezzo << c.sconto << c.errore << c.listino << int(c.digitato);
 }
 
 void TstNVVendita::saleRefusals()
@@ -143,7 +166,9 @@ void TstNVVendita::saleRefusals()
     QFETCH(QString, prezzo);
     QFETCH(QString, sconto);
     QFETCH(QString, errore);
-    QCOMPARE(NVVendita::erroreVendita(prezzo, sconto), errore);
+    QFETCH(QString, listino);
+    QFETCH(int, digitato);
+    QCOMPARE(NVVendita::erroreVendita(prezzo, sconto, listino, NVVendita::Digitato(digitato)), errore);
 }
 
 void TstNVVendita::listingStatement()

@@ -24,7 +24,9 @@ enum Guasto {
     NomeVuoto,
     PortaNonNumerica,
     Bom,
-    PasswordErrata
+    PasswordErrata,
+    PortaChiusa,
+    ServerSconosciuto
 };
 
 const QByteArray utenteRidotto = "ridotto_" + QByteArray::number(QCoreApplication::applicationPid());
@@ -117,21 +119,38 @@ private slots:
 void TstNVAvvio::guasti_data()
 {
     QTest::addColumn<int>("guasto");
-    QTest::addColumn<QString>("motivo"); // the start of the dialog's reason; empty: no dialog
-    QTest::addColumn<bool>("ripara");    // the dialog is answered with working settings
-    QTest::newRow("no CREATE right") << int(NessunCreate) << "Impossibile creare il database: Access denied" << false;
+    QTest::addColumn<QString>("motivo");   // the start of the dialog's reason; empty: no dialog
+    QTest::addColumn<bool>("ripara");      // the dialog is answered with working settings
+    QTest::addColumn<QString>("registro"); // the server's own text, in the log alone
+    QTest::newRow("no CREATE right") << int(NessunCreate)
+                                     << "Impossibile creare il database: l'utente \"" +
+                                            QString::fromLatin1(utenteRidotto) + "\" non ha i permessi sul database \""
+                                     << false << "";
     QTest::newRow("script file missing")
         << int(ScriptMancante)
         << "Impossibile riempire il database: Impossibile leggere il file resetDB.sql nella "
            "cartella "
-        << false;
-    QTest::newRow("table dropped, mark present") << int(TabellaEliminata) << "" << false;
-    QTest::newRow("mark deleted") << int(MarchioEliminato) << "" << false;
-    QTest::newRow("empty database name") << int(NomeVuoto) << "Nome del database mancante." << true;
-    QTest::newRow("non-numeric port") << int(PortaNonNumerica) << "Porta del server non valida: \"33o6\"." << true;
-    QTest::newRow("byte-order mark") << int(Bom) << "" << false;
-    QTest::newRow("wrong password") << int(PasswordErrata) << "Il server non risponde: Access denied for user 'norvel'"
-                                    << true;
+        << false << "";
+    QTest::newRow("table dropped, mark present") << int(TabellaEliminata) << "" << false << "";
+    QTest::newRow("mark deleted") << int(MarchioEliminato) << "" << false << "";
+    QTest::newRow("empty database name") << int(NomeVuoto) << "Nome del database mancante." << true << "";
+    QTest::newRow("non-numeric port") << int(PortaNonNumerica) << "Porta del server non valida: \"33o6\"." << true
+                                      << "";
+    QTest::newRow("byte-order mark") << int(Bom) << "" << false << "";
+    QTest::newRow("wrong password") << int(PasswordErrata)
+                                    << "Collegamento al database non riuscito: il server rifiuta l'utente \"" +
+                                           QString::fromLatin1(NVTestDb::server().userLog) +
+                                           "\" con questa password: controlla utente e password."
+                                    << true << "Access denied for user";
+    QTest::newRow("refused port") << int(PortaChiusa)
+                                  << "Collegamento al database non riuscito: il server 127.0.0.1 rifiuta il "
+                                     "collegamento sulla porta 1: controlla la porta e che il server del database "
+                                     "sia avviato."
+                                  << true << "Can't connect";
+    QTest::newRow("unknown host") << int(ServerSconosciuto)
+                                  << "Collegamento al database non riuscito: l'indirizzo del server "
+                                     "\"norvel.invalid\" non esiste: controlla di averlo scritto bene."
+                                  << true << "Unknown server host";
 }
 
 void TstNVAvvio::guasti()
@@ -139,6 +158,7 @@ void TstNVAvvio::guasti()
     QFETCH(int, guasto);
     QFETCH(QString, motivo);
     QFETCH(bool, ripara);
+    QFETCH(QString, registro);
     const bool nuovo = guasto == NessunCreate || guasto == ScriptMancante;
     NVTestDb db(!nuovo);
     db.installaFile();
@@ -178,8 +198,17 @@ void TstNVAvvio::guasti()
     case PasswordErrata:
         imp.userPwd = "sbagliata";
         break;
+    case PortaChiusa:
+        imp.serverAddr = "127.0.0.1";
+        imp.serverPort = "1";
+        break;
+    case ServerSconosciuto:
+        imp.serverAddr = "norvel.invalid";
+        break;
     }
     scriviConfig(imp, bom);
+    if (!registro.isEmpty())
+        NVTest::attendiConnessioneNelRegistro(registro);
 
     FintoModale modale;
     QString mostrato;
@@ -190,6 +219,7 @@ void TstNVAvvio::guasti()
         NVFinestra finestra;
         QCOMPARE(finestra.isAvviato(), motivo.isEmpty() || ripara);
         QVERIFY2(motivo.isEmpty() ? mostrato.isEmpty() : mostrato.startsWith(motivo), qPrintable(mostrato));
+        QVERIFY2(registro.isEmpty() || !mostrato.contains(registro), qPrintable(mostrato));
         // The dialog is the one message: no box before or after it.
         QCOMPARE(modale.visti().size(), motivo.isEmpty() ? 0 : 1);
     }

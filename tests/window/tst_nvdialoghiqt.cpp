@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -83,6 +84,7 @@ private slots:
     void initTestCase();
     void environmentKept();
     void fileChooserShowsItalianDates();
+    void fileChooserNamesFolderType();
     void noTextLeftInEnglish();
     void supplementAnswersOnlyForItsTexts_data();
     void supplementAnswersOnlyForItsTexts();
@@ -125,6 +127,21 @@ void TstNVDialoghiQt::fileChooserShowsItalianDates()
     QTRY_COMPARE(modello->data(indice.siblingAtColumn(3)).toString(), QString("14/12/26 10:05"));
 }
 
+// The type column of the file chooser, for a folder.
+void TstNVDialoghiQt::fileChooserNamesFolderType()
+{
+    QTemporaryDir cartella;
+    QVERIFY(QDir(cartella.path()).mkdir(QStringLiteral("etichette")));
+    QFileDialog dialogo(nullptr, QStringLiteral("File"), cartella.path());
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.show();
+    auto* modello = dialogo.findChild<QFileSystemModel*>();
+    QVERIFY(modello);
+    QModelIndex indice;
+    QTRY_VERIFY((indice = modello->index(cartella.filePath(QStringLiteral("etichette")))).isValid());
+    QTRY_COMPARE(modello->data(indice.siblingAtColumn(2)).toString(), QString("Cartella"));
+}
+
 // Each text of the print dialog and of the file chooser differs from Qt's
 // English one, but for those without words (numbers, paths).
 void TstNVDialoghiQt::noTextLeftInEnglish()
@@ -154,6 +171,9 @@ void TstNVDialoghiQt::supplementAnswersOnlyForItsTexts_data()
     QTest::newRow("pages") << QByteArray("QPrintSettingsOutput") << QByteArray("Pages") << "Pagine";
     QTest::newRow("double sided") << QByteArray("QPrintSettingsOutput") << QByteArray("Double Sided Printing")
                                   << "Stampa fronte/retro";
+    QTest::newRow("printer properties tab")
+        << QByteArray("QPrintPropertiesWidget") << QByteArray("Advanced") << "Avanzate";
+    QTest::newRow("a folder's type") << QByteArray("QAbstractFileIconProvider") << QByteArray("Folder") << "Cartella";
     QTest::newRow("the same words elsewhere") << QByteArray("QPrintDialog") << QByteArray("Pages") << "";
     QTest::newRow("what qtbase_it has") << QByteArray("QPrintSettingsOutput") << QByteArray("Copies") << "";
 }

@@ -55,7 +55,7 @@ void TstNVDialogInfo::titleLines()
              QString("<b>Norvel<font color=#ff0000><i>!</i></font></b>&nbsp;è stato creato usando i seguenti "
                      "strumenti di sviluppo GNU:"));
     QVERIFY(d.findChild<QTextEdit*>("vistaTesto")->isReadOnly());
-    QVERIFY(d.windowTitle().isEmpty());
+    QCOMPARE(d.windowTitle(), QString("Informazioni su Norvel!"));
 }
 
 void TstNVDialogInfo::licenceShownAtStart()
