@@ -327,9 +327,10 @@ void TstNVServizio::griglia_data()
         << QStringList(5, "") << QStringList{"Lucidatura d'oro", "Risuolatura", "Stiratura", "Tacchi"};
     QTest::newRow("VAT is compared whole") << QStringList{"", "", "", "2", ""} << QStringList{"Tacchi"};
     QTest::newRow("VAT 20") << QStringList{"", "", "", "20", ""} << QStringList{"Lucidatura d'oro", "Risuolatura"};
-    QTest::newRow("price as the server writes it")
-        << QStringList{"", "", "10", "", ""} << QStringList{"Lucidatura d'oro", "Stiratura", "Tacchi"};
-    QTest::newRow("price typed with a comma") << QStringList{"", "", "0,5", "", ""} << QStringList{"Lucidatura d'oro"};
+    QTest::newRow("price: its whole part") << QStringList{"", "", "10", "", ""} << QStringList{"Tacchi"};
+    QTest::newRow("price typed with a comma: exactly")
+        << QStringList{"", "", "110,5", "", ""} << QStringList{"Lucidatura d'oro"};
+    QTest::newRow("price with a point: exactly") << QStringList{"", "", "0.99", "", ""} << QStringList{"Risuolatura"};
     QTest::newRow("code and notes") << QStringList{"1", "", "", "", "uo"} << QStringList{"Risuolatura"};
     QTest::newRow("apostrophe") << QStringList{"", "d'o", "", "", ""} << QStringList{"Lucidatura d'oro"};
     QTest::newRow("backslash") << QStringList{"", "", "", "", "a\\b"} << QStringList{"Lucidatura d'oro"};
