@@ -30,7 +30,7 @@ public:
     QString getUserPwd() const;
     QString getDbName() const;
 
-    // Why the settings are asked: the server's own text of the last failure.
+    // Why the settings are asked: the last failure in the program's words.
     void setMotivo(const QString& testo);
     QString getMotivo() const;
 

@@ -1,4 +1,5 @@
 #include "FintoModale.h"
+#include "NVCasiImporto.h"
 #include "NVFinestra.h"
 #include "NVGrigliaSer.h"
 #include "NVServizio.h"
@@ -43,6 +44,8 @@ private slots:
     void editOfDeletedService();
     void griglia_data();
     void griglia();
+    void filtroPrezzo_data();
+    void filtroPrezzo();
     void prezzoIvato();
     void cancella_data();
     void cancella();
@@ -327,9 +330,10 @@ void TstNVServizio::griglia_data()
         << QStringList(5, "") << QStringList{"Lucidatura d'oro", "Risuolatura", "Stiratura", "Tacchi"};
     QTest::newRow("VAT is compared whole") << QStringList{"", "", "", "2", ""} << QStringList{"Tacchi"};
     QTest::newRow("VAT 20") << QStringList{"", "", "", "20", ""} << QStringList{"Lucidatura d'oro", "Risuolatura"};
-    QTest::newRow("price as the server writes it")
-        << QStringList{"", "", "10", "", ""} << QStringList{"Lucidatura d'oro", "Stiratura", "Tacchi"};
-    QTest::newRow("price typed with a comma") << QStringList{"", "", "0,5", "", ""} << QStringList{"Lucidatura d'oro"};
+    QTest::newRow("price: its whole part") << QStringList{"", "", "10", "", ""} << QStringList{"Tacchi"};
+    QTest::newRow("price typed with a comma: exactly")
+        << QStringList{"", "", "110,5", "", ""} << QStringList{"Lucidatura d'oro"};
+    QTest::newRow("price with a point: exactly") << QStringList{"", "", "0.99", "", ""} << QStringList{"Risuolatura"};
     QTest::newRow("code and notes") << QStringList{"1", "", "", "", "uo"} << QStringList{"Risuolatura"};
     QTest::newRow("apostrophe") << QStringList{"", "d'o", "", "", ""} << QStringList{"Lucidatura d'oro"};
     QTest::newRow("backslash") << QStringList{"", "", "", "", "a\\b"} << QStringList{"Lucidatura d'oro"};
@@ -357,6 +361,43 @@ void TstNVServizio::griglia()
     QTest::keyClick(campo(griglia, "campoDescrizione"), Qt::Key_Return);
     QCOMPARE(griglia->tabella->rowCount(), 0);
     QCOMPARE(modale.testi(), QStringList{"Nessun servizio trovato!"});
+}
+
+// The grid's price filter reads the amount as the form does: services 1, 2,
+// ... cost the table's amounts in turn, listed by description.
+void TstNVServizio::filtroPrezzo_data()
+{
+    NVCasiImporto::casi("Prezzo");
+}
+
+void TstNVServizio::filtroPrezzo()
+{
+    QFETCH(QString, testo);
+    QFETCH(QStringList, trovati);
+    QFETCH(QString, motivo);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const QStringList importi = NVCasiImporto::importi();
+    for (int i = 0; i < importi.size(); ++i)
+        db.esegui(
+            QString("INSERT INTO servizi (servizioID, descrizione, prezzo, iva) VALUES (%1, 'Servizio %1', %2, 20)")
+                .arg(i + 1)
+                .arg(importi[i])
+                .toUtf8());
+    FintoModale modale;
+    NVGrigliaSer griglia(nullptr);
+    campo(&griglia, "campoPrezzo")->setText(testo);
+    griglia.pulsanteCerca->click();
+    QStringList descrizioni;
+    for (const QString& importo : trovati)
+        descrizioni << QString("Servizio %1").arg(importi.indexOf(importo) + 1);
+    QCOMPARE(colonna(griglia.tabella, 2), descrizioni);
+    QStringList detti;
+    if (!motivo.isEmpty())
+        detti << motivo;
+    else if (trovati.isEmpty())
+        detti << "Nessun servizio trovato!";
+    QCOMPARE(modale.testi(), detti);
 }
 
 void TstNVServizio::prezzoIvato()
