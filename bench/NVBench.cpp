@@ -90,8 +90,17 @@ Confronto confronta(const std::function<double()>& programma, const std::functio
     std::vector<double> tempiProgramma, tempiGrezzo, rapporti;
     Confronto c;
     while (c.coppie < massimo) {
-        const double p = programma();
-        const double g = grezzo();
+        // Every other pair the client library goes first: a load that grows
+        // or fades during the run favours neither side.
+        double p = 0;
+        double g = 0;
+        if (c.coppie % 2 == 0) {
+            p = programma();
+            g = grezzo();
+        } else {
+            g = grezzo();
+            p = programma();
+        }
         tempiProgramma.push_back(p);
         tempiGrezzo.push_back(g);
         rapporti.push_back(p / g);

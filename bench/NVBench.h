@@ -27,7 +27,7 @@ bool esegui(NVConnessione& conn, const QByteArray& istruzione);
 double ms(const QElapsedTimer& t);
 
 // The program and the client library doing the same work, timed in turn
-// (program, client, program, client, ...): a load on the machine that comes
+// (program, client, client, program, ...): a load on the machine that comes
 // and goes weighs on both sides of a pair alike. The ratio is the median of
 // the pairs' own ratios. Pairs are added, from `minimo` up to `massimo`,
 // until the ratio's 95 % interval is within `precisione` either side.

@@ -38,6 +38,7 @@ const QDate fine(2026, 12, 1);
 const QDate inizio = fine.addDays(-336); // about 100,000 pieces in stock
 constexpr int venditePerGiro = 10;
 constexpr int giriVendita = 15; // at most, of ten sales on each side
+constexpr int giriLista = 41;   // at most, of one listing on each side
 
 // Bytes in use on the heap, large blocks mapped of their own included.
 size_t heap()
@@ -186,7 +187,7 @@ int main(int argc, char** argv)
             scarico.tabella->grab();
             return NVBench::ms(orologio);
         },
-        [&] { return listaClient(imp, istruzione).ms; });
+        [&] { return listaClient(imp, istruzione).ms; }, 7, giriLista);
     const int righe = scarico.tabella->rowCount();
     std::printf("(a) listing of %d pieces (%lld rows read raw), goal ratio <= 1.2\n", righe, client.righe);
     NVBench::stampa("    view against mysql_store_result", lista);

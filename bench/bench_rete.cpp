@@ -58,8 +58,8 @@ const QDate fine(2026, 12, 1);
 const QDate inizio = fine.addDays(-336); // about 100,000 pieces in stock
 constexpr int aperture = 5;
 constexpr int venditePerGiro = 5;
-constexpr int giriVendita = 9; // at most, of five sales on each side
-constexpr int giriLista = 9;   // at most, of one listing on each side
+constexpr int giriVendita = 15; // at most, of five sales on each side
+constexpr int giriLista = 21;   // at most, of one listing on each side
 constexpr int provePrimaVendita = 10;
 
 struct Misure {
@@ -535,6 +535,7 @@ int main(int argc, char** argv)
     QDir::setCurrent(cartellaPer(lento, QStringLiteral("attraverso-proxy")));
     const Misure rete = misura(lento);
     QDir::setCurrent(qui);
+    const Silenzio silenzio = misuraSilenzio(imp, ritardo.toInt(), errori, pezziInMagazzino(imp, 3));
     const Ritorno ritornoDiretto = misuraRitorno(
         imp, imp, QStringLiteral("ritorno-diretto"), [&imp] { uccidiSessioni(imp); }, errori);
     const Ritorno ritornoRete = misuraRitorno(
@@ -546,7 +547,6 @@ int main(int argc, char** argv)
         errori);
     proxy.kill();
     proxy.waitForFinished();
-    const Silenzio silenzio = misuraSilenzio(imp, ritardo.toInt(), errori, pezziInMagazzino(imp, 3));
     const DuranteCopia copia = misuraDuranteCopia(imp);
 
     std::printf("%-34s %13s %13s %8s\n", "", "direct", "proxy", "ratio");
