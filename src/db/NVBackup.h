@@ -70,11 +70,12 @@ public:
     // stopped then is killed. A tool that does not start within
     // avvioMassimo is a tool that cannot start. The tool cannot be given a
     // bound on its wait for a table another workstation holds: a dump found
-    // waiting for one when it falls silent has found the archive in use. The dump is written into a file of this run's
-    // own beside the final file and replaces it only when the tool succeeded
-    // and wrote something, so a failed run leaves an earlier dump of the day
-    // as it was. The dump is readable by its owner only. A failure goes to
-    // the program's log (standard error) with the tool's own text.
+    // waiting for one when it falls silent has found the archive in use.
+    // The dump is written into a file of this run's own beside the final
+    // file and replaces it only when the tool succeeded and wrote something,
+    // so a failed run leaves an earlier dump of the day as it was. The dump
+    // is readable by its owner only. A failure goes to the program's log
+    // (standard error) with the tool's own text.
     static Esito dump(const QString& programma, const NVImpostazioni& imp, const QString& fileFinale,
                       const QProcessEnvironment& base = QProcessEnvironment::systemEnvironment(),
                       int silenzioMs = silenzioPredefinito, const std::function<bool()>& annullato = {});
