@@ -5,8 +5,11 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace NVBench {
 
@@ -49,6 +52,73 @@ bool esegui(NVConnessione& conn, const QByteArray& istruzione)
 double ms(const QElapsedTimer& t)
 {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+namespace {
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The quantile q of the values, linear between neighbours.
+double quantile(std::vector<double> v, double q)
+{
+    std::sort(v.begin(), v.end());
+    const double posizione = q * static_cast<double>(v.size() - 1);
+    const auto sotto = static_cast<size_t>(posizione);
+    const size_t sopra = std::min(sotto + 1, v.size() - 1);
+    return v[sotto] + (posizione - static_cast<double>(sotto)) * (v[sopra] - v[sotto]);
+}
+
+// Half the 95 % interval of the median: its standard error is about
+// 1.25 sigma / sqrt(n), sigma taken from the interquartile range, which a
+// few pairs upset by a burst of load do not inflate.
+double margineMediana(const std::vector<double>& v)
+{
+    const double sigma = (quantile(v, 0.75) - quantile(v, 0.25)) / 1.349;
+    return 1.96 * 1.2533 * sigma / std::sqrt(static_cast<double>(v.size()));
+}
+
+} // namespace
+
+Confronto confronta(const std::function<double()>& programma, const std::function<double()>& grezzo, int minimo,
+                    int massimo, double precisione)
+{
+    std::vector<double> tempiProgramma, tempiGrezzo, rapporti;
+    Confronto c;
+    while (c.coppie < massimo) {
+        // Every other pair the client library goes first: a load that grows
+        // or fades during the run favours neither side.
+        double p = 0;
+        double g = 0;
+        if (c.coppie % 2 == 0) {
+            p = programma();
+            g = grezzo();
+        } else {
+            g = grezzo();
+            p = programma();
+        }
+        tempiProgramma.push_back(p);
+        tempiGrezzo.push_back(g);
+        rapporti.push_back(p / g);
+        ++c.coppie;
+        c.margine = margineMediana(rapporti);
+        if (c.coppie >= minimo && c.margine <= precisione)
+            break;
+    }
+    c.programma = mediana(tempiProgramma);
+    c.grezzo = mediana(tempiGrezzo);
+    c.rapporto = mediana(rapporti);
+    return c;
+}
+
+void stampa(const char* nome, const Confronto& c)
+{
+    std::printf("%s: program %.1f ms, client library %.1f ms, ratio %.2f +- %.2f (median of %d interleaved pairs)\n",
+                nome, c.programma, c.grezzo, c.rapporto, c.margine, c.coppie);
 }
 
 bool preparazione(int argc, char** argv)

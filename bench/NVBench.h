@@ -4,6 +4,7 @@
 #include "NVModale.h"
 
 #include <QByteArray>
+#include <functional>
 #include <mysql.h>
 
 class NVConnessione;
@@ -24,6 +25,24 @@ bool esegui(MYSQL* m, const QByteArray& istruzione);
 bool esegui(NVConnessione& conn, const QByteArray& istruzione);
 
 double ms(const QElapsedTimer& t);
+
+// The program and the client library doing the same work, timed in turn
+// (program, client, client, program, ...): a load on the machine that comes
+// and goes weighs on both sides of a pair alike. The ratio is the median of
+// the pairs' own ratios. Pairs are added, from `minimo` up to `massimo`,
+// until the ratio's 95 % interval is within `precisione` either side.
+struct Confronto {
+    double programma = 0; // median time of the program, ms
+    double grezzo = 0;    // median time of the client library, ms
+    double rapporto = 0;  // median of program / client library over the pairs
+    double margine = 0;   // half the width of the ratio's 95 % interval
+    int coppie = 0;
+};
+// Each function does its work once and returns the milliseconds it took.
+Confronto confronta(const std::function<double()>& programma, const std::function<double()>& grezzo, int minimo = 7,
+                    int massimo = 31, double precisione = 0.03);
+// "<nome>: program X ms, client library Y ms, ratio R ± M (median of N pairs)".
+void stampa(const char* nome, const Confronto& c);
 
 // True when the run was started with the argument "prepara".
 bool preparazione(int argc, char** argv);

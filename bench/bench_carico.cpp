@@ -1,8 +1,8 @@
 // Times a delivery of 1,000 and 10,000 pieces stored by the goods-loading
 // save (one transaction under the table locks, option descriptions read
 // once, multi-row INSERTs) against the same rows sent by the client library
-// as raw multi-row INSERTs in one transaction, and prints both and their
-// ratio. Settings come from config.cfg; the database must hold the tables.
+// as raw multi-row INSERTs in one transaction, the two timed in turn, and
+// prints both and their ratio. Settings come from config.cfg; the database must hold the tables.
 #include "NVBench.h"
 #include "NVConnessione.h"
 #include "NVSalvaCarico.h"
@@ -79,14 +79,17 @@ int main(int argc, char** argv)
         !NVBench::esegui(conn, "INSERT IGNORE INTO colori (coloreID, descrizione) VALUES (1, 'Rosso')"))
         return 1;
     for (const int pezzi : {1000, 10000}) {
-        // One round first to warm the server's caches, then the measured one.
-        salvaGrezzo(conn, pezzi);
-        const qint64 grezzo = salvaGrezzo(conn, pezzi);
-        const qint64 programma = salvaProgramma(sql, pezzi);
-        if (grezzo <= 0 || programma <= 0 || errori > 0)
+        salvaGrezzo(conn, pezzi); // warms the server's caches for both
+        bool fallito = false;
+        const auto ms = [&fallito](qint64 ns) {
+            fallito = fallito || ns <= 0;
+            return static_cast<double>(ns) / 1e6;
+        };
+        const NVBench::Confronto c = NVBench::confronta([&] { return ms(salvaProgramma(sql, pezzi)); },
+                                                        [&] { return ms(salvaGrezzo(conn, pezzi)); }, 5, 15);
+        if (fallito || errori > 0)
             return 1;
-        std::printf("%6d pieces: program %8.1f ms, raw client %8.1f ms, ratio %.2f\n", pezzi, programma / 1e6,
-                    grezzo / 1e6, double(programma) / double(grezzo));
+        NVBench::stampa(qPrintable(QStringLiteral("%1 pieces").arg(pezzi, 6)), c);
     }
     return NVBench::esegui(conn, "DELETE FROM articoli WHERE codice LIKE 'BENCH%'") ? 0 : 1;
 }

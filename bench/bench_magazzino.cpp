@@ -1,12 +1,12 @@
 // The warehouse on a shop with years of stock: a million pieces (seeded by
 // "bench_avvio prepara"), of which about 100,000 are listed. In one run it
-// prints, each against the client library doing the same work:
+// prints, each against the client library doing the same work, the two
+// timed in turn (NVBench::confronta) so that a busy machine weighs on both:
 //   (a) the listing into the real warehouse view (statement, fetch, model,
-//       paint, totals) against mysql_store_result reading every field, the
-//       best of three on each side (the first one also pays the window's
-//       first paint);
-//   (b) a quick sale by bar code through the real sale code, its dialog
-//       answered, against the same statements sent raw;
+//       paint, totals) against mysql_store_result reading every field, after
+//       one listing of each that is not counted (the window's first paint);
+//   (b) quick sales by bar code through the real sale code, its dialog
+//       answered, against the same statements sent raw, ten at a time;
 //   (c) the memory the listing keeps against what mysql_store_result holds;
 //   (d) a header click sorting the listed rows.
 #include "NVBarraInfo.h"
@@ -36,8 +36,9 @@ namespace {
 
 const QDate fine(2026, 12, 1);
 const QDate inizio = fine.addDays(-336); // about 100,000 pieces in stock
-constexpr int vendite = 100;
-constexpr int giri = 3; // listings timed on each side, the best counted
+constexpr int venditePerGiro = 10;
+constexpr int giriVendita = 15; // at most, of ten sales on each side
+constexpr int giriLista = 41;   // at most, of one listing on each side
 
 // Bytes in use on the heap, large blocks mapped of their own included.
 size_t heap()
@@ -111,8 +112,7 @@ void venditaGrezza(const NVImpostazioni& imp, const QString& chiave)
     grezzo(imp, "SELECT IS_FREE_LOCK('" + db + ".bolle')");
     MYSQL* tabelle = NVBench::apri(imp);
     const QByteArray update = NVPezzi::vendita(chiave, "0", "89.90", "89.90", "0.00", NVSqlRecord::timbro()).toUtf8();
-    for (const QByteArray& s : {QByteArray("SET SESSION lock_wait_timeout=5"), QByteArray("LOCK TABLES articoli WRITE"),
-                                update, QByteArray("UNLOCK TABLES")})
+    for (const QByteArray& s : {QByteArray("SET SESSION lock_wait_timeout=5"), update})
         NVBench::esegui(tabelle, s);
     mysql_close(tabelle);
     mysql_close(cassa);
@@ -158,9 +158,7 @@ int main(int argc, char** argv)
     // (a) and (c): the listing
     const QByteArray istruzione = listaGrezza().toUtf8();
     grezzo(imp, istruzione); // warm the server's caches for both
-    Grezzo client = listaClient(imp, istruzione);
-    for (int giro = 1; giro < giri; ++giro)
-        client.ms = std::min(client.ms, listaClient(imp, istruzione).ms);
+    const Grezzo client = listaClient(imp, istruzione);
     {
         NVConnessione conn;
         conn.apri(imp);
@@ -178,22 +176,21 @@ int main(int argc, char** argv)
     scarico.dataDal->setDate(inizio);
     scarico.dataAl->setDate(fine);
     const size_t primaLista = heap();
-    QElapsedTimer t;
-    t.start();
     scarico.visMagazzino();
     scarico.tabella->grab();
-    double lista = NVBench::ms(t);
     const size_t memoriaLista = heap() - primaLista;
-    for (int giro = 1; giro < giri; ++giro) {
-        t.restart();
-        scarico.visMagazzino();
-        scarico.tabella->grab();
-        lista = std::min(lista, NVBench::ms(t));
-    }
+    const NVBench::Confronto lista = NVBench::confronta(
+        [&] {
+            QElapsedTimer orologio;
+            orologio.start();
+            scarico.visMagazzino();
+            scarico.tabella->grab();
+            return NVBench::ms(orologio);
+        },
+        [&] { return listaClient(imp, istruzione).ms; }, 7, giriLista);
     const int righe = scarico.tabella->rowCount();
-    std::printf("(a) listing of %d pieces (best of %d): view %.1f ms, client library %.1f ms (%lld rows), ratio %.2f "
-                "(goal <= 1.2)\n",
-                righe, giri, lista, client.ms, client.righe, lista / client.ms);
+    std::printf("(a) listing of %d pieces (%lld rows read raw), goal ratio <= 1.2\n", righe, client.righe);
+    NVBench::stampa("    view against mysql_store_result", lista);
     std::printf("    totals: %s pieces, %s public, %s purchase\n", qPrintable(scarico.barraInfo->valori[0]->text()),
                 qPrintable(scarico.barraInfo->valori[1]->text()), qPrintable(scarico.barraInfo->valori[2]->text()));
     std::printf("(c) memory kept by the listing %.1f MB, by mysql_store_result %.1f MB, ratio %.2f (goal <= 1.5)\n",
@@ -201,25 +198,28 @@ int main(int argc, char** argv)
                 static_cast<double>(memoriaLista) / static_cast<double>(client.memoria));
 
     // (d): header clicks
+    QElapsedTimer t;
     for (int colonna : {2, 5, 0}) {
-        t.restart();
+        t.start();
         scarico.tabella->sortByColumn(colonna, Qt::DescendingOrder);
         scarico.tabella->grab();
         std::printf("(d) sorting %d rows by column %d: %.1f ms\n", righe, colonna, NVBench::ms(t));
     }
 
     // (b): quick sales, each on a piece of its own
-    const QStringList chiavi = pezziInMagazzino(imp, 2 * vendite);
-    t.restart();
-    for (int k = 0; k < vendite; ++k)
-        scarico.scaricaMerce(chiavi.at(k), true);
-    const double reale = NVBench::ms(t) / vendite;
-    t.restart();
-    for (int k = vendite; k < 2 * vendite; ++k)
-        venditaGrezza(imp, chiavi.at(k));
-    const double grezza = NVBench::ms(t) / vendite;
-    std::printf("(b) quick sale: sale code %.2f ms, raw statements %.2f ms, ratio %.2f (goal <= 3)\n", reale, grezza,
-                reale / grezza);
+    const QStringList chiavi = pezziInMagazzino(imp, 2 * venditePerGiro * giriVendita);
+    int prossimo = 0;
+    const auto diecivendite = [&](const std::function<void(const QString&)>& vendi) {
+        QElapsedTimer orologio;
+        orologio.start();
+        for (int k = 0; k < venditePerGiro; ++k)
+            vendi(chiavi.at(prossimo++));
+        return NVBench::ms(orologio) / venditePerGiro;
+    };
+    const NVBench::Confronto vendita = NVBench::confronta(
+        [&] { return diecivendite([&](const QString& c) { scarico.scaricaMerce(c, true); }); },
+        [&] { return diecivendite([&](const QString& c) { venditaGrezza(imp, c); }); }, 7, giriVendita);
+    NVBench::stampa("(b) quick sale, sale code against raw statements (goal ratio <= 3)", vendita);
     if (errori > 0) {
         std::fprintf(stderr, "%d error boxes\n", errori);
         return 1;

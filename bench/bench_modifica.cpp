@@ -3,8 +3,8 @@
 // the real warehouse view's update (till probe, table lock, one transaction,
 // chunked UPDATEs with their counts, COMMIT, the listing refilled) against
 // the same chunked UPDATEs sent by the client library in one transaction
-// under the same table lock. Prints both, the program's time without the
-// refill of the listing, and the ratios.
+// under the same table lock, the two timed in turn. Prints both, the
+// program's time without the refill of the listing, and the ratios.
 #include "NVBench.h"
 #include "NVDialogEditAll.h"
 #include "NVModificaMassa.h"
@@ -119,26 +119,41 @@ int main(int argc, char** argv)
     }
 
     modificaGrezza(imp, chiavi, QStringLiteral("11.00")); // warms the server's caches for both
-    const qint64 grezzo = modificaGrezza(imp, chiavi, QStringLiteral("13.50"));
-
-    scarico.dialogEditAll->nuovoPrezzoPub->setText(QStringLiteral("12,5"));
-    QElapsedTimer t;
-    t.start();
-    scarico.editAllAggPrezzoPub();
-    const qint64 programma = t.nsecsElapsed();
-    if (grezzo <= 0 || errori > 0 || contaPrezzo(imp, "12.50") != selezionati) {
-        std::fprintf(stderr, "the update did not complete (%d error boxes)\n", errori);
+    // Each turn writes prices of its own, so that every row changes.
+    int giro = 0;
+    bool fallito = false;
+    const NVBench::Confronto c = NVBench::confronta(
+        [&] {
+            ++giro;
+            scarico.selAllMagazzino();
+            scarico.dialogEditAll->nuovoPrezzoPub->setText(QStringLiteral("12,%1").arg(giro % 10));
+            QElapsedTimer t;
+            t.start();
+            scarico.editAllAggPrezzoPub();
+            const double ms = NVBench::ms(t);
+            const QByteArray prezzo = "12." + QByteArray::number(giro % 10) + "0";
+            fallito = fallito || contaPrezzo(imp, prezzo.constData()) != selezionati;
+            return ms;
+        },
+        [&] {
+            const qint64 ns = modificaGrezza(imp, chiavi, QStringLiteral("13.%1").arg(giro % 10));
+            fallito = fallito || ns <= 0;
+            return static_cast<double>(ns) / 1e6;
+        },
+        5, 11);
+    if (fallito || errori > 0) {
+        std::fprintf(stderr, "an update did not complete (%d error boxes)\n", errori);
         return 1;
     }
     // The refill that ends the update, timed on its own on the same listing.
-    t.restart();
+    QElapsedTimer t;
+    t.start();
     scarico.visMagazzino();
-    const qint64 lista = t.nsecsElapsed();
+    const double lista = NVBench::ms(t);
 
     std::printf("bulk public price, %d of %d pieces:\n", selezionati, stock);
-    std::printf("  program %8.1f ms (of which the listing's refill %.1f ms), raw client %8.1f ms\n", programma / 1e6,
-                lista / 1e6, grezzo / 1e6);
-    std::printf("  ratio %.2f, without the refill %.2f\n", double(programma) / double(grezzo),
-                double(programma - lista) / double(grezzo));
+    NVBench::stampa("  program against raw client", c);
+    std::printf("  of which the listing's refill %.1f ms; ratio without the refill %.2f\n", lista,
+                (c.programma - lista) / c.grezzo);
     return 0;
 }

@@ -4,9 +4,17 @@
 //   bench_proxy SERVER_HOST SERVER_PORT [DELAY_MS_EACH_WAY=15] [LISTEN_PORT=0]
 // It listens on 127.0.0.1, prints "port N" on a line of its own once ready
 // and forwards until it is killed. Bandwidth is not limited.
+//
+// SIGUSR1 plays a workstation whose link was away while the server ended its
+// sessions (its keepalive): every connection open at that moment is closed
+// towards the server, and the client hears nothing of it until it sends
+// again; what it sends then is answered by a reset, as a server answers
+// data on a connection it no longer knows.
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,10 +41,16 @@ struct Pezzo {
     std::vector<char> dati;
 };
 
+// Set by SIGUSR1; the cutter thread ends the connections open then.
+std::atomic<bool> tagliaRichiesto{false};
+
 class Direzione
 {
 public:
-    Direzione(int da, int a, std::chrono::microseconds ritardo) : da(da), a(a), ritardo(ritardo) {}
+    Direzione(int da, int a, std::chrono::microseconds ritardo, const std::atomic<bool>& tagliata)
+        : da(da), a(a), ritardo(ritardo), tagliata(tagliata)
+    {
+    }
 
     void leggi()
     {
@@ -44,14 +58,14 @@ public:
         for (;;) {
             const ssize_t n = ::recv(da, buffer.data(), buffer.size(), 0);
             Pezzo p{Orologio::now() + ritardo, {}};
-            if (n > 0)
+            if (n > 0 && !tagliata)
                 p.dati.assign(buffer.data(), buffer.data() + n);
             {
                 std::lock_guard<std::mutex> g(mutex);
                 coda.push_back(std::move(p));
             }
             pronto.notify_one();
-            if (n <= 0)
+            if (n <= 0 || tagliata)
                 return;
         }
     }
@@ -67,6 +81,8 @@ public:
                 coda.pop_front();
             }
             std::this_thread::sleep_until(p.quando);
+            if (tagliata)
+                return; // nothing more is delivered, not even the end
             if (p.dati.empty() || !tutto(p.dati)) {
                 ::shutdown(a, SHUT_WR);
                 ::shutdown(da, SHUT_RD);
@@ -94,7 +110,34 @@ private:
     std::mutex mutex;
     std::condition_variable pronto;
     std::deque<Pezzo> coda;
+    const std::atomic<bool>& tagliata;
 };
+
+// One forwarded connection, as the cutter sees it.
+struct Collegamento {
+    int server = -1;
+    std::atomic<bool> tagliata{false};
+};
+
+std::mutex mutexAperti;
+std::vector<std::weak_ptr<Collegamento>> aperti;
+
+// Ends, towards the server, every connection open when SIGUSR1 came.
+void taglia()
+{
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!tagliaRichiesto.exchange(false))
+            continue;
+        std::lock_guard<std::mutex> g(mutexAperti);
+        for (const std::weak_ptr<Collegamento>& debole : aperti)
+            if (std::shared_ptr<Collegamento> c = debole.lock()) {
+                c->tagliata = true;
+                ::shutdown(c->server, SHUT_RDWR);
+            }
+        aperti.clear();
+    }
+}
 
 int connettiServer(const char* host, const char* porta)
 {
@@ -131,8 +174,14 @@ void inoltra(int cliente, const char* host, const char* porta, std::chrono::micr
     }
     senzaNagle(cliente);
     senzaNagle(server);
-    auto andata = std::make_shared<Direzione>(cliente, server, ritardo);
-    auto ritorno = std::make_shared<Direzione>(server, cliente, ritardo);
+    auto collegamento = std::make_shared<Collegamento>();
+    collegamento->server = server;
+    {
+        std::lock_guard<std::mutex> g(mutexAperti);
+        aperti.push_back(collegamento);
+    }
+    auto andata = std::make_shared<Direzione>(cliente, server, ritardo, collegamento->tagliata);
+    auto ritorno = std::make_shared<Direzione>(server, cliente, ritardo, collegamento->tagliata);
     std::thread t1([andata] { andata->leggi(); });
     std::thread t2([andata] { andata->scrivi(); });
     std::thread t3([ritorno] { ritorno->leggi(); });
@@ -141,6 +190,11 @@ void inoltra(int cliente, const char* host, const char* porta, std::chrono::micr
     t2.join();
     t3.join();
     t4.join();
+    if (collegamento->tagliata) {
+        // The client's next bytes met a connection the server no longer has.
+        const linger subito{1, 0};
+        setsockopt(cliente, SOL_SOCKET, SO_LINGER, &subito, sizeof subito);
+    }
     ::close(cliente);
     ::close(server);
 }
@@ -172,6 +226,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     const std::string host = argv[1];
     const std::string porta = argv[2];
+    std::signal(SIGUSR1, [](int) { tagliaRichiesto = true; });
+    std::thread(taglia).detach();
     for (;;) {
         const int cliente = ::accept(ascolto, nullptr, nullptr);
         if (cliente >= 0)

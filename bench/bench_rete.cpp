@@ -10,11 +10,19 @@
 //     the best of three, against the client library doing the same;
 //   - the quick sale by bar code through the real sale code, the average of
 //     a few, against its statements sent on connections already open.
-// It prints each figure directly and through the proxy, and their ratio.
+// It prints each figure directly and through the proxy, and their ratio;
+// the program and the client library are timed in turn (NVBench::confronta).
 // Then the link goes silent during a quick sale, as a VPN that stops
 // forwarding does, and comes back: the time until the sale's message, the
 // same wait of the client library alone, and the next sale once the link
-// is back.
+// is back. Then a workstation comes back after its sessions were ended
+// (killed on the server over the direct link; ended by the server while the
+// link through the proxy was away, which the workstation never hears of):
+// the time to its first successful sale and the tries that failed before,
+// against the client library reconnecting a connection found lost. Last, a
+// quick sale while a backup dumps the million pieces, against its statements
+// sent raw at the same time.
+#include "NVBackup.h"
 #include "NVBench.h"
 #include "NVConnessione.h"
 #include "NVEscape.h"
@@ -35,26 +43,30 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <errmsg.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
 const QDate fine(2026, 12, 1);
 const QDate inizio = fine.addDays(-336); // about 100,000 pieces in stock
 constexpr int aperture = 5;
-constexpr int vendite = 10;
-constexpr int giri = 3;
+constexpr int venditePerGiro = 5;
+constexpr int giriVendita = 15; // at most, of five sales on each side
+constexpr int giriLista = 21;   // at most, of one listing on each side
+constexpr int provePrimaVendita = 10;
 
 struct Misure {
     double avvio = 0;
     double fattura = 0;
-    double lista = 0;
-    double listaClient = 0;
-    double vendita = 0;
-    double venditaClient = 0;
+    NVBench::Confronto lista;
+    NVBench::Confronto vendita;
 };
 
 QString listaGrezza()
@@ -104,9 +116,7 @@ void venditaClient(MYSQL* cassa, MYSQL* singola, MYSQL* tabelle, const QByteArra
     NVBench::esegui(singola, "SELECT nome FROM fornitori WHERE fornitoreID='1'");
     NVBench::esegui(singola, "SELECT clienteID,nome FROM clienti ORDER BY nome");
     NVBench::esegui(singola, "SELECT IS_FREE_LOCK('" + db + ".bolle')");
-    const QByteArray update = NVPezzi::vendita(chiave, "0", "89.90", "89.90", "0.00", NVSqlRecord::timbro()).toUtf8();
-    for (const QByteArray& s : {QByteArray("LOCK TABLES articoli WRITE"), update, QByteArray("UNLOCK TABLES")})
-        NVBench::esegui(tabelle, s);
+    NVBench::esegui(tabelle, NVPezzi::vendita(chiave, "0", "89.90", "89.90", "0.00", NVSqlRecord::timbro()).toUtf8());
     NVBench::esegui(cassa, "SELECT RELEASE_ALL_LOCKS()");
 }
 
@@ -126,15 +136,21 @@ QStringList pezziInMagazzino(const NVImpostazioni& imp, int quanti)
 
 double listaVista(NVScarico& scarico)
 {
-    double migliore = 0;
-    for (int giro = 0; giro < giri; ++giro) {
-        QElapsedTimer t;
-        t.start();
-        scarico.visMagazzino();
-        scarico.tabella->grab();
-        migliore = giro == 0 ? NVBench::ms(t) : std::min(migliore, NVBench::ms(t));
-    }
-    return migliore;
+    QElapsedTimer t;
+    t.start();
+    scarico.visMagazzino();
+    scarico.tabella->grab();
+    return NVBench::ms(t);
+}
+
+// Times `vendi` on the next `venditePerGiro` keys; the time of one sale.
+double giroVendite(const QStringList& chiavi, int& prossima, const std::function<void(const QString&)>& vendi)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int k = 0; k < venditePerGiro; ++k)
+        vendi(chiavi.at(prossima++));
+    return NVBench::ms(t) / venditePerGiro;
 }
 
 Misure misura(const NVImpostazioni& imp)
@@ -161,24 +177,23 @@ Misure misura(const NVImpostazioni& imp)
     scarico.dataDal->setDate(inizio);
     scarico.dataAl->setDate(fine);
     const QByteArray istruzione = listaGrezza().toUtf8();
-    m.lista = listaVista(scarico);
-    m.listaClient = listaClient(imp, istruzione);
-    for (int giro = 1; giro < giri; ++giro)
-        m.listaClient = std::min(m.listaClient, listaClient(imp, istruzione));
+    listaVista(scarico); // the window's first paint, not counted
+    m.lista = NVBench::confronta([&] { return listaVista(scarico); }, [&] { return listaClient(imp, istruzione); }, 5,
+                                 giriLista);
 
-    const QStringList chiavi = pezziInMagazzino(imp, 2 * vendite + 1);
-    scarico.scaricaMerce(chiavi.at(2 * vendite), true); // the first sale opens what the next ones reuse
-    t.restart();
-    for (int k = 0; k < vendite; ++k)
-        scarico.scaricaMerce(chiavi.at(k), true);
-    m.vendita = NVBench::ms(t) / vendite;
+    const QStringList chiavi = pezziInMagazzino(imp, 2 * venditePerGiro * giriVendita + 1);
+    scarico.scaricaMerce(chiavi.last(), true); // the first sale opens what the next ones reuse
     MYSQL* cassa = NVBench::apri(imp);
     MYSQL* singola = NVBench::apri(imp);
     MYSQL* tabelle = NVBench::apri(imp);
-    t.restart();
-    for (int k = vendite; k < 2 * vendite; ++k)
-        venditaClient(cassa, singola, tabelle, imp.dbName, chiavi.at(k));
-    m.venditaClient = NVBench::ms(t) / vendite;
+    int prossima = 0;
+    m.vendita = NVBench::confronta(
+        [&] { return giroVendite(chiavi, prossima, [&](const QString& c) { scarico.scaricaMerce(c, true); }); },
+        [&] {
+            return giroVendite(chiavi, prossima,
+                               [&](const QString& c) { venditaClient(cassa, singola, tabelle, imp.dbName, c); });
+        },
+        5, giriVendita);
     mysql_close(tabelle);
     mysql_close(singola);
     mysql_close(cassa);
@@ -198,6 +213,18 @@ NVImpostazioni avviaProxy(QProcess& proxy, const NVImpostazioni& imp, const QStr
     NVImpostazioni lento = imp;
     lento.serverPort = proxy.readLine().trimmed().mid(5);
     return lento;
+}
+
+// A folder whose config.cfg reaches the server through `link`.
+QString cartellaPer(const NVImpostazioni& link, const QString& nome)
+{
+    const QString cartella = QDir::current().filePath(nome);
+    QDir().mkpath(cartella);
+    QFile config(cartella + QStringLiteral("/config.cfg"));
+    if (!config.open(QIODevice::WriteOnly))
+        std::exit(1);
+    link.scrivi(config);
+    return cartella;
 }
 
 struct Silenzio {
@@ -238,14 +265,7 @@ Silenzio misuraSilenzio(const NVImpostazioni& imp, int ritardo, int& errori, con
     NVImpostazioni lento = imp;
     lento.serverPort = QByteArray::number(proxy.porta());
     const QString qui = QDir::currentPath();
-    const QString cartella = QDir::current().filePath(QStringLiteral("link-silenzioso"));
-    QDir().mkpath(cartella);
-    QFile config(cartella + QStringLiteral("/config.cfg"));
-    if (!config.open(QIODevice::WriteOnly))
-        std::exit(1);
-    lento.scrivi(config);
-    config.close();
-    QDir::setCurrent(cartella);
+    QDir::setCurrent(cartellaPer(lento, QStringLiteral("link-silenzioso")));
     {
         auto finestra = std::make_unique<NVFinestra>();
         NVScarico& scarico = *finestra->getNVScaricoP();
@@ -270,6 +290,210 @@ Silenzio misuraSilenzio(const NVImpostazioni& imp, int ritardo, int& errori, con
     s.scritto = conn.risultato().primoCampo() != QLatin1String("0");
     s.messaggioClient = attesaClient(imp, proxy);
     return s;
+}
+
+bool venduto(MYSQL* diretto, const QString& chiave)
+{
+    const QByteArray domanda = "SELECT stato FROM articoli WHERE articoloID=" + sqlValore(chiave).toUtf8();
+    bool si = false;
+    if (mysql_real_query(diretto, domanda.constData(), static_cast<unsigned long>(domanda.size())) == 0) {
+        MYSQL_RES* r = mysql_store_result(diretto);
+        if (MYSQL_ROW riga = r ? mysql_fetch_row(r) : nullptr)
+            si = QByteArray(riga[0]) == "1";
+        mysql_free_result(r);
+    }
+    return si;
+}
+
+struct PrimaVendita {
+    double ms = 0;
+    int fallite = 0;
+    bool riuscita = false;
+};
+
+// Tries the sale of `chiave` until the piece is sold: the time of the tries
+// up to the one that sold it, and the tries that failed before.
+PrimaVendita finoAllaVendita(MYSQL* diretto, const QString& chiave, const std::function<void()>& prova)
+{
+    PrimaVendita p;
+    for (int k = 0; k < provePrimaVendita && !p.riuscita; ++k) {
+        QElapsedTimer t;
+        t.start();
+        prova();
+        p.ms += NVBench::ms(t);
+        p.riuscita = venduto(diretto, chiave);
+        p.fallite += p.riuscita ? 0 : 1;
+    }
+    return p;
+}
+
+// A statement on a kept connection that the client library finds lost is
+// sent again on a new one, as a connection pool does.
+void eseguiRiconnettendo(MYSQL*& m, const NVImpostazioni& link, const QByteArray& istruzione, int& perse)
+{
+    if (mysql_real_query(m, istruzione.constData(), static_cast<unsigned long>(istruzione.size())) != 0) {
+        const unsigned int codice = mysql_errno(m);
+        if (codice != CR_SERVER_LOST && codice != CR_SERVER_GONE_ERROR) {
+            std::fprintf(stderr, "%s\n", mysql_error(m));
+            return;
+        }
+        ++perse;
+        mysql_close(m);
+        m = NVBench::apri(link);
+        if (mysql_real_query(m, istruzione.constData(), static_cast<unsigned long>(istruzione.size())) != 0) {
+            std::fprintf(stderr, "%s\n", mysql_error(m));
+            return;
+        }
+    }
+    if (MYSQL_RES* r = mysql_store_result(m))
+        mysql_free_result(r);
+}
+
+struct Ritorno {
+    PrimaVendita programma;
+    PrimaVendita client;
+};
+
+// A workstation that sold once, then lost its sessions (`termina`), sells
+// again; the client library, its connections kept and lost alike, does the
+// sale's statements.
+Ritorno misuraRitorno(const NVImpostazioni& imp, const NVImpostazioni& link, const QString& nome,
+                      const std::function<void()>& termina, int& errori)
+{
+    Ritorno r;
+    const QStringList chiavi = pezziInMagazzino(imp, 4);
+    const QString qui = QDir::currentPath();
+    QDir::setCurrent(cartellaPer(link, nome));
+    MYSQL* diretto = nullptr;
+    {
+        auto finestra = std::make_unique<NVFinestra>();
+        NVScarico& scarico = *finestra->getNVScaricoP();
+        scarico.scaricaMerce(chiavi.at(0), true);
+        MYSQL* cassa = NVBench::apri(link);
+        MYSQL* singola = NVBench::apri(link);
+        MYSQL* tabelle = NVBench::apri(link);
+        venditaClient(cassa, singola, tabelle, imp.dbName, chiavi.at(1));
+        termina();
+        diretto = NVBench::apri(imp);
+        const int prima = errori;
+        r.programma = finoAllaVendita(diretto, chiavi.at(2), [&] { scarico.scaricaMerce(chiavi.at(2), true); });
+        errori = prima;
+        int perse = 0;
+        r.client = finoAllaVendita(diretto, chiavi.at(3), [&] {
+            const QByteArray db = imp.dbName;
+            eseguiRiconnettendo(cassa, link, "SELECT GET_LOCK('" + db + ".venditacassa',0)", perse);
+            eseguiRiconnettendo(singola, link,
+                                ("SELECT fornitoreID,codice,descrizione,prezzo_pub,sconto,misura,stato,data FROM "
+                                 "articoli WHERE articoloID=" +
+                                 sqlValore(chiavi.at(3)))
+                                    .toUtf8(),
+                                perse);
+            eseguiRiconnettendo(singola, link, "SELECT IS_FREE_LOCK('" + db + ".bolle')", perse);
+            eseguiRiconnettendo(
+                tabelle, link,
+                NVPezzi::vendita(chiavi.at(3), "0", "89.90", "89.90", "0.00", NVSqlRecord::timbro()).toUtf8(), perse);
+            eseguiRiconnettendo(cassa, link, "SELECT RELEASE_ALL_LOCKS()", perse);
+        });
+        r.client.fallite = perse; // statements found lost, each sent again at once
+        mysql_close(tabelle);
+        mysql_close(singola);
+        mysql_close(cassa);
+    }
+    mysql_close(diretto);
+    QDir::setCurrent(qui);
+    return r;
+}
+
+// Ends on the server every session of the account but the asking one's.
+void uccidiSessioni(const NVImpostazioni& imp)
+{
+    MYSQL* m = NVBench::apri(imp);
+    const QByteArray domanda = "SELECT ID FROM information_schema.PROCESSLIST WHERE USER=" +
+                               sqlValore(QString::fromLatin1(imp.userLog)).toUtf8() + " AND ID<>CONNECTION_ID()";
+    QList<QByteArray> id;
+    if (mysql_real_query(m, domanda.constData(), static_cast<unsigned long>(domanda.size())) == 0) {
+        MYSQL_RES* r = mysql_store_result(m);
+        while (MYSQL_ROW riga = mysql_fetch_row(r))
+            id << QByteArray(riga[0]);
+        mysql_free_result(r);
+    }
+    for (const QByteArray& sessione : id)
+        NVBench::esegui(m, "KILL CONNECTION " + sqlValore(QString::fromLatin1(sessione)).toUtf8());
+    mysql_close(m);
+}
+
+struct DuranteCopia {
+    NVBench::Confronto vendita;
+    double copia = 0;
+    bool riuscita = false;
+    bool mentreLeggeva = false; // the sales ended while the dump still read the pieces
+};
+
+// Quick sales, and their statements sent raw, while a backup dumps the
+// pieces: started once the dump tool reads the pieces' table.
+DuranteCopia misuraDuranteCopia(const NVImpostazioni& imp)
+{
+    DuranteCopia d;
+    const QStringList chiavi = pezziInMagazzino(imp, 2 * venditePerGiro * giriVendita + 1);
+    auto finestra = std::make_unique<NVFinestra>();
+    NVScarico& scarico = *finestra->getNVScaricoP();
+    scarico.scaricaMerce(chiavi.last(), true);
+    MYSQL* cassa = NVBench::apri(imp);
+    MYSQL* singola = NVBench::apri(imp);
+    MYSQL* tabelle = NVBench::apri(imp);
+    MYSQL* osservatore = NVBench::apri(imp);
+    const QByteArray lettura = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB=DATABASE() AND INFO "
+                               "LIKE 'SELECT /*!40001 SQL\\_NO\\_CACHE */%FROM `articoli`' AND STATE <> "
+                               "'Waiting for table metadata lock'";
+    const auto leggePezzi = [&] {
+        bool si = false;
+        if (mysql_real_query(osservatore, lettura.constData(), static_cast<unsigned long>(lettura.size())) == 0) {
+            MYSQL_RES* r = mysql_store_result(osservatore);
+            if (MYSQL_ROW riga = r ? mysql_fetch_row(r) : nullptr)
+                si = QByteArray(riga[0]) != "0";
+            mysql_free_result(r);
+        }
+        return si;
+    };
+    bool fatte = false;
+    QTimer controllo;
+    QObject::connect(&controllo, &QTimer::timeout, [&] {
+        if (fatte || !leggePezzi())
+            return;
+        fatte = true;
+        int prossima = 0;
+        d.vendita = NVBench::confronta(
+            [&] { return giroVendite(chiavi, prossima, [&](const QString& c) { scarico.scaricaMerce(c, true); }); },
+            [&] {
+                return giroVendite(chiavi, prossima,
+                                   [&](const QString& c) { venditaClient(cassa, singola, tabelle, imp.dbName, c); });
+            },
+            3, giriVendita);
+        d.mentreLeggeva = leggePezzi();
+    });
+    controllo.start(10);
+    const QString file = QDir::current().filePath(QStringLiteral("copia-rete.sql"));
+    QElapsedTimer t;
+    t.start();
+    d.riuscita = NVBackup::dump(NVBackup::trovaStrumento(QString()), imp, file).riuscito() && fatte;
+    d.copia = NVBench::ms(t);
+    QFile::remove(file);
+    for (MYSQL* m : {osservatore, tabelle, singola, cassa})
+        mysql_close(m);
+    return d;
+}
+
+void stampaPrima(const char* nome, const PrimaVendita& p, const char* fallite)
+{
+    std::printf("%-44s %10.1f ms   %d %s%s\n", nome, p.ms, p.fallite, fallite, p.riuscita ? "" : ", NOT SOLD");
+}
+
+void stampaRitorno(const char* link, const Ritorno& r)
+{
+    std::printf("\nworkstation back after its sessions were ended (%s)\n", link);
+    stampaPrima("first successful quick sale, sale code", r.programma, "failed tries before it");
+    stampaPrima("the same, client library reconnecting", r.client, "statements found lost, sent again");
+    std::printf("%-44s %10.2f\n", "ratio", r.programma.ms / r.client.ms);
 }
 
 void riga(const char* nome, double diretto, double lento, const char* meta)
@@ -305,35 +529,43 @@ int main(int argc, char** argv)
     }
     QProcess proxy;
     const NVImpostazioni lento = avviaProxy(proxy, imp, ritardo);
-    const QString cartella = QDir::current().filePath(QStringLiteral("attraverso-proxy"));
-    QDir().mkpath(cartella);
-    QFile config(cartella + QStringLiteral("/config.cfg"));
-    if (!config.open(QIODevice::WriteOnly))
-        return 1;
-    lento.scrivi(config);
-    config.close();
 
     const Misure diretto = misura(imp);
     const QString qui = QDir::currentPath();
-    QDir::setCurrent(cartella);
+    QDir::setCurrent(cartellaPer(lento, QStringLiteral("attraverso-proxy")));
     const Misure rete = misura(lento);
     QDir::setCurrent(qui);
+    const Silenzio silenzio = misuraSilenzio(imp, ritardo.toInt(), errori, pezziInMagazzino(imp, 3));
+    const Ritorno ritornoDiretto = misuraRitorno(
+        imp, imp, QStringLiteral("ritorno-diretto"), [&imp] { uccidiSessioni(imp); }, errori);
+    const Ritorno ritornoRete = misuraRitorno(
+        imp, lento, QStringLiteral("ritorno-proxy"),
+        [&proxy] {
+            ::kill(static_cast<pid_t>(proxy.processId()), SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the server ends the sessions
+        },
+        errori);
     proxy.kill();
     proxy.waitForFinished();
-    const Silenzio silenzio = misuraSilenzio(imp, ritardo.toInt(), errori, pezziInMagazzino(imp, 3));
+    const DuranteCopia copia = misuraDuranteCopia(imp);
 
     std::printf("%-34s %13s %13s %8s\n", "", "direct", "proxy", "ratio");
-    std::printf("(proxy: %s ms each way)\n", qPrintable(ritardo));
+    std::printf("(proxy: %s ms each way; medians of program and client library timed in turn)\n", qPrintable(ritardo));
     riga("start-up", diretto.avvio, rete.avvio, "goal through the proxy <= 1500 ms");
     riga("new-invoice form opening", diretto.fattura, rete.fattura, "");
-    riga("listing, view", diretto.lista, rete.lista, "");
-    riga("listing, client library", diretto.listaClient, rete.listaClient, "");
-    riga("quick sale, sale code", diretto.vendita, rete.vendita, "goal through the proxy <= 400 ms");
-    riga("quick sale, statements on open links", diretto.venditaClient, rete.venditaClient, "");
-    std::printf("listing view / client library: direct %.2f, proxy %.2f (goal through the proxy <= 1.3)\n",
-                diretto.lista / diretto.listaClient, rete.lista / rete.listaClient);
-    std::printf("quick sale code / statements on open links: direct %.2f, proxy %.2f\n",
-                diretto.vendita / diretto.venditaClient, rete.vendita / rete.venditaClient);
+    riga("listing, view", diretto.lista.programma, rete.lista.programma, "");
+    riga("listing, client library", diretto.lista.grezzo, rete.lista.grezzo, "");
+    riga("quick sale, sale code", diretto.vendita.programma, rete.vendita.programma,
+         "goal through the proxy <= 400 ms");
+    riga("quick sale, statements on open links", diretto.vendita.grezzo, rete.vendita.grezzo, "");
+    std::printf("listing view / client library: direct %.2f +- %.2f (%d pairs), proxy %.2f +- %.2f (%d pairs) "
+                "(goal through the proxy <= 1.3)\n",
+                diretto.lista.rapporto, diretto.lista.margine, diretto.lista.coppie, rete.lista.rapporto,
+                rete.lista.margine, rete.lista.coppie);
+    std::printf("quick sale code / statements on open links: direct %.2f +- %.2f (%d pairs), proxy %.2f +- %.2f "
+                "(%d pairs)\n",
+                diretto.vendita.rapporto, diretto.vendita.margine, diretto.vendita.coppie, rete.vendita.rapporto,
+                rete.vendita.margine, rete.vendita.coppie);
     std::printf("\nlink gone silent during a quick sale (%s ms each way; the bound is %u s)\n", qPrintable(ritardo),
                 NVConnessione::secondiRisposta);
     std::printf("%-34s %10.1f ms\n", "quick sale until its message", silenzio.messaggio);
@@ -342,6 +574,16 @@ int main(int argc, char** argv)
     std::printf("%-34s %10.1f ms\n", "next quick sale, link back", silenzio.dopo);
     std::printf("boxes during the silence: %d (expected 1); piece written: %s (expected no)\n", silenzio.errori,
                 silenzio.scritto ? "yes" : "no");
+    stampaRitorno("killed on the server, direct link", ritornoDiretto);
+    stampaRitorno(qPrintable(QStringLiteral("ended while the link was away, proxy %1 ms each way").arg(ritardo)),
+                  ritornoRete);
+    std::printf("\nquick sale while a backup dumps the pieces (direct link; the dump took %.1f s)\n",
+                copia.copia / 1000.0);
+    NVBench::stampa("sale code against statements on open links", copia.vendita);
+    std::printf("sales done while the dump still read the pieces: %s (expected yes); dump %s\n",
+                copia.mentreLeggeva ? "yes" : "no", copia.riuscita ? "complete" : "FAILED");
+    if (!copia.riuscita || !ritornoDiretto.programma.riuscita || !ritornoRete.programma.riuscita)
+        ++errori;
     if (silenzio.errori != 1 || silenzio.scritto)
         ++errori;
     if (errori > 0) {

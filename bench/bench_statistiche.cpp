@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int giri = 5;
-
 MYSQL* connetti()
 {
     NVsql sql(nullptr);
@@ -116,17 +114,12 @@ int main(int argc, char** argv)
         return 1;
     }
     stat->ridimensiona(1280, 800);
-    double migliorProgramma = 1e300;
-    double migliorGrezzo = 1e300;
-    for (int i = 0; i < giri; ++i) {
-        migliorProgramma = std::min(migliorProgramma, programma(finestra, stat));
-        migliorGrezzo = std::min(migliorGrezzo, grezzo());
-    }
+    programma(finestra, stat); // the screens' first paint, not counted
+    const NVBench::Confronto c = NVBench::confronta([&] { return programma(finestra, stat); }, grezzo, 5, 15);
     if (errori > 0 || stat->graficoAndamenti->numeroBarre() == 0) {
         std::fprintf(stderr, "the statistics failed (%d error boxes)\n", errori);
         return 1;
     }
-    std::printf("statistics, 1000000 pieces (best of %d): program %.1f ms, raw client %.1f ms, ratio %.2f\n", giri,
-                migliorProgramma, migliorGrezzo, migliorProgramma / migliorGrezzo);
+    NVBench::stampa("statistics, 1000000 pieces", c);
     return 0;
 }

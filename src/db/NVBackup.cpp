@@ -1,7 +1,7 @@
 #include "NVBackup.h"
 
+#include "NVConnessione.h"
 #include "NVErroreServer.h"
-#include "NVEscape.h"
 
 #include <QDebug>
 #include <QDir>
@@ -99,9 +99,17 @@ QString NVBackup::trovaStrumento(const QString& cartellaMysql)
     return QString();
 }
 
+// Every table is InnoDB: one transaction's snapshot gives a consistent dump
+// while the other workstations go on selling and saving. No table lock and no
+// global read lock, whatever the server's option files ask for (a flush of
+// the logs or a lock of all tables would take one).
 QStringList NVBackup::argomenti(const NVImpostazioni& imp, const QString& fileOpzioni, const QString& fileRisultato)
 {
     return {QStringLiteral("--defaults-extra-file=") + fileOpzioni,
+            QStringLiteral("--single-transaction"),
+            QStringLiteral("--skip-lock-tables"),
+            QStringLiteral("--skip-lock-all-tables"),
+            QStringLiteral("--skip-flush-logs"),
             QStringLiteral("--host=") + QString::fromLatin1(imp.serverAddr),
             QStringLiteral("--port=") + QString::fromLatin1(imp.serverPort),
             QStringLiteral("--user=") + QString::fromLatin1(imp.userLog),
@@ -114,14 +122,6 @@ QByteArray NVBackup::opzioni(const QByteArray& password)
     QByteArray valore = password;
     valore.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r");
     return "[client]\npassword=\"" + valore + "\"\n";
-}
-
-QString NVBackup::istruzioneBlocco(const QStringList& tabelle)
-{
-    QStringList blocchi;
-    for (const QString& tabella : tabelle)
-        blocchi << sqlIdentificatore(tabella) + QStringLiteral(" READ");
-    return QStringLiteral("LOCK TABLES ") + blocchi.join(QStringLiteral(", "));
 }
 
 bool NVBackup::preparaCartelle(const QString& cartella, const QString& nomeBackup, const QString& nomeDb)
@@ -168,15 +168,22 @@ NVBackup::Esito NVBackup::dump(const QString& programma, const NVImpostazioni& i
     processo.setProcessEnvironment(ambiente);
     processo.setStandardInputFile(QProcess::nullDevice());
     processo.start();
-    if (!processo.waitForStarted(-1)) {
+    if (!processo.waitForStarted(avvioMassimo)) {
+        const QString errore = processo.errorString();
+        processo.kill();
+        processo.waitForFinished(arrestoMassimo);
         QFile::remove(temporaneo);
-        return fallito(Guasto::strumento, programma + QStringLiteral(": ") + processo.errorString());
+        return fallito(Guasto::strumento, programma + QStringLiteral(": ") + errore);
     }
-    Guasto guasto = attendi(processo, temporaneo, silenzioMs, annullato);
+    Guasto guasto = attendi(processo, temporaneo, silenzioMs, annullato, [&imp] { return causaSilenzio(imp); });
     const QString uscita = QString::fromLocal8Bit(processo.readAllStandardError()).trimmed();
     QString errore;
     if (guasto == Guasto::silenzio)
         errore = QStringLiteral("%1 non ha scritto nulla per %2 ms ed è stato fermato.").arg(programma).arg(silenzioMs);
+    else if (guasto == Guasto::occupato)
+        errore = QStringLiteral("%1 ha atteso per %2 ms una tabella tenuta da un'altra connessione ed è stato fermato.")
+                     .arg(programma)
+                     .arg(silenzioMs);
     else if (guasto == Guasto::annullato)
         errore = QStringLiteral("%1 fermato dall'utente.").arg(programma);
     else if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0) {
@@ -202,7 +209,7 @@ NVBackup::Esito NVBackup::dump(const QString& programma, const NVImpostazioni& i
 // the sign that the server still answers: a tool that writes nothing for
 // too long, or that the user stops, is killed.
 NVBackup::Guasto NVBackup::attendi(QProcess& processo, const QString& file, int silenzioMs,
-                                   const std::function<bool()>& annullato)
+                                   const std::function<bool()>& annullato, const std::function<Guasto()>& perche)
 {
     Guasto fermato = Guasto::nessuno;
     qint64 scritti = 0;
@@ -212,8 +219,12 @@ NVBackup::Guasto NVBackup::attendi(QProcess& processo, const QString& file, int 
     QTimer controllo;
     QObject::connect(&processo, &QProcess::finished, &ciclo, &QEventLoop::quit);
     QObject::connect(&controllo, &QTimer::timeout, [&] {
-        if (fermato != Guasto::nessuno)
+        // A killed tool that does not end is waited for no longer.
+        if (fermato != Guasto::nessuno) {
+            if (silenzio.elapsed() >= arrestoMassimo)
+                ciclo.quit();
             return;
+        }
         const qint64 dimensione = QFileInfo(file).size();
         if (dimensione != scritti) {
             scritti = dimensione;
@@ -222,14 +233,27 @@ NVBackup::Guasto NVBackup::attendi(QProcess& processo, const QString& file, int 
         if (annullato && annullato())
             fermato = Guasto::annullato;
         else if (silenzio.elapsed() >= silenzioMs)
-            fermato = Guasto::silenzio;
-        if (fermato != Guasto::nessuno)
+            fermato = perche(); // asked while the tool still waits
+        if (fermato != Guasto::nessuno) {
             processo.kill();
+            silenzio.restart();
+        }
     });
     controllo.start(intervalloControllo);
     if (processo.state() != QProcess::NotRunning)
         ciclo.exec();
     return fermato;
+}
+
+NVBackup::Guasto NVBackup::causaSilenzio(const NVImpostazioni& imp)
+{
+    NVConnessione conn;
+    if (!conn.apri(imp) ||
+        !conn.invia("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = DATABASE() AND "
+                    "STATE = 'Waiting for table metadata lock' AND INFO LIKE 'SELECT /*!40001 SQL\\_NO\\_CACHE */%'"))
+        return Guasto::silenzio;
+    NVRisultato r = conn.risultato();
+    return r.prossima() && r.campo(0) != QLatin1String("0") ? Guasto::occupato : Guasto::silenzio;
 }
 
 NVBackup::Guasto NVBackup::guastoDa(const QString& uscita)

@@ -45,16 +45,12 @@ public:
     // MySQL folder, else on the PATH; empty when there is none.
     static QString trovaStrumento(const QString& cartellaMysql);
 
-    // The option file first, then the connection options, the result file
-    // and the database name last; the password is not among them.
+    // The option file first, then the options of a dump that locks nothing,
+    // the connection options, the result file and the database name last;
+    // the password is not among them.
     static QStringList argomenti(const NVImpostazioni& imp, const QString& fileOpzioni, const QString& fileRisultato);
     // The option file that gives the tool the password.
     static QByteArray opzioni(const QByteArray& password);
-
-    // The statement that holds every table of the database for reading while
-    // the dump runs: no workstation writes, and the dump never finds a table
-    // that another one holds.
-    static QString istruzioneBlocco(const QStringList& tabelle);
 
     // Enters the backup folder, creating its last level when missing, then
     // creates the dated folder and the database's folder in it. False when
@@ -64,15 +60,22 @@ public:
     // How long the dump may go without writing anything before the server is
     // taken for gone; the tool itself has no bound on its network reads.
     static constexpr int silenzioPredefinito = 30 * 1000;
+    // How long the tool may take to start, and to end once it is stopped.
+    static constexpr int avvioMassimo = 30 * 1000;
+    static constexpr int arrestoMassimo = 5 * 1000;
 
     // Runs the tool, the event loop running meanwhile, until it ends, until
     // its dump file has not grown for `silenzioMs` milliseconds, or until
     // `annullato` answers true (asked every tenth of a second); a tool
-    // stopped then is killed. The dump is written into a file of this run's
-    // own beside the final file and replaces it only when the tool succeeded
-    // and wrote something, so a failed run leaves an earlier dump of the day
-    // as it was. The dump is readable by its owner only. A failure goes to
-    // the program's log (standard error) with the tool's own text.
+    // stopped then is killed. A tool that does not start within
+    // avvioMassimo is a tool that cannot start. The tool cannot be given a
+    // bound on its wait for a table another workstation holds: a dump found
+    // waiting for one when it falls silent has found the archive in use.
+    // The dump is written into a file of this run's own beside the final
+    // file and replaces it only when the tool succeeded and wrote something,
+    // so a failed run leaves an earlier dump of the day as it was. The dump
+    // is readable by its owner only. A failure goes to the program's log
+    // (standard error) with the tool's own text.
     static Esito dump(const QString& programma, const NVImpostazioni& imp, const QString& fileFinale,
                       const QProcessEnvironment& base = QProcessEnvironment::systemEnvironment(),
                       int silenzioMs = silenzioPredefinito, const std::function<bool()>& annullato = {});
@@ -90,6 +93,9 @@ public:
 
 private:
     static Guasto attendi(QProcess& processo, const QString& file, int silenzioMs,
-                          const std::function<bool()>& annullato);
+                          const std::function<bool()>& annullato, const std::function<Guasto()>& perche);
+    // Why a dump writes nothing: occupato when a dump of this database waits
+    // for a table, else silenzio.
+    static Guasto causaSilenzio(const NVImpostazioni& imp);
     static Esito fallito(Guasto guasto, const QString& errore);
 };

@@ -101,13 +101,8 @@ void NVDialogBackup::faiBackup()
     if (!controlla(cartelle, nomeBackup, strumento))
         return;
     barraAvanzamento->setValue(10);
-    if (!bloccaArchivio()) {
-        nascondiAvanzamento();
-        return;
-    }
     const NVBackup::Esito esito =
         dump(strumento, cartelle.backup + QLatin1Char('/') + nomeBackup + QStringLiteral(".sql"));
-    sql->disconnetti();
     if (esito.guasto == NVBackup::Guasto::annullato) {
         termina(messaggio(esito.guasto), msgInfo);
         return;
@@ -117,28 +112,6 @@ void NVDialogBackup::faiBackup()
         termina(tr("Copia di sicurezza dei dati completata!"), msgInfo);
     else
         termina(tr("Copia di sicurezza dei dati non riuscita!\n") + messaggio(esito.guasto), msgAvviso);
-}
-
-// Holds every table for reading on the dialog's own connection, waiting for
-// another workstation's lock no longer than any statement of the program
-// does: the dump tool, which cannot be given that bound, then finds no table
-// held. On failure the connection is given back before the message.
-bool NVDialogBackup::bloccaArchivio()
-{
-    if (!sql->connetti())
-        return false;
-    NVRisultato tabelle = sql->rawQueryConn("SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
-                                            "TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE'");
-    QStringList nomi;
-    while (tabelle && tabelle.prossima())
-        nomi << tabelle.campo(0);
-    if (!nomi.isEmpty())
-        sql->rawEseguiConn(NVBackup::istruzioneBlocco(nomi), false);
-    if (sql->isErrore(0))
-        return true;
-    sql->disconnetti();
-    sql->riportaErrore();
-    return false;
 }
 
 // Runs the dump tool while a busy window, over this one, says that the copy

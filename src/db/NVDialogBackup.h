@@ -12,9 +12,9 @@ class QPushButton;
 
 // "Copia di sicurezza": a dump of the database by the MySQL dump tool into
 // the backup folder of the preferences, and copies of the server's plain
-// files into a dated folder beside it. The archive is held for reading while
-// the dump runs; the window stays alive meanwhile, with a busy window over it
-// that can stop the dump.
+// files into a dated folder beside it. The dump locks nothing: the other
+// workstations go on selling and saving while it runs. The window stays
+// alive meanwhile, with a busy window over it that can stop the dump.
 class NVDialogBackup : public QDialog
 {
     Q_OBJECT
@@ -36,7 +36,6 @@ private:
     bool leggiCartelle(Cartelle& cartelle);
     // Refuses, with its message, a backup that has nowhere to go or no tool.
     bool controlla(const Cartelle& cartelle, const QString& nomeBackup, QString& strumento);
-    bool bloccaArchivio();
     NVBackup::Esito dump(const QString& strumento, const QString& file);
     static QString messaggio(NVBackup::Guasto guasto);
     void copiaFile(const Cartelle& cartelle, const QString& nomeBackup);

@@ -109,10 +109,11 @@ bool NVScarico::bolleLibere()
     return libero;
 }
 
-// The conditional UPDATE under the table lock; the lock is gone before the
-// user reads the outcome. A table that another workstation holds past the
-// connection's bound, or a server gone, ends the sale before the UPDATE;
-// another refusal of the lock leaves the decision to the UPDATE's condition.
+// One conditional UPDATE: the server checks that the piece is still in stock
+// and on no document as it marks it sold, under the row's own lock. No table
+// lock: a sale never waits for a backup reading the pieces, and a workstation
+// that holds the pieces' table still makes the UPDATE wait, within the
+// connection's bound.
 void NVScarico::vendi(const QString& chiave, const QString& prezzoListino, bool rapida)
 {
     const QString prezzo = NVVendita::dueDecimali(NVVendita::numero(dialogScarica->getPrezzoVendita()));
@@ -121,14 +122,10 @@ void NVScarico::vendi(const QString& chiave, const QString& prezzoListino, bool 
         NVPezzi::vendita(chiave, dialogScarica->getClienteID(), prezzo, prezzoListino, sconto, NVSqlRecord::timbro());
     if (!sqlTabelle->connetti())
         return;
-    sqlTabelle->rawEseguiConn("LOCK TABLES articoli WRITE", false);
-    if (!sqlTabelle->isOccupato() && !sqlTabelle->isErrore(1))
-        sqlTabelle->rawEseguiConn(vendita, false);
+    sqlTabelle->rawEseguiConn(vendita, false);
     const bool eseguita = sqlTabelle->isErrore(0);
     const int righe = sqlTabelle->getRighe();
-    // Read before UNLOCK TABLES replaces it; shown once the table is free.
     const QString errore = sqlTabelle->messaggioErrore();
-    sqlTabelle->rawEseguiConn("UNLOCK TABLES", false);
     sqlTabelle->disconnetti();
     if (!eseguita) {
         fineVendita(msgErrore, errore);

@@ -2,13 +2,16 @@
 #include "NVBackup.h"
 #include "NVConnessione.h"
 #include "NVDialogBackup.h"
+#include "NVDialogScarica.h"
 #include "NVEscape.h"
+#include "NVScarico.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVUtentePieno.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -148,7 +151,8 @@ private slots:
     void toolThatCannotStart();
     void realDumpToolTableHeld();
     void realDumpToolServerFull();
-    void lockStatementQuotesNames();
+    void saleDuringTheBackupOfALargeShop();
+    void fileOptionsAskingForLocksIgnored();
 };
 
 void TstNVBackup::init()
@@ -179,7 +183,8 @@ void TstNVBackup::dumpArgumentsAndPassword()
     const QStringList argomenti = QString::fromLatin1(leggi(mysql + "/bin/argomenti")).split('\n', Qt::SkipEmptyParts);
     QVERIFY(!argomenti.isEmpty());
     const QString opzioni = argomenti.first().mid(QString("--defaults-extra-file=").size());
-    QCOMPARE(argomenti, (QStringList{"--defaults-extra-file=" + opzioni, "--host=127.0.0.1",
+    QCOMPARE(argomenti, (QStringList{"--defaults-extra-file=" + opzioni, "--single-transaction", "--skip-lock-tables",
+                                     "--skip-lock-all-tables", "--skip-flush-logs", "--host=127.0.0.1",
                                      "--port=" + QString::fromLatin1(imp.serverPort), "--user=norvel",
                                      "--result-file=" + fileRisultato(mysql), db.nome()}));
     QVERIFY(fileRisultato(mysql).startsWith(backup + "/" + oggi + ".sql."));
@@ -556,34 +561,31 @@ void TstNVBackup::toolThatCannotStart()
     QCOMPARE(parziali(backup), QStringList());
 }
 
-// Another workstation holds a table: the copy waits for it no longer than
-// any statement of the program and says so in Italian; the server's text
-// and the statement go to the log.
+// Another workstation holds a table past the bound: the dump tool, which
+// cannot be given a bound of its own, is stopped once it has written nothing
+// for the silence bound, and the archive is said to be in use; the other
+// workstation's lock is untouched. Once the table is free the dump goes
+// through.
 void TstNVBackup::realDumpToolTableHeld()
 {
     NVTestDb db;
     QVERIFY(db.creaTabelle());
-    const QString backup = db.cartella() + "/copie";
-    impostaCartelle(db, "", "", "", backup);
+    const QString file = db.cartella() + "/" + oggi + ".sql";
     auto altra = db.altraPostazione();
     QVERIFY(altra->invia("LOCK TABLES articoli WRITE"));
-    FintoModale modale;
-    modale.attendiErrore();
-    NVTest::attendiNelRegistro("LOCK TABLES ");
-    NVDialogBackup d(nullptr);
-    faiBackup(d);
-    QCOMPARE(modale.testi(), QStringList{NVTest::archivioOccupato});
-    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
-    QVERIFY(!QFile::exists(backup + "/" + oggi + ".sql"));
-    QCOMPARE(parziali(backup), QStringList());
-    QVERIFY(d.findChild<QProgressBar*>("barraAvanzamento")->isHidden());
-    // once it is free the copy goes through
-    altra.reset();
-    modale.svuota();
-    QCoreApplication::processEvents();
-    faiBackup(d);
-    QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza dei dati completata!"});
-    QVERIFY(leggi(backup + "/" + oggi + ".sql").contains("INSERT INTO `cap`"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Norvel: copia di sicurezza non riuscita: .*ha atteso per "
+                                                          "1500 ms una tabella tenuta da un'altra connessione"));
+    const QString strumento = NVBackup::trovaStrumento("");
+    NVBackup::Esito esito =
+        NVBackup::dump(strumento, db.impostazioni(), file, QProcessEnvironment::systemEnvironment(), 1500);
+    QCOMPARE(esito.guasto, NVBackup::Guasto::occupato);
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(parziali(db.cartella()), QStringList());
+    QVERIFY(altra->invia("INSERT INTO articoli (articoloID) VALUES (1)"));
+    QVERIFY(altra->invia("UNLOCK TABLES"));
+    esito = NVBackup::dump(strumento, db.impostazioni(), file, QProcessEnvironment::systemEnvironment(), 1500);
+    QVERIFY(esito.riuscito());
+    QVERIFY(QString::fromUtf8(leggi(file)).contains(QRegularExpression("INSERT INTO `articoli` VALUES\\s*\\(1,")));
 }
 
 // The tool finds no connection left on the server: the one message of a full
@@ -602,9 +604,103 @@ void TstNVBackup::realDumpToolServerFull()
     QVERIFY(!QFile::exists(file));
 }
 
-void TstNVBackup::lockStatementQuotesNames()
+namespace {
+
+// The pieces' table of a shop of years: the dump reads it for a few seconds.
+constexpr int pezziGrandeNegozio = 400000;
+
+// The row of piece `chiave` as the dump wrote it, without its key: rows
+// stand one a line, "(key,...)", or one after another, "),(key,...".
+QByteArray rigaNelDump(const QByteArray& dump, int chiave)
 {
-    QCOMPARE(NVBackup::istruzioneBlocco({"articoli", "x`y"}), QString("LOCK TABLES `articoli` READ, `x``y` READ"));
+    const QByteArray inizioRiga = "(" + QByteArray::number(chiave) + ",";
+    for (const char* prima : {"\n", ",", " "}) {
+        const qsizetype inizio = dump.indexOf(QByteArray(QByteArray(prima) + inizioRiga));
+        if (inizio < 0)
+            continue;
+        const qsizetype dati = inizio + qsizetype(qstrlen(prima)) + inizioRiga.size();
+        return dump.mid(dati, dump.indexOf(')', dati) - dati);
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+// A counter sale while the backup dumps the pieces of a large shop: the sale
+// is made, and told, while the dump is still reading the pieces' table; the
+// dump completes and holds every piece as it was when the dump began, the
+// piece sold meanwhile still in stock.
+void TstNVBackup::saleDuringTheBackupOfALargeShop()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const QByteArray n = QByteArray::number(pezziGrandeNegozio);
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Alfa')");
+    // Writing them takes longer than the bound of a statement of the program.
+    NVConnessione carico;
+    QVERIFY(carico.apri(db.impostazioni(), true, 600));
+    QVERIFY(carico.invia(
+        "INSERT INTO articoli (fornitoreID, codice, descrizione, colore, fondo, tacco, stagione, prezzo, "
+        "prezzo_pub, iva, misura, data, ora, ts) SELECT 1, 'AB12', REPEAT('Scarpa in pelle ', 12), 'Nero', "
+        "'Cuoio', 'Basso', 'Inverno', 40.00, 99.90, 22, '41', '2026-03-01', '10:00:00', 1772359200 FROM seq_1_to_" +
+        n));
+    const QString backup = db.cartella() + "/copie";
+    impostaCartelle(db, "", "", "", backup);
+    FintoModale modale;
+    modale.rispondi(
+        [](QDialog* d) { return qobject_cast<NVDialogScarica*>(d) ? int(QDialog::Accepted) : int(QDialog::Rejected); });
+    NVScarico cassa(nullptr);
+    NVDialogBackup d(nullptr);
+    const QByteArray letturaPezzi = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='" +
+                                    db.nome().toLatin1() +
+                                    "' AND INFO LIKE 'SELECT /*!40001 SQL\\\\_NO\\\\_CACHE */%FROM `articoli`' AND "
+                                    "STATE <> 'Waiting for table metadata lock'";
+    bool venduto = false;
+    bool dumpAncoraSuiPezzi = false;
+    qint64 durataVendita = -1;
+    QTimer osserva;
+    QObject::connect(&osserva, &QTimer::timeout, [&] {
+        if (venduto || db.valore(letturaPezzi) == "0")
+            return;
+        venduto = true;
+        QElapsedTimer t;
+        t.start();
+        cassa.scaricaMerce(QString::fromLatin1(n), true);
+        durataVendita = t.elapsed();
+        dumpAncoraSuiPezzi = db.valore(letturaPezzi) != "0";
+    });
+    osserva.start(5);
+    QElapsedTimer copia;
+    copia.start();
+    faiBackup(d);
+    const qint64 durataCopia = copia.elapsed();
+    qInfo("sale %lld ms during a backup of %lld ms", durataVendita, durataCopia);
+    QVERIFY(venduto);
+    QCOMPARE(modale.testi(),
+             QStringList({QString(), "Articolo scaricato!", "Copia di sicurezza dei dati completata!"}));
+    QVERIFY2(dumpAncoraSuiPezzi, "the sale waited for the dump of the pieces");
+    QCOMPARE(db.valore("SELECT stato FROM articoli WHERE articoloID=" + n), QString("1"));
+    const QByteArray dump = leggi(backup + "/" + oggi + ".sql");
+    QVERIFY(dump.contains("-- Dump completed"));
+    const QByteArray venduta = rigaNelDump(dump, pezziGrandeNegozio);
+    QVERIFY(!venduta.isEmpty());
+    QCOMPARE(venduta, rigaNelDump(dump, 1));
+}
+
+// The server's own option files may ask the dump tool for a lock of every
+// table or a flush of the logs, which take a global read lock: the dump
+// takes none all the same.
+void TstNVBackup::fileOptionsAskingForLocksIgnored()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    scrivi(db.cartella() + "/.my.cnf", "[mysqldump]\nlock-all-tables\nflush-logs\nlock-tables\n");
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("HOME", db.cartella());
+    const QString file = db.cartella() + "/" + oggi + ".sql";
+    const NVBackup::Esito esito = NVBackup::dump(NVBackup::trovaStrumento(""), db.impostazioni(), file, ambiente);
+    QVERIFY2(esito.riuscito(), qPrintable(esito.errore));
+    QVERIFY(leggi(file).contains("INSERT INTO `cap`"));
 }
 
 void TstNVBackup::opzioniLetteDalloStrumento_data()
