@@ -89,6 +89,11 @@ public:
     // the server or the link stopped answering, or the server ended it. It
     // has been dropped.
     bool isCaduta() const { return caduta; }
+    // True when the last statement was sent whole and the connection was
+    // lost before its answer came: the server may have run it or not.
+    bool isEsitoIgnoto() const { return esitoIgnoto; }
+    // The server's id of this connection's session, kept after a loss.
+    quint64 idSessione() const { return sessione.id; }
     // True when the last statement gave up waiting for a lock another
     // connection holds, or was chosen as a deadlock's victim.
     bool isOccupata() const;
@@ -113,6 +118,7 @@ private:
     QString ultimoErrore;
     unsigned int ultimoCodice = 0;
     bool caduta = false;
+    bool esitoIgnoto = false;
     // The server as the settings name it, and this session on it.
     QByteArray server;
     NVAbbandonate::Sessione sessione;
