@@ -90,7 +90,7 @@ bool NVTransazione::chiudi()
 void NVTransazione::commitIgnoto()
 {
     if (!esito) {
-        errore = NVEsito::messaggioIgnoto();
+        errore = NVEsito::messaggioOperazioneIgnota();
         return;
     }
     esito->sospendi(conn->sessioneEsitoIgnoto());

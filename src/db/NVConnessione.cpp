@@ -160,6 +160,7 @@ bool NVConnessione::invia(const QByteArray& istruzione)
     esitoIgnoto = false;
     if (!mysql)
         return false;
+    inTransazionePrima = inTransazione() || !isAutocommit();
     if (mysql_real_query(mysql.get(), istruzione.constData(), static_cast<unsigned long>(istruzione.size())) != 0) {
         registra();
         esitoIgnoto = caduta && ultimoCodice == rispostaPersa;

@@ -92,6 +92,9 @@ public:
     // True when the last statement was sent whole and the connection was
     // lost before its answer came: the server may have run it or not.
     bool isEsitoIgnoto() const { return esitoIgnoto; }
+    // True when the last statement was sent inside a transaction (opened,
+    // or autocommit off): what it wrote is kept only by a later COMMIT.
+    bool eraInTransazione() const { return inTransazionePrima; }
     // The server's id of this connection's session, kept after a loss.
     quint64 idSessione() const { return sessione.id; }
     // True when the last statement gave up waiting for a lock another
@@ -119,6 +122,7 @@ private:
     unsigned int ultimoCodice = 0;
     bool caduta = false;
     bool esitoIgnoto = false;
+    bool inTransazionePrima = false;
     // The server as the settings name it, and this session on it.
     QByteArray server;
     NVAbbandonate::Sessione sessione;

@@ -129,6 +129,13 @@ QString NVEsito::messaggioVenditaIgnota()
                     "magazzino o ripeti la vendita: se era già stato scaricato non verrà scaricato di nuovo.");
 }
 
+QString NVEsito::messaggioOperazioneIgnota()
+{
+    return tradotto("Il server del database ha ricevuto l'operazione ma non ha risposto: non si sa ancora se è "
+                    "stata eseguita.\nQuando il server risponde di nuovo, controlla se è avvenuta prima di "
+                    "ripeterla.");
+}
+
 QString NVEsito::messaggioNonFatta()
 {
     return tradotto("Il server del database non ha risposto e l'operazione non è stata eseguita: nulla è stato "

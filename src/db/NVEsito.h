@@ -61,6 +61,8 @@ public:
     // earlier write done and did not repeat it.
     static QString messaggioIgnoto();
     static QString messaggioVenditaIgnota();
+    // The same of a write that carries no token.
+    static QString messaggioOperazioneIgnota();
     static QString messaggioNonFatta();
     static QString notaGiaFatta();
     // An edit refused because another workstation saved the record since

@@ -32,13 +32,17 @@ const char* const tabelle[] = {
     "stagioni",  "articoli",       "fatture",           "fatture_elementi_extra", "bolle",  "scadenze",
 };
 
-// A statement whose lost answer leaves a write that may have happened.
-bool scrittura(const QByteArray& istruzione)
+// A statement whose lost answer leaves a write that may have happened: a
+// COMMIT, or a write outside a transaction (inside one it is rolled back
+// with the session that lost it).
+bool scritturaIgnota(const NVConnessione& conn, const QByteArray& istruzione)
 {
     const QByteArray parola = istruzione.trimmed().left(8).toUpper();
-    for (const char* inizio : {"INSERT", "UPDATE", "DELETE", "REPLACE", "COMMIT"})
+    if (parola.startsWith("COMMIT"))
+        return true;
+    for (const char* inizio : {"INSERT", "UPDATE", "DELETE", "REPLACE"})
         if (parola.startsWith(inizio))
-            return true;
+            return !conn.eraInTransazione();
     return false;
 }
 
@@ -229,7 +233,7 @@ int NVsql::codice() const
 void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
 {
     erroreServer = conn.erroreServer();
-    esitoIgnoto = conn.isEsitoIgnoto() && scrittura(istruzione);
+    esitoIgnoto = conn.isEsitoIgnoto() && scritturaIgnota(conn, istruzione);
     sessioneIgnota = conn.idSessione();
     if (conn.isPiena())
         guasto = Guasto::pieno;
@@ -371,10 +375,12 @@ void NVsql::inserisciSu(NVConnessione& conn, const QByteArray& istruzione, bool 
     conn.scartaRisultato();
     esitoIgnoto = false;
     const bool riuscita = codice() == 0;
-    if (conn.invia(riuscita ? "COMMIT" : "ROLLBACK"))
+    if (conn.invia(riuscita ? "COMMIT" : "ROLLBACK")) {
         righe = toccate;
-    else if (riuscita)
+    } else if (riuscita) {
         fallita(conn, istruzione);
+        esitoIgnoto = conn.isEsitoIgnoto();
+    }
 }
 
 void NVsql::esecuzione(const QByteArray& istruzione, bool id, bool suConnessione)
@@ -470,7 +476,7 @@ QString NVsql::messaggioErrore() const
     case Guasto::pieno:
         return messaggioServerPieno();
     case Guasto::persa:
-        return esitoIgnoto ? NVEsito::messaggioIgnoto() : messaggioServerPerso();
+        return esitoIgnoto ? NVEsito::messaggioOperazioneIgnota() : messaggioServerPerso();
     case Guasto::occupato:
         return messaggioArchivioOccupato();
     case Guasto::istruzione:
