@@ -1,6 +1,7 @@
 #include "NVModuloDocumento.h"
 
 #include "NVDialogNumero.h"
+#include "NVEscape.h"
 #include "NVFinestra.h"
 #include "NVModale.h"
 #include "NVOrdinamentoSospeso.h"
@@ -21,7 +22,8 @@
 #include <QTableWidget>
 
 NVModuloDocumento::NVModuloDocumento(QWidget* parent, const Documento& documento)
-    : QWidget(parent), finestra(qobject_cast<NVFinestra*>(parent)), documento(documento)
+    : QWidget(parent), finestra(qobject_cast<NVFinestra*>(parent)), documento(documento),
+      esito(documento.tabella, documento.chiave)
 {
     sql = new NVsql(this);
     dialogNumero = new NVDialogNumero(this);
@@ -234,6 +236,17 @@ void NVModuloDocumento::settaOggi()
 
 // --- customer or supplier ------------------------------------------------------------
 
+NVRisultato NVModuloDocumento::leggiDocumento(const QString& id)
+{
+    NVRisultato r = sql->query(NVEsito::selezioneConVersione(documento.tabella, documento.chiave, id));
+    if (r && r.numRighe() == 1 && r.prossima()) {
+        versione = r.campo(r.numColonne() - 1);
+        esito.nuova();
+        return r;
+    }
+    return NVRisultato();
+}
+
 bool NVModuloDocumento::caricaSoggetti(const QString& istruzione, const QString& id)
 {
     NVRisultato r = sql->query(istruzione);
@@ -348,10 +361,14 @@ void NVModuloDocumento::scriviRighe(NVTransazione& t, const QString& chiave, con
         scriviRiga(t, r, chiave, timbro);
 }
 
+// Only over the version loaded: a document that another workstation saved
+// meanwhile is left as it saved it.
 void NVModuloDocumento::aggiornaTestata(NVTransazione& t)
 {
-    t.esegui(NVSqlRecord::aggiorna(documento.tabella, documento.colonneTestata, datiTestata(), documento.chiave,
-                                   documentoID));
+    t.eseguiUna(NVSqlRecord::aggiorna(documento.tabella, documento.colonneTestata + QStringList{NVEsito::colonna()},
+                                      datiTestata() << esito.gettone(), documento.chiave, documentoID) +
+                    QStringLiteral(" AND ") + NVEsito::colonna() + QStringLiteral("=") + sqlValore(versione),
+                NVEsito::messaggioModificatoAltrove());
 }
 
 // The rows removed on the form go back now.
@@ -410,20 +427,59 @@ bool NVModuloDocumento::inserisci()
         return false;
     const std::optional<qint64> primo = annoPrimo == anno ? primoNumero : std::nullopt;
     const QStringList timbro = NVSqlRecord::timbro();
+    bool giaFatto = false;
+    if (!precedenteRisolto(giaFatto))
+        return false;
+    if (giaFatto) {
+        ultimoID = sql->getLastId();
+        NVModale::mostra(msgInfo, documento.inserito + QStringLiteral("\n") + NVEsito::notaGiaFatta());
+        pulisciCampi();
+        proponiNumero(false);
+        return true;
+    }
 
-    NVTransazione t(connessione(), documento.blocco);
+    NVTransazione t(connessione(), documento.blocco, &esito);
     const NVNumerazione::Esito numero = numeroDaSalvare(t, anno, primo);
     QStringList testata = testataNuova();
     testata << QStringLiteral("00:00:00") << QStringLiteral("0") << QString::number(numero.numero) << anno;
     t.esegui(NVSqlRecord::inserisci(documento.tabella, QStringLiteral("0"), testata + timbro), true);
     const QString chiave = t.getLastId();
+    t.esegui(esito.marca(chiave));
     scriviRighe(t, chiave, timbro);
     if (!t.chiudi()) {
-        mostraErrore(t.getErrore());
+        mostraFallito(t);
         return false;
     }
     nuovoSalvato(chiave, numero, primo);
     return true;
+}
+
+bool NVModuloDocumento::precedenteRisolto(bool& giaFatto)
+{
+    switch (sql->precedente(esito)) {
+    case NVEsito::Verdetto::fatta:
+    case NVEsito::Verdetto::giaFatta:
+        giaFatto = true;
+        return true;
+    case NVEsito::Verdetto::ignota:
+        NVModale::mostra(msgErrore, NVEsito::messaggioIgnoto());
+        return false;
+    case NVEsito::Verdetto::nonFatta:
+        break;
+    }
+    return true;
+}
+
+// A save whose outcome is unknown, or found not done after a lost answer,
+// is told as such, not as a refused save.
+void NVModuloDocumento::mostraFallito(const NVTransazione& t)
+{
+    if (t.getErrore() == NVEsito::messaggioModificatoAltrove())
+        NVModale::mostra(msgAvviso, t.getErrore());
+    else if (esito.isSospesa() || t.getErrore() == NVEsito::messaggioNonFatta())
+        NVModale::mostra(msgErrore, t.getErrore());
+    else
+        mostraErrore(t.getErrore());
 }
 
 void NVModuloDocumento::nuovoSalvato(const QString& chiave, const NVNumerazione::Esito& numero,
@@ -446,15 +502,23 @@ bool NVModuloDocumento::modifica()
         NVModale::mostra(msgScegli, documento.confermaModifica) != QMessageBox::Yes)
         return false;
     const QStringList timbro = NVSqlRecord::timbro();
-    NVTransazione t(connessione(), documento.blocco);
-    scriviModifica(t, timbro);
-    if (!t.chiudi()) {
-        mostraErrore(t.getErrore());
+    bool giaFatto = false;
+    if (!precedenteRisolto(giaFatto))
         return false;
+    const QString nuova = esito.gettone();
+    if (!giaFatto) {
+        NVTransazione t(connessione(), documento.blocco, &esito);
+        scriviModifica(t, timbro);
+        if (!t.chiudi()) {
+            mostraFallito(t);
+            return false;
+        }
     }
+    versione = nuova;
     ultimoID = documentoID;
     allineaArticoli(1);
-    NVModale::mostra(msgInfo, documento.modificato);
+    NVModale::mostra(msgInfo,
+                     documento.modificato + (giaFatto ? QStringLiteral("\n") + NVEsito::notaGiaFatta() : QString()));
     if (finestra)
         mostraElenco();
     return true;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "NVCampoData.h"
+#include "NVEsito.h"
 #include "NVNumerazione.h"
+#include "NVRisultato.h"
 
 #include <QDate>
 #include <QSet>
@@ -111,6 +113,8 @@ protected:
     void creaData(const QRect& geometria);
     void creaTabellaRighe(const QStringList& titoli, const QList<int>& larghezze);
 
+    // The stored document `id`, its version kept for the edit's save.
+    NVRisultato leggiDocumento(const QString& id);
     bool caricaSoggetti(const QString& istruzione, const QString& id);
     QString getSoggettoID() const;
     void svuotaRighe();
@@ -161,10 +165,18 @@ private:
     bool dataSbagliata();
     bool inserisci();
     bool modifica();
+    // The earlier save of this form, left without an answer: true when the
+    // save goes on (it was not done), else it has been told.
+    bool precedenteRisolto(bool& giaFatto);
+    void mostraFallito(const NVTransazione& t);
     NVsql* connessione() const;
     void mostraErrore(const QString& testo);
 
     const Documento documento;
+    // The token of this form's save, and the one the shown document carried
+    // when it was loaded: an edit is written only over that version.
+    NVEsito esito;
+    QString versione;
     QDate annoDocumento;
     int colonnaOpzioni = 6;
     int modo = 0;

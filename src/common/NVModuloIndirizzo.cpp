@@ -29,7 +29,7 @@ QString tr(const char* testo)
 NVModuloIndirizzo::NVModuloIndirizzo(QWidget* modulo, QWidget* parent, const QString& tabella,
                                      const QString& colonnaChiave)
     : modulo(modulo), finestra(qobject_cast<NVFinestra*>(parent)), regEmail(NVControlli::regEmail()), tabella(tabella),
-      colonnaChiave(colonnaChiave)
+      colonnaChiave(colonnaChiave), esito(tabella, colonnaChiave)
 {
     sql = new NVsql(modulo);
     sql->setObjectName(QStringLiteral("sql"));
@@ -178,6 +178,7 @@ bool NVModuloIndirizzo::visRiga(const QString& chiave, const QList<QLineEdit*>& 
     NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));
     if (!r || r.numRighe() != 1 || !r.prossima())
         return false;
+    esito.nuova();
     campoNome->setFocus();
     riempi(campi, r, primaColonna);
     if (riga)
@@ -185,11 +186,20 @@ bool NVModuloIndirizzo::visRiga(const QString& chiave, const QList<QLineEdit*>& 
     return true;
 }
 
+// A save whose answer was lost is looked up, also when it is tried again:
+// never written twice.
+bool NVModuloIndirizzo::scrivi(const QString& istruzione)
+{
+    const NVEsito::Verdetto v = sql->scrivi(esito, istruzione);
+    notaRipresa = v == NVEsito::Verdetto::giaFatta ? QStringLiteral("\n") + NVEsito::notaGiaFatta() : QString();
+    return v == NVEsito::Verdetto::fatta || v == NVEsito::Verdetto::giaFatta;
+}
+
 bool NVModuloIndirizzo::inserisciRiga(const QStringList& valori, const QString& inserito)
 {
-    if (!sql->esegui(NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori + NVSqlRecord::timbro())))
+    if (!scrivi(NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori + NVSqlRecord::timbro())))
         return false;
-    NVModale::mostra(msgInfo, inserito);
+    NVModale::mostra(msgInfo, inserito + notaRipresa);
     pulisciCampi();
     return true;
 }
@@ -197,7 +207,8 @@ bool NVModuloIndirizzo::inserisciRiga(const QStringList& valori, const QString& 
 bool NVModuloIndirizzo::aggiornaRiga(const QStringList& colonne, const QStringList& valori, const QString& chiave,
                                      const QString& inesistente)
 {
-    if (!sql->esegui(NVSqlRecord::aggiorna(tabella, colonne, valori, colonnaChiave, chiave)))
+    if (!scrivi(NVSqlRecord::aggiorna(tabella, colonne + QStringList{NVEsito::colonna()},
+                                      valori + QStringList{esito.gettone()}, colonnaChiave, chiave)))
         return false;
     if (sql->getRighe() > 0)
         return true;

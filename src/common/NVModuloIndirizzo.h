@@ -1,7 +1,9 @@
 #pragma once
 
+#include "NVEsito.h"
 #include <QRect>
 #include <QRegularExpression>
+
 #include <QString>
 #include <QStringList>
 
@@ -107,6 +109,8 @@ protected:
     // Inserts a new row of `valori` and the creation stamp under a key the
     // server chooses, then shows `inserito` and empties the form.
     bool inserisciRiga(const QStringList& valori, const QString& inserito);
+    // Sends the save marked with the form's token (NVsql::scrivi).
+    bool scrivi(const QString& istruzione);
     // Writes `valori` into `colonne` of the row whose key is `chiave`. The
     // server counts only rows it changed, so a save with nothing changed is
     // told apart from a row another workstation deleted, which gets
@@ -124,6 +128,10 @@ protected:
     QRegularExpression regEmail;
     const QString tabella;
     const QString colonnaChiave;
+    // The token of the form's save; the note that a retry found the earlier
+    // save done ("" otherwise), for the form's success message.
+    NVEsito esito;
+    QString notaRipresa;
     int modo = 0;
 
 public:

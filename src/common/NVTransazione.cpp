@@ -4,7 +4,8 @@
 
 #include <QCoreApplication>
 
-NVTransazione::NVTransazione(NVsql* connessione, const QString& blocco) : conn(connessione)
+NVTransazione::NVTransazione(NVsql* connessione, const QString& blocco, NVEsito* esito)
+    : conn(connessione), esito(esito)
 {
     if (!conn->isConnesso()) {
         errore = QCoreApplication::translate("NVsql", "Errore di connessione al database!");
@@ -28,8 +29,9 @@ bool NVTransazione::esegui(const QString& istruzione, bool id)
     if (!ok())
         return false;
     conn->rawEseguiConn(istruzione.toUtf8().toStdString(), id);
+    // Before the COMMIT a lost answer leaves nothing: the session is rolled back.
     if (!conn->isErrore(0))
-        errore = conn->messaggioErrore();
+        errore = conn->isEsitoIgnoto() ? NVsql::messaggioServerPerso() : conn->messaggioErrore();
     return ok();
 }
 
@@ -69,12 +71,38 @@ bool NVTransazione::chiudi()
     const bool fatta = ok();
     if (fatta) {
         conn->rawEseguiConn("COMMIT", false);
-        if (!conn->isErrore(0))
+        if (conn->isEsitoIgnoto())
+            commitIgnoto();
+        else if (!conn->isErrore(0))
             errore = conn->messaggioErrore();
     }
     if (!ok())
         conn->rawEseguiConn("ROLLBACK", false);
     conn->rawEseguiConn("UNLOCK TABLES", false);
     conn->rawEseguiConn("SET autocommit=1", false);
+    if (esito && !esito->isSospesa())
+        esito->nuova();
     return ok();
+}
+
+// The connection is gone with the COMMIT's answer: whatever follows it is
+// sent nowhere, and the write is looked up on a connection of its own.
+void NVTransazione::commitIgnoto()
+{
+    if (!esito) {
+        errore = NVEsito::messaggioOperazioneIgnota();
+        return;
+    }
+    esito->sospendi(conn->sessioneEsitoIgnoto());
+    switch (conn->verifica(*esito)) {
+    case NVEsito::Verdetto::fatta:
+    case NVEsito::Verdetto::giaFatta:
+        break;
+    case NVEsito::Verdetto::nonFatta:
+        errore = NVEsito::messaggioNonFatta();
+        break;
+    case NVEsito::Verdetto::ignota:
+        errore = NVEsito::messaggioIgnoto();
+        break;
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NVEsito.h"
 #include "NVRisultato.h"
 
 #include <QString>
@@ -11,13 +12,16 @@ class NVsql;
 // silently: the first failure (a table that another workstation holds past
 // the connection's bound included) stops every later statement and is kept
 // as the text to show once the tables are free again, so no message waits
-// while the lock is held.
+// while the lock is held. A COMMIT whose answer never came is looked up at
+// once through the action's token (written by the statements with
+// NVEsito::assegnazione() or marca()): done, the write stands; otherwise its
+// outcome is told as found, and an unknown one stays pending in `esito`.
 class NVTransazione
 {
 public:
     // `blocco` is the LOCK TABLES statement; a connection that is not open,
     // or a refused lock, is a failure already.
-    NVTransazione(NVsql* connessione, const QString& blocco);
+    NVTransazione(NVsql* connessione, const QString& blocco, NVEsito* esito = nullptr);
     ~NVTransazione();
     NVTransazione(const NVTransazione&) = delete;
     NVTransazione& operator=(const NVTransazione&) = delete;
@@ -40,7 +44,10 @@ public:
     QString getErrore() const { return errore; }
 
 private:
+    void commitIgnoto();
+
     NVsql* conn;
+    NVEsito* esito;
     QString errore;
     bool chiusa = false;
 };

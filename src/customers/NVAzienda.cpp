@@ -99,7 +99,7 @@ bool NVAzienda::aggiorna()
         QStringList{QStringLiteral("piva"), QStringLiteral("cf"), QStringLiteral("email"), QStringLiteral("sitoweb")};
     if (!aggiornaRiga(colonne, valori(), aziendaID, tr("Azienda inesistente!")))
         return false;
-    NVModale::mostra(msgAvviso, tr("Dati tua azienda modificati e salvati!"));
+    NVModale::mostra(msgAvviso, tr("Dati tua azienda modificati e salvati!") + notaRipresa);
     return true;
 }
 

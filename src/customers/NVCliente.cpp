@@ -78,7 +78,7 @@ bool NVCliente::aggiorna()
                                          QStringLiteral("sitoweb"), QStringLiteral("note")};
     if (!aggiornaRiga(colonne, valori(), clienteID, tr("Cliente inesistente!")))
         return false;
-    NVModale::mostra(msgAvviso, tr("Cliente modificato e salvato!"));
+    NVModale::mostra(msgAvviso, tr("Cliente modificato e salvato!") + notaRipresa);
     return true;
 }
 

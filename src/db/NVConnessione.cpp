@@ -23,6 +23,10 @@ constexpr int millisecondiControllo = 50;
 
 bool muto = false;
 
+// The client library's "lost connection during query": the statement went
+// out whole, its answer never came.
+constexpr unsigned int rispostaPersa = 2013;
+
 unsigned int statoServer(st_mysql* m)
 {
     unsigned int stato = 0;
@@ -72,6 +76,7 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb, unsigned int ris
     ultimoCodice = 0;
     caduta = false;
     senzaRisposta = false;
+    esitoIgnoto = false;
     ultimoErrore = imp.difetto(conDb);
     if (!ultimoErrore.isEmpty())
         return false;
@@ -154,10 +159,13 @@ bool NVConnessione::impostaSessione()
 
 bool NVConnessione::invia(const QByteArray& istruzione)
 {
+    esitoIgnoto = false;
     if (!mysql)
         return false;
+    inTransazionePrima = inTransazione() || !isAutocommit();
     if (mysql_real_query(mysql.get(), istruzione.constData(), static_cast<unsigned long>(istruzione.size())) != 0) {
         registra();
+        esitoIgnoto = caduta && ultimoCodice == rispostaPersa;
         return false;
     }
     ultimoCodice = 0;

@@ -92,6 +92,14 @@ public:
     // True when the last attempt to connect failed only after waiting the
     // whole connection bound: the server never answered.
     bool isSenzaRisposta() const { return senzaRisposta; }
+    // True when the last statement was sent whole and the connection was
+    // lost before its answer came: the server may have run it or not.
+    bool isEsitoIgnoto() const { return esitoIgnoto; }
+    // True when the last statement was sent inside a transaction (opened,
+    // or autocommit off): what it wrote is kept only by a later COMMIT.
+    bool eraInTransazione() const { return inTransazionePrima; }
+    // The server's id of this connection's session, kept after a loss.
+    quint64 idSessione() const { return sessione.id; }
     // True when the last statement gave up waiting for a lock another
     // connection holds, or was chosen as a deadlock's victim.
     bool isOccupata() const;
@@ -117,6 +125,8 @@ private:
     unsigned int ultimoCodice = 0;
     bool caduta = false;
     bool senzaRisposta = false;
+    bool esitoIgnoto = false;
+    bool inTransazionePrima = false;
     // The server as the settings name it, and this session on it.
     QByteArray server;
     NVAbbandonate::Sessione sessione;

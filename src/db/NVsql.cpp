@@ -33,6 +33,20 @@ const char* const tabelle[] = {
     "stagioni",  "articoli",       "fatture",           "fatture_elementi_extra", "bolle",  "scadenze",
 };
 
+// A statement whose lost answer leaves a write that may have happened: a
+// COMMIT, or a write outside a transaction (inside one it is rolled back
+// with the session that lost it).
+bool scritturaIgnota(const NVConnessione& conn, const QByteArray& istruzione)
+{
+    const QByteArray parola = istruzione.trimmed().left(8).toUpper();
+    if (parola.startsWith("COMMIT"))
+        return true;
+    for (const char* inizio : {"INSERT", "UPDATE", "DELETE", "REPLACE"})
+        if (parola.startsWith(inizio))
+            return !conn.eraInTransazione();
+    return false;
+}
+
 QByteArray bytes(const std::string& testo)
 {
     return QByteArray(testo.data(), static_cast<qsizetype>(testo.size()));
@@ -196,6 +210,7 @@ void NVsql::suAperta(const NVIstruzione::Effetti& effetti, const std::function<v
 void NVsql::azzera()
 {
     guasto = Guasto::nessuno;
+    esitoIgnoto = false;
 }
 
 int NVsql::codice() const
@@ -221,6 +236,8 @@ void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
     erroreServer = conn.erroreServer();
     codiceServer = conn.codiceErrore();
     senzaRisposta = conn.isSenzaRisposta();
+    esitoIgnoto = conn.isEsitoIgnoto() && scritturaIgnota(conn, istruzione);
+    sessioneIgnota = conn.idSessione();
     if (conn.isPiena())
         guasto = Guasto::pieno;
     else if (conn.isCaduta())
@@ -343,20 +360,30 @@ void NVsql::eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id)
 // program gave up waiting, runs it when it goes on and then finds the
 // connection gone: the transaction is rolled back, and a save the user was
 // told failed is not written behind his back, to be written again when he
-// retries.
+// retries. Only a COMMIT whose answer is lost leaves the row's fate open:
+// marked with the action's token in the same transaction, it is found again.
 void NVsql::inserisciSu(NVConnessione& conn, const QByteArray& istruzione, bool id)
 {
+    // Nothing before the COMMIT is kept when its answer is lost: the session
+    // that lost it is rolled back.
     if (!conn.invia("START TRANSACTION")) {
         fallita(conn, istruzione);
+        esitoIgnoto = false;
         return;
     }
     eseguiSu(conn, istruzione, id);
     const int toccate = righe;
+    if (codice() == 0 && toccate > 0 && !marcaInserimento.isEmpty() && !conn.invia(marcaInserimento))
+        fallita(conn, marcaInserimento);
+    conn.scartaRisultato();
+    esitoIgnoto = false;
     const bool riuscita = codice() == 0;
-    if (conn.invia(riuscita ? "COMMIT" : "ROLLBACK"))
+    if (conn.invia(riuscita ? "COMMIT" : "ROLLBACK")) {
         righe = toccate;
-    else if (riuscita)
+    } else if (riuscita) {
         fallita(conn, istruzione);
+        esitoIgnoto = conn.isEsitoIgnoto();
+    }
 }
 
 void NVsql::esecuzione(const QByteArray& istruzione, bool id, bool suConnessione)
@@ -452,7 +479,7 @@ QString NVsql::messaggioErrore() const
     case Guasto::pieno:
         return messaggioServerPieno();
     case Guasto::persa:
-        return messaggioServerPerso();
+        return esitoIgnoto ? NVEsito::messaggioOperazioneIgnota() : messaggioServerPerso();
     case Guasto::occupato:
         return messaggioArchivioOccupato();
     case Guasto::istruzione:
@@ -584,6 +611,78 @@ bool NVsql::eseguiRiservato(const QString& istruzione)
     const auto fine = qScopeGuard([this] { riservata = false; });
     rawEsegui(istruzione.toUtf8().toStdString(), false);
     return riportaErrore();
+}
+
+// --- writes whose outcome is found again ------------------------------------
+
+NVEsito::Verdetto NVsql::verifica(NVEsito& esito)
+{
+    const NVCursoreOccupato occupato;
+    NVConnessione conn;
+    if (!conn.apri(imp))
+        return NVEsito::Verdetto::ignota;
+    NVRisultato r = conn.invia(esito.istruzioneVerifica().toUtf8()) ? conn.risultato() : NVRisultato();
+    const bool letta = r && r.prossima();
+    return esito.leggi(letta, letta ? r.campo(0) : QString(), letta && !r.isNull(1), letta ? r.campo(1) : QString());
+}
+
+NVEsito::Verdetto NVsql::precedente(NVEsito& esito)
+{
+    if (esito.isSospesa()) {
+        switch (verifica(esito)) {
+        case NVEsito::Verdetto::fatta:
+        case NVEsito::Verdetto::giaFatta:
+            lastId = esito.chiaveScritta();
+            righe = 1;
+            return NVEsito::Verdetto::giaFatta;
+        case NVEsito::Verdetto::ignota:
+            return NVEsito::Verdetto::ignota;
+        case NVEsito::Verdetto::nonFatta:
+            break;
+        }
+    }
+    return NVEsito::Verdetto::nonFatta;
+}
+
+NVEsito::Verdetto NVsql::scrivi(NVEsito& esito, const QString& istruzione, bool id)
+{
+    const NVEsito::Verdetto prima = precedente(esito);
+    if (prima != NVEsito::Verdetto::nonFatta) {
+        riportaEsito(prima);
+        return prima;
+    }
+    marcaInserimento = esito.marca().toUtf8();
+    rawEsegui(istruzione.toUtf8().toStdString(), id);
+    marcaInserimento.clear();
+    if (codice() == 0) {
+        esito.nuova();
+        return NVEsito::Verdetto::fatta;
+    }
+    if (!isEsitoIgnoto()) {
+        esito.nuova();
+        riportaErrore();
+        return NVEsito::Verdetto::nonFatta;
+    }
+    esito.sospendi(sessioneIgnota);
+    const NVEsito::Verdetto dopo = verifica(esito);
+    if (dopo == NVEsito::Verdetto::fatta) {
+        azzera();
+        lastId = esito.chiaveScritta();
+        righe = 1;
+    }
+    riportaEsito(dopo);
+    return dopo;
+}
+
+void NVsql::riportaEsito(NVEsito::Verdetto verdetto)
+{
+    if (verdetto == NVEsito::Verdetto::ignota)
+        mostraErrore(NVEsito::messaggioIgnoto());
+    else if (verdetto == NVEsito::Verdetto::nonFatta)
+        mostraErrore(NVEsito::messaggioNonFatta());
+    else
+        return;
+    NVModale::taciFinoAlProssimoEvento();
 }
 
 // --- locks and single values ------------------------------------------------
@@ -812,7 +911,8 @@ bool NVsql::resetDb()
 bool NVsql::dbDaAggiornare()
 {
     NVRisultato mancanti = rawQuery(NVChiaviDb::istruzioneMancanti().toUtf8().toStdString());
-    return daConvertire() || (mancanti && mancanti.numRighe() > 0);
+    NVRisultato senzaEsito = rawQuery(NVEsito::istruzioneColonneMancanti().toUtf8().toStdString());
+    return daConvertire() || (mancanti && mancanti.numRighe() > 0) || (senzaEsito && senzaEsito.numRighe() > 0);
 }
 
 // The conversion and the new keys rewrite whole tables, which on years of
@@ -830,7 +930,20 @@ bool NVsql::aggiornaDb(const Avanzamento& avanzamento)
         if (avanzamento)
             avanzamento(testo);
     };
-    return (!daConvertire() || convertiDb(lavori, passo)) && aggiungiChiavi(lavori, passo);
+    return (!daConvertire() || convertiDb(lavori, passo)) && aggiungiChiavi(lavori, passo) &&
+           aggiungiColonne(lavori, passo);
+}
+
+// The column of the writes' tokens, where a table lacks it.
+bool NVsql::aggiungiColonne(NVConnessione& conn, const Avanzamento& passo)
+{
+    NVRisultato mancanti = selezionaSu(conn, NVEsito::istruzioneColonneMancanti().toUtf8());
+    bool riuscito = static_cast<bool>(mancanti);
+    while (riuscito && mancanti.prossima()) {
+        passo(tr("Colonne della tabella %1…").arg(mancanti.campo(0)));
+        riuscito = eseguiAggiornamento(conn, NVEsito::istruzioneAggiunta(mancanti.campo(0)));
+    }
+    return riuscito;
 }
 
 bool NVsql::eseguiAggiornamento(NVConnessione& conn, const QString& istruzione)

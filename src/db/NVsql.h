@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NVConnessione.h"
+#include "NVEsito.h"
 #include "NVImpostazioni.h"
 #include "NVIstruzione.h"
 #include "NVRisultato.h"
@@ -57,6 +58,29 @@ public:
     // True when the last operation could not connect because the server, or
     // the account, has reached its maximum number of connections.
     bool isPieno() const { return guasto == Guasto::pieno; }
+    // True when the last operation's write (an INSERT, UPDATE, DELETE or
+    // COMMIT) reached the server and its answer never came: it may have
+    // happened. The session that sent it is sessioneEsitoIgnoto().
+    bool isEsitoIgnoto() const { return guasto == Guasto::persa && esitoIgnoto; }
+    quint64 sessioneEsitoIgnoto() const { return sessioneIgnota; }
+
+    // The outcome of `esito`'s write left pending, read on a connection of
+    // its own: ignota while the server is silent or the session that sent
+    // it is still there. Silent.
+    NVEsito::Verdetto verifica(NVEsito& esito);
+    // Before a write of the action `esito`: giaFatta when its earlier write,
+    // left pending, is found done (it must not be sent again), ignota while
+    // that is not known, else nonFatta. Silent.
+    NVEsito::Verdetto precedente(NVEsito& esito);
+    // The action's write after its pending one: a one-shot statement that
+    // carries esito.assegnazione() itself (an UPDATE) or writes one new row,
+    // which is marked in the same transaction (an INSERT). fatta or
+    // giaFatta when it is written (getLastId() gives a new row's key); a
+    // write left unknown is looked up at once. Every failure and every
+    // unknown outcome is shown here.
+    NVEsito::Verdetto scrivi(NVEsito& esito, const QString& istruzione, bool id = false);
+    // What a box tells of a write whose outcome is unknown, or found not done.
+    void riportaEsito(NVEsito::Verdetto verdetto);
     // What the user reads of a server gone, of an archive another
     // workstation holds and of a full server, wherever it is found.
     static QString messaggioServerPerso();
@@ -145,9 +169,10 @@ public:
     bool resetDb();
     double getVersioneDb();
     bool dbPiuRecente();
-    // An earlier version's database: Latin-1 text or keys missing.
+    // An earlier version's database: Latin-1 text, keys or the column of the
+    // writes' tokens missing.
     bool dbDaAggiornare();
-    // Converts it to utf8mb4 and adds the missing keys.
+    // Converts it to utf8mb4 and adds the missing keys and columns.
     // What an update of the database is doing now, for a progress window.
     using Avanzamento = std::function<void(const QString& passo)>;
     // Converting a large database waits for each of its statements this long.
@@ -192,6 +217,7 @@ private:
     bool daConvertire();
     bool convertiDb(NVConnessione& conn, const Avanzamento& passo);
     bool aggiungiChiavi(NVConnessione& conn, const Avanzamento& passo);
+    bool aggiungiColonne(NVConnessione& conn, const Avanzamento& passo);
     bool eseguiAggiornamento(NVConnessione& conn, const QString& istruzione);
 
     QString lastId;
@@ -206,6 +232,11 @@ private:
     unsigned int codiceServer = 0;
     bool senzaRisposta = false;
     Guasto guasto = Guasto::nessuno;
+    bool esitoIgnoto = false;
+    quint64 sessioneIgnota = 0;
+    // The statement that marks the row a one-shot INSERT writes, in its
+    // transaction.
+    QByteArray marcaInserimento;
     // While true the statement carries a secret: the log names it only.
     bool riservata = false;
     // What the current use of the open connection has taken, and whether a

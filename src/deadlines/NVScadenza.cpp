@@ -122,9 +122,12 @@ void NVScadenza::caricaFornitori(const QString& chiave)
 
 bool NVScadenza::visScadenza(const QString& chiave)
 {
-    NVRisultato r = sql->query(NVScadenze::lettura(chiave));
+    NVRisultato r =
+        sql->query(NVEsito::selezioneConVersione(QStringLiteral("scadenze"), QStringLiteral("scadenzaID"), chiave));
     if (!r || r.numRighe() != 1 || !r.prossima())
         return false;
+    versione = r.campo(r.numColonne() - 1);
+    esito.nuova();
     caricaFornitori(r.campo(1));
     campoDescrizione->setFocus();
     campoDescrizione->setText(r.campo(2));
@@ -180,29 +183,36 @@ void NVScadenza::addScadenza()
         finestra->visScadenze();
 }
 
+// A save whose answer was lost is looked up, also when it is tried again.
 bool NVScadenza::inserisci()
 {
-    if (!sql->esegui(NVScadenze::inserimento(valori())))
+    const NVEsito::Verdetto v = sql->scrivi(esito, NVScadenze::inserimento(valori()));
+    if (v != NVEsito::Verdetto::fatta && v != NVEsito::Verdetto::giaFatta)
         return false;
-    NVModale::mostra(msgInfo, tr("Nuova scadenza inserita"));
+    NVModale::mostra(msgInfo, tr("Nuova scadenza inserita") +
+                                  (v == NVEsito::Verdetto::giaFatta ? "\n" + NVEsito::notaGiaFatta() : QString()));
     pulisciCampi();
     return true;
 }
 
-// An update that changed nothing is still a save, unless the deadline is gone.
+// Written only while the deadline is as it was loaded: a row gone, or saved
+// by another workstation meanwhile, is told and left alone.
 bool NVScadenza::aggiorna()
 {
-    if (!sql->esegui(NVScadenze::aggiornamento(valori(), scadenzaID)))
+    const QString nuova = esito.gettone();
+    const NVEsito::Verdetto v = sql->scrivi(esito, NVScadenze::aggiornamento(valori(), scadenzaID, esito, versione));
+    if (v == NVEsito::Verdetto::ignota || v == NVEsito::Verdetto::nonFatta)
         return false;
-    if (sql->getRighe() == 0) {
+    if (v == NVEsito::Verdetto::fatta && sql->getRighe() == 0) {
         NVRisultato r = sql->query(NVScadenze::lettura(scadenzaID));
         if (!r)
             return false;
-        if (r.numRighe() != 1) {
-            NVModale::mostra(msgInfo, tr("Scadenza inesistente!"));
-            return false;
-        }
+        NVModale::mostra(r.numRighe() != 1 ? msgInfo : msgAvviso,
+                         r.numRighe() != 1 ? tr("Scadenza inesistente!") : NVEsito::messaggioModificatoAltrove());
+        return false;
     }
-    NVModale::mostra(msgAvviso, tr("Scadenza modificata e salvata!"));
+    versione = nuova;
+    NVModale::mostra(msgAvviso, tr("Scadenza modificata e salvata!") +
+                                    (v == NVEsito::Verdetto::giaFatta ? "\n" + NVEsito::notaGiaFatta() : QString()));
     return true;
 }

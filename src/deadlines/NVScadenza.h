@@ -65,5 +65,9 @@ private:
     QMessageBox* msgInfo;
     QMessageBox* msgAvviso;
     QString scadenzaID;
+    // The token of this form's save, and the one the shown deadline carried
+    // when it was loaded.
+    NVEsito esito{QStringLiteral("scadenze"), QStringLiteral("scadenzaID")};
+    QString versione;
     int modo = 0;
 };

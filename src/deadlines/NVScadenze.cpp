@@ -18,6 +18,13 @@ QStringList valori(const NVScadenze::Scadenza& s)
     return {s.fornitoreID, s.descrizione, s.note, s.stato, s.somma, s.dataScadenza.toString(Qt::ISODate)};
 }
 
+// Columns 1 to 6, those a save rewrites.
+QStringList colonneModifica()
+{
+    return {QStringLiteral("fornitoreID"), QStringLiteral("descrizione"), QStringLiteral("note"),
+            QStringLiteral("stato"),       QStringLiteral("somma"),       QStringLiteral("data_scadenza")};
+}
+
 } // namespace
 
 namespace NVScadenze {
@@ -31,10 +38,14 @@ QString inserimento(const Scadenza& scadenza)
 
 QString aggiornamento(const Scadenza& scadenza, const QString& chiave)
 {
-    static const QStringList colonne{QStringLiteral("fornitoreID"), QStringLiteral("descrizione"),
-                                     QStringLiteral("note"),        QStringLiteral("stato"),
-                                     QStringLiteral("somma"),       QStringLiteral("data_scadenza")};
-    return NVSqlRecord::aggiorna(tabella, colonne, valori(scadenza), colonnaChiave, chiave);
+    return NVSqlRecord::aggiorna(tabella, colonneModifica(), valori(scadenza), colonnaChiave, chiave);
+}
+
+QString aggiornamento(const Scadenza& scadenza, const QString& chiave, const NVEsito& esito, const QString& versione)
+{
+    return NVSqlRecord::aggiorna(tabella, colonneModifica() << NVEsito::colonna(), valori(scadenza) << esito.gettone(),
+                                 colonnaChiave, chiave) +
+           QStringLiteral(" AND ") + NVEsito::colonna() + QLatin1Char('=') + sqlValore(versione);
 }
 
 QString lettura(const QString& chiave)

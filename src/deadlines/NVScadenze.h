@@ -1,6 +1,8 @@
 #pragma once
 
+#include "NVEsito.h"
 #include <QDate>
+
 #include <QString>
 #include <optional>
 
@@ -19,8 +21,11 @@ struct Scadenza {
 };
 
 QString inserimento(const Scadenza& scadenza);
-// Rewrites columns 1 to 6 of the deadline `chiave`, nothing else.
+// Rewrites columns 1 to 6 of the deadline `chiave`, nothing else; with
+// `esito`, only while the row still carries the token `versione` it was
+// loaded with, and marks it with the save's own token.
 QString aggiornamento(const Scadenza& scadenza, const QString& chiave);
+QString aggiornamento(const Scadenza& scadenza, const QString& chiave, const NVEsito& esito, const QString& versione);
 QString lettura(const QString& chiave);
 // `stato`: "1" paid, "0" to pay.
 QString cambioStato(const QString& chiave, const QString& stato);

@@ -157,8 +157,8 @@ bool NVFattura::caricaClienti(const QString& id)
 
 bool NVFattura::visFattura(const QString& id)
 {
-    NVRisultato r = sql->query(NVSqlRecord::leggi(QStringLiteral("fatture"), QStringLiteral("fatturaID"), id));
-    if (!r || r.numRighe() != 1 || !r.prossima())
+    NVRisultato r = leggiDocumento(id);
+    if (!r)
         return false;
     caricaClienti(r.campo(1));
     editTipologia->setFocus(Qt::OtherFocusReason);

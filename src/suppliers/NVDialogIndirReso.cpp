@@ -80,7 +80,7 @@ bool NVDialogIndirReso::aggiorna()
     if (!aggiornaRiga(colonne, testi(campi()), indirResoID, tr("Indirizzo per il reso inesistente!")))
         return false;
     aggiornaElenco();
-    NVModale::mostra(msgAvviso, tr("Indirizzo per il reso modificato e salvato!"));
+    NVModale::mostra(msgAvviso, tr("Indirizzo per il reso modificato e salvato!") + notaRipresa);
     return true;
 }
 

@@ -116,7 +116,7 @@ bool NVFornitore::aggiorna()
         QStringLiteral("cc"),    QStringLiteral("email"),     QStringLiteral("sitoweb")};
     if (!aggiornaRiga(colonne, testi(campi()), fornitoreID, tr("Fornitore inesistente!")))
         return false;
-    NVModale::mostra(msgAvviso, tr("Fornitore modificato e salvato!"));
+    NVModale::mostra(msgAvviso, tr("Fornitore modificato e salvato!") + notaRipresa);
     return true;
 }
 

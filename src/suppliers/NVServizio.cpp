@@ -95,11 +95,23 @@ void NVServizio::addServizio()
         finestra->visServizi();
 }
 
+// A save whose answer was lost is looked up, also when it is tried again:
+// never written twice. The note tells a retry that found it done.
+QString NVServizio::scrivi(const QString& istruzione, bool& scritta)
+{
+    const NVEsito::Verdetto v = sql->scrivi(esito, istruzione);
+    scritta = v == NVEsito::Verdetto::fatta || v == NVEsito::Verdetto::giaFatta;
+    return v == NVEsito::Verdetto::giaFatta ? QStringLiteral("\n") + NVEsito::notaGiaFatta() : QString();
+}
+
 bool NVServizio::inserisci()
 {
-    if (!sql->esegui(NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori() + NVSqlRecord::timbro())))
+    bool scritta = false;
+    const QString nota =
+        scrivi(NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori() + NVSqlRecord::timbro()), scritta);
+    if (!scritta)
         return false;
-    NVModale::mostra(msgInfo, tr("Nuovo servizio inserito"));
+    NVModale::mostra(msgInfo, tr("Nuovo servizio inserito") + nota);
     pulisciCampi();
     return true;
 }
@@ -107,9 +119,12 @@ bool NVServizio::inserisci()
 bool NVServizio::aggiorna()
 {
     static const QStringList colonne{QStringLiteral("articolo"), QStringLiteral("descrizione"),
-                                     QStringLiteral("prezzo"), QStringLiteral("iva"), QStringLiteral("note")};
-    const QString istruzione = NVSqlRecord::aggiorna(tabella, colonne, valori(), colonnaChiave, servizioID);
-    if (!sql->esegui(istruzione))
+                                     QStringLiteral("prezzo"),   QStringLiteral("iva"),
+                                     QStringLiteral("note"),     NVEsito::colonna()};
+    bool scritta = false;
+    const QString nota = scrivi(
+        NVSqlRecord::aggiorna(tabella, colonne, valori() << esito.gettone(), colonnaChiave, servizioID), scritta);
+    if (!scritta)
         return false;
     if (sql->getRighe() == 0) {
         NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, servizioID));
@@ -120,7 +135,7 @@ bool NVServizio::aggiorna()
             return false;
         }
     }
-    NVModale::mostra(msgAvviso, tr("Servizio modificato e salvato!"));
+    NVModale::mostra(msgAvviso, tr("Servizio modificato e salvato!") + nota);
     return true;
 }
 
@@ -129,6 +144,7 @@ bool NVServizio::visServizio(const QString& chiave)
     NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));
     if (!r || r.numRighe() != 1 || !r.prossima())
         return false;
+    esito.nuova();
     campoArticolo->setFocus();
     campoArticolo->setText(r.campo(1));
     campoDescrizione->setText(r.campo(2));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NVEsito.h"
+
 #include <QWidget>
 
 class NVFinestra;
@@ -37,6 +39,7 @@ private:
     QStringList valori() const;
     bool inserisci();
     bool aggiorna();
+    QString scrivi(const QString& istruzione, bool& scritta);
     bool avvisa(const QString& testo);
 
     QLineEdit* campoArticolo;
@@ -49,5 +52,7 @@ private:
     QMessageBox* msgInfo;
     QMessageBox* msgAvviso;
     QString servizioID;
+    // The token of the form's save.
+    NVEsito esito{QStringLiteral("servizi"), QStringLiteral("servizioID")};
     int modo = 0;
 };

@@ -189,8 +189,8 @@ void NVBolla::vettori(const QStringList& righe)
 
 bool NVBolla::visBolla(const QString& id)
 {
-    NVRisultato r = sql->query(NVSqlRecord::leggi(QStringLiteral("bolle"), QStringLiteral("bollaID"), id));
-    if (!r || r.numRighe() != 1 || !r.prossima())
+    NVRisultato r = leggiDocumento(id);
+    if (!r)
         return false;
     caricaFornitori(r.campo(1));
     caricaIndirizziReso(r.campo(2));

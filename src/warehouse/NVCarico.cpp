@@ -532,18 +532,45 @@ void NVCarico::caricaMerce()
         return;
     if (NVModale::mostra(msgScegli, tr("Confermi carico articoli in magazzino?")) != QMessageBox::Yes)
         return;
+    if (!caricoPrecedenteRisolto())
+        return;
     QList<NVRigaCarico> righe = righeCarico();
     barraProgresso->setValue(0);
     barraProgresso->show();
-    NVSalvaCarico salvataggio(sql);
+    NVSalvaCarico salvataggio(sql, &esitoCarico);
     salvataggio.setAvanzamento([this](int scritti, int totale) { mostraAvanzamento(scritti, totale); });
     const bool riuscito = salvataggio.salva(getFornitoreID(), getTipoArticoloID(), righe);
     barraProgresso->hide();
+    if (!riuscito && esitoCarico.isSospesa()) {
+        NVModale::mostra(msgErrore, salvataggio.getErrore());
+        return;
+    }
     if (!riuscito) {
         NVModale::mostra(msgErrore,
                          tr("Carico non eseguito: nessun articolo inserito in magazzino.\n") + salvataggio.getErrore());
         return;
     }
+    esitoCarico.nuova();
     NVModale::mostra(msgInfo, QString::number(salvataggio.getInseriti()) + tr(" articoli inseriti in magazzino!"));
     resetGriglia();
+}
+
+// A load whose COMMIT was left without an answer is looked up before the
+// load is sent again; false when it is not to be sent.
+bool NVCarico::caricoPrecedenteRisolto()
+{
+    switch (sql->precedente(esitoCarico)) {
+    case NVEsito::Verdetto::fatta:
+    case NVEsito::Verdetto::giaFatta:
+        NVModale::mostra(msgInfo, tr("Il carico precedente, rimasto senza risposta, era già stato inserito in "
+                                     "magazzino: non è stato ripetuto."));
+        resetGriglia();
+        return false;
+    case NVEsito::Verdetto::ignota:
+        NVModale::mostra(msgErrore, NVEsito::messaggioIgnoto());
+        return false;
+    case NVEsito::Verdetto::nonFatta:
+        break;
+    }
+    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NVEsito.h"
+
 #include "NVRigaCarico.h"
 
 #include <QString>
@@ -61,6 +63,7 @@ public slots:
     void drawInputTipo(int index);
 
 private:
+    bool caricoPrecedenteRisolto();
     int creaMisure();
     void creaWidget();
     void creaTabella();
@@ -95,6 +98,8 @@ private:
     QMessageBox* msgScegli;
     QMessageBox* msgErrore;
     NVsql* sql;
+    // The token of the load being saved, pending while its outcome is unknown.
+    NVEsito esitoCarico{QStringLiteral("articoli"), QStringLiteral("articoloID")};
 
     QStringList misure;
     QStringList opzioni;

@@ -54,14 +54,15 @@ QStringList momentoZero()
 }
 
 QString vendita(const QString& chiave, const QString& clienteID, const QString& prezzoVendita,
-                const QString& prezzoListino, const QString& sconto, const QStringList& momento)
+                const QString& prezzoListino, const QString& sconto, const QStringList& momento, const QString& marca)
 {
     return aggiorna(
         QStringLiteral("clienteID=") + sqlValore(clienteID) + QStringLiteral(", ") + fuoriDocumenti() +
             QStringLiteral(", stato=") + numero(venduto) + QStringLiteral(", ") +
             assegna({QStringLiteral("prezzo_pub"), QStringLiteral("prezzo_lis"), QStringLiteral("sconto")},
                     {prezzoVendita, prezzoListino, sconto}) +
-            QStringLiteral(", ") + momentoSr(momento) + QStringLiteral(", ") + momentoFat(momentoZero()),
+            QStringLiteral(", ") + momentoSr(momento) + QStringLiteral(", ") + momentoFat(momentoZero()) +
+            (marca.isEmpty() ? QString() : QStringLiteral(", ") + marca),
         pezzo(chiave) +
             QStringLiteral(" AND fatturaID='0' AND fatturato='0' AND bolla='0' AND bollaID='0' AND stato=") +
             numero(inMagazzino));

@@ -46,8 +46,11 @@ QStringList momentoZero();
 // In stock -> Sold: buyer ("0" for none), sale price, the public price
 // before the sale (kept as list price), discount granted, sale moment;
 // the invoice moment is cleared.
+// `marca`, when given, is one more assignment of the sale's own (the token
+// of its outcome).
 QString vendita(const QString& chiave, const QString& clienteID, const QString& prezzoVendita,
-                const QString& prezzoListino, const QString& sconto, const QStringList& momento);
+                const QString& prezzoListino, const QString& sconto, const QStringList& momento,
+                const QString& marca = QString());
 // Sold or Invoiced -> In stock: the list price becomes the public price
 // again, no buyer, off every document, both moments cleared; the discount
 // of the sale stays.

@@ -1,9 +1,10 @@
 #include "NVSalvaCarico.h"
 
+#include "NVEsito.h"
 #include "NVMisure.h"
 #include "NVsql.h"
 
-NVSalvaCarico::NVSalvaCarico(NVsql* sql) : sql(sql) {}
+NVSalvaCarico::NVSalvaCarico(NVsql* sql, NVEsito* esito) : sql(sql), esito(esito) {}
 
 bool NVSalvaCarico::salva(const QString& fornitoreID, const QString& tipoID, QList<NVRigaCarico>& righe)
 {
@@ -28,12 +29,37 @@ bool NVSalvaCarico::salva(const QString& fornitoreID, const QString& tipoID, QLi
         if (avanzamento)
             avanzamento(scritti, totale);
     }
-    if (scritti != totale || !esegui(QStringLiteral("COMMIT")))
+    if (scritti != totale || !conferma())
         return fallito(tr("Conferma del carico non riuscita."));
     esegui(QStringLiteral("UNLOCK TABLES"));
     sql->disconnetti();
     inseriti = scritti;
     return true;
+}
+
+// The last piece written carries the load's token; a COMMIT whose answer
+// never came is looked up at once, and stays pending while that is unknown.
+bool NVSalvaCarico::conferma()
+{
+    if (esito && !esegui(esito->marca()))
+        return false;
+    if (esegui(QStringLiteral("COMMIT")))
+        return true;
+    if (!esito || !sql->isEsitoIgnoto())
+        return false;
+    esito->sospendi(sql->sessioneEsitoIgnoto());
+    switch (sql->verifica(*esito)) {
+    case NVEsito::Verdetto::fatta:
+    case NVEsito::Verdetto::giaFatta:
+        return true;
+    case NVEsito::Verdetto::nonFatta:
+        errore = NVEsito::messaggioNonFatta();
+        break;
+    case NVEsito::Verdetto::ignota:
+        errore = NVEsito::messaggioIgnoto();
+        break;
+    }
+    return false;
 }
 
 bool NVSalvaCarico::esegui(const QString& istruzione)
@@ -76,7 +102,8 @@ bool NVSalvaCarico::leggiOpzioni(QList<NVRigaCarico>& righe)
 // (the server's reason is in the program's log).
 bool NVSalvaCarico::fallito(const QString& testo)
 {
-    errore = sql->isOccupato() || sql->isErrore(1) ? sql->messaggioErrore() : testo;
+    if (errore.isEmpty())
+        errore = sql->isOccupato() || sql->isErrore(1) ? sql->messaggioErrore() : testo;
     sql->rawEseguiConn("ROLLBACK", false);
     sql->rawEseguiConn("UNLOCK TABLES", false);
     sql->disconnetti();

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <functional>
 
+class NVEsito;
 class NVsql;
 
 // Writes a delivery into stock, all or nothing: on the connection of `sql`,
@@ -21,7 +22,9 @@ public:
     // Pieces per INSERT statement.
     static constexpr int perIstruzione = 500;
 
-    explicit NVSalvaCarico(NVsql* sql);
+    // `esito`, when given, is the load's token: a piece of the load carries
+    // it, and a COMMIT whose answer is lost is looked up through it.
+    explicit NVSalvaCarico(NVsql* sql, NVEsito* esito = nullptr);
 
     // Called after each statement with the pieces written so far and the total.
     void setAvanzamento(std::function<void(int, int)> funzione) { avanzamento = std::move(funzione); }
@@ -39,7 +42,10 @@ private:
     bool leggiOpzioni(QList<NVRigaCarico>& righe);
     bool fallito(const QString& testo);
 
+    bool conferma();
+
     NVsql* sql;
+    NVEsito* esito;
     std::function<void(int, int)> avanzamento;
     int inseriti = 0;
     QString errore;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NVCampoData.h"
+#include "NVEsito.h"
 #include "NVPrezziAcquisto.h"
 
 #include <QString>
@@ -128,6 +129,11 @@ private:
     bool chiaveVendita(const QString& codice, QString& chiave);
     bool bolleLibere();
     void vendi(const QString& chiave, const QString& prezzoListino, bool rapida);
+    // The sale of the piece `chiave` whose UPDATE was left without an
+    // answer, looked up before the piece is sold again; false when the sale
+    // ends there.
+    bool venditaSospesaRisolta(const QString& chiave);
+    void venditaIgnota(const QString& chiave, bool rapida);
     // Ends the sale with `testo` in `box`, once the till is given back.
     void fineVendita(QMessageBox* box, const QString& testo);
     // Returns, deletion and bulk edits (NVScaricoResi.cpp, NVScaricoModifiche.cpp).
@@ -149,6 +155,9 @@ public:
     NVsql* sqlCassa;
     // Its open connection carries the sale's table lock and UPDATE.
     NVsql* sqlTabelle;
+    // The token of the sale's UPDATE, and the piece of the one left pending.
+    NVEsito esitoVendita{QStringLiteral("articoli"), QStringLiteral("articoloID")};
+    QString pezzoSospeso;
     NVFinestra* finestra;
     QCheckBox* checkData;
     QCheckBox* checkCampi;

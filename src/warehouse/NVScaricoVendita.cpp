@@ -24,7 +24,7 @@ void NVScarico::scaricaMerce(const QString& codice, bool rapida)
     if (!cassaLibera())
         return;
     QString chiave;
-    if (!chiaveVendita(codice, chiave))
+    if (!chiaveVendita(codice, chiave) || !venditaSospesaRisolta(chiave))
         return;
     const QString lettura = QStringLiteral("SELECT fornitoreID,codice,descrizione,prezzo_pub,sconto,misura,stato,"
                                            "data FROM articoli WHERE articoloID=") +
@@ -118,15 +118,24 @@ void NVScarico::vendi(const QString& chiave, const QString& prezzoListino, bool 
 {
     const QString prezzo = NVVendita::dueDecimali(NVVendita::numero(dialogScarica->getPrezzoVendita()));
     const QString sconto = NVVendita::dueDecimali(NVVendita::numero(dialogScarica->getSconto()));
-    const QString vendita =
-        NVPezzi::vendita(chiave, dialogScarica->getClienteID(), prezzo, prezzoListino, sconto, NVSqlRecord::timbro());
+    esitoVendita.nuova();
+    pezzoSospeso.clear();
+    const QString vendita = NVPezzi::vendita(chiave, dialogScarica->getClienteID(), prezzo, prezzoListino, sconto,
+                                             NVSqlRecord::timbro(), esitoVendita.assegnazione());
     if (!sqlTabelle->connetti())
         return;
     sqlTabelle->rawEseguiConn(vendita, false);
     const bool eseguita = sqlTabelle->isErrore(0);
+    const bool ignota = sqlTabelle->isEsitoIgnoto();
     const int righe = sqlTabelle->getRighe();
     const QString errore = sqlTabelle->messaggioErrore();
+    if (ignota)
+        esitoVendita.sospendi(sqlTabelle->sessioneEsitoIgnoto(), chiave);
     sqlTabelle->disconnetti();
+    if (ignota) {
+        venditaIgnota(chiave, rapida);
+        return;
+    }
     if (!eseguita) {
         fineVendita(msgErrore, errore);
         return;
@@ -137,6 +146,51 @@ void NVScarico::vendi(const QString& chiave, const QString& prezzoListino, bool 
         fineVendita(msgAvviso, tr("L'articolo non è stato scaricato poichè\nè in uso da un'altro utente!"));
     if (!rapida)
         visMagazzino();
+}
+
+// The UPDATE reached the server and its answer was lost: the piece is looked
+// up at once, the till given back first. While the server stays silent the
+// sale stays pending, and the next sale of the same piece looks it up again.
+void NVScarico::venditaIgnota(const QString& chiave, bool rapida)
+{
+    sqlCassa->disconnetti();
+    switch (sqlTabelle->verifica(esitoVendita)) {
+    case NVEsito::Verdetto::fatta:
+    case NVEsito::Verdetto::giaFatta:
+        fineVendita(msgInfo, tr("Articolo scaricato!"));
+        if (!rapida)
+            visMagazzino();
+        break;
+    case NVEsito::Verdetto::nonFatta:
+        fineVendita(msgErrore, tr("Il server del database non ha risposto e l'articolo non è stato scaricato.\n"
+                                  "Riprova tra qualche istante."));
+        break;
+    case NVEsito::Verdetto::ignota:
+        pezzoSospeso = chiave;
+        fineVendita(msgErrore, NVEsito::messaggioVenditaIgnota());
+        break;
+    }
+}
+
+bool NVScarico::venditaSospesaRisolta(const QString& chiave)
+{
+    if (pezzoSospeso.isEmpty() || pezzoSospeso != chiave)
+        return true;
+    switch (sqlTabelle->precedente(esitoVendita)) {
+    case NVEsito::Verdetto::giaFatta:
+    case NVEsito::Verdetto::fatta:
+        pezzoSospeso.clear();
+        fineVendita(msgInfo, tr("L'articolo è stato scaricato dalla vendita precedente di questa postazione, "
+                                "rimasta senza risposta.\nNon viene scaricato di nuovo."));
+        return false;
+    case NVEsito::Verdetto::ignota:
+        fineVendita(msgErrore, NVEsito::messaggioVenditaIgnota());
+        return false;
+    case NVEsito::Verdetto::nonFatta:
+        pezzoSospeso.clear();
+        break;
+    }
+    return true;
 }
 
 void NVScarico::fineVendita(QMessageBox* box, const QString& testo)

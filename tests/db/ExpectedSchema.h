@@ -202,4 +202,11 @@ inline int position(const std::string& table, const std::string& column)
     return -1;
 }
 
+// These tables also carry, after their columns, the invisible column
+// `esito` varchar(32) NOT NULL DEFAULT '': the token of the last write whose
+// outcome the program may have to look up. Invisible, it is neither in
+// SELECT * nor among the columns an insert gives by position.
+inline const std::vector<std::string> tokenTables = {"articoli",  "aziende",        "bolle",    "clienti", "fatture",
+                                                     "fornitori", "indirizzi_reso", "scadenze", "servizi"};
+
 } // namespace ExpectedSchema

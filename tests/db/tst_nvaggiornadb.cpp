@@ -1,4 +1,5 @@
 #include "FintoModale.h"
+#include "NVEsito.h"
 #include "NVFinestra.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
@@ -74,6 +75,9 @@ void TstNVAggiornaDb::chiaviAggiunte_data()
     QTest::newRow("index of that name on other columns")
         << QByteArrayList{"ALTER TABLE articoli DROP KEY stat_cliente, ADD KEY stat_cliente (clienteID)",
                           "ALTER TABLE bolle DROP KEY anno_numero, ADD UNIQUE KEY anno_numero (numero, anno)"};
+    QTest::newRow("no token column") << QByteArrayList{"ALTER TABLE clienti DROP COLUMN esito",
+                                                       "ALTER TABLE articoli DROP COLUMN esito",
+                                                       "ALTER TABLE fatture DROP COLUMN esito"};
     QTest::newRow("Latin-1 too") << versionePrecedente +
                                         QByteArrayList{"ALTER TABLE fatture CONVERT TO CHARACTER SET latin1",
                                                        "ALTER TABLE articoli CONVERT TO CHARACTER SET latin1"};
@@ -90,10 +94,11 @@ void TstNVAggiornaDb::chiaviAggiunte()
     const QStringList attesi = indici(db);
     for (const QByteArray& istruzione : preparazione)
         QVERIFY(db.esegui(istruzione));
+    const bool senzaGettone = !db.righe(NVEsito::istruzioneColonneMancanti().toLatin1()).isEmpty();
     QVERIFY(db.esegui("INSERT INTO fatture (anno, numero) VALUES (2025, 1), (2026, 1), (2026, 2)"));
     QVERIFY(db.esegui("INSERT INTO bolle (anno, numero) VALUES (2026, 1), (2026, 2)"));
     QVERIFY(db.esegui("INSERT INTO articoli (stato) VALUES (1)"));
-    QVERIFY(indici(db) != attesi);
+    QVERIFY(senzaGettone || indici(db) != attesi);
     const QStringList prima = documenti(db);
     {
         FintoModale modale;
@@ -103,6 +108,7 @@ void TstNVAggiornaDb::chiaviAggiunte()
 
     QVERIFY(avvia());
     QCOMPARE(indici(db), attesi);
+    QCOMPARE(db.righe(NVEsito::istruzioneColonneMancanti().toLatin1()), QStringList());
     QCOMPARE(documenti(db), prima);
     QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE stato=1"), QString("1"));
     FintoModale modale;

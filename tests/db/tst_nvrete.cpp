@@ -1,6 +1,7 @@
 #include "FintoModale.h"
 #include "NVAbbandonate.h"
 #include "NVConnessione.h"
+#include "NVEsito.h"
 #include "NVImpostazioni.h"
 #include "NVProxy.h"
 #include "NVRiserva.h"
@@ -43,7 +44,8 @@ void TstNVRete::silentLinkIsBounded_data()
     QTest::addColumn<int>("connessione");
     QTest::addColumn<QString>("messaggio");
     QTest::newRow("kept idle connection") << int(Tenuta) << NVTest::serverIrraggiungibile;
-    QTest::newRow("open connection in use") << int(InUso) << NVTest::serverIrraggiungibile;
+    // The statement went out before the link fell silent: it may have run.
+    QTest::newRow("open connection in use") << int(InUso) << NVEsito::messaggioOperazioneIgnota();
     QTest::newRow("new connection") << int(Nuova) << QString("Errore di connessione al database!");
 }
 

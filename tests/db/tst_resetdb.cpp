@@ -12,7 +12,7 @@ namespace {
 QStringList colonne(const NVTestDb& db, const QString& tabella)
 {
     return db.righe(("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA='" + db.nome() +
-                     "' AND TABLE_NAME='" + tabella + "' ORDER BY ORDINAL_POSITION")
+                     "' AND TABLE_NAME='" + tabella + "' AND EXTRA NOT LIKE '%INVISIBLE%' ORDER BY ORDINAL_POSITION")
                         .toLatin1());
 }
 
@@ -55,6 +55,18 @@ void TstResetDb::scriptTwiceGivesTheFullSchema()
         const QString nome = QString::fromStdString(tabella);
         QCOMPARE(colonne(db, nome), attese(elenco));
     }
+    QStringList conGettone;
+    for (const std::string& tabella : ExpectedSchema::tokenTables)
+        conGettone << QString::fromStdString(tabella);
+    QCOMPARE(db.righe(("SELECT TABLE_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA='" + db.nome() +
+                       "' AND COLUMN_NAME='esito' AND EXTRA LIKE '%INVISIBLE%' AND IS_NULLABLE='NO' AND "
+                       "COLUMN_DEFAULT=\"''\" AND COLUMN_TYPE='varchar(32)' ORDER BY TABLE_NAME")
+                          .toLatin1()),
+             conGettone);
+    // Rows are still read and inserted by position, as before the column.
+    QVERIFY(db.esegui("INSERT INTO servizi VALUES (0, 'S1', 'Riparazione', '12.00', 22, '', '2026-12-14', "
+                      "'10:00:00', 0)"));
+    QCOMPARE(db.campi("SELECT * FROM servizi").value(0).size(), 9);
     QCOMPARE(db.righe(("SELECT DISTINCT ENGINE, TABLE_COLLATION FROM information_schema.TABLES WHERE TABLE_SCHEMA='" +
                        db.nome() + "'")
                           .toLatin1()),

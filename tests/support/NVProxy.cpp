@@ -39,6 +39,7 @@ struct Coppia {
     Verso versoServer;   // client -> server
     Verso versoCliente;  // server -> client
     bool orfana = false; // the client is gone; the server end stays open, unheard
+    bool muta = false;   // the server's answers are dropped
 };
 
 void nonBloccante(int s)
@@ -99,12 +100,19 @@ struct NVProxy::Stato {
     bool riprendere = false;
     bool fermare = false;
     int aperte = 0;
+    // The statement whose answer is to be lost, and what follows it.
+    std::string frammento;
+    bool silenzioDopo = false;
+    std::function<void()> dopo;
+    bool persa = false;
 
     void accetta();
     int attesa() const;
     bool leggi(Verso& v);
     bool scrivi(Verso& v);
     void dopoSilenzio();
+    void cercaFrammento(Coppia& c, size_t giaInCoda);
+    void dopoConsegna();
 };
 
 NVProxy::NVProxy(const std::string& host, int porta, std::chrono::milliseconds ritardo) : stato(new Stato)
@@ -156,6 +164,53 @@ void NVProxy::riprendi()
     std::unique_lock<std::mutex> g(stato->mutex);
     stato->riprendere = true;
     stato->cambiato.wait(g, [this] { return !stato->riprendere; });
+}
+
+void NVProxy::perdiRisposta(const std::string& frammento, bool silenzio, std::function<void()> dopo)
+{
+    std::lock_guard<std::mutex> g(stato->mutex);
+    stato->frammento = frammento;
+    stato->silenzioDopo = silenzio;
+    stato->dopo = std::move(dopo);
+    stato->persa = false;
+}
+
+bool NVProxy::rispostaPersa() const
+{
+    std::lock_guard<std::mutex> g(stato->mutex);
+    return stato->persa;
+}
+
+// Among the pieces read from the client since `giaInCoda`, the statement
+// awaited: its connection turns mute once it has been forwarded.
+void NVProxy::Stato::cercaFrammento(Coppia& c, size_t giaInCoda)
+{
+    std::lock_guard<std::mutex> g(mutex);
+    if (frammento.empty())
+        return;
+    for (size_t i = giaInCoda; i < c.versoServer.coda.size(); ++i) {
+        const std::vector<char>& dati = c.versoServer.coda[i].dati;
+        if (std::search(dati.begin(), dati.end(), frammento.begin(), frammento.end()) != dati.end()) {
+            c.muta = true;
+            frammento.clear();
+            return;
+        }
+    }
+}
+
+// The statement has been handed to the server.
+void NVProxy::Stato::dopoConsegna()
+{
+    std::function<void()> azione;
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        persa = true;
+        silenzio = silenzio || silenzioDopo;
+        azione = std::move(dopo);
+        dopo = nullptr;
+    }
+    if (azione)
+        azione();
 }
 
 int NVProxy::connessioni() const
@@ -299,10 +354,18 @@ void NVProxy::ciclo()
         for (auto it = s.coppie.begin(); it != s.coppie.end();) {
             Coppia& c = *it;
             bool viva = true;
-            if (!c.orfana)
-                viva = s.leggi(c.versoServer) && s.scrivi(c.versoServer);
+            const bool giaMuta = c.muta;
+            if (!c.orfana) {
+                const size_t inCoda = c.versoServer.coda.size();
+                viva = s.leggi(c.versoServer);
+                if (!giaMuta)
+                    s.cercaFrammento(c, inCoda);
+                viva = viva && s.scrivi(c.versoServer);
+            }
+            if (c.muta && !giaMuta)
+                s.dopoConsegna();
             const bool dalServer = s.leggi(c.versoCliente);
-            if (c.orfana)
+            if (c.orfana || c.muta)
                 c.versoCliente.coda.clear();
             else
                 viva = viva && dalServer && s.scrivi(c.versoCliente);

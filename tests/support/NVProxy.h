@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,6 +34,16 @@ public:
     void riprendi();
     // Connections whose client end is open.
     int connessioni() const;
+    // The next statement whose text holds `frammento` reaches the server,
+    // and its answer never reaches the program: its connection delivers
+    // nothing more to the program, which gives up on it (the proxy then
+    // closes it at both ends), while new connections work. `silenzio`: the
+    // whole link goes silent at that moment instead, as silenzia() does.
+    // `dopo`, when given, runs on the proxy's thread once the statement has
+    // been delivered (e.g. to stop the server).
+    void perdiRisposta(const std::string& frammento, bool silenzio = false, std::function<void()> dopo = {});
+    // True once that statement has passed.
+    bool rispostaPersa() const;
 
 private:
     struct Stato;

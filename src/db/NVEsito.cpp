@@ -1,0 +1,155 @@
+#include "NVEsito.h"
+
+#include "NVEscape.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+
+namespace {
+
+QString tradotto(const char* testo)
+{
+    return QCoreApplication::translate("NVEsito", testo);
+}
+
+} // namespace
+
+QString NVEsito::colonna()
+{
+    return QStringLiteral("esito");
+}
+
+const QStringList& NVEsito::tabelle()
+{
+    static const QStringList elenco = {
+        QStringLiteral("aziende"),        QStringLiteral("clienti"), QStringLiteral("fornitori"),
+        QStringLiteral("indirizzi_reso"), QStringLiteral("servizi"), QStringLiteral("articoli"),
+        QStringLiteral("fatture"),        QStringLiteral("bolle"),   QStringLiteral("scadenze")};
+    return elenco;
+}
+
+QString NVEsito::istruzioneColonneMancanti()
+{
+    QStringList nomi;
+    for (const QString& t : tabelle())
+        nomi << sqlValore(t);
+    return QStringLiteral("SELECT t.TABLE_NAME FROM information_schema.TABLES t WHERE t.TABLE_SCHEMA = DATABASE() "
+                          "AND t.TABLE_NAME IN (") +
+           nomi.join(QLatin1Char(',')) +
+           QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM information_schema.COLUMNS c WHERE c.TABLE_SCHEMA = "
+                          "t.TABLE_SCHEMA AND c.TABLE_NAME = t.TABLE_NAME AND c.COLUMN_NAME = ") +
+           sqlValore(colonna()) + QLatin1Char(')');
+}
+
+QString NVEsito::istruzioneAggiunta(const QString& tabella)
+{
+    return QStringLiteral("ALTER TABLE ") + sqlIdentificatore(tabella) + QStringLiteral(" ADD COLUMN ") +
+           sqlIdentificatore(colonna()) + QStringLiteral(" varchar(32) NOT NULL DEFAULT '' INVISIBLE");
+}
+
+QString NVEsito::selezioneConVersione(const QString& tabella, const QString& colonnaChiave, const QString& chiave)
+{
+    return QStringLiteral("SELECT *, ") + colonna() + QStringLiteral(" FROM ") + sqlIdentificatore(tabella) +
+           QStringLiteral(" WHERE ") + sqlIdentificatore(colonnaChiave) + QLatin1Char('=') + sqlValore(chiave);
+}
+
+NVEsito::NVEsito(const QString& tabella, const QString& colonnaChiave) : tabella(tabella), colonnaChiave(colonnaChiave)
+{
+    nuova();
+}
+
+void NVEsito::nuova()
+{
+    const quint64 a = QRandomGenerator::system()->generate64();
+    const quint64 b = QRandomGenerator::system()->generate64();
+    valore = QStringLiteral("%1%2").arg(a, 16, 16, QLatin1Char('0')).arg(b, 16, 16, QLatin1Char('0'));
+    sospesa = false;
+    chiave.clear();
+    scritta.clear();
+    sessione = 0;
+}
+
+QString NVEsito::assegnazione() const
+{
+    return colonna() + QLatin1Char('=') + sqlValore(valore);
+}
+
+QString NVEsito::marca(const QString& riga) const
+{
+    const QString dove = riga.isEmpty() ? QStringLiteral("LAST_INSERT_ID()") : sqlValore(riga);
+    return QStringLiteral("UPDATE ") + sqlIdentificatore(tabella) + QStringLiteral(" SET ") + assegnazione() +
+           QStringLiteral(" WHERE ") + sqlIdentificatore(colonnaChiave) + QLatin1Char('=') + dove;
+}
+
+void NVEsito::sospendi(quint64 idSessione, const QString& riga)
+{
+    sessione = idSessione;
+    chiave = riga;
+    sospesa = true;
+}
+
+// The session first: a row read while it is still there may yet be written.
+QString NVEsito::istruzioneVerifica() const
+{
+    QString dove = colonna() + QLatin1Char('=') + sqlValore(valore);
+    if (!chiave.isEmpty())
+        dove += QStringLiteral(" AND ") + sqlIdentificatore(colonnaChiave) + QLatin1Char('=') + sqlValore(chiave);
+    return QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=") +
+           sqlValore(static_cast<qint64>(sessione)) + QStringLiteral("), (SELECT ") + sqlIdentificatore(colonnaChiave) +
+           QStringLiteral(" FROM ") + sqlIdentificatore(tabella) + QStringLiteral(" WHERE ") + dove +
+           QStringLiteral(" LIMIT 1)");
+}
+
+NVEsito::Verdetto NVEsito::leggi(bool letta, const QString& sessioni, bool trovata, const QString& riga)
+{
+    if (!letta)
+        return Verdetto::ignota;
+    if (trovata) {
+        nuova();
+        scritta = riga;
+        return Verdetto::fatta;
+    }
+    if (sessioni != QLatin1String("0"))
+        return Verdetto::ignota;
+    nuova();
+    return Verdetto::nonFatta;
+}
+
+QString NVEsito::messaggioIgnoto()
+{
+    return tradotto("Il server del database ha ricevuto il salvataggio ma non ha risposto: non si sa ancora se "
+                    "è stato eseguito.\nQuando il server risponde di nuovo, salva ancora: il programma controlla "
+                    "se il salvataggio precedente è avvenuto e in quel caso non lo ripete.");
+}
+
+QString NVEsito::messaggioVenditaIgnota()
+{
+    return tradotto("Il server del database ha ricevuto la vendita ma non ha risposto: non si sa ancora se "
+                    "l'articolo è stato scaricato.\nQuando il server risponde di nuovo, cerca l'articolo in "
+                    "magazzino o ripeti la vendita: se era già stato scaricato non verrà scaricato di nuovo.");
+}
+
+QString NVEsito::messaggioOperazioneIgnota()
+{
+    return tradotto("Il server del database ha ricevuto l'operazione ma non ha risposto: non si sa ancora se è "
+                    "stata eseguita.\nQuando il server risponde di nuovo, controlla se è avvenuta prima di "
+                    "ripeterla.");
+}
+
+QString NVEsito::messaggioNonFatta()
+{
+    return tradotto("Il server del database non ha risposto e l'operazione non è stata eseguita: nulla è stato "
+                    "scritto.\nRiprova tra qualche istante.");
+}
+
+QString NVEsito::notaGiaFatta()
+{
+    return tradotto("Il salvataggio precedente, rimasto senza risposta, era già avvenuto: non è stato ripetuto.");
+}
+
+QString NVEsito::messaggioModificatoAltrove()
+{
+    return tradotto("Un'altra postazione ha modificato e salvato questo documento dopo che lo hai aperto: le tue "
+                    "modifiche non sono state salvate, per non cancellare le sue.\nQuanto hai scritto resta nel "
+                    "modulo: riapri il documento dall'elenco per vedere la versione salvata.");
+}

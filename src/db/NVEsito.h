@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The outcome of one action's write whose answer may never come back: a
+// statement the server received and may have run when the link or the
+// server stopped before its answer. Every such write stores the action's
+// token in the `esito` column of a row it writes (an invisible column, so
+// SELECT * and the inserts that give every column by position stay as they
+// were), and its outcome is then read on the server rather than guessed:
+// written when a row carries the token; not written once the session that
+// sent it is gone without one; unknown while that session is still there.
+// The token is also the version of the row it marks: an edit loaded with
+// one token is written only where the row still carries it.
+class NVEsito
+{
+public:
+    // fatta: written by this attempt; giaFatta: by the earlier attempt that
+    // was left pending, so not written again.
+    enum class Verdetto { fatta, giaFatta, nonFatta, ignota };
+
+    // The column and the tables that carry it.
+    static QString colonna();
+    static const QStringList& tabelle();
+    // One select naming each of those tables that lacks the column.
+    static QString istruzioneColonneMancanti();
+    // Adds the column to the table.
+    static QString istruzioneAggiunta(const QString& tabella);
+    // The row's token in a single-row select: "SELECT *, esito FROM ..."
+    // keeps every column where it was and puts the token last.
+    static QString selezioneConVersione(const QString& tabella, const QString& colonnaChiave, const QString& chiave);
+
+    NVEsito(const QString& tabella, const QString& colonnaChiave);
+
+    // A new action: a new token, nothing left pending. Done after every
+    // write whose outcome is known, so a statement built with the token
+    // before the write carries one that no row has.
+    void nuova();
+    QString gettone() const { return valore; }
+    // "esito='<token>'", for the SET of the statement that writes.
+    QString assegnazione() const;
+    // Marks the row `chiave` (empty: the one LAST_INSERT_ID() names).
+    QString marca(const QString& chiave = QString()) const;
+
+    // The write was sent on the session `sessione` (of row `chiave`, when
+    // known) and its answer never came.
+    void sospendi(quint64 sessione, const QString& chiave = QString());
+    bool isSospesa() const { return sospesa; }
+    // The select that tells the outcome of the pending write, and its
+    // reading: a verdict other than ignota ends the pending state.
+    QString istruzioneVerifica() const;
+    // `letta` false: no answer. `sessioni`: its first field; `trovata`: the
+    // second is not NULL, the key `chiave`.
+    Verdetto leggi(bool letta, const QString& sessioni, bool trovata, const QString& chiave);
+    // The key of the row found written.
+    QString chiaveScritta() const { return scritta; }
+
+    // What the user reads while the outcome is unknown, of a save and of a
+    // counter sale; of a write found not done; of a retry that found the
+    // earlier write done and did not repeat it.
+    static QString messaggioIgnoto();
+    static QString messaggioVenditaIgnota();
+    // The same of a write that carries no token.
+    static QString messaggioOperazioneIgnota();
+    static QString messaggioNonFatta();
+    static QString notaGiaFatta();
+    // An edit refused because another workstation saved the record since
+    // it was loaded.
+    static QString messaggioModificatoAltrove();
+
+private:
+    QString tabella;
+    QString colonnaChiave;
+    QString valore;
+    QString chiave;
+    QString scritta;
+    quint64 sessione = 0;
+    bool sospesa = false;
+};

@@ -1,0 +1,328 @@
+#include "FintoModale.h"
+#include "NVCliente.h"
+#include "NVConnessione.h"
+#include "NVDialogBCode.h"
+#include "NVEsito.h"
+#include "NVFattura.h"
+#include "NVFinestra.h"
+#include "NVGrigliaFat.h"
+#include "NVGrigliaSca.h"
+#include "NVPostazione.h"
+#include "NVProxy.h"
+#include "NVRiserva.h"
+#include "NVScadenza.h"
+#include "NVServerPrivato.h"
+#include "NVTempo.h"
+#include "NVTestAiuti.h"
+#include "NVTestDb.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+
+// A write whose answer never comes back: the sale's UPDATE, the COMMIT of a
+// new deadline, invoice or customer, a deadline edit's one-shot UPDATE. The
+// user is told what the server did, at once when it answers, else that it is
+// not known yet; a retry finds the earlier write and never writes twice. An
+// edited document that another workstation saved meanwhile is not
+// overwritten.
+
+namespace {
+
+const QDateTime ora(QDate(2026, 12, 14), QTime(10, 0, 0));
+
+enum Azione { Vendita, NuovaScadenza, ModificaScadenza, NuovaFattura, NuovoCliente };
+// The answer alone is lost; the link goes silent as the statement passes;
+// the server stops as it passes.
+enum Guasto { RispostaPersa, Silenzio, Arresto };
+
+struct Caso {
+    const char* frammento;
+    QByteArray conteggio; // rows the action writes: 0 before, 1 once written
+    QString scritto;      // what the user reads when it is written
+    QString ripreso;      // what a retry reads that found it written
+    QString ignoto;
+};
+
+const QString nota = "\nIl salvataggio precedente, rimasto senza risposta, era già avvenuto: non è stato ripetuto.";
+
+Caso caso(Azione a)
+{
+    switch (a) {
+    case Vendita:
+        return {"UPDATE articoli SET clienteID", "SELECT COUNT(*) FROM articoli WHERE articoloID=1 AND stato='1'",
+                "Articolo scaricato!",
+                "L'articolo è stato scaricato dalla vendita precedente di questa postazione, rimasta senza "
+                "risposta.\nNon viene scaricato di nuovo.",
+                NVEsito::messaggioVenditaIgnota()};
+    case NuovaScadenza:
+        return {"COMMIT", "SELECT COUNT(*) FROM scadenze WHERE descrizione='Affitto'", "Nuova scadenza inserita",
+                "Nuova scadenza inserita" + nota, NVEsito::messaggioIgnoto()};
+    case ModificaScadenza:
+        return {"UPDATE scadenze", "SELECT COUNT(*) FROM scadenze WHERE descrizione='Affitto di marzo'",
+                "Scadenza modificata e salvata!", "Scadenza modificata e salvata!" + nota, NVEsito::messaggioIgnoto()};
+    case NuovaFattura:
+        return {"COMMIT", "SELECT COUNT(*)-1 FROM fatture", "Nuova fattura inserita", "Nuova fattura inserita" + nota,
+                NVEsito::messaggioIgnoto()};
+    case NuovoCliente:
+        return {"COMMIT", "SELECT COUNT(*) FROM clienti WHERE nome='Bianchi'", "Nuovo cliente inserito",
+                "Nuovo cliente inserito" + nota, NVEsito::messaggioIgnoto()};
+    }
+    return {};
+}
+
+struct Postazione : NVPostazione {
+    NVScadenza* scadenza = finestra.findChild<NVScadenza*>("moduloScadenza");
+    NVCliente* cliente = finestra.findChild<NVCliente*>("moduloCliente");
+    NVGrigliaSca* grigliaSca = finestra.findChild<NVGrigliaSca*>("grigliaSca");
+
+    using NVPostazione::NVPostazione;
+
+    void nuovaScadenza()
+    {
+        finestra.addScadenza();
+        NVTest::campo(scadenza, "campoDescrizione")->setText("Affitto");
+        NVTest::campo(scadenza, "campoSomma")->setText("500");
+    }
+
+    // Deadline 1, stored, open on its form.
+    void apriScadenza()
+    {
+        nuovaScadenza();
+        NVTest::clicca(scadenza, "pulsante");
+        finestra.visScadenze();
+        NVTest::vaiACella(grigliaSca->tabella, "1", 1);
+        finestra.editScadenza();
+        QVERIFY(scadenza->isVisible());
+    }
+
+    void prepara(Azione a)
+    {
+        switch (a) {
+        case Vendita:
+            break;
+        case NuovaScadenza:
+            nuovaScadenza();
+            break;
+        case ModificaScadenza:
+            apriScadenza();
+            NVTest::campo(scadenza, "campoDescrizione")->setText("Affitto di marzo");
+            break;
+        case NuovaFattura:
+            preparaFattura();
+            break;
+        case NuovoCliente:
+            finestra.addCliente();
+            NVTest::campo(cliente, "campoNome")->setText("Bianchi");
+            NVTest::campo(cliente, "campoPiva")->setText("12345678901");
+            break;
+        }
+    }
+
+    // The action; `dialogo`: the sale reaches its dialog.
+    void esegui(Azione a, bool dialogo)
+    {
+        switch (a) {
+        case Vendita:
+            modale.rispondi([](QDialog* d) {
+                qobject_cast<NVDialogBCode*>(d)->setCodice("1");
+                return int(QDialog::Accepted);
+            });
+            if (dialogo)
+                modale.rispondi(QDialog::Accepted);
+            finestra.cassaRapida();
+            break;
+        case NuovaScadenza:
+        case ModificaScadenza:
+            NVTest::clicca(scadenza, "pulsante");
+            break;
+        case NuovaFattura:
+            modale.rispondi(QMessageBox::Yes);
+            fattura->pulsante->click();
+            break;
+        case NuovoCliente:
+            cliente->pulsante->click();
+            break;
+        }
+    }
+};
+
+} // namespace
+
+class TstNVEsito : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init()
+    {
+        NVTempo::imposta([] { return ora; });
+    }
+    void cleanup() { NVTempo::imposta({}); }
+    void rispostaPersa_data();
+    void rispostaPersa();
+    void modificaAltrove_data();
+    void modificaAltrove();
+
+private:
+    std::unique_ptr<NVServerPrivato> server;
+};
+
+// The server of this program's own: the cases stop it.
+void TstNVEsito::initTestCase()
+{
+    server = std::make_unique<NVServerPrivato>();
+    QVERIFY(server->isAvviato());
+}
+
+void TstNVEsito::cleanupTestCase()
+{
+    server.reset();
+}
+
+void TstNVEsito::rispostaPersa_data()
+{
+    QTest::addColumn<int>("azione");
+    QTest::addColumn<int>("guasto");
+    const std::pair<Azione, const char*> azioni[] = {{Vendita, "quick sale's UPDATE"},
+                                                     {NuovaScadenza, "new deadline's COMMIT"},
+                                                     {ModificaScadenza, "deadline edit's one-shot UPDATE"},
+                                                     {NuovaFattura, "new invoice's COMMIT"},
+                                                     {NuovoCliente, "new customer's COMMIT"}};
+    const std::pair<Guasto, const char*> guasti[] = {
+        {RispostaPersa, "answer lost"}, {Silenzio, "link silent"}, {Arresto, "server stopped"}};
+    for (const auto& [a, azione] : azioni)
+        for (const auto& [g, guasto] : guasti)
+            QTest::addRow("%s, %s", azione, guasto) << int(a) << int(g);
+}
+
+void TstNVEsito::rispostaPersa()
+{
+    QFETCH(int, azione);
+    QFETCH(int, guasto);
+    const Azione a = Azione(azione);
+    const Guasto g = Guasto(guasto);
+    const Caso c = caso(a);
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.negozio());
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    NVRiserva::svuota();
+    FintoModale modale;
+    Postazione p(modale);
+    p.prepara(a);
+    QCOMPARE(db.valore(c.conteggio), QString("0"));
+
+    // Whatever fails below, the server answers the next case.
+    auto riprendi = qScopeGuard([&] {
+        proxy.riprendi();
+        server->riprendi();
+    });
+    std::function<void()> ferma;
+    if (g == Arresto)
+        ferma = [this] { server->ferma(); };
+    proxy.perdiRisposta(c.frammento, g == Silenzio, ferma);
+    modale.svuota();
+    if (g != RispostaPersa)
+        modale.attendiErrore();
+    p.esegui(a, true);
+    QVERIFY(proxy.rispostaPersa());
+    QVERIFY(!modale.testi().isEmpty());
+    if (g == RispostaPersa) {
+        // The server answers: the write is looked up at once.
+        QCOMPARE(modale.testi().last(), c.scritto);
+        QCOMPARE(db.valore(c.conteggio), QString("1"));
+        return;
+    }
+    QCOMPARE(modale.testi().last(), c.ignoto);
+    riprendi.dismiss();
+    proxy.riprendi();
+    QVERIFY(server->riprendi());
+    QTest::qWait(500);
+    QCoreApplication::processEvents();
+
+    // The retry finds what the first attempt did, tells it and writes only
+    // what was not written: one row or sale exists. A link that fell silent
+    // once the statement was delivered leaves it done (and its session,
+    // with the tables it locked, on the server until the retry ends it); a
+    // stopped server may have run it or not, and its session is gone.
+    const bool scrittoPrima = g == Silenzio || db.valore(c.conteggio) == "1";
+    modale.svuota();
+    p.esegui(a, !scrittoPrima);
+    QCOMPARE(modale.testi().last(), scrittoPrima ? c.ripreso : c.scritto);
+    QCOMPARE(db.valore(c.conteggio), QString("1"));
+}
+
+void TstNVEsito::modificaAltrove_data()
+{
+    QTest::addColumn<bool>("fattura");
+    QTest::newRow("deadline") << false;
+    QTest::newRow("invoice") << true;
+}
+
+// Another workstation saves the deadline or the invoice shown on this
+// workstation's form while the form's section was lost: the form's save,
+// which takes the section again, is refused with one message, keeps its
+// text, and the other change stays.
+void TstNVEsito::modificaAltrove()
+{
+    QFETCH(bool, fattura);
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.negozio());
+    FintoModale modale;
+    Postazione p(modale);
+    QLineEdit* campo = nullptr;
+    QByteArray sezione = ".fatture";
+    QByteArray altrove = "UPDATE scadenze SET descrizione='Affitto di aprile', esito='altra' WHERE scadenzaID=1";
+    QByteArray letto = "SELECT descrizione FROM scadenze WHERE scadenzaID=1";
+    if (fattura) {
+        p.finestra.visFatture();
+        NVTest::vaiACella(p.finestra.findChild<NVGrigliaFat*>("grigliaFat")->tabella, "1", 1);
+        p.finestra.editFattura();
+        QVERIFY(p.fattura->isVisible());
+        p.fattura->azioneRigheExtra->trigger();
+        QTableWidget* righe = p.fattura->tabellaRighe;
+        QCOMPARE(righe->rowCount(), 1);
+        righe->item(0, 2)->setText("Riparazione");
+        righe->item(0, 4)->setText("12");
+        righe->item(0, 5)->setText("22");
+        campo = p.fattura->findChild<QLineEdit*>("editNote");
+        altrove = "UPDATE fatture SET note='Affitto di aprile', esito='altra' WHERE fatturaID=1";
+        letto = "SELECT note FROM fatture WHERE fatturaID=1";
+    } else {
+        p.apriScadenza();
+        campo = NVTest::campo(p.scadenza, "campoDescrizione");
+    }
+    QVERIFY(campo);
+    campo->setText("Affitto di marzo");
+    // The section's lock connection ends; another workstation saves meanwhile.
+    if (fattura) {
+        const QString mio = db.valore("SELECT IS_USED_LOCK('" + db.nome().toLatin1() + sezione + "')");
+        QVERIFY(mio != "<NULL>");
+        QVERIFY(db.esegui("KILL " + mio.toLatin1()));
+        QTRY_COMPARE(db.valore("SELECT IS_USED_LOCK('" + db.nome().toLatin1() + sezione + "')"), QString("<NULL>"));
+    }
+    QVERIFY(db.esegui(altrove));
+    modale.svuota();
+    if (fattura) {
+        modale.rispondi(QMessageBox::Yes);
+        p.fattura->pulsante->click();
+    } else {
+        NVTest::clicca(p.scadenza, "pulsante");
+    }
+    QCOMPARE(modale.testi().mid(fattura ? 1 : 0), QStringList{NVEsito::messaggioModificatoAltrove()});
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QVERIFY(campo->isVisible());
+    QCOMPARE(campo->text(), QString("Affitto di marzo"));
+    QCOMPARE(db.valore(letto), QString("Affitto di aprile"));
+}
+
+QTEST_MAIN(TstNVEsito)
+#include "tst_nvesito.moc"
