@@ -585,7 +585,8 @@ void TstNVBackup::realDumpToolTableHeld()
     QVERIFY(altra->invia("UNLOCK TABLES"));
     esito = NVBackup::dump(strumento, db.impostazioni(), file, QProcessEnvironment::systemEnvironment(), 1500);
     QVERIFY(esito.riuscito());
-    QVERIFY(QString::fromUtf8(leggi(file)).contains(QRegularExpression("INSERT INTO `articoli` VALUES\\s*\\(1,")));
+    QVERIFY(QString::fromUtf8(leggi(file))
+                .contains(QRegularExpression("INSERT INTO `articoli` (\\([^)]*\\) )?VALUES\\s*\\(1,")));
 }
 
 // The tool finds no connection left on the server: the one message of a full
@@ -610,13 +611,18 @@ namespace {
 constexpr int pezziGrandeNegozio = 400000;
 
 // The row of piece `chiave` as the dump wrote it, without its key: rows
-// stand one a line, "(key,...)", or one after another, "),(key,...".
+// stand one a line, "(key,...)", or one after another, "),(key,...", after
+// the pieces' INSERT and its column list, if any.
 QByteArray rigaNelDump(const QByteArray& dump, int chiave)
 {
     const QByteArray inizioRiga = "(" + QByteArray::number(chiave) + ",";
+    const qsizetype pezzi = dump.indexOf("INSERT INTO `articoli`");
+    if (pezzi < 0)
+        return QByteArray();
+    const qsizetype finePezzi = dump.indexOf("-- Table structure", pezzi);
     for (const char* prima : {"\n", ",", " "}) {
-        const qsizetype inizio = dump.indexOf(QByteArray(QByteArray(prima) + inizioRiga));
-        if (inizio < 0)
+        const qsizetype inizio = dump.indexOf(QByteArray(QByteArray(prima) + inizioRiga), pezzi);
+        if (inizio < 0 || (finePezzi >= 0 && inizio > finePezzi))
             continue;
         const qsizetype dati = inizio + qsizetype(qstrlen(prima)) + inizioRiga.size();
         return dump.mid(dati, dump.indexOf(')', dati) - dati);
