@@ -52,6 +52,10 @@ public:
     // True when the last operation could not connect because the server, or
     // the account, has reached its maximum number of connections.
     bool isPieno() const { return guasto == Guasto::pieno; }
+    // True when the last operation's statement reached the server and the
+    // connection was lost before its answer: it may have been run or not.
+    // Never sent again by this class.
+    bool isEsitoIgnoto() const { return esitoIgnoto; }
     // What the user reads of a server gone, of an archive another
     // workstation holds and of a full server, wherever it is found.
     static QString messaggioServerPerso();
@@ -199,6 +203,7 @@ private:
     bool connesso = false;
     QString erroreServer;
     Guasto guasto = Guasto::nessuno;
+    bool esitoIgnoto = false;
     // While true the statement carries a secret: the log names it only.
     bool riservata = false;
     // What the current use of the open connection has taken, and whether a
