@@ -1,30 +1,68 @@
 #include "NVAbbandonate.h"
 
-#include <QHash>
+#include <QFile>
+#include <QSaveFile>
 
 namespace {
 
-QHash<QByteArray, QList<NVAbbandonate::Sessione>>& elenco()
+struct Voce {
+    QByteArray server;
+    QByteArray marcatore;
+};
+
+QList<Voce> leggi()
 {
-    static QHash<QByteArray, QList<NVAbbandonate::Sessione>> sessioni;
-    return sessioni;
+    QList<Voce> voci;
+    QFile file(QString::fromLatin1(NVAbbandonate::nomeFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return voci;
+    while (!file.atEnd()) {
+        const QList<QByteArray> parti = file.readLine().trimmed().split(' ');
+        if (parti.size() == 2 && !parti[0].isEmpty() && !parti[1].isEmpty())
+            voci.append({parti[0], parti[1]});
+    }
+    return voci;
+}
+
+void scrivi(const QList<Voce>& voci)
+{
+    const QString percorso = QString::fromLatin1(NVAbbandonate::nomeFile);
+    if (voci.isEmpty()) {
+        QFile::remove(percorso);
+        return;
+    }
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    for (const Voce& v : voci)
+        file.write(v.server + ' ' + v.marcatore + '\n');
+    file.commit();
 }
 
 } // namespace
 
-void NVAbbandonate::aggiungi(const QByteArray& server, const Sessione& sessione)
+void NVAbbandonate::aggiungi(const QByteArray& server, const QByteArray& marcatore)
 {
-    if (sessione.id != 0)
-        elenco()[server].append(sessione);
+    if (marcatore.isEmpty())
+        return;
+    QList<Voce> voci = leggi();
+    voci.append({server, marcatore});
+    scrivi(voci);
 }
 
-QList<NVAbbandonate::Sessione> NVAbbandonate::prendi(const QByteArray& server)
+QList<QByteArray> NVAbbandonate::prendi(const QByteArray& server)
 {
-    return elenco().take(server);
-}
-
-bool NVAbbandonate::stessaVita(const Sessione& sessione, qint64 secondiServer, Istante adesso)
-{
-    const qint64 eta = std::chrono::duration_cast<std::chrono::seconds>(adesso - sessione.apertura).count();
-    return secondiServer > eta;
+    if (!QFile::exists(QString::fromLatin1(nomeFile)))
+        return {};
+    QList<QByteArray> presi;
+    QList<Voce> restanti;
+    for (const Voce& v : leggi()) {
+        if (v.server == server)
+            presi.append(v.marcatore);
+        else
+            restanti.append(v);
+    }
+    if (!presi.isEmpty())
+        scrivi(restanti);
+    return presi;
 }

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <chrono>
 
 // The sessions this workstation left on a server without closing them: a
 // connection dropped because the server or the link stopped answering may
@@ -10,25 +9,23 @@
 // the server notices that this end is gone. The next connection that
 // reaches the server ends them (see NVConnessione), so the workstation gets
 // its own locks back at once when the link returns.
+//
+// A session is known by its marker, a named lock of a unique name that
+// every connection takes as it opens: the server tells which session still
+// holds it (IS_USED_LOCK), and none does once that session has ended or the
+// server has been restarted. No clock and no session number is trusted, so
+// a session of another workstation is never taken for one of ours.
+//
+// The markers are kept in the file `nomeFile` of the working directory,
+// beside config.cfg, one "host:port marker" a line: a program started
+// again after a crash or an outage ends the sessions its earlier run left.
 class NVAbbandonate
 {
 public:
-    using Istante = std::chrono::steady_clock::time_point;
-
-    struct Sessione {
-        // The server's id of the session, and when this end began to open it.
-        quint64 id = 0;
-        Istante apertura;
-    };
+    static constexpr const char* nomeFile = "sessioni_lasciate.txt";
 
     // `server` names the server as the settings do ("host:port").
-    static void aggiungi(const QByteArray& server, const Sessione& sessione);
-    // Takes out the sessions left on `server`.
-    static QList<Sessione> prendi(const QByteArray& server);
-    // Whether an id given by a server that has been up for `secondiServer`
-    // seconds can still be the session opened at `apertura`: a server
-    // started after that moment gives its ids anew, and the same number
-    // then names another workstation's session. Whole seconds are compared
-    // so that a doubt never ends a session.
-    static bool stessaVita(const Sessione& sessione, qint64 secondiServer, Istante adesso);
+    static void aggiungi(const QByteArray& server, const QByteArray& marcatore);
+    // Takes out the markers of the sessions left on `server`.
+    static QList<QByteArray> prendi(const QByteArray& server);
 };

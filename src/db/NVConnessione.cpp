@@ -3,9 +3,13 @@
 #include "NVErroreServer.h"
 #include "NVEscape.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
+#include <errmsg.h>
 #include <mysql.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -22,10 +26,19 @@ constexpr int millisecondiFineSessioni = 2000;
 constexpr int millisecondiControllo = 50;
 
 bool muto = false;
+bool sospese = false;
+// A server's own answer that ended the connection before the statement ran:
+// the session had been killed.
+constexpr unsigned int connessioneTerminata = 1927;
 
-// The client library's "lost connection during query": the statement went
-// out whole, its answer never came.
-constexpr unsigned int rispostaPersa = 2013;
+// A unique name for a session's marker: 39 characters, within the server's
+// limit for a named lock.
+QByteArray nuovoMarcatore()
+{
+    quint32 caso[4];
+    QRandomGenerator::system()->fillRange(caso);
+    return "norvel." + QByteArray(reinterpret_cast<const char*>(caso), sizeof caso).toHex();
+}
 
 unsigned int statoServer(st_mysql* m)
 {
@@ -40,12 +53,25 @@ QString testoErrore(st_mysql* m)
     return QString::fromUtf8(mysql_error(m));
 }
 
-// The session settings of every connection, at its opening and after a reset.
-QByteArray impostazioniSessione()
+// The session settings of every connection, at its opening and after a
+// reset. The same statement takes the session's marker: the lock wait's
+// value is the same whatever GET_LOCK answers.
+QByteArray impostazioniSessione(const QByteArray& marcatore, bool durevole)
 {
     const QByteArray attesa = QByteArray::number(NVConnessione::secondiAttesa);
-    return QByteArray("SET SESSION sql_mode='") + NVConnessione::sqlMode + "', lock_wait_timeout=" + attesa +
-           ", innodb_lock_wait_timeout=" + attesa;
+    const QByteArray inattivita = QByteArray::number(NVConnessione::secondiInattivita);
+    return QByteArray("SET SESSION sql_mode='") + NVConnessione::sqlMode + "', lock_wait_timeout=IF(GET_LOCK(" +
+           sqlValore(QString::fromLatin1(marcatore)).toUtf8() + ",0)," + attesa + ',' + attesa +
+           "), innodb_lock_wait_timeout=" + attesa + ", idle_transaction_timeout=" + inattivita +
+           ", wait_timeout=" + (durevole ? QByteArray("@@GLOBAL.wait_timeout") : inattivita);
+}
+
+// The server has closed its end: its close has arrived, whatever else
+// (an unread result) is waiting on the socket.
+bool chiusaDalServer(st_mysql* m)
+{
+    pollfd socket{static_cast<int>(mysql_get_socket(m)), POLLRDHUP, 0};
+    return poll(&socket, 1, 0) > 0;
 }
 
 // Closing the socket then resets the connection at once, dropping whatever
@@ -77,6 +103,9 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb, unsigned int ris
     caduta = false;
     senzaRisposta = false;
     esitoIgnoto = false;
+    nonConsegnata = false;
+    durevole = false;
+    idServer = 0;
     ultimoErrore = imp.difetto(conDb);
     if (!ultimoErrore.isEmpty())
         return false;
@@ -86,7 +115,8 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb, unsigned int ris
         return false;
     }
     const my_bool noReconnect = 0;
-    const QByteArray initCommand = impostazioniSessione();
+    marca = nuovoMarcatore();
+    const QByteArray initCommand = impostazioniSessione(marca, false);
     mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
     mysql_options(handle.get(), MYSQL_INIT_COMMAND, initCommand.constData());
     mysql_options(handle.get(), MYSQL_OPT_RECONNECT, &noReconnect);
@@ -96,7 +126,7 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb, unsigned int ris
 
     const QByteArray db = conDb ? imp.dbName : QByteArray();
     const unsigned int porta = imp.serverPort.toUInt();
-    const Orologio::time_point apertura = Orologio::now();
+    const auto apertura = Orologio::now();
     if (!mysql_real_connect(handle.get(), imp.serverAddr.constData(), imp.userLog.constData(), imp.userPwd.constData(),
                             db.isEmpty() ? nullptr : db.constData(), porta, nullptr, 0)) {
         ultimoCodice = mysql_errno(handle.get());
@@ -105,12 +135,32 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb, unsigned int ris
         return false;
     }
     chiusuraBrusca(handle.get());
+    idServer = mysql_thread_id(handle.get());
     mysql = std::move(handle);
     server = imp.serverAddr + ':' + imp.serverPort;
-    sessione = {mysql_thread_id(mysql.get()), apertura};
+    limiteRisposta = risposta;
+    ultimoUso = Orologio::now();
     muto = false;
     chiudiAbbandonate();
     return isAperta();
+}
+
+bool NVConnessione::apriNellAzione(const NVImpostazioni& imp, bool conDb, unsigned int risposta)
+{
+    if (!sospese)
+        return apri(imp, conDb, risposta);
+    chiudi();
+    ultimoCodice = CR_SERVER_LOST;
+    caduta = true;
+    esitoIgnoto = false;
+    nonConsegnata = false;
+    ultimoErrore = QStringLiteral("server silent earlier in this action: no new connection tried");
+    return false;
+}
+
+bool NVConnessione::isScaduta() const
+{
+    return !durevole && Orologio::now() - ultimoUso >= std::chrono::seconds(secondiInattivita);
 }
 
 void NVConnessione::chiudi()
@@ -129,6 +179,72 @@ bool NVConnessione::isViva() const
     return poll(&socket, 1, 0) == 0;
 }
 
+bool NVConnessione::isRiutilizzabile()
+{
+    if (!mysql)
+        return false;
+    if (muto) {
+        abbandona();
+        return false;
+    }
+    if (!isViva()) {
+        chiudi();
+        return false;
+    }
+    return Orologio::now() - ultimoUso < std::chrono::seconds(secondiRiposo) || verifica();
+}
+
+// The ping of a connection that has been idle: sent, then its answer waited
+// for within the short bound. A link that answers with its end closed (the
+// server ended the session while this workstation was away) is dropped; one
+// that does not answer in time leaves the server silent.
+bool NVConnessione::verifica()
+{
+    const QByteArray ping = "DO 0";
+    if (mysql_send_query(mysql.get(), ping.constData(), static_cast<unsigned long>(ping.size())) != 0) {
+        lascia();
+        return false;
+    }
+    pollfd socket{static_cast<int>(mysql_get_socket(mysql.get())), POLLIN | POLLPRI | POLLRDHUP, 0};
+    if (poll(&socket, 1, millisecondiVerifica) == 0) {
+        abbandona();
+        sospendiFinoAlProssimoEvento();
+        return false;
+    }
+    if (mysql_read_query_result(mysql.get()) != 0) {
+        lascia();
+        return false;
+    }
+    ultimoUso = Orologio::now();
+    return true;
+}
+
+bool NVConnessione::rendiDurevole()
+{
+    if (durevole)
+        return true;
+    durevole = invia("SET SESSION wait_timeout=@@GLOBAL.wait_timeout");
+    scartaRisultato();
+    return durevole;
+}
+
+bool NVConnessione::rendiBreve()
+{
+    if (!durevole)
+        return true;
+    durevole = !invia("SET SESSION wait_timeout=" + QByteArray::number(secondiInattivita));
+    scartaRisultato();
+    return !durevole;
+}
+
+bool NVConnessione::rilasciaLock()
+{
+    const bool rilasciati =
+        invia("DO RELEASE_ALL_LOCKS(), GET_LOCK(" + sqlValore(QString::fromLatin1(marca)).toUtf8() + ",0)");
+    scartaRisultato();
+    return rilasciati;
+}
+
 bool NVConnessione::inTransazione() const
 {
     return (statoServer(mysql.get()) & SERVER_STATUS_IN_TRANS) != 0;
@@ -143,6 +259,7 @@ bool NVConnessione::azzera()
 {
     if (!mysql)
         return false;
+    inizioIstruzione = Orologio::now();
     if (mysql_reset_connection(mysql.get()) != 0) {
         registra();
         return false;
@@ -152,42 +269,88 @@ bool NVConnessione::azzera()
 
 bool NVConnessione::impostaSessione()
 {
-    const bool impostata = invia(impostazioniSessione());
+    const bool impostata = invia(impostazioniSessione(marca, durevole));
     scartaRisultato();
     return impostata;
 }
 
+// Sent, then answered: a connection already closed by the server, or a
+// failure to send, tells a statement that never reached the server from one
+// whose answer was lost.
 bool NVConnessione::invia(const QByteArray& istruzione)
 {
     esitoIgnoto = false;
+    nonConsegnata = false;
     if (!mysql)
         return false;
+    if (chiusaDalServer(mysql.get())) {
+        // The server has closed the connection (its time out, a KILL, a
+        // restart): the statement is not sent.
+        ultimoCodice = CR_SERVER_GONE_ERROR;
+        ultimoErrore = QStringLiteral("connection closed by the server");
+        nonConsegnata = true;
+        caduta = true;
+        chiudi();
+        return false;
+    }
     inTransazionePrima = inTransazione() || !isAutocommit();
-    if (mysql_real_query(mysql.get(), istruzione.constData(), static_cast<unsigned long>(istruzione.size())) != 0) {
+    inizioIstruzione = Orologio::now();
+    if (mysql_send_query(mysql.get(), istruzione.constData(), static_cast<unsigned long>(istruzione.size())) != 0) {
+        perdita(false);
+        return false;
+    }
+    if (mysql_read_query_result(mysql.get()) != 0) {
         registra();
-        esitoIgnoto = caduta && ultimoCodice == rispostaPersa;
         return false;
     }
     ultimoCodice = 0;
+    ultimoUso = Orologio::now();
     return true;
 }
 
-// Notes the last failure; one that lost the connection drops it.
 void NVConnessione::registra()
+{
+    perdita(true);
+}
+
+// Notes the last failure; one that lost the connection drops it. A
+// statement that was sent has an unknown outcome, unless the server's own
+// answer was that the session had been ended. A loss that took the whole
+// bound of the answer is a silent server or link: the session may live on
+// there, and the server is not tried again in this action; an end that
+// came sooner is the server's or the link's close. Either way the session
+// is left to the next connection, which ends it if it is still there.
+void NVConnessione::perdita(bool inviata)
 {
     ultimoCodice = mysql_errno(mysql.get());
     ultimoErrore = testoErrore(mysql.get());
-    if (NVErroreServer::connessionePersa(ultimoCodice))
+    if (!NVErroreServer::connessionePersa(ultimoCodice))
+        return;
+    nonConsegnata = !inviata || ultimoCodice == connessioneTerminata;
+    esitoIgnoto = !nonConsegnata;
+    const auto bound = std::chrono::milliseconds(limiteRisposta * 1000 - 500);
+    if (esitoIgnoto && Orologio::now() - inizioIstruzione >= bound) {
         abbandona();
+        sospendiFinoAlProssimoEvento();
+        return;
+    }
+    lascia();
 }
 
 void NVConnessione::abbandona()
 {
     if (!mysql)
         return;
-    caduta = true;
     muto = true;
-    NVAbbandonate::aggiungi(server, sessione);
+    lascia();
+}
+
+void NVConnessione::lascia()
+{
+    if (!mysql)
+        return;
+    caduta = true;
+    NVAbbandonate::aggiungi(server, marca);
     mysql.reset();
 }
 
@@ -213,13 +376,9 @@ bool NVConnessione::leggiRighe(const std::function<void(char**, const unsigned l
     while (MYSQL_ROW riga = mysql_fetch_row(res))
         lettore(riga, mysql_fetch_lengths(res));
     const bool interrotta = mysql_errno(mysql.get()) != 0;
-    if (interrotta) {
-        ultimoCodice = mysql_errno(mysql.get());
-        ultimoErrore = testoErrore(mysql.get());
-    }
     mysql_free_result(res);
-    if (interrotta && NVErroreServer::connessionePersa(ultimoCodice))
-        abbandona();
+    if (interrotta)
+        perdita(true);
     return !interrotta;
 }
 
@@ -258,55 +417,65 @@ bool NVConnessione::isServerMuto()
     return muto;
 }
 
-// Ends the sessions this workstation left on the server, when they are
-// still there and still its own (the server has not been restarted since
-// they were opened), and waits a moment for them to be gone with their
-// locks. Whatever this cannot do is tried again by the next connection.
+void NVConnessione::sospendiFinoAlProssimoEvento()
+{
+    if (sospese || !QCoreApplication::instance())
+        return;
+    sospese = true;
+    QTimer::singleShot(0, [] { sospese = false; });
+}
+
+// Ends the sessions this workstation left on the server that are still
+// there: the server names the session that holds each one's marker, and
+// none once it has ended or the server has been restarted. Then waits a
+// moment for them to be gone with their locks. Whatever this cannot do is
+// tried again by the next connection.
 void NVConnessione::chiudiAbbandonate()
 {
-    const QList<NVAbbandonate::Sessione> lasciate = NVAbbandonate::prendi(server);
+    const QList<QByteArray> lasciate = NVAbbandonate::prendi(server);
     if (lasciate.isEmpty())
         return;
-    QStringList elenco;
-    for (const NVAbbandonate::Sessione& s : lasciate)
-        elenco << sqlValore(static_cast<qint64>(s.id));
-    const QByteArray ids = elenco.join(QLatin1Char(',')).toUtf8();
-    NVRisultato aperte = invia("SELECT ID,(SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE "
-                               "VARIABLE_NAME='UPTIME') FROM information_schema.PROCESSLIST WHERE ID IN (" +
-                               ids + ")")
-                             ? risultato()
-                             : NVRisultato();
-    if (!aperte) {
-        for (const NVAbbandonate::Sessione& s : lasciate)
-            NVAbbandonate::aggiungi(server, s);
+    QStringList domande;
+    for (const QByteArray& m : lasciate)
+        domande << QStringLiteral("IFNULL(IS_USED_LOCK(%1),0)").arg(sqlValore(QString::fromLatin1(m)));
+    NVRisultato titolari = invia("SELECT " + domande.join(QLatin1Char(',')).toUtf8()) ? risultato() : NVRisultato();
+    if (!titolari || !titolari.prossima()) {
+        for (const QByteArray& m : lasciate)
+            NVAbbandonate::aggiungi(server, m);
         return;
     }
-    const Orologio::time_point adesso = Orologio::now();
     QStringList chiuse;
-    while (aperte.prossima()) {
-        const quint64 id = aperte.campo(0).toULongLong();
-        const qint64 secondiServer = aperte.campo(1).toLongLong();
-        for (const NVAbbandonate::Sessione& s : lasciate) {
-            if (s.id == id && NVAbbandonate::stessaVita(s, secondiServer, adesso) &&
-                invia("KILL CONNECTION " + sqlValore(static_cast<qint64>(id)).toUtf8()))
-                chiuse << sqlValore(static_cast<qint64>(id));
-        }
+    for (int i = 0; i < lasciate.size(); ++i) {
+        const qint64 id = titolari.campo(i).toLongLong();
+        if (id == 0)
+            continue;
+        if (invia("KILL CONNECTION " + sqlValore(id).toUtf8()))
+            chiuse << sqlValore(id);
+        else if (!mysql)
+            NVAbbandonate::aggiungi(server, lasciate[i]);
     }
-    for (int atteso = 0; !chiuse.isEmpty() && atteso < millisecondiFineSessioni; atteso += millisecondiControllo) {
-        NVRisultato restanti = invia("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID IN (" +
-                                     chiuse.join(QLatin1Char(',')).toUtf8() + ")")
+    attendiFine(chiuse.join(QLatin1Char(',')).toUtf8());
+    if (!chiuse.isEmpty())
+        qWarning().noquote() << QStringLiteral(
+                                    "Norvel: chiuse sul server le sessioni lasciate da questa postazione: %1")
+                                    .arg(chiuse.join(QLatin1Char(',')));
+    if (mysql) {
+        ultimoCodice = 0;
+        esitoIgnoto = false;
+        nonConsegnata = false;
+    }
+}
+
+void NVConnessione::attendiFine(const QByteArray& ids)
+{
+    for (int atteso = 0; !ids.isEmpty() && atteso < millisecondiFineSessioni; atteso += millisecondiControllo) {
+        NVRisultato restanti = invia("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID IN (" + ids + ")")
                                    ? risultato()
                                    : NVRisultato();
         if (!restanti || restanti.primoCampo() == QLatin1String("0"))
             break;
         QThread::msleep(millisecondiControllo);
     }
-    if (!chiuse.isEmpty())
-        qWarning().noquote() << QStringLiteral(
-                                    "Norvel: chiuse sul server le sessioni lasciate da questa postazione: %1")
-                                    .arg(chiuse.join(QLatin1Char(',')));
-    if (mysql)
-        ultimoCodice = 0;
 }
 
 bool NVConnessione::isPiena() const

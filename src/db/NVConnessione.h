@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -22,7 +23,12 @@ struct st_mysql;
 // again: its close is abortive, so what it had sent and the server had not
 // yet received is thrown away rather than delivered when the link returns,
 // and its session is ended by the next connection that reaches the server
-// (NVAbbandonate).
+// (NVAbbandonate, through the marker every connection holds).
+//
+// A session the server keeps for a workstation that vanished never blocks
+// the shop for long: idle inside a transaction (LOCK TABLES with autocommit
+// off included) or, unless it holds a named lock meant to last, idle at
+// all, it is ended by the server after `secondiInattivita`.
 class NVConnessione
 {
 public:
@@ -34,6 +40,13 @@ public:
     // `secondiAttesa` included), well below what a user waits before giving
     // up on a frozen window.
     static constexpr unsigned int secondiRisposta = 10;
+    // How long the server keeps a session idle inside a transaction, or
+    // idle at all when it holds no lasting named lock (see rendiDurevole).
+    static constexpr int secondiInattivita = 20;
+    // A kept connection idle for longer than this is asked whether it still
+    // answers before it is used again, and waits that long for the answer.
+    static constexpr int secondiRiposo = 5;
+    static constexpr int millisecondiVerifica = 2000;
 
     NVConnessione();
     ~NVConnessione();
@@ -44,6 +57,10 @@ public:
     // `risposta` replaces the bound on the server's answers for work known
     // to take longer (converting a large database).
     bool apri(const NVImpostazioni& imp, bool conDb = true, unsigned int risposta = secondiRisposta);
+    // The same, for the program's own work: once the server has been found
+    // silent, the rest of the user's action fails at once, as lost
+    // (sospendiFinoAlProssimoEvento).
+    bool apriNellAzione(const NVImpostazioni& imp, bool conDb = true, unsigned int risposta = secondiRisposta);
     void chiudi();
     // Drops the connection without a word to the server, which may no longer
     // hear it: the session it leaves there is ended by the next connection
@@ -55,6 +72,27 @@ public:
     // ends a connection (time out, restart, KILL) closes its socket, which
     // this sees without a round trip to the server.
     bool isViva() const;
+    // Whether a kept connection can be used again: it is open, the server has
+    // not closed it and, when it has been idle for more than `secondiRiposo`,
+    // it answers a ping within `millisecondiVerifica`. One that fails is
+    // dropped without a word; one whose ping went unanswered leaves the
+    // server silent (isServerMuto).
+    bool isRiutilizzabile();
+    // The connection's named locks are meant to last (a section held while a
+    // form is open, the till while the sale's dialog waits): the server keeps
+    // the session idle as long as its own setting says.
+    bool rendiDurevole();
+    // Back to the short idle bound, while the session holds table locks
+    // outside a transaction.
+    bool rendiBreve();
+    bool isDurevole() const { return durevole; }
+    // Idle for longer than the server keeps an idle session that holds no
+    // lasting lock: a close found on it is the server's own time out.
+    bool isScaduta() const;
+    // Releases every named lock the session holds, but its marker.
+    bool rilasciaLock();
+    // The unique named lock that this session holds while it lives.
+    QByteArray marcatore() const { return marca; }
     // From the server's answer to the last statement: a transaction is
     // open, autocommit is off.
     bool inTransazione() const;
@@ -92,14 +130,18 @@ public:
     // True when the last attempt to connect failed only after waiting the
     // whole connection bound: the server never answered.
     bool isSenzaRisposta() const { return senzaRisposta; }
-    // True when the last statement was sent whole and the connection was
-    // lost before its answer came: the server may have run it or not.
+    // True when the last statement was sent and the connection was lost
+    // before its answer came: the server may have run it or not.
     bool isEsitoIgnoto() const { return esitoIgnoto; }
     // True when the last statement was sent inside a transaction (opened,
     // or autocommit off): what it wrote is kept only by a later COMMIT.
     bool eraInTransazione() const { return inTransazionePrima; }
     // The server's id of this connection's session, kept after a loss.
-    quint64 idSessione() const { return sessione.id; }
+    quint64 idSessione() const { return idServer; }
+    // True when the last statement failed before it could reach the server
+    // (the connection was found closed as it was sent): it did not run, and
+    // may be sent again on a new connection.
+    bool isNonConsegnata() const { return nonConsegnata; }
     // True when the last statement gave up waiting for a lock another
     // connection holds, or was chosen as a deadlock's victim.
     bool isOccupata() const;
@@ -111,14 +153,23 @@ public:
     // reaches it: an idle connection is then not trusted, since a link that
     // went silent shows nothing on it until a statement waits in vain.
     static bool isServerMuto();
+    // Once the server has been found silent, the rest of the user's action
+    // (until control returns to the event loop) opens no new connection
+    // through apriNellAzione, each with its own bound: it fails at once.
+    static void sospendiFinoAlProssimoEvento();
 
 private:
     struct Chiudi {
         void operator()(st_mysql* m) const;
     };
     void registra();
+    void perdita(bool inviata);
+    // Drops the connection and notes its session as left on the server.
+    void lascia();
+    bool verifica();
     bool impostaSessione();
     void chiudiAbbandonate();
+    void attendiFine(const QByteArray& ids);
 
     std::unique_ptr<st_mysql, Chiudi> mysql;
     QString ultimoErrore;
@@ -127,7 +178,13 @@ private:
     bool senzaRisposta = false;
     bool esitoIgnoto = false;
     bool inTransazionePrima = false;
-    // The server as the settings name it, and this session on it.
+    bool nonConsegnata = false;
+    quint64 idServer = 0;
+    bool durevole = false;
+    unsigned int limiteRisposta = secondiRisposta;
+    std::chrono::steady_clock::time_point inizioIstruzione;
+    std::chrono::steady_clock::time_point ultimoUso;
+    // The server as the settings name it, and this session's marker on it.
     QByteArray server;
-    NVAbbandonate::Sessione sessione;
+    QByteArray marca;
 };

@@ -29,12 +29,12 @@ std::unique_ptr<NVConnessione> NVRiserva::prendi(const NVImpostazioni& imp, bool
 {
     Tenuta& t = tenuta();
     std::unique_ptr<NVConnessione> conn = std::move(t.conn);
-    riusata = conn && stesse(t.imp, imp) && conn->isViva();
+    riusata = conn && stesse(t.imp, imp) && conn->isRiutilizzabile();
     if (riusata)
         return conn;
     if (!conn)
         conn = std::make_unique<NVConnessione>();
-    conn->apri(imp);
+    conn->apriNellAzione(imp);
     return conn;
 }
 

@@ -12,7 +12,9 @@ class NVConnessione;
 // here only after a statement that ended without error and left nothing on
 // it (no transaction, lock or session variable), so the next statement
 // finds it as a new one. One that the server has closed meanwhile (time
-// out, restart, KILL) is replaced before anything is sent on it.
+// out, restart, KILL), or that has been idle for a while and does not answer
+// a ping, is replaced before anything is sent on it
+// (NVConnessione::isRiutilizzabile).
 class NVRiserva
 {
 public:

@@ -98,11 +98,12 @@ NVsql::~NVsql()
 // --- connection -----------------------------------------------------------
 
 // Takes up again the connection the last use left idle when the server
-// still holds it open, else opens a new one.
+// still holds it open (asked when it has been idle for a while), else opens
+// a new one.
 bool NVsql::connetti()
 {
     azzera();
-    if (mysql.isViva()) {
+    if (mysql.isRiutilizzabile()) {
         if (!connesso)
             iniziaUso();
         connesso = true;
@@ -112,7 +113,7 @@ bool NVsql::connetti()
     bool aperta = false;
     {
         const NVCursoreOccupato occupato;
-        aperta = mysql.apri(imp);
+        aperta = mysql.apriNellAzione(imp);
     }
     if (!aperta) {
         fallita(mysql, QByteArray());
@@ -162,7 +163,7 @@ bool NVsql::restituisciTutto()
     if (!mysql.isAutocommit())
         resa = invia("SET autocommit=1") && resa;
     if (lockPresi)
-        resa = invia("SELECT RELEASE_ALL_LOCKS()") && resa;
+        resa = mysql.rilasciaLock() && resa;
     return resa;
 }
 
@@ -193,16 +194,36 @@ void NVsql::lasciaParcheggio()
 
 // Runs a statement on the open connection, noting what it takes and whether
 // it failed.
+// it failed. While the use holds nothing on the connection, one that the
+// server closed for being idle (the user took long over a dialog) is
+// replaced before the statement. A named lock is meant to outlast the
+// server's short idle bound (NVConnessione::rendiDurevole), but not table
+// locks taken outside a transaction: a session that died holding them must
+// not block the shop for longer than that bound.
 void NVsql::suAperta(const NVIstruzione::Effetti& effetti, const std::function<void()>& lavoro)
 {
+    const bool libera = mysql.isAperta() && !usoFallito && !lockPresi && !tabelleBloccate && !daAzzerare &&
+                        !mysql.inTransazione() && mysql.isAutocommit();
+    if (libera && !mysql.isViva() && mysql.isScaduta() && !mysql.apriNellAzione(imp)) {
+        fallita(mysql, QByteArray());
+        usoFallito = true;
+        return;
+    }
     lockPresi = lockPresi || effetti.prendeLock;
     tabelleBloccate = tabelleBloccate || effetti.bloccaTabelle;
     daAzzerare = daAzzerare || effetti.richiedeAzzeramento;
+    if (effetti.prendeLock)
+        mysql.rendiDurevole();
+    if (effetti.bloccaTabelle && mysql.isAutocommit())
+        mysql.rendiBreve();
     lavoro();
-    if (codice() != 0)
+    if (codice() != 0) {
         usoFallito = true;
-    else if (effetti.sbloccaTabelle)
+    } else if (effetti.sbloccaTabelle) {
         tabelleBloccate = false;
+        if (lockPresi)
+            mysql.rendiDurevole();
+    }
 }
 
 // --- outcome ----------------------------------------------------------------
@@ -272,7 +293,9 @@ void NVsql::suConnessioneSingola(const QByteArray& istruzione, const std::functi
 
 // A statement that changes the session never goes on the kept connection:
 // under test it is refused outright, in the program it gets a connection of
-// its own that closes after it.
+// its own that closes after it. A statement that could not reach the server on the
+// kept connection (found closed as it was sent, or answered that its session
+// had been ended) never ran, and goes once more on a new connection.
 void NVsql::suConnessioneSingola(const QByteArray& istruzione, const NVIstruzione::Effetti& effetti,
                                  const std::function<void(NVConnessione&)>& lavoro)
 {
@@ -287,12 +310,21 @@ void NVsql::suConnessioneSingola(const QByteArray& istruzione, const NVIstruzion
     std::unique_ptr<NVConnessione> conn =
         diSessione ? std::make_unique<NVConnessione>() : NVRiserva::prendi(imp, riusata);
     if (diSessione)
-        conn->apri(imp);
+        conn->apriNellAzione(imp);
     if (!conn->isAperta()) {
         fallita(*conn, istruzione);
         return;
     }
     lavoro(*conn);
+    if (codice() != 0 && riusata && conn->isNonConsegnata()) {
+        riusata = false;
+        if (!conn->apriNellAzione(imp)) {
+            fallita(*conn, istruzione);
+            return;
+        }
+        azzera();
+        lavoro(*conn);
+    }
     if (codice() == 2 && riusata)
         provaConnessione(istruzione);
     else if (codice() == 0 && conn->codiceErrore() == 0 && !diSessione)
@@ -308,7 +340,7 @@ void NVsql::suConnessioneSingola(const QByteArray& istruzione, const NVIstruzion
 void NVsql::provaConnessione(const QByteArray& istruzione)
 {
     auto nuova = std::make_unique<NVConnessione>();
-    if (!nuova->apri(imp)) {
+    if (!nuova->apriNellAzione(imp)) {
         fallita(*nuova, istruzione);
         return;
     }
@@ -524,6 +556,10 @@ bool NVsql::riportaErrore()
     mostraErrore(messaggioErrore());
     if (guasto != Guasto::istruzione)
         NVModale::taciFinoAlProssimoEvento();
+    // The box has let the event loop run: the rest of the action still
+    // tries no new connection of a server found silent.
+    if (NVConnessione::isServerMuto())
+        NVConnessione::sospendiFinoAlProssimoEvento();
     return false;
 }
 
@@ -839,7 +875,7 @@ bool NVsql::eseguiSulServer(const QByteArray& istruzione, bool conDb)
         return codice() == 0;
     }
     NVConnessione conn;
-    if (!conn.apri(imp, conDb)) {
+    if (!conn.apriNellAzione(imp, conDb)) {
         fallita(conn, istruzione);
         return false;
     }

@@ -77,8 +77,15 @@ public:
     // the lock connection was lost (server restart, link reset, idle time
     // out, session ended). False when the server cannot be reached, or when
     // another workstation took the section meanwhile: both are told once,
-    // and the screen stays as it is, so that a later try can work.
+    // and the screen stays as it is, so that a later try can work. Whether
+    // the lock connection holds it is asked of the server, in one round trip.
     bool confermaSezione();
+    // What the last confermaSezione() found: the section still held, taken
+    // again (what the form shows may have been changed meanwhile by another
+    // workstation), or not held.
+    enum class Sezione { tenuta, ripresa, persa };
+    Sezione statoSezione() const { return ultimaSezione; }
+    bool sezioneRipresa() const { return ultimaSezione == Sezione::ripresa; }
     NVFornitore* getNVFornitoreP() const { return moduloFornitore; }
 
     // Read directly by the screens: the lock connection, the start menu and
@@ -205,6 +212,8 @@ private:
     void segnaPagata(const QString& id);
     bool prendiSezione(std::initializer_list<const char*> suffissi, const QString& rifiuto);
     bool prendiLock(const std::vector<const char*>& suffissi, const QString& rifiuto);
+    Sezione verificaSezione();
+    Sezione riprendiSezione();
     bool prendiDocumento(NVModuloDocumento* modulo, const char* suffisso, const QString& rifiuto);
     bool chiaveScelta(QTableWidget* tabella, const QString& nessuna, QString& chiave);
     void mostraElenco(const QString& sezione, QWidget* griglia);
@@ -319,4 +328,5 @@ private:
 
     // The named locks of the section on screen, held on sqlLock.
     std::vector<const char*> sezioniTenute;
+    Sezione ultimaSezione = Sezione::tenuta;
 };

@@ -4,6 +4,7 @@
 #include "NVBarra.h"
 #include "NVBolla.h"
 #include "NVCarico.h"
+#include "NVEscape.h"
 #include "NVFattura.h"
 #include "NVFornitore.h"
 #include "NVGrigliaBol.h"
@@ -122,22 +123,46 @@ bool NVFinestra::prendiLock(const std::vector<const char*>& suffissi, const QStr
     return true;
 }
 
-// A lock connection that the server still holds open still holds the
-// section: a session's named locks end only with it. One that is gone is
-// replaced, and the section taken again if no other workstation took it
-// meanwhile. A link that went silent shows nothing here: the action's first
-// statement waits for its bound, and the connection it loses is found gone
-// by the next action.
 bool NVFinestra::confermaSezione()
 {
-    if (sezioniTenute.empty() || sqlLock->isViva())
-        return true;
+    ultimaSezione = verificaSezione();
+    return ultimaSezione != Sezione::persa;
+}
+
+// The server is asked whether the lock connection holds every lock of the
+// section: a local look at the connection cannot see one that the server
+// ended while the link was down. A connection found gone, or no longer
+// holding them, is replaced without a word and the section taken again if
+// no other workstation took it meanwhile; a server that does not answer is
+// told, after the one bound of the wait.
+NVFinestra::Sezione NVFinestra::verificaSezione()
+{
+    if (sezioniTenute.empty())
+        return Sezione::tenuta;
+    if (!sqlLock->isViva())
+        return riprendiSezione();
+    QStringList prove;
+    for (const char* suffisso : sezioniTenute)
+        prove << QStringLiteral("IS_USED_LOCK(%1)=CONNECTION_ID()")
+                     .arg(sqlValore(sqlLock->getDbName() + QLatin1String(suffisso)));
+    NVRisultato tenute = sqlLock->rawQueryConn(QStringLiteral("SELECT ") + prove.join(QStringLiteral(" AND ")));
+    if (tenute)
+        return tenute.primoCampo() == QLatin1String("1") ? Sezione::tenuta : riprendiSezione();
+    if (sqlLock->isErrore(1) && !NVConnessione::isServerMuto())
+        return riprendiSezione();
+    sqlLock->riportaErrore();
+    return Sezione::persa;
+}
+
+NVFinestra::Sezione NVFinestra::riprendiSezione()
+{
     sqlLock->disconnetti();
     if (!sqlLock->connetti())
-        return false;
-    return prendiLock(sezioniTenute, tr("Mentre la connessione al database era interrotta un'altra postazione ha "
-                                        "preso questa sezione.\nQuanto hai scritto resta nel modulo: riprova quando "
-                                        "l'altra postazione l'avrà lasciata."));
+        return Sezione::persa;
+    const bool presa = prendiLock(sezioniTenute, tr("Mentre la connessione al database era interrotta un'altra "
+                                                    "postazione ha preso questa sezione.\nQuanto hai scritto resta "
+                                                    "nel modulo: riprova quando l'altra postazione l'avrà lasciata."));
+    return presa ? Sezione::ripresa : Sezione::persa;
 }
 
 // An invoice or D.D.T. form opens on pieces in line with the saved

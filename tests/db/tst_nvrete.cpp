@@ -1,6 +1,7 @@
 #include "FintoModale.h"
 #include "NVAbbandonate.h"
 #include "NVConnessione.h"
+#include "NVEscape.h"
 #include "NVEsito.h"
 #include "NVImpostazioni.h"
 #include "NVProxy.h"
@@ -10,6 +11,7 @@
 #include "NVsql.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <memory>
 
@@ -26,16 +28,44 @@ private slots:
     void silentLinkIsBounded();
     void abandonedWriteIsNeverDelivered();
     void abandonedSessionIsEnded();
-    void sameServerLife_data();
-    void sameServerLife();
+    void onlyOwnSessionsAreEnded_data();
+    void onlyOwnSessionsAreEnded();
+    void markerOutlivesGiveBack();
+    void idleConnectionIsPingedOnce();
+    void returningWorkstationWorksAtOnce();
+    void killedSessionStatementDidNotRun();
+    void deadSessionFreesTheShop_data();
+    void deadSessionFreesTheShop();
+    void idleFormKeepsItsSection();
 };
 
 namespace {
 
-// The promised bound of any action on a server or link that stopped answering.
-constexpr qint64 limite = 30000;
+// The promised bound of any action on a server or link that stopped
+// answering: NVConnessione::secondiRisposta, with a margin.
+constexpr qint64 limite = 13000;
+// A session that died holding a table lock or a transaction is ended by the
+// server within this bound.
+constexpr qint64 limiteSessioneMorta = 30000;
 
 enum Connessione { Tenuta, InUso, Nuova };
+enum Fantasma { Vivo, FinitoConRiavvio, DaUnaVitaPrecedente };
+
+QString idSessione(NVConnessione& conn)
+{
+    return conn.invia("SELECT CONNECTION_ID()") ? conn.risultato().primoCampo() : QString();
+}
+
+QByteArray fileLasciate()
+{
+    QFile file(QString::fromLatin1(NVAbbandonate::nomeFile));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString statoSessione(const NVTestDb& db, const QByteArray& nome)
+{
+    return db.valore("SELECT CONCAT(IFNULL(IS_USED_LOCK(" + sqlValore(nome).toUtf8() + "),'libero'))");
+}
 
 } // namespace
 
@@ -74,6 +104,7 @@ void TstNVRete::silentLinkIsBounded()
     const bool riuscita =
         connessione == InUso ? sql.eseguiConn("INSERT INTO t VALUES (1)") : sql.esegui("INSERT INTO t VALUES (1)");
     QVERIFY(!riuscita);
+    qInfo("message after %lld ms", orologio.elapsed());
     QVERIFY2(orologio.elapsed() < limite, qPrintable(QString::number(orologio.elapsed())));
     QCOMPARE(modale.testi(), QStringList{messaggio});
     sql.disconnetti();
@@ -107,6 +138,8 @@ void TstNVRete::abandonedWriteIsNeverDelivered()
     proxy.silenzia();
     QVERIFY(!conn.invia("INSERT INTO t VALUES (1)"));
     QVERIFY(conn.isCaduta());
+    QVERIFY(conn.isEsitoIgnoto());
+    QVERIFY(!conn.isNonConsegnata());
     QVERIFY(!conn.isViva());
     QVERIFY(NVConnessione::isServerMuto());
     proxy.riprendi();
@@ -148,28 +181,228 @@ void TstNVRete::abandonedSessionIsEnded()
     QCOMPARE(db.valore(libera), QString("1"));
 }
 
-// An id left behind names the same session only if the server has been up
-// since before it was opened: after a restart the server hands the same
-// numbers to other workstations.
-void TstNVRete::sameServerLife_data()
+// A session left behind is ended only while its own marker says it is
+// still there: never after the server was restarted (the marker is gone and
+// the session numbers start again), never another workstation's session,
+// and also when the program itself was started again meanwhile: the markers
+// are on disk.
+void TstNVRete::onlyOwnSessionsAreEnded_data()
 {
-    QTest::addColumn<qint64>("eta");
-    QTest::addColumn<qint64>("server");
-    QTest::addColumn<bool>("stessa");
-    QTest::newRow("server up long before") << qint64(60) << qint64(3600) << true;
-    QTest::newRow("server restarted since") << qint64(60) << qint64(20) << false;
-    QTest::newRow("same second: in doubt, another") << qint64(60) << qint64(60) << false;
-    QTest::newRow("one second more") << qint64(60) << qint64(61) << true;
+    QTest::addColumn<int>("fantasma");
+    QTest::addColumn<bool>("chiuso");
+    QTest::newRow("own session still on the server") << int(Vivo) << true;
+    QTest::newRow("server restarted since") << int(FinitoConRiavvio) << false;
+    QTest::newRow("left by an earlier run of the program") << int(DaUnaVitaPrecedente) << true;
 }
 
-void TstNVRete::sameServerLife()
+void TstNVRete::onlyOwnSessionsAreEnded()
 {
-    QFETCH(qint64, eta);
-    QFETCH(qint64, server);
-    QFETCH(bool, stessa);
-    const auto adesso = std::chrono::steady_clock::now();
-    const NVAbbandonate::Sessione s{7, adesso - std::chrono::milliseconds(eta * 1000 + 300)};
-    QCOMPARE(NVAbbandonate::stessaVita(s, server, adesso), stessa);
+    QFETCH(int, fantasma);
+    QFETCH(bool, chiuso);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    NVImpostazioni imp = db.impostazioni();
+    imp.serverPort = QByteArray::number(proxy.porta());
+    const QByteArray cassa = db.nome().toLatin1() + ".venditacassa";
+    // Another workstation, at work before and after.
+    auto altra = db.altraPostazione(QByteArray(), ".fatture");
+    QVERIFY(altra);
+    const QString idAltra = idSessione(*altra);
+
+    // This workstation takes the till, and its link goes silent.
+    auto persa = std::make_unique<NVConnessione>();
+    QVERIFY(persa->apri(imp));
+    QVERIFY(persa->invia("SELECT GET_LOCK(" + sqlValore(cassa).toUtf8() + ",0)"));
+    persa->scartaRisultato();
+    const QString idPersa = statoSessione(db, cassa);
+    const QByteArray marcatore = persa->marcatore();
+    proxy.silenzia();
+    persa->abbandona();
+    proxy.riprendi();
+    QVERIFY(fileLasciate().contains(marcatore));
+    QCOMPARE(statoSessione(db, marcatore), idPersa);
+    std::unique_ptr<NVConnessione> dopo;
+    if (fantasma == FinitoConRiavvio) {
+        // The restart ends the session; the server's numbers are handed
+        // anew to other workstations.
+        QVERIFY(db.esegui("KILL " + idPersa.toLatin1()));
+        QTRY_COMPARE(statoSessione(db, cassa), QString("libero"));
+        dopo = db.altraPostazione(QByteArray(), ".venditacassa");
+        QVERIFY(dopo);
+    }
+    if (fantasma == DaUnaVitaPrecedente) {
+        // A new run of the program knows only what the earlier one wrote.
+        const QByteArray scritto = fileLasciate();
+        QFile::remove(QString::fromLatin1(NVAbbandonate::nomeFile));
+        QFile file(QString::fromLatin1(NVAbbandonate::nomeFile));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(scritto);
+    }
+
+    NVConnessione nuova;
+    QVERIFY(nuova.apri(imp));
+    QCOMPARE(statoSessione(db, marcatore) == QLatin1String("libero"), chiuso || fantasma == FinitoConRiavvio);
+    if (chiuso)
+        QCOMPARE(statoSessione(db, cassa), QString("libero"));
+    QVERIFY(!fileLasciate().contains(marcatore));
+    // Every other workstation's session lives on, with what it holds.
+    QVERIFY(altra->invia("SELECT 1"));
+    altra->scartaRisultato();
+    QCOMPARE(statoSessione(db, db.nome().toLatin1() + ".fatture"), idAltra);
+    if (dopo) {
+        QVERIFY(dopo->invia("SELECT 1"));
+        dopo->scartaRisultato();
+        QVERIFY(statoSessione(db, cassa) != QLatin1String("libero"));
+    }
+}
+
+// Giving back what a use took, or resetting the session, keeps the marker.
+void TstNVRete::markerOutlivesGiveBack()
+{
+    NVTestDb db;
+    NVConnessione conn;
+    QVERIFY(conn.apri(db.impostazioni()));
+    const QString id = idSessione(conn);
+    QCOMPARE(statoSessione(db, conn.marcatore()), id);
+    QVERIFY(conn.invia("SELECT GET_LOCK('x',0)"));
+    conn.scartaRisultato();
+    QVERIFY(conn.rilasciaLock());
+    QCOMPARE(statoSessione(db, "x"), QString("libero"));
+    QCOMPARE(statoSessione(db, conn.marcatore()), id);
+    QVERIFY(conn.azzera());
+    QCOMPARE(statoSessione(db, conn.marcatore()), id);
+}
+
+// The kept connection is asked whether it still answers only after it has
+// been idle for a while: within a busy sale, statements follow each other
+// without a ping between.
+void TstNVRete::idleConnectionIsPingedOnce()
+{
+    NVTestDb db;
+    NVRiserva::svuota();
+    FintoModale modale;
+    NVsql sql(nullptr);
+    const char* ping = "SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME='COM_DO'";
+    const QString primo = sql.query(ping).primoCampo();
+    QCOMPARE(sql.query(ping).primoCampo(), primo);
+    QTest::qWait((NVConnessione::secondiRiposo + 1) * 1000);
+    QCOMPARE(sql.query(ping).primoCampo(), QString::number(primo.toInt() + 1));
+    QVERIFY(modale.visti().isEmpty());
+}
+
+// The workstation was away while the server ended its sessions, and the
+// closes never reached it: the kept connections, one-shot and open, are
+// found stale by their ping and replaced without a word.
+void TstNVRete::returningWorkstationWorksAtOnce()
+{
+    NVTestDb db;
+    QVERIFY(db.esegui("CREATE TABLE t (id INT)"));
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    NVRiserva::svuota();
+    FintoModale modale;
+    NVsql sql(nullptr);
+    QVERIFY(sql.query("SELECT 1"));
+    QVERIFY(sql.connetti());
+    QVERIFY(sql.prendiSezione(".fatture"));
+    sql.disconnetti();
+    auto altra = db.altraPostazione(QByteArray(), ".scadenze");
+    QVERIFY(altra);
+
+    proxy.silenzia();
+    for (const QString& id :
+         db.righe("SELECT ID FROM information_schema.PROCESSLIST WHERE DB='" + db.nome().toLatin1() +
+                  "' AND ID<>CONNECTION_ID() AND ID<>" + idSessione(*altra).toLatin1()))
+        QVERIFY(db.esegui("KILL " + id.toLatin1()));
+    QTest::qWait((NVConnessione::secondiRiposo + 1) * 1000);
+    proxy.riprendiDopoAssenza();
+
+    QElapsedTimer orologio;
+    orologio.start();
+    QVERIFY(sql.esegui("INSERT INTO t VALUES (1)"));
+    QVERIFY(sql.connetti());
+    QVERIFY(sql.prendiSezione(".fatture"));
+    QVERIFY(sql.eseguiConn("INSERT INTO t VALUES (2)"));
+    sql.disconnetti();
+    qInfo("first action back: %lld ms", orologio.elapsed());
+    QVERIFY(modale.visti().isEmpty());
+    QCOMPARE(db.righe("SELECT id FROM t ORDER BY id"), (QStringList{"1", "2"}));
+    QVERIFY(altra->invia("SELECT 1"));
+}
+
+// The server's answer to a statement on a session it had ended: the
+// statement never ran, and may go again on a new connection.
+void TstNVRete::killedSessionStatementDidNotRun()
+{
+    NVTestDb db;
+    QVERIFY(db.esegui("CREATE TABLE t (id INT)"));
+    NVConnessione conn;
+    QVERIFY(conn.apri(db.impostazioni()));
+    QVERIFY(db.esegui("KILL " + idSessione(conn).toLatin1()));
+    QTest::qWait(200);
+    QVERIFY(!conn.isViva());
+    QVERIFY(!conn.invia("INSERT INTO t VALUES (1)"));
+    QVERIFY(!conn.isEsitoIgnoto());
+    QVERIFY(!NVConnessione::isServerMuto());
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM t"), QString("0"));
+}
+
+// A workstation that vanishes in the middle of a sale, holding a table
+// lock, or inside a transaction: the server ends its session within the
+// bound and another till sells.
+void TstNVRete::deadSessionFreesTheShop_data()
+{
+    QTest::addColumn<QStringList>("istruzioni");
+    QTest::newRow("sale: table lock") << QStringList{"LOCK TABLES t WRITE"};
+    QTest::newRow("save: table lock, autocommit off") << QStringList{"SET autocommit=0", "LOCK TABLES t WRITE"};
+    QTest::newRow("transaction holding a row") << QStringList{"START TRANSACTION", "UPDATE t SET v=1"};
+    QTest::newRow("section held, then a table lock")
+        << QStringList{"SELECT GET_LOCK('%1.articoli',0)", "LOCK TABLES t WRITE"};
+}
+
+void TstNVRete::deadSessionFreesTheShop()
+{
+    QFETCH(QStringList, istruzioni);
+    NVTestDb db;
+    QVERIFY(db.esegui("CREATE TABLE t (id INT PRIMARY KEY, v INT) ENGINE=InnoDB"));
+    QVERIFY(db.esegui("INSERT INTO t VALUES (1,0)"));
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    NVRiserva::svuota();
+    FintoModale modale;
+    NVsql cassa(nullptr);
+    QVERIFY(cassa.connetti());
+    for (const QString& istruzione : istruzioni)
+        QVERIFY(cassa.eseguiConn(QString(istruzione).replace("%1", cassa.getDbName())));
+
+    proxy.silenzia();
+    auto altra = db.altraPostazione();
+    QElapsedTimer orologio;
+    orologio.start();
+    bool venduto = false;
+    while (!venduto && orologio.elapsed() < 2 * limiteSessioneMorta)
+        venduto = altra->invia("UPDATE t SET v=2 WHERE id=1");
+    const qint64 attesa = orologio.elapsed();
+    qInfo("the other till sold after %lld ms", attesa);
+    QVERIFY(venduto);
+    QVERIFY2(attesa < limiteSessioneMorta, qPrintable(QString::number(attesa)));
+    proxy.riprendi();
+}
+
+// A form open for long holds its section all along: the server's short
+// idle bound is not for a connection that holds lasting named locks.
+void TstNVRete::idleFormKeepsItsSection()
+{
+    NVTestDb db;
+    FintoModale modale;
+    NVsql sql(nullptr);
+    QVERIFY(sql.connetti());
+    QVERIFY(sql.prendiSezione(".fatture"));
+    const QString id = sql.queryConn("SELECT CONNECTION_ID()").primoCampo();
+    QTest::qWait((NVConnessione::secondiInattivita + 3) * 1000);
+    QCOMPARE(statoSessione(db, db.nome().toLatin1() + ".fatture"), id);
+    QVERIFY(sql.isViva());
+    sql.disconnetti();
 }
 
 QTEST_MAIN(TstNVRete)

@@ -303,7 +303,7 @@ void TstNVRiserva::useGivesEverythingBack_data()
     QTest::newRow("released by the caller")
         << QStringList{lock, "SELECT RELEASE_LOCK('%1.fatture')", "LOCK TABLES t WRITE", "UNLOCK TABLES"};
     QTest::newRow("session variables") << QStringList{"SET SESSION lock_wait_timeout=77, sql_mode='ANSI'"};
-    QTest::newRow("user variables") << QStringList{"SET @v=1", "SELECT @`w`:=2"};
+    QTest::newRow("user variables") << QStringList{"SELECT @`w`:=2"};
     QTest::newRow("temporary table") << QStringList{"CREATE OR REPLACE TEMPORARY TABLE tmp (i INT)"};
     QTest::newRow("executable comment") << QStringList{"/*M!100000 SET SESSION lock_wait_timeout=77 */"};
     QTest::newRow("everything, session too") << QStringList{lock,

@@ -36,10 +36,11 @@ struct Verso {
 };
 
 struct Coppia {
-    Verso versoServer;   // client -> server
-    Verso versoCliente;  // server -> client
-    bool orfana = false; // the client is gone; the server end stays open, unheard
-    bool muta = false;   // the server's answers are dropped
+    Verso versoServer;    // client -> server
+    Verso versoCliente;   // server -> client
+    bool orfana = false;  // the client is gone; the server end stays open, unheard
+    bool muta = false;    // the server's answers are dropped
+    bool perduta = false; // the server forgot it; the client end is reset when it sends
 };
 
 void nonBloccante(int s)
@@ -98,6 +99,7 @@ struct NVProxy::Stato {
     bool silenzio = false;
     bool silenziare = false;
     bool riprendere = false;
+    bool assenza = false;
     bool fermare = false;
     int aperte = 0;
     // The statement whose answer is to be lost, and what follows it.
@@ -113,6 +115,7 @@ struct NVProxy::Stato {
     void dopoSilenzio();
     void cercaFrammento(Coppia& c, size_t giaInCoda);
     void dopoConsegna();
+    void dopoAssenza();
 };
 
 NVProxy::NVProxy(const std::string& host, int porta, std::chrono::milliseconds ritardo) : stato(new Stato)
@@ -144,7 +147,7 @@ NVProxy::~NVProxy()
     for (Coppia& c : stato->coppie) {
         if (c.versoServer.da >= 0)
             chiudiBrusco(c.versoServer.da);
-        if (c.versoServer.a >= 0)
+        if (c.versoServer.a >= 0 && !c.perduta)
             close(c.versoServer.a);
     }
     close(stato->ascolto);
@@ -211,6 +214,14 @@ void NVProxy::Stato::dopoConsegna()
     }
     if (azione)
         azione();
+}
+
+void NVProxy::riprendiDopoAssenza()
+{
+    std::unique_lock<std::mutex> g(stato->mutex);
+    stato->riprendere = true;
+    stato->assenza = true;
+    stato->cambiato.wait(g, [this] { return !stato->riprendere; });
 }
 
 int NVProxy::connessioni() const
@@ -313,6 +324,23 @@ void NVProxy::Stato::dopoSilenzio()
     }
 }
 
+// Connections whose server end closed during the absence are forgotten
+// there: nothing of that close reaches the client.
+void NVProxy::Stato::dopoAssenza()
+{
+    for (Coppia& c : coppie) {
+        pollfd p{c.versoCliente.da, POLLRDHUP, 0};
+        if (c.orfana || poll(&p, 1, 0) <= 0)
+            continue;
+        chiudiBrusco(c.versoCliente.da);
+        c.versoCliente.da = -1;
+        c.versoCliente.finito = true;
+        c.versoCliente.coda.clear();
+        c.versoServer.coda.clear();
+        c.perduta = true;
+    }
+}
+
 void NVProxy::ciclo()
 {
     Stato& s = *stato;
@@ -329,6 +357,9 @@ void NVProxy::ciclo()
             }
             if (s.riprendere) {
                 s.dopoSilenzio();
+                if (s.assenza)
+                    s.dopoAssenza();
+                s.assenza = false;
                 s.silenzio = false;
                 s.riprendere = false;
                 s.cambiato.notify_all();
@@ -346,13 +377,23 @@ void NVProxy::ciclo()
         for (Coppia& c : s.coppie) {
             if (!c.orfana && !c.versoServer.finito)
                 attese.push_back({c.versoServer.da, POLLIN, 0});
-            if (!c.versoCliente.finito)
+            if (!c.versoCliente.finito && !c.perduta)
                 attese.push_back({c.versoCliente.da, POLLIN, 0});
         }
         poll(attese.data(), attese.size(), s.attesa());
         s.accetta();
         for (auto it = s.coppie.begin(); it != s.coppie.end();) {
             Coppia& c = *it;
+            if (c.perduta) {
+                // Whatever the client sends meets a reset.
+                if (!s.leggi(c.versoServer) || !c.versoServer.coda.empty()) {
+                    chiudiBrusco(c.versoServer.da);
+                    it = s.coppie.erase(it);
+                } else {
+                    ++it;
+                }
+                continue;
+            }
             bool viva = true;
             const bool giaMuta = c.muta;
             if (!c.orfana) {

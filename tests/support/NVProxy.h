@@ -32,6 +32,12 @@ public:
     // The link goes silent / comes back.
     void silenzia();
     void riprendi();
+    // The link comes back after a long absence: the server has meanwhile
+    // ended the sessions it saw silent (keepalive, KILL) and forgotten them,
+    // and their close never reached the client. The client learns it only
+    // when it next sends on such a connection: the server's end answers with
+    // a reset.
+    void riprendiDopoAssenza();
     // Connections whose client end is open.
     int connessioni() const;
     // The next statement whose text holds `frammento` reaches the server,

@@ -344,9 +344,11 @@ void TstNVAttese::tabellaDiUnAltro()
     }
 }
 
-// The till stays taken from the sale dialog through the sale's UPDATE: while
-// the sale waits on the table another workstation holds, no other counter can
-// sell; once the table is free the sale goes through and the till is given back.
+// The till stays taken from the sale dialog through the sale's UPDATE: the
+// other workstation reads the till while the sale waits to lock the pieces
+// for its UPDATE, the last step before it (its read lock lets the sale read
+// the piece and reach that step); once the table is free the sale goes
+// through and the till is given back.
 void TstNVAttese::cassaTenutaFinoAllaVendita()
 {
     NVTestDb db;
@@ -356,18 +358,21 @@ void TstNVAttese::cassaTenutaFinoAllaVendita()
     Postazione p(modale);
     auto altra = db.altraPostazione();
     const QByteArray cassa = "SELECT IS_FREE_LOCK('" + db.nome().toLatin1() + ".venditacassa')";
-    QString cassaDuranteAttesa;
-    // The other workstation: once the sale waits on its table, it reads the
-    // till, then lets the table go.
+    QString cassaDuranteAttesa = "la vendita non ha atteso il blocco per scrivere";
     std::thread osservatore([&] {
         const QByteArray attesa = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='" +
-                                  db.nome().toLatin1() + "' AND STATE LIKE 'Waiting for table%'";
-        for (int i = 0; i < 400 && db.valore(attesa) == "0"; ++i)
+                                  db.nome().toLatin1() +
+                                  "' AND STATE LIKE 'Waiting for table%' AND INFO LIKE 'LOCK TABLES articoli WRITE%'";
+        for (int i = 0; i < 400; ++i) {
+            if (db.valore(attesa) == "1") {
+                cassaDuranteAttesa = db.valore(cassa);
+                break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        cassaDuranteAttesa = db.valore(cassa);
+        }
         altra->invia("UNLOCK TABLES");
     });
-    QVERIFY(altra->invia("LOCK TABLES articoli WRITE"));
+    QVERIFY(altra->invia("LOCK TABLES articoli READ"));
     modale.svuota();
     p.agisci(VenditaRapida, true);
     osservatore.join();

@@ -34,7 +34,9 @@
 namespace {
 
 const QDateTime ora(QDate(2026, 12, 14), QTime(10, 0, 0));
-constexpr qint64 limite = 30000;
+// The one bound of an action on a silent server: NVConnessione::secondiRisposta,
+// with a margin.
+constexpr qint64 limite = 13000;
 
 // A shop at work: pieces 1 and 3 in stock, invoice 5 and D.D.T. 4 of 2026.
 void popola(NVTestDb& db)
@@ -62,7 +64,7 @@ QString titolare(const NVTestDb& db, const char* suffisso)
 }
 
 enum Modulo { Fattura, Bolla, Scadenza };
-enum Azione { Elenco, Cassa, Salvataggio, Apertura, NuovaRiga };
+enum Azione { Elenco, Cassa, Salvataggio, Apertura, NuovaRiga, AggiuntaRighe };
 enum Guasto { Silenzio, Arresto };
 
 struct Postazione : NVPostazione {
@@ -120,11 +122,12 @@ struct Postazione : NVPostazione {
         return false;
     }
 
-    // A quick sale of piece 1; `durante` runs while the sale dialog is open.
-    void vendi(const std::function<void()>& durante)
+    // A quick sale of a piece, 1 unless said; `durante` runs while the sale
+    // dialog is open.
+    void vendi(const std::function<void()>& durante, const QString& codice = "1")
     {
-        modale.rispondi([](QDialog* d) {
-            qobject_cast<NVDialogBCode*>(d)->setCodice("1");
+        modale.rispondi([codice](QDialog* d) {
+            qobject_cast<NVDialogBCode*>(d)->setCodice(codice);
             return int(QDialog::Accepted);
         });
         modale.rispondi([durante](QDialog*) {
@@ -176,6 +179,8 @@ private slots:
     void formSurvivesLostConnection();
     void lostServer_data();
     void lostServer();
+    void backAfterAbsence_data();
+    void backAfterAbsence();
 
 private:
     std::unique_ptr<NVServerPrivato> server;
@@ -326,8 +331,9 @@ void TstNVPerdita::lostServer()
         p.vendi(ferma);
         break;
     case Salvataggio:
+        // The section is asked of the server before the save's question.
         ferma();
-        p.salva(Fattura, true);
+        p.salva(Fattura, false);
         break;
     case Apertura:
         ferma();
@@ -337,8 +343,11 @@ void TstNVPerdita::lostServer()
         ferma();
         p.salva(Scadenza, true);
         break;
+    case AggiuntaRighe:
+        break;
     }
     const qint64 attesa = orologio.elapsed();
+    qInfo("message after %lld ms", attesa);
     QVERIFY2(attesa < limite, qPrintable(QString::number(attesa)));
     QVERIFY2(!modale.testi().isEmpty(), qPrintable(QStringLiteral("no message after %1 ms").arg(attesa)));
     QVERIFY2(messaggi.contains(modale.testi().last()), qPrintable(modale.testi().last()));
@@ -379,7 +388,103 @@ void TstNVPerdita::lostServer()
         QCOMPARE(modale.testi(), QStringList{messaggioSalvato(Scadenza)});
         QCOMPARE(db.valore(salvato(Scadenza)), QString("1"));
         break;
+    case AggiuntaRighe:
+        break;
     }
+}
+
+// A workstation away for long, while the server ended its sessions (its
+// keepalive, or a KILL) and their closes never reached it: its first action
+// back works with no box, every stale connection replaced without a word.
+// An open form whose section another workstation took meanwhile says so and
+// writes nothing. Another workstation's session lives through it all.
+void TstNVPerdita::backAfterAbsence_data()
+{
+    QTest::addColumn<int>("azione");
+    QTest::newRow("first quick sale") << int(Cassa);
+    QTest::newRow("first invoice list") << int(Elenco);
+    QTest::newRow("first save of an open invoice form") << int(Salvataggio);
+    QTest::newRow("new-invoice form") << int(Apertura);
+    QTest::newRow("add pieces, section taken meanwhile") << int(AggiuntaRighe);
+}
+
+void TstNVPerdita::backAfterAbsence()
+{
+    QFETCH(int, azione);
+    NVTestDb db;
+    db.installaFile();
+    popola(db);
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    NVRiserva::svuota();
+    FintoModale modale;
+    Postazione p(modale);
+    // At work: a sale, the invoice list, an open invoice form.
+    p.vendi([] {}, "3");
+    QCOMPARE(modale.testi().mid(2), QStringList{"Articolo scaricato!"});
+    p.finestra.visFatture();
+    if (azione == Salvataggio || azione == AggiuntaRighe)
+        p.apri(Fattura);
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("SELECT CONNECTION_ID()"));
+    const QString idAltra = altra->risultato().primoCampo();
+
+    // Away: the server ends every session of this workstation.
+    proxy.silenzia();
+    for (const QString& id : db.righe("SELECT ID FROM information_schema.PROCESSLIST WHERE DB='" +
+                                      db.nome().toLatin1() + "' AND ID<>CONNECTION_ID() AND ID<>" + idAltra.toLatin1()))
+        QVERIFY(db.esegui("KILL " + id.toLatin1()));
+    std::unique_ptr<NVConnessione> sezione;
+    if (azione == AggiuntaRighe) {
+        QTRY_COMPARE(titolare(db, ".fatture"), QString("<NULL>"));
+        sezione = db.altraPostazione(QByteArray(), ".fatture");
+        QVERIFY(sezione);
+    }
+    QTest::qWait((NVConnessione::secondiRiposo + 1) * 1000);
+    proxy.riprendiDopoAssenza();
+    const QStringList prima = archivio(db);
+
+    QCoreApplication::processEvents();
+    modale.svuota();
+    QElapsedTimer orologio;
+    orologio.start();
+    switch (Azione(azione)) {
+    case Cassa:
+        p.vendi([] {});
+        QCOMPARE(modale.testi().mid(2), QStringList{"Articolo scaricato!"});
+        QCOMPARE(db.valore("SELECT stato FROM articoli WHERE articoloID=1"), QString("1"));
+        break;
+    case Elenco:
+        p.finestra.visFatture();
+        QVERIFY(modale.visti().isEmpty());
+        QCOMPARE(p.griglia->tabella->rowCount(), 1);
+        break;
+    case Salvataggio:
+        p.salva(Fattura, true);
+        QCOMPARE(modale.testi().mid(1), QStringList{"Nuova fattura inserita"});
+        QCOMPARE(db.valore(salvato(Fattura)), QString("5,6"));
+        break;
+    case Apertura:
+        p.finestra.addFattura();
+        QVERIFY(modale.visti().isEmpty());
+        QVERIFY(p.fattura->isVisible());
+        break;
+    case AggiuntaRighe:
+        p.fattura->pulsanteAggiungi->click();
+        QCOMPARE(modale.testi(),
+                 QStringList{"Mentre la connessione al database era interrotta un'altra postazione ha preso questa "
+                             "sezione.\nQuanto hai scritto resta nel modulo: riprova quando l'altra postazione "
+                             "l'avrà lasciata."});
+        QCOMPARE(archivio(db), prima);
+        QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE fatturato<>0"), QString("0"));
+        QVERIFY(p.modulo(Fattura));
+        break;
+    case NuovaRiga:
+        break;
+    }
+    qInfo("first action back: %lld ms", orologio.elapsed());
+    QVERIFY(altra->invia("SELECT 1"));
+    altra->scartaRisultato();
 }
 
 QTEST_MAIN(TstNVPerdita)
