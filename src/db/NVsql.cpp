@@ -209,6 +209,7 @@ void NVsql::suAperta(const NVIstruzione::Effetti& effetti, const std::function<v
 void NVsql::azzera()
 {
     guasto = Guasto::nessuno;
+    rispostaPersa = false;
     esitoIgnoto = false;
 }
 
@@ -233,7 +234,8 @@ int NVsql::codice() const
 void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
 {
     erroreServer = conn.erroreServer();
-    esitoIgnoto = conn.isEsitoIgnoto() && scritturaIgnota(conn, istruzione);
+    rispostaPersa = conn.isEsitoIgnoto();
+    esitoIgnoto = rispostaPersa && scritturaIgnota(conn, istruzione);
     sessioneIgnota = conn.idSessione();
     if (conn.isPiena())
         guasto = Guasto::pieno;
@@ -647,7 +649,7 @@ NVEsito::Verdetto NVsql::scrivi(NVEsito& esito, const QString& istruzione, bool 
         esito.nuova();
         return NVEsito::Verdetto::fatta;
     }
-    if (!isEsitoIgnoto()) {
+    if (!isScritturaIgnota()) {
         esito.nuova();
         riportaErrore();
         return NVEsito::Verdetto::nonFatta;

@@ -131,7 +131,7 @@ void NVScarico::vendi(const QString& chiave, const QString& prezzoListino, bool 
     if (!sqlTabelle->isOccupato() && !sqlTabelle->isErrore(1))
         sqlTabelle->rawEseguiConn(vendita, false);
     const bool eseguita = sqlTabelle->isErrore(0);
-    const bool ignota = sqlTabelle->isEsitoIgnoto();
+    const bool ignota = sqlTabelle->isScritturaIgnota();
     const int righe = sqlTabelle->getRighe();
     // Read before UNLOCK TABLES replaces it; shown once the table is free.
     const QString errore = sqlTabelle->messaggioErrore();
