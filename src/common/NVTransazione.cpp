@@ -29,9 +29,8 @@ bool NVTransazione::esegui(const QString& istruzione, bool id)
     if (!ok())
         return false;
     conn->rawEseguiConn(istruzione.toUtf8().toStdString(), id);
-    // Before the COMMIT a lost answer leaves nothing: the session is rolled back.
     if (!conn->isErrore(0))
-        errore = conn->isEsitoIgnoto() ? NVsql::messaggioServerPerso() : conn->messaggioErrore();
+        errore = conn->messaggioErrore();
     return ok();
 }
 
@@ -71,7 +70,7 @@ bool NVTransazione::chiudi()
     const bool fatta = ok();
     if (fatta) {
         conn->rawEseguiConn("COMMIT", false);
-        if (conn->isEsitoIgnoto())
+        if (conn->isScritturaIgnota())
             commitIgnoto();
         else if (!conn->isErrore(0))
             errore = conn->messaggioErrore();

@@ -231,6 +231,7 @@ void NVsql::suAperta(const NVIstruzione::Effetti& effetti, const std::function<v
 void NVsql::azzera()
 {
     guasto = Guasto::nessuno;
+    rispostaPersa = false;
     esitoIgnoto = false;
 }
 
@@ -257,7 +258,8 @@ void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
     erroreServer = conn.erroreServer();
     codiceServer = conn.codiceErrore();
     senzaRisposta = conn.isSenzaRisposta();
-    esitoIgnoto = conn.isEsitoIgnoto() && scritturaIgnota(conn, istruzione);
+    rispostaPersa = conn.isEsitoIgnoto();
+    esitoIgnoto = rispostaPersa && scritturaIgnota(conn, istruzione);
     sessioneIgnota = conn.idSessione();
     if (conn.isPiena())
         guasto = Guasto::pieno;
@@ -694,7 +696,7 @@ NVEsito::Verdetto NVsql::scrivi(NVEsito& esito, const QString& istruzione, bool 
         esito.nuova();
         return NVEsito::Verdetto::fatta;
     }
-    if (!isEsitoIgnoto()) {
+    if (!isScritturaIgnota()) {
         esito.nuova();
         riportaErrore();
         return NVEsito::Verdetto::nonFatta;

@@ -58,10 +58,13 @@ public:
     // True when the last operation could not connect because the server, or
     // the account, has reached its maximum number of connections.
     bool isPieno() const { return guasto == Guasto::pieno; }
-    // True when the last operation's write (an INSERT, UPDATE, DELETE or
-    // COMMIT) reached the server and its answer never came: it may have
-    // happened. The session that sent it is sessioneEsitoIgnoto().
-    bool isEsitoIgnoto() const { return guasto == Guasto::persa && esitoIgnoto; }
+    // True when the last operation's statement reached the server and the
+    // connection was lost before its answer came.
+    bool isEsitoIgnoto() const { return guasto == Guasto::persa && rispostaPersa; }
+    // True when that statement was a write that may have happened: a COMMIT,
+    // or an INSERT, UPDATE, DELETE or REPLACE outside a transaction. The
+    // session that sent it is sessioneEsitoIgnoto().
+    bool isScritturaIgnota() const { return guasto == Guasto::persa && esitoIgnoto; }
     quint64 sessioneEsitoIgnoto() const { return sessioneIgnota; }
 
     // The outcome of `esito`'s write left pending, read on a connection of
@@ -232,6 +235,7 @@ private:
     unsigned int codiceServer = 0;
     bool senzaRisposta = false;
     Guasto guasto = Guasto::nessuno;
+    bool rispostaPersa = false;
     bool esitoIgnoto = false;
     quint64 sessioneIgnota = 0;
     // The statement that marks the row a one-shot INSERT writes, in its

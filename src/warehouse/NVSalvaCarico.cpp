@@ -45,7 +45,7 @@ bool NVSalvaCarico::conferma()
         return false;
     if (esegui(QStringLiteral("COMMIT")))
         return true;
-    if (!esito || !sql->isEsitoIgnoto())
+    if (!esito || !sql->isScritturaIgnota())
         return false;
     esito->sospendi(sql->sessioneEsitoIgnoto());
     switch (sql->verifica(*esito)) {

@@ -126,7 +126,7 @@ void NVScarico::vendi(const QString& chiave, const QString& prezzoListino, bool 
         return;
     sqlTabelle->rawEseguiConn(vendita, false);
     const bool eseguita = sqlTabelle->isErrore(0);
-    const bool ignota = sqlTabelle->isEsitoIgnoto();
+    const bool ignota = sqlTabelle->isScritturaIgnota();
     const int righe = sqlTabelle->getRighe();
     const QString errore = sqlTabelle->messaggioErrore();
     if (ignota)
