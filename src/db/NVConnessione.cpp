@@ -140,7 +140,9 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb, unsigned int ris
     server = imp.serverAddr + ':' + imp.serverPort;
     limiteRisposta = risposta;
     ultimoUso = Orologio::now();
+    // The server answers again: the rest of the action may use it.
     muto = false;
+    sospese = false;
     chiudiAbbandonate();
     return isAperta();
 }

@@ -657,7 +657,7 @@ NVEsito::Verdetto NVsql::verifica(NVEsito& esito)
 {
     const NVCursoreOccupato occupato;
     NVConnessione conn;
-    if (!conn.apri(imp))
+    if (!conn.apriNellAzione(imp))
         return NVEsito::Verdetto::ignota;
     NVRisultato r = conn.invia(esito.istruzioneVerifica().toUtf8()) ? conn.risultato() : NVRisultato();
     const bool letta = r && r.prossima();

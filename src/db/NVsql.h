@@ -68,8 +68,8 @@ public:
     quint64 sessioneEsitoIgnoto() const { return sessioneIgnota; }
 
     // The outcome of `esito`'s write left pending, read on a connection of
-    // its own: ignota while the server is silent or the session that sent
-    // it is still there. Silent.
+    // its own: ignota while the server is silent (or was found silent earlier
+    // in this action) or the session that sent it is still there. Silent.
     NVEsito::Verdetto verifica(NVEsito& esito);
     // Before a write of the action `esito`: giaFatta when its earlier write,
     // left pending, is found done (it must not be sent again), ignota while

@@ -229,17 +229,12 @@ void TstNVEsito::rispostaPersa()
         ferma = [this] { server->ferma(); };
     proxy.perdiRisposta(c.frammento, g == Silenzio, ferma);
     modale.svuota();
-    if (g != RispostaPersa)
-        modale.attendiErrore();
+    modale.attendiErrore();
     p.esegui(a, true);
     QVERIFY(proxy.rispostaPersa());
-    QVERIFY(!modale.testi().isEmpty());
-    if (g == RispostaPersa) {
-        // The server answers: the write is looked up at once.
-        QCOMPARE(modale.testi().last(), c.scritto);
-        QCOMPARE(db.valore(c.conteggio), QString("1"));
-        return;
-    }
+    // A statement whose answer never came is all this end knows, whatever
+    // happened beyond it: the action tries no other connection within its
+    // bound, and says that the outcome is not known yet.
     QCOMPARE(modale.testi().last(), c.ignoto);
     riprendi.dismiss();
     proxy.riprendi();
