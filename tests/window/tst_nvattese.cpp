@@ -345,10 +345,10 @@ void TstNVAttese::tabellaDiUnAltro()
 }
 
 // The till stays taken from the sale dialog through the sale's UPDATE: the
-// other workstation reads the till while the sale waits to lock the pieces
-// for its UPDATE, the last step before it (its read lock lets the sale read
-// the piece and reach that step); once the table is free the sale goes
-// through and the till is given back.
+// other workstation reads the till while the sale's UPDATE itself waits for
+// the pieces' table (its read lock lets the sale read the piece and reach
+// the UPDATE); once the table is free the sale goes through and the till is
+// given back.
 void TstNVAttese::cassaTenutaFinoAllaVendita()
 {
     NVTestDb db;
@@ -362,7 +362,7 @@ void TstNVAttese::cassaTenutaFinoAllaVendita()
     std::thread osservatore([&] {
         const QByteArray attesa = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='" +
                                   db.nome().toLatin1() +
-                                  "' AND STATE LIKE 'Waiting for table%' AND INFO LIKE 'LOCK TABLES articoli WRITE%'";
+                                  "' AND STATE LIKE 'Waiting for table%' AND INFO LIKE 'UPDATE articoli %'";
         for (int i = 0; i < 400; ++i) {
             if (db.valore(attesa) == "1") {
                 cassaDuranteAttesa = db.valore(cassa);
