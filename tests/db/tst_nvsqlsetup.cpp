@@ -4,11 +4,26 @@
 #include "NVUtentePieno.h"
 #include "NVsql.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
 namespace {
+
+// The server counts out the connection testServer closed a moment after the
+// client: until then the account's one connection is still taken. Tries
+// testDb again for at most 5 s (each try connects, so no QTRY here).
+bool testDbAppenaLibero(NVsql& sql)
+{
+    QDeadlineTimer scadenza(5000);
+    bool aperto = sql.testDb();
+    while (!aperto && !scadenza.hasExpired()) {
+        QTest::qWait(20);
+        aperto = sql.testDb();
+    }
+    return aperto;
+}
 
 void scriviScript(const QByteArray& testo)
 {
@@ -126,7 +141,7 @@ void TstNVsqlSetup::fullServerTold()
     utente.libera();
     if (pieno) {
         QVERIFY(sql.testServer());
-        QVERIFY(sql.testDb());
+        QVERIFY(testDbAppenaLibero(sql));
         QVERIFY(!sql.isPieno());
     }
     QVERIFY(modale.visti().isEmpty());
