@@ -8,12 +8,13 @@ bash tools/deps.sh
 inizio=$SECONDS
 bash tools/build.sh
 costruito=$SECONDS
-# Each test program takes one of the machine's processors; the few that
-# only wait out the server's bounds (5 of them) run beside the others.
+# Each test program takes one of the machine's processors; those that only
+# wait out the server's bounds (label "waits") run beside the others.
 processori=$(nproc)
+attese=$(cd build && ctest -N -L '^waits$' -FA '.*' | grep -c 'Test *#' || true)
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}]}]}\n' "$processori" \
     >build/processori.json
 esito=0
-(cd build && ctest --output-on-failure -j$((processori + 5)) --resource-spec-file processori.json) || esito=$?
+(cd build && ctest --output-on-failure -j$((processori + attese)) --resource-spec-file processori.json) || esito=$?
 echo "Wall time: build $((costruito - inizio)) s, tests $((SECONDS - costruito)) s"
 exit "$esito"
