@@ -93,15 +93,7 @@ void NVTransazione::commitIgnoto()
         return;
     }
     esito->sospendi(conn->sessioneEsitoIgnoto());
-    switch (conn->verifica(*esito)) {
-    case NVEsito::Verdetto::fatta:
-    case NVEsito::Verdetto::giaFatta:
-        break;
-    case NVEsito::Verdetto::nonFatta:
-        errore = NVEsito::messaggioNonFatta();
-        break;
-    case NVEsito::Verdetto::ignota:
-        errore = NVEsito::messaggioIgnoto();
-        break;
-    }
+    const QString messaggio = NVEsito::messaggioVerifica(conn->verifica(*esito));
+    if (!messaggio.isEmpty())
+        errore = messaggio;
 }

@@ -142,6 +142,20 @@ QString NVEsito::messaggioNonFatta()
                     "scritto.\nRiprova tra qualche istante.");
 }
 
+QString NVEsito::messaggioVerifica(Verdetto verdetto)
+{
+    switch (verdetto) {
+    case Verdetto::fatta:
+    case Verdetto::giaFatta:
+        break;
+    case Verdetto::nonFatta:
+        return messaggioNonFatta();
+    case Verdetto::ignota:
+        return messaggioIgnoto();
+    }
+    return QString();
+}
+
 QString NVEsito::notaGiaFatta()
 {
     return tradotto("Il salvataggio precedente, rimasto senza risposta, era già avvenuto: non è stato ripetuto.");

@@ -64,6 +64,9 @@ public:
     // The same of a write that carries no token.
     static QString messaggioOperazioneIgnota();
     static QString messaggioNonFatta();
+    // What a save looked up after a lost answer tells: nothing when it was
+    // done, else that it was not done or is not known yet.
+    static QString messaggioVerifica(Verdetto verdetto);
     static QString notaGiaFatta();
     // An edit refused because another workstation saved the record since
     // it was loaded.

@@ -48,18 +48,8 @@ bool NVSalvaCarico::conferma()
     if (!esito || !sql->isScritturaIgnota())
         return false;
     esito->sospendi(sql->sessioneEsitoIgnoto());
-    switch (sql->verifica(*esito)) {
-    case NVEsito::Verdetto::fatta:
-    case NVEsito::Verdetto::giaFatta:
-        return true;
-    case NVEsito::Verdetto::nonFatta:
-        errore = NVEsito::messaggioNonFatta();
-        break;
-    case NVEsito::Verdetto::ignota:
-        errore = NVEsito::messaggioIgnoto();
-        break;
-    }
-    return false;
+    errore = NVEsito::messaggioVerifica(sql->verifica(*esito));
+    return errore.isEmpty();
 }
 
 bool NVSalvaCarico::esegui(const QString& istruzione)
