@@ -26,10 +26,39 @@ QString NVDenaro::testo(qint64 centesimi)
     return QString::asprintf("%s%lld.%02lld", centesimi < 0 ? "-" : "", assoluto / 100, assoluto % 100);
 }
 
+namespace {
+
+// numeratore / denominatore (denominatore > 0), half away from zero.
+qint64 arrotondato(qint64 numeratore, qint64 denominatore)
+{
+    const qint64 meta = denominatore / 2;
+    return numeratore < 0 ? -((-numeratore + meta) / denominatore) : (numeratore + meta) / denominatore;
+}
+
+} // namespace
+
 qint64 NVDenaro::percentuale(qint64 centesimi, int percento)
 {
-    const qint64 prodotto = centesimi * percento;
-    return prodotto < 0 ? -((-prodotto + 50) / 100) : (prodotto + 50) / 100;
+    return arrotondato(centesimi * percento, 100);
+}
+
+qint64 NVDenaro::scontato(qint64 centesimi, qint64 scontoCentesimi)
+{
+    return arrotondato(centesimi * (10000 - scontoCentesimi), 10000);
+}
+
+qint64 NVDenaro::sconto(qint64 listino, qint64 prezzo)
+{
+    if (listino == 0)
+        return 0;
+    const qint64 numeratore = (listino - prezzo) * 10000;
+    return listino > 0 ? arrotondato(numeratore, listino) : arrotondato(-numeratore, -listino);
+}
+
+qint64 NVDenaro::conPercentualeTroncata(qint64 centesimi, int percento)
+{
+    // Integer division cuts toward zero, as TRUNCATE does.
+    return centesimi * (100 + percento) / 100;
 }
 
 qint64 NVDenaro::dalServer(const char* testo, qsizetype lunghezza)
@@ -66,4 +95,9 @@ qint64 NVDenaro::dalServer(const QString& testo)
 QString NVDenaro::sqlPercentuale(const QString& importo, const QString& percento)
 {
     return QStringLiteral("ROUND(%1*%2/100,2)").arg(importo, percento);
+}
+
+QString NVDenaro::sqlConPercentualeTroncata(const QString& importo, const QString& percento)
+{
+    return QStringLiteral("TRUNCATE(%1+%1*%2/100,2)").arg(importo, percento);
 }

@@ -32,6 +32,18 @@ public:
 
     // `percento` per cent of an amount, rounded to the cent by the rule above.
     static qint64 percentuale(qint64 centesimi, int percento);
+    // An amount less a discount given in hundredths of a per cent (1000 is
+    // 10%), the result rounded to the cent once by the rule above: 49.75 at
+    // 10% is 44.775, so 44.78.
+    static qint64 scontato(qint64 centesimi, qint64 scontoCentesimi);
+    // The discount, in hundredths of a per cent, that takes `listino` to
+    // `prezzo`, rounded by the rule above; 0 when there is no list price.
+    static qint64 sconto(qint64 listino, qint64 prezzo);
+    // An amount with `percento` per cent added and the decimals beyond the
+    // cent cut off toward zero, as the server's TRUNCATE(x,2) does: 0.99 at
+    // 20% is 1.188, so 1.18. For a list's figure that is meant to be cut,
+    // never for a sum.
+    static qint64 conPercentualeTroncata(qint64 centesimi, int percento);
     // A DECIMAL as the server writes it, sums included, of any size: "1234.50",
     // "-0.05"; a NULL (empty text) or unreadable text is 0. Decimals beyond the
     // second are rounded by the rule above.
@@ -41,4 +53,7 @@ public:
     // percentage: "ROUND(prezzo*iva/100,2)". The server multiplies and divides
     // DECIMAL values exactly and ROUND rounds them half away from zero.
     static QString sqlPercentuale(const QString& importo, const QString& percento);
+    // conPercentualeTroncata() as an SQL expression:
+    // "TRUNCATE(prezzo+prezzo*iva/100,2)".
+    static QString sqlConPercentualeTroncata(const QString& importo, const QString& percento);
 };

@@ -393,6 +393,13 @@ bool NVFattura::controllaDati()
                                      "personalizzata."));
         return true;
     }
+    return rigaRifiutata();
+}
+
+// The first extra row the save would refuse is selected and named, with the
+// reason; true when there is one.
+bool NVFattura::rigaRifiutata()
+{
     int codice = 0;
     int riga = 0;
     for (int r = 0; r < tabellaRighe->rowCount() && codice == 0; ++r) {
@@ -401,45 +408,38 @@ bool NVFattura::controllaDati()
             riga = r;
         }
     }
-    tabellaRighe->selectRow(riga);
     if (codice == 0) {
         tabellaRighe->clearSelection();
         return false;
     }
+    tabellaRighe->selectRow(riga);
     NVModale::mostra(msgInfo, messaggioRiga(codice, riga));
     return true;
 }
 
-// A unit price that is no amount names its row and says why, in the
-// reader's words.
+// Every refusal names its row and field; a unit price that is no amount says
+// why, in the reader's words.
 QString NVFattura::messaggioRiga(int codice, int riga) const
 {
     if (codice == 2)
         return NVNumero::rifiuto(tr("Riga %1, Prezzo unitario").arg(riga + 1), getCella(riga, colonnaPrezzo, QString()),
                                  2, 0.0, NVDenaro::massimo / 100.0);
+    const QHash<int, QString> campi{{1, tr("Descrizione")}, {2, tr("Prezzo unitario")}, {3, tr("IVA(%)")}};
     const QHash<int, QString> messaggi{{1, tr("Descrizione vuota, inserire la descrizione!")},
                                        {3, tr("Formato iva errato, correggere iva!")},
                                        {101, tr("Descrizione troppo lunga, massimo 255 caratteri!")},
                                        {102, tr("Prezzo troppo alto, massimo 50.000.000,00.\nCorreggere prezzo!")},
                                        {103, tr("L'IVA può essere massimo 100.\nCorreggere IVA!")}};
-    return messaggi.value(codice);
+    return tr("Riga %1, %2: ").arg(riga + 1).arg(campi.value(codice % 100)) + messaggi.value(codice);
 }
 
-// Totals that rest on a price the save would refuse say so at once: the
-// first such price of an extra row is named, its row selected. A price not
-// typed yet is left to the save.
+// The totals of the rows as they are, then the same check of every extra row
+// as the save's, with the same reason: a row the save would refuse (a price
+// or a VAT not typed yet included) is named at once, its row selected.
 void NVFattura::aggiornaTotali()
 {
     calcolaTotali();
-    for (int r = 0; r < tabellaRighe->rowCount(); ++r) {
-        if (!isExtra(r) || getCella(r, colonnaPrezzo, QString()).trimmed().isEmpty())
-            continue;
-        if (const int codice = controllaCella(r, colonnaPrezzo, 2, false, true)) {
-            tabellaRighe->selectRow(r);
-            NVModale::mostra(msgInfo, messaggioRiga(codice, r));
-            return;
-        }
-    }
+    rigaRifiutata();
 }
 
 // --- saving -------------------------------------------------------------------------------

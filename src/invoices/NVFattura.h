@@ -81,6 +81,7 @@ private:
     void aggiungiCelle(Tipo tipo, const QStringList& celle);
     bool isExtra(int riga) const;
     QList<NVTotaliFattura::Riga> righeDaSommare();
+    bool rigaRifiutata();
     QString rigaExtra(int riga, const QString& chiave, const QStringList& timbro) const;
     QSet<QString> extraSalvati(NVTransazione& t) const;
     void scriviExtra(NVTransazione& t, const QSet<QString>& salvati);

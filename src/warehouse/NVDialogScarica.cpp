@@ -89,19 +89,27 @@ void NVDialogScarica::setPrezzi(const QString& listino, const QString& sconto)
 void NVDialogScarica::aggiornaPrezzo()
 {
     daSeguire = false;
-    const double listino = NVVendita::numero(campoPrezzoListino->text());
-    if (listino == 0.0)
-        campoSconto->setText(NVVendita::dueDecimali(0.0));
-    if (const std::optional<double> sconto = NVVendita::letto(campoSconto->text()))
+    const qint64 listino = NVVendita::numero(campoPrezzoListino->text());
+    if (listino == 0)
+        campoSconto->setText(NVVendita::dueDecimali(0));
+    if (const std::optional<qint64> sconto = NVVendita::letto(campoSconto->text(), NVVendita::scontoLimite))
         campoPrezzoVendita->setText(NVVendita::dueDecimali(NVVendita::prezzoScontato(listino, *sconto)));
 }
 
+// A price that is the one the discount shown gives leaves that discount as
+// it is: the discount typed is the one sold at, not one worked back from the
+// rounded price (49.75 at 10% is 44.78, which would read as 9.99%).
 void NVDialogScarica::aggiornaSconto()
 {
     daSeguire = false;
-    const double listino = NVVendita::numero(campoPrezzoListino->text());
-    if (const std::optional<double> prezzo = NVVendita::letto(campoPrezzoVendita->text()))
-        campoSconto->setText(NVVendita::dueDecimali(NVVendita::scontoDaPrezzo(listino, *prezzo)));
+    const qint64 listino = NVVendita::numero(campoPrezzoListino->text());
+    const std::optional<qint64> prezzo = NVVendita::letto(campoPrezzoVendita->text());
+    if (!prezzo)
+        return;
+    const std::optional<qint64> sconto = NVVendita::letto(campoSconto->text(), NVVendita::scontoLimite);
+    if (sconto && NVVendita::prezzoScontato(listino, *sconto) == *prezzo)
+        return;
+    campoSconto->setText(NVVendita::dueDecimali(NVVendita::scontoDaPrezzo(listino, *prezzo)));
 }
 
 // A field typed and not left yet is followed first, so what is judged is

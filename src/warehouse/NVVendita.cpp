@@ -57,31 +57,29 @@ QString codiceStampato(const QString& chiave)
     return chiave.rightJustified(10, QLatin1Char('0'));
 }
 
-double numero(const QString& testo)
+qint64 numero(const QString& testo)
 {
-    return NVNumero::leggi(testo, 20, -1e300, 1e300).value_or(0.0);
+    return letto(testo).value_or(0);
 }
 
-std::optional<double> letto(const QString& testo)
+std::optional<qint64> letto(const QString& testo, qint64 limite)
 {
-    return NVNumero::leggi(testo, 2, -1e12, 1e12);
+    return NVNumero::centesimi(testo, -limite, limite);
 }
 
-QString dueDecimali(double valore)
+QString dueDecimali(qint64 centesimi)
 {
-    return QString::number(valore, 'f', 2);
+    return NVDenaro::testo(centesimi);
 }
 
-double prezzoScontato(double listino, double sconto)
+qint64 prezzoScontato(qint64 listino, qint64 sconto)
 {
-    return listino - (listino * sconto / 100.0);
+    return NVDenaro::scontato(listino, sconto);
 }
 
-double scontoDaPrezzo(double listino, double prezzo)
+qint64 scontoDaPrezzo(qint64 listino, qint64 prezzo)
 {
-    if (listino == 0.0)
-        return 0.0;
-    return 100.0 - (prezzo / listino) * 100.0;
+    return NVDenaro::sconto(listino, prezzo);
 }
 
 QString erroreVendita(const QString& prezzo, const QString& sconto, const QString& listino, Digitato digitato)

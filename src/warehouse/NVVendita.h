@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NVDenaro.h"
+
 #include <QString>
 #include <optional>
 
@@ -21,16 +23,25 @@ QString chiaveDaCodice(const QString& codice);
 // The key as printed and shown: left-padded with "0" to 10 digits.
 QString codiceStampato(const QString& chiave);
 
-// A typed number (comma or point), 0 when it is none.
-double numero(const QString& testo);
-// A typed amount or percentage with at most two decimals; empty when the
-// text is none, so that nothing is computed from what the user did not mean.
-std::optional<double> letto(const QString& testo);
-QString dueDecimali(double valore);
-// Sale price from list price and discount: L - L x S / 100.
-double prezzoScontato(double listino, double sconto);
-// Discount from list price and sale price: 100 - P / L x 100; 0 with a list price of 0.
-double scontoDaPrezzo(double listino, double prezzo);
+// The sale dialog's figures are whole hundredths: cents of a price,
+// hundredths of a per cent of a discount (1000 is 10%).
+//
+// A typed amount or discount (comma or point, at most two decimals) in
+// hundredths, 0 when it is none or beyond +/-50000000.
+qint64 numero(const QString& testo);
+// The same, empty when the text is none or beyond +/-`limite` hundredths, so
+// that nothing is computed from what the user did not mean.
+std::optional<qint64> letto(const QString& testo, qint64 limite = NVDenaro::massimo);
+// The widest discount the dialog works a price out of: beyond it the sale
+// refuses the discount anyway.
+constexpr qint64 scontoLimite = 999999;
+QString dueDecimali(qint64 centesimi);
+// Sale price from list price and discount, L - L x S / 100, rounded to the
+// cent once (NVDenaro::scontato).
+qint64 prezzoScontato(qint64 listino, qint64 sconto);
+// Discount from list price and sale price, 100 - P / L x 100, rounded to a
+// hundredth; 0 with a list price of 0.
+qint64 scontoDaPrezzo(qint64 listino, qint64 prezzo);
 
 // Which field of the sale dialog the user typed last; the other follows
 // from it.

@@ -318,29 +318,30 @@ void TstNVFattura::controlli_data()
                          const QString& messaggio) {
         QTest::newRow(nome) << descrizione << prezzo << iva << messaggio;
     };
-    const QString senzaDescrizione = "Descrizione vuota, inserire la descrizione!";
+    const QString senzaDescrizione = "Riga 3, Descrizione: Descrizione vuota, inserire la descrizione!";
     // the row checked is the form's third
     const auto prezzoErrato = [](const QString& motivo) -> QString {
         return "Riga 3, Prezzo unitario: " + motivo + ".";
     };
     const QString nonNumero = "\"%1\" non è un numero; scrivi ad esempio 1234,50 oppure 1.234,50";
     const QString fuori = "\"%1\" è fuori dai limiti (da 0,00 a 50.000.000,00)";
-    const QString ivaErrata = "Formato iva errato, correggere iva!";
+    const QString ivaErrata = "Riga 3, IVA(%): Formato iva errato, correggere iva!";
     riga("valid", "Riparazione", "10.50", "22", inserita);
     riga("comma", "Riparazione", "10,5", "22", inserita);
     riga("no description", "", "10", "22", senzaDescrizione);
     riga("blank description", "  ", "10", "22", senzaDescrizione);
     riga("255 characters", QString(255, 'd'), "10", "22", inserita);
-    riga("256 characters", QString(256, 'd'), "10", "22", "Descrizione troppo lunga, massimo 255 caratteri!");
+    riga("256 characters", QString(256, 'd'), "10", "22",
+         "Riga 3, Descrizione: Descrizione troppo lunga, massimo 255 caratteri!");
     riga("no price", "Riparazione", "", "22", prezzoErrato("manca il valore"));
     riga("negative price", "Riparazione", "-1", "22", prezzoErrato(fuori.arg("-1")));
     riga("three decimals", "Riparazione", "1,005", "22", prezzoErrato("\"1,005\" ha troppi decimali, al massimo 2"));
     riga("not a number", "Riparazione", "nan", "22", prezzoErrato(nonNumero.arg("nan")));
     riga("largest price", "Riparazione", "50000000", "22", inserita);
     riga("price too high", "Riparazione", "50000000.01", "22",
-         "Prezzo troppo alto, massimo 50.000.000,00.\nCorreggere prezzo!");
+         "Riga 3, Prezzo unitario: Prezzo troppo alto, massimo 50.000.000,00.\nCorreggere prezzo!");
     riga("VAT 100", "Riparazione", "10", "100", inserita);
-    riga("VAT 101", "Riparazione", "10", "101", "L'IVA può essere massimo 100.\nCorreggere IVA!");
+    riga("VAT 101", "Riparazione", "10", "101", "Riga 3, IVA(%): L'IVA può essere massimo 100.\nCorreggere IVA!");
     riga("VAT with decimals", "Riparazione", "10", "22.5", ivaErrata);
     riga("no VAT", "Riparazione", "10", "", ivaErrata);
     riga("price with thousands", "Riparazione", "1.234,50", "22", inserita);
@@ -396,30 +397,44 @@ void TstNVFattura::controlli()
                  scritto.value(prezzo, QString::number(prezzo.toDouble(), 'f', 2)) + "|" + iva);
 }
 
-// "Aggiorna totali" says why a custom row's price will not be saved, naming
-// the row, the field and the reason as the save does; a price not typed yet
-// is left to the save.
+// "Aggiorna totali" checks every custom row as the save does and says the
+// same reason, naming the row and the field, its row selected; the totals
+// are those of the rows as they are.
 void TstNVFattura::totaliConPrezzoRifiutato_data()
 {
+    QTest::addColumn<QString>("descrizione");
     QTest::addColumn<QString>("prezzo");
+    QTest::addColumn<QString>("iva");
     QTest::addColumn<QStringList>("attesi"); // the totals
     QTest::addColumn<QString>("messaggio");
     const QStringList soloBuona{"2", "1.00", "0.04", "1.04"};
-    QTest::newRow("ambiguous point") << "1.234" << soloBuona
-                                     << "Riga 2, Prezzo unitario: \"1.234\" è ambiguo (migliaia o decimali?): scrivi "
-                                        "1234 oppure 1.234,00.";
-    QTest::newRow("letters") << "abc" << soloBuona
-                             << "Riga 2, Prezzo unitario: \"abc\" non è un numero; scrivi ad esempio 1234,50 oppure "
-                                "1.234,50.";
-    QTest::newRow("negative") << "-5" << QStringList{"2", "-4.00", "-0.16", "-4.16"}
-                              << "Riga 2, Prezzo unitario: \"-5\" è fuori dai limiti (da 0,00 a 50.000.000,00).";
-    QTest::newRow("not typed yet") << "" << soloBuona << "";
-    QTest::newRow("thousands and decimals") << "1.234,50" << QStringList{"2", "1235.50", "49.42", "1284.92"} << "";
+    const auto caso = [](const char* nome, const char* descrizione, const char* prezzo, const char* iva,
+                         const QStringList& attesi, const QString& messaggio) {
+        QTest::newRow(nome) << descrizione << prezzo << iva << attesi << messaggio;
+    };
+    caso("ambiguous point", "Plantare", "1.234", "4", soloBuona,
+         "Riga 2, Prezzo unitario: \"1.234\" è ambiguo (migliaia o decimali?): scrivi 1234 oppure 1.234,00.");
+    caso("letters", "Plantare", "abc", "4", soloBuona,
+         "Riga 2, Prezzo unitario: \"abc\" non è un numero; scrivi ad esempio 1234,50 oppure 1.234,50.");
+    caso("negative", "Plantare", "-5", "4", {"2", "-4.00", "-0.16", "-4.16"},
+         "Riga 2, Prezzo unitario: \"-5\" è fuori dai limiti (da 0,00 a 50.000.000,00).");
+    caso("no price", "Plantare", "", "4", soloBuona, "Riga 2, Prezzo unitario: manca il valore.");
+    caso("price too high", "Plantare", "99999999", "4", soloBuona,
+         "Riga 2, Prezzo unitario: Prezzo troppo alto, massimo 50.000.000,00.\nCorreggere prezzo!");
+    caso("VAT of letters", "Lacci colorati", "0,25", "abc", {"2", "1.25", "0.04", "1.29"},
+         "Riga 2, IVA(%): Formato iva errato, correggere iva!");
+    caso("VAT above 100", "Lacci colorati", "0,25", "101", {"2", "1.25", "0.29", "1.54"},
+         "Riga 2, IVA(%): L'IVA può essere massimo 100.\nCorreggere IVA!");
+    caso("no description", "", "0,25", "4", {"2", "1.25", "0.05", "1.30"},
+         "Riga 2, Descrizione: Descrizione vuota, inserire la descrizione!");
+    caso("thousands and decimals", "Plantare", "1.234,50", "4", {"2", "1235.50", "49.42", "1284.92"}, "");
 }
 
 void TstNVFattura::totaliConPrezzoRifiutato()
 {
+    QFETCH(QString, descrizione);
     QFETCH(QString, prezzo);
+    QFETCH(QString, iva);
     QFETCH(QStringList, attesi);
     QFETCH(QString, messaggio);
     NVTestDb db;
@@ -428,16 +443,23 @@ void TstNVFattura::totaliConPrezzoRifiutato()
     NVFinestra finestra;
     NVFattura* f = nuova(finestra);
     rigaPersonalizzata(f, "", "Buona", "1", "4");
-    rigaPersonalizzata(f, "", "Plantare", prezzo, "4");
+    rigaPersonalizzata(f, "", descrizione, prezzo, iva);
     f->tabellaRighe->clearSelection();
     modale.svuota();
     f->pulsanteTotali->click();
     QCOMPARE(totali(f), attesi);
     QCOMPARE(modale.testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
-    if (!messaggio.isEmpty()) {
-        QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
-        QCOMPARE(f->tabellaRighe->currentRow(), 1);
-    }
+    if (messaggio.isEmpty())
+        return;
+    QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+    QCOMPARE(f->tabellaRighe->currentRow(), 1);
+    // the save refuses it with the same words
+    modale.svuota();
+    f->tabellaRighe->clearSelection();
+    f->pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{messaggio});
+    QCOMPARE(f->tabellaRighe->currentRow(), 1);
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture"), QString("1"));
 }
 
 // The date of a new invoice is the day typed; a text that names no day is

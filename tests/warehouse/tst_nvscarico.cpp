@@ -125,6 +125,8 @@ private slots:
     void sortKeepsSelection();
     void saleDialogArithmetic();
     void saleStoresPrices();
+    void discountOnHalfCent_data();
+    void discountOnHalfCent();
     void refusedPriceCorrectedInPlace();
     void salePriceRefused_data();
     void salePriceRefused();
@@ -527,12 +529,12 @@ void TstNVScarico::saleDialogArithmetic()
     scarico.scaricaMerce("1", true);
     QCOMPARE(titolo, QString("Scarica articolo: 0000000001"));
     QCOMPARE(primo, QString("30.00"));
-    QCOMPARE(sconto, QString("9.99"));
+    QCOMPARE(sconto, QString("10.00")); // the price is the one 10% gives
     QVERIFY(info.contains("<b>(AB12) Scarpa rossa [41]</b>"));
     QVERIFY(info.contains("<b>Alfa</b>"));
     QCOMPARE(modale.testi(), QStringList({QString(), scaricato}));
     QCOMPARE(db.righe("SELECT prezzo_pub, prezzo_lis, sconto FROM articoli WHERE articoloID=1"),
-             QStringList({"30.00|33.33|9.99"}));
+             QStringList({"30.00|33.33|10.00"}));
 
     // a list price of 0 sells at 0 with no discount
     db.esegui("UPDATE articoli SET prezzo_pub=0, sconto=25 WHERE articoloID=2");
@@ -571,6 +573,66 @@ void TstNVScarico::saleStoresPrices()
     QVERIFY(db.valore("SELECT ts_sr FROM articoli WHERE articoloID=1").toLongLong() >= prima);
     // the till lock is free again
     QCOMPARE(db.valore("SELECT IS_FREE_LOCK('" + db.nome().toLatin1() + ".venditacassa')"), QString("1"));
+}
+
+// A discount whose price falls on half a cent: the price rounds half up, is
+// shown and stored as shown, and the discount stored is the one the price
+// came from, whether stored with the piece or typed; a price typed gives its
+// own discount.
+void TstNVScarico::discountOnHalfCent_data()
+{
+    QTest::addColumn<QString>("listino");
+    QTest::addColumn<QString>("scontoSalvato"); // the piece's discount
+    QTest::addColumn<QString>("digitato");      // "sconto:..." or "prezzo:...", or nothing
+    QTest::addColumn<QString>("mostrato");      // the sale price shown
+    QTest::addColumn<QString>("salvato");       // prezzo_pub|sconto stored
+    QTest::newRow("49,75 at 10, stored") << "49.75" << "10" << "" << "44.78" << "44.78|10.00";
+    QTest::newRow("19,90 at 15, stored") << "19.90" << "15" << "" << "16.92" << "16.92|15.00";
+    QTest::newRow("10,25 at 10, stored") << "10.25" << "10" << "" << "9.23" << "9.23|10.00";
+    QTest::newRow("29,95 at 30, stored") << "29.95" << "30" << "" << "20.97" << "20.97|30.00";
+    QTest::newRow("49,75 at 10, typed") << "49.75" << "0" << "sconto:10" << "44.78" << "44.78|10.00";
+    QTest::newRow("19,90 at 15, typed") << "19.90" << "0" << "sconto:15" << "16.92" << "16.92|15.00";
+    QTest::newRow("10,25 at 10, typed") << "10.25" << "0" << "sconto:10" << "9.23" << "9.23|10.00";
+    QTest::newRow("10,05 at 50, typed") << "10.05" << "0" << "sconto:50" << "5.03" << "5.03|50.00";
+    QTest::newRow("19,99 at 12,5, typed") << "19.99" << "0" << "sconto:12,5" << "17.49" << "17.49|12.50";
+    QTest::newRow("price typed") << "49.75" << "10" << "prezzo:44,77" << "44,77" << "44.77|10.01";
+    QTest::newRow("price typed as the discount gives")
+        << "49.75" << "0" << "prezzo:44.78" << "44.78" << "44.78|9.99";
+}
+
+void TstNVScarico::discountOnHalfCent()
+{
+    QFETCH(QString, listino);
+    QFETCH(QString, scontoSalvato);
+    QFETCH(QString, digitato);
+    QFETCH(QString, mostrato);
+    QFETCH(QString, salvato);
+    NVTestDb db;
+    preparaDb(db);
+    db.esegui(("UPDATE articoli SET prezzo_pub=" + listino + ", sconto=" + scontoSalvato + " WHERE articoloID=1")
+                  .toLatin1());
+    FintoModale modale;
+    NVScarico scarico(nullptr);
+    QString prezzo;
+    modale.rispondi(vendita([&](NVDialogScarica* d) {
+        const QString campo = digitato.section(':', 0, 0);
+        const QString testo = digitato.section(':', 1);
+        QLineEdit* edit = campo == "sconto" ? d->campoSconto : d->campoPrezzoVendita;
+        if (!campo.isEmpty()) {
+            edit->setFocus();
+            edit->setText(testo);
+            emit edit->textEdited(testo);
+            emit edit->editingFinished();
+        }
+        // leaving the sale price, as clicking "Scarica" does
+        emit d->campoPrezzoVendita->editingFinished();
+        prezzo = d->getPrezzoVendita();
+    }));
+    scarico.scaricaMerce("1", true);
+    QCOMPARE(prezzo, mostrato);
+    QCOMPARE(modale.testi(), QStringList({QString(), scaricato}));
+    QCOMPARE(db.righe("SELECT prezzo_pub, sconto, prezzo_lis FROM articoli WHERE articoloID=1"),
+             QStringList({salvato + "|" + listino}));
 }
 
 // The sale dialog's fields keep what is typed; leaving one (Return) works

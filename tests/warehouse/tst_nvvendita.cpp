@@ -51,31 +51,49 @@ void TstNVVendita::codice()
         QCOMPARE(NVVendita::chiaveDaCodice(codice), chiave);
 }
 
+// The sale price is the list price less the discount, rounded to the cent
+// once, half away from zero; the discount read back from a price is rounded
+// to a hundredth.
 void TstNVVendita::arithmetic_data()
 {
-    QTest::addColumn<double>("listino");
-    QTest::addColumn<double>("sconto");
+    QTest::addColumn<QString>("listino");
+    QTest::addColumn<QString>("sconto");
     QTest::addColumn<QString>("prezzo");
     QTest::addColumn<QString>("scontoRiletto");
-    QTest::newRow("33.33 at 10 %") << 33.33 << 10.0 << "30.00"
-                                   << "9.99";
-    QTest::newRow("120.00 at 10 %") << 120.0 << 10.0 << "108.00"
-                                    << "10.00";
-    QTest::newRow("no discount") << 89.9 << 0.0 << "89.90"
-                                 << "0.00";
-    QTest::newRow("list price 0") << 0.0 << 30.0 << "0.00"
-                                  << "0.00";
+    const struct {
+        const char* listino;
+        const char* sconto;
+        const char* prezzo;
+        const char* scontoRiletto;
+    } casi[] = {
+        {"33.33", "10", "30.00", "9.99"},
+        {"120.00", "10", "108.00", "10.00"},
+        {"89.90", "0", "89.90", "0.00"},
+        {"0.00", "30", "0.00", "0.00"},
+        {"49.75", "10", "44.78", "9.99"},   // 44.775
+        {"19.90", "15", "16.92", "14.97"},  // 16.915
+        {"10.25", "10", "9.23", "9.95"},    // 9.225
+        {"10.05", "50", "5.03", "49.95"},   // 5.025
+        {"29.95", "30", "20.97", "29.98"},  // 20.965
+        {"19.99", "12,5", "17.49", "12.51"}, // 17.49125
+        {"10.05", "-10", "11.06", "-10.05"}, // 11.055, above the list price
+        {"-10.25", "10", "-9.23", "9.95"},  // half away from zero below zero too
+        {"50000000.00", "0.01", "49995000.00", "0.01"},
+    };
+    for (const auto& c : casi)
+        QTest::addRow("%s at %s%%", c.listino, c.sconto) << c.listino << c.sconto << c.prezzo << c.scontoRiletto;
 }
 
 void TstNVVendita::arithmetic()
 {
-    QFETCH(double, listino);
-    QFETCH(double, sconto);
+    QFETCH(QString, listino);
+    QFETCH(QString, sconto);
     QFETCH(QString, prezzo);
     QFETCH(QString, scontoRiletto);
-    const QString p = NVVendita::dueDecimali(NVVendita::prezzoScontato(listino, sconto));
+    const qint64 l = NVVendita::numero(listino);
+    const QString p = NVVendita::dueDecimali(NVVendita::prezzoScontato(l, NVVendita::numero(sconto)));
     QCOMPARE(p, prezzo);
-    QCOMPARE(NVVendita::dueDecimali(NVVendita::scontoDaPrezzo(listino, NVVendita::numero(p))), scontoRiletto);
+    QCOMPARE(NVVendita::dueDecimali(NVVendita::scontoDaPrezzo(l, NVVendita::numero(p))), scontoRiletto);
     QCOMPARE(NVVendita::codiceStampato("123"), QString("0000000123"));
     QCOMPARE(NVVendita::codiceStampato("12345678901"), QString("12345678901"));
 }
