@@ -58,7 +58,8 @@ QString NVDialogServizi::istruzioneRicerca() const
     return istruzione + QStringLiteral(" ORDER BY descrizione");
 }
 
-// "Prezzo ivato" is the price plus its VAT rounded half up, as on the invoice.
+// "Prezzo ivato" is the price plus its VAT cut to the cent, as the services
+// list shows it; the invoice row takes price and VAT and rounds its own.
 void NVDialogServizi::visServizi()
 {
     const QString prezzo = NVFiltroImporto::rifiuto(tr("Prezzo"), editPrezzo->text());
@@ -71,9 +72,9 @@ void NVDialogServizi::visServizi()
     QList<QStringList> righe;
     while (r && r.prossima()) {
         const NVTotaliFattura::Riga riga = NVTotaliFattura::leggi(r.campo(3), r.campo(4));
-        righe << QStringList{
-            r.campo(0), r.campo(1), r.campo(2),
-            r.campo(3), r.campo(4), NVDenaro::testo(riga.centesimi + NVTotaliFattura::ivaSu(riga.centesimi, riga.iva))};
+        righe << QStringList{r.campo(0), r.campo(1),
+                             r.campo(2), r.campo(3),
+                             r.campo(4), NVDenaro::testo(NVDenaro::conPercentualeTroncata(riga.centesimi, riga.iva))};
     }
     NVTabella::riempi(tabella, righe);
     {

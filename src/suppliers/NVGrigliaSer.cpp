@@ -38,10 +38,11 @@ void NVGrigliaSer::ridimensiona(int w, int h)
 
 QString NVGrigliaSer::istruzioneRicerca(const QStringList& testi)
 {
-    // The price with VAT as an invoice row gets it.
+    // The price with VAT, cut to the cent: a list's hint, not an invoice's
+    // figure (an invoice row rounds its VAT).
     NVRicerca ricerca(QStringLiteral("servizi"),
-                      QStringLiteral("*,prezzo+%1 AS ivato")
-                          .arg(NVDenaro::sqlPercentuale(QStringLiteral("prezzo"), QStringLiteral("iva"))));
+                      QStringLiteral("*,%1 AS ivato")
+                          .arg(NVDenaro::sqlConPercentualeTroncata(QStringLiteral("prezzo"), QStringLiteral("iva"))));
     ricerca.contiene(QStringLiteral("articolo"), testi.value(0))
         .contiene(QStringLiteral("descrizione"), testi.value(1))
         .importo(QStringLiteral("prezzo"), testi.value(2))

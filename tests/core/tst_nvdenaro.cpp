@@ -20,6 +20,7 @@ private slots:
     void dalServer_data();
     void dalServer();
     void serverRoundsAsTheProgram();
+    void discountAndCutAsTheServer();
 };
 
 namespace {
@@ -203,6 +204,49 @@ void TstNVDenaro::serverRoundsAsTheProgram()
                                   .value(0);
     QCOMPARE(somme.value(0), NVDenaro::testo(sommaIva));
     QCOMPARE(somme.value(1), NVDenaro::testo(sommaGuadagno));
+}
+
+// Every list price from 10.00 to 30.00 at the usual discounts, and every
+// price up to 5.00 with the usual VAT rates: the discounted price is the
+// server's exact decimal rounded half up, the price with VAT cut to the cent
+// is the server's TRUNCATE, and the discount read back from the rounded
+// price is the server's rounded to a hundredth.
+void TstNVDenaro::discountAndCutAsTheServer()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const QList<QStringList> sconti =
+        db.campi("WITH RECURSIVE n(c) AS (SELECT 0 UNION ALL SELECT c+1 FROM n WHERE c<1000), "
+                 "p(c) AS (SELECT c+1000 FROM n UNION SELECT c+2000 FROM n), "
+                 "s(s) AS (SELECT 5 UNION ALL SELECT 10 UNION ALL SELECT 15 UNION ALL SELECT 20 UNION ALL SELECT 25 "
+                 "UNION ALL SELECT 30 UNION ALL SELECT 33 UNION ALL SELECT 50) "
+                 "SELECT c,s,ROUND(c/100*(100-s)/100,2),ROUND((c/100-ROUND(c/100*(100-s)/100,2))*100/(c/100),2) "
+                 "FROM p,s ORDER BY c,s");
+    QCOMPARE(sconti.size(), 2001 * 8);
+    int diversi = 0;
+    for (const QStringList& r : sconti) {
+        const qint64 listino = r[0].toLongLong();
+        const qint64 prezzo = NVDenaro::scontato(listino, r[1].toLongLong() * 100);
+        if (NVDenaro::testo(prezzo) != r[2] || NVDenaro::testo(NVDenaro::sconto(listino, prezzo)) != r[3])
+            ++diversi;
+    }
+    QCOMPARE(diversi, 0);
+    QCOMPARE(NVDenaro::testo(NVDenaro::scontato(4975, 1000)), QString("44.78"));
+
+    const QList<QStringList> ivati =
+        db.campi(QStringLiteral("WITH RECURSIVE p(c) AS (SELECT -500 UNION ALL SELECT c+1 FROM p WHERE c<500), "
+                                "i(i) AS (SELECT 4 UNION ALL SELECT 10 UNION ALL SELECT 20 UNION ALL SELECT 21 "
+                                "UNION ALL SELECT 22) "
+                                "SELECT c,i,%1 FROM (SELECT c,i,c/100 AS prezzo FROM p,i) t ORDER BY c,i")
+                     .arg(NVDenaro::sqlConPercentualeTroncata(QStringLiteral("prezzo"), QStringLiteral("i")))
+                     .toLatin1());
+    QCOMPARE(ivati.size(), 1001 * 5);
+    diversi = 0;
+    for (const QStringList& r : ivati)
+        if (NVDenaro::testo(NVDenaro::conPercentualeTroncata(r[0].toLongLong(), r[1].toInt())) != r[2])
+            ++diversi;
+    QCOMPARE(diversi, 0);
+    QCOMPARE(NVDenaro::testo(NVDenaro::conPercentualeTroncata(99, 20)), QString("1.18"));
 }
 
 QTEST_GUILESS_MAIN(TstNVDenaro)

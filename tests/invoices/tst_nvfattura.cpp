@@ -1021,7 +1021,8 @@ void TstNVFattura::servizi()
         return int(QDialog::Rejected);
     });
     f->azioneServizi->trigger();
-    QCOMPARE(elenco, QStringList({"LUC|0.99|1.19", "RIP|12.50|15.13", "0"}));
+    // "Prezzo ivato" cut to the cent: 1.188 and 15.125
+    QCOMPARE(elenco, QStringList({"LUC|0.99|1.18", "RIP|12.50|15.12", "0"}));
     QCOMPARE(modale.testi().mid(1), QStringList({"Nessun servizio trovato!"}));
     QCOMPARE(f->tabellaRighe->rowCount(), 0);
 }

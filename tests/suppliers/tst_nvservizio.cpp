@@ -1,5 +1,6 @@
 #include "FintoModale.h"
 #include "NVCasiImporto.h"
+#include "NVDialogServizi.h"
 #include "NVFinestra.h"
 #include "NVGrigliaSer.h"
 #include "NVServizio.h"
@@ -46,6 +47,7 @@ private slots:
     void griglia();
     void filtroPrezzo_data();
     void filtroPrezzo();
+    void prezzoIvato_data();
     void prezzoIvato();
     void cancella_data();
     void cancella();
@@ -400,23 +402,54 @@ void TstNVServizio::filtroPrezzo()
     QCOMPARE(modale.testi(), detti);
 }
 
+// "Prezzo ivato" keeps two decimals cut off, never rounded, in the services
+// grid and in the invoice's service picker alike: 0.99 at 20% is 1.188.
+void TstNVServizio::prezzoIvato_data()
+{
+    QTest::addColumn<QString>("prezzo");
+    QTest::addColumn<int>("iva");
+    QTest::addColumn<QString>("ivato");
+    QTest::newRow("0.99 at 20") << "0.99" << 20 << "1.18";
+    QTest::newRow("12.50 at 21") << "12.50" << 21 << "15.12";    // 15.125
+    QTest::newRow("10.05 at 10") << "10.05" << 10 << "11.05";    // 11.055
+    QTest::newRow("0.25 at 22") << "0.25" << 22 << "0.30";       // 0.305
+    QTest::newRow("110.50 at 20") << "110.50" << 20 << "132.60"; // exact
+    QTest::newRow("no VAT") << "5.10" << 0 << "5.10";
+    QTest::newRow("below zero") << "-0.99" << 20 << "-1.18";          // toward zero, as TRUNCATE
+    QTest::newRow("largest") << "49999999.99" << 22 << "60999999.98"; // 60999999.9878
+}
+
 void TstNVServizio::prezzoIvato()
 {
+    QFETCH(QString, prezzo);
+    QFETCH(int, iva);
+    QFETCH(QString, ivato);
     NVTestDb db;
     QVERIFY(preparaDb(db));
+    QVERIFY(db.esegui(QStringLiteral("INSERT INTO servizi (articolo, descrizione, prezzo, iva, note) VALUES "
+                                     "('X1', 'Prova', '%1', %2, 'nota')")
+                          .arg(prezzo)
+                          .arg(iva)
+                          .toLatin1()));
     FintoModale modale;
     NVFinestra finestra;
     auto* griglia = finestra.findChild<NVGrigliaSer*>("grigliaSer");
-    campo(griglia, "campoCodice")->setText("R1");
+    campo(griglia, "campoCodice")->setText("X1");
     griglia->visServizi();
+    QCOMPARE(griglia->tabella->rowCount(), 1);
     QStringList riga;
-    for (int c = 0; c < 7; ++c)
+    for (int c = 1; c < 7; ++c)
         riga << griglia->tabella->item(0, c)->text();
-    // 0.99 plus 0.198 of VAT rounded to 0.20: what an invoice row of it costs.
-    QCOMPARE(riga, QStringList({"1", "R1", "Risuolatura", "0.99", "20", "1.19", "cuoio"}));
+    QCOMPARE(riga, QStringList({"X1", "Prova", prezzo, QString::number(iva), ivato, "nota"}));
     QCOMPARE(griglia->tabella->item(0, 5)->textAlignment(), int(Qt::AlignRight));
     QCOMPARE(griglia->tabella->item(0, 1)->textAlignment(), int(Qt::AlignLeft));
     QVERIFY(griglia->tabella->isColumnHidden(0));
+
+    NVDialogServizi scelta(nullptr);
+    scelta.editArticolo->setText("X1");
+    scelta.visServizi();
+    QCOMPARE(scelta.tabella->rowCount(), 1);
+    QCOMPARE(scelta.tabella->item(0, 5)->text(), ivato);
 }
 
 void TstNVServizio::cancella_data()

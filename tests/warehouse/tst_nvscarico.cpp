@@ -586,18 +586,61 @@ void TstNVScarico::discountOnHalfCent_data()
     QTest::addColumn<QString>("digitato");      // "sconto:..." or "prezzo:...", or nothing
     QTest::addColumn<QString>("mostrato");      // the sale price shown
     QTest::addColumn<QString>("salvato");       // prezzo_pub|sconto stored
-    QTest::newRow("49,75 at 10, stored") << "49.75" << "10" << "" << "44.78" << "44.78|10.00";
-    QTest::newRow("19,90 at 15, stored") << "19.90" << "15" << "" << "16.92" << "16.92|15.00";
-    QTest::newRow("10,25 at 10, stored") << "10.25" << "10" << "" << "9.23" << "9.23|10.00";
-    QTest::newRow("29,95 at 30, stored") << "29.95" << "30" << "" << "20.97" << "20.97|30.00";
-    QTest::newRow("49,75 at 10, typed") << "49.75" << "0" << "sconto:10" << "44.78" << "44.78|10.00";
-    QTest::newRow("19,90 at 15, typed") << "19.90" << "0" << "sconto:15" << "16.92" << "16.92|15.00";
-    QTest::newRow("10,25 at 10, typed") << "10.25" << "0" << "sconto:10" << "9.23" << "9.23|10.00";
-    QTest::newRow("10,05 at 50, typed") << "10.05" << "0" << "sconto:50" << "5.03" << "5.03|50.00";
-    QTest::newRow("19,99 at 12,5, typed") << "19.99" << "0" << "sconto:12,5" << "17.49" << "17.49|12.50";
-    QTest::newRow("price typed") << "49.75" << "10" << "prezzo:44,77" << "44,77" << "44.77|10.01";
-    QTest::newRow("price typed as the discount gives")
-        << "49.75" << "0" << "prezzo:44.78" << "44.78" << "44.78|9.99";
+    QTest::newRow("49,75 at 10, stored") << "49.75"
+                                         << "10"
+                                         << ""
+                                         << "44.78"
+                                         << "44.78|10.00";
+    QTest::newRow("19,90 at 15, stored") << "19.90"
+                                         << "15"
+                                         << ""
+                                         << "16.92"
+                                         << "16.92|15.00";
+    QTest::newRow("10,25 at 10, stored") << "10.25"
+                                         << "10"
+                                         << ""
+                                         << "9.23"
+                                         << "9.23|10.00";
+    QTest::newRow("29,95 at 30, stored") << "29.95"
+                                         << "30"
+                                         << ""
+                                         << "20.97"
+                                         << "20.97|30.00";
+    QTest::newRow("49,75 at 10, typed") << "49.75"
+                                        << "0"
+                                        << "sconto:10"
+                                        << "44.78"
+                                        << "44.78|10.00";
+    QTest::newRow("19,90 at 15, typed") << "19.90"
+                                        << "0"
+                                        << "sconto:15"
+                                        << "16.92"
+                                        << "16.92|15.00";
+    QTest::newRow("10,25 at 10, typed") << "10.25"
+                                        << "0"
+                                        << "sconto:10"
+                                        << "9.23"
+                                        << "9.23|10.00";
+    QTest::newRow("10,05 at 50, typed") << "10.05"
+                                        << "0"
+                                        << "sconto:50"
+                                        << "5.03"
+                                        << "5.03|50.00";
+    QTest::newRow("19,99 at 12,5, typed") << "19.99"
+                                          << "0"
+                                          << "sconto:12,5"
+                                          << "17.49"
+                                          << "17.49|12.50";
+    QTest::newRow("price typed") << "49.75"
+                                 << "10"
+                                 << "prezzo:44,77"
+                                 << "44,77"
+                                 << "44.77|10.01";
+    QTest::newRow("price typed as the discount gives") << "49.75"
+                                                       << "0"
+                                                       << "prezzo:44.78"
+                                                       << "44.78"
+                                                       << "44.78|9.99";
 }
 
 void TstNVScarico::discountOnHalfCent()
@@ -609,8 +652,8 @@ void TstNVScarico::discountOnHalfCent()
     QFETCH(QString, salvato);
     NVTestDb db;
     preparaDb(db);
-    db.esegui(("UPDATE articoli SET prezzo_pub=" + listino + ", sconto=" + scontoSalvato + " WHERE articoloID=1")
-                  .toLatin1());
+    db.esegui(
+        ("UPDATE articoli SET prezzo_pub=" + listino + ", sconto=" + scontoSalvato + " WHERE articoloID=1").toLatin1());
     FintoModale modale;
     NVScarico scarico(nullptr);
     QString prezzo;
