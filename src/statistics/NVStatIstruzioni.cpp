@@ -1,5 +1,6 @@
 #include "NVStatIstruzioni.h"
 
+#include "NVDenaro.h"
 #include "NVEscape.h"
 #include "NVGuadagno.h"
 
@@ -12,25 +13,40 @@ const char* NVStatIstruzioni::conteggi()
 
 namespace {
 
-// The invoiced pieces' sum and sum with VAT.
-QString sommeFatturato()
+// The invoices' taxable sum and sum with VAT: their pieces and their extra
+// rows (typed or copied from a service), each row's VAT rounded once as the
+// invoice rounds it. `pezzi` and `extra` narrow each kind of row by its
+// invoicing day.
+QString sommeFatturato(const QString& pezzi, const QString& extra)
 {
-    return QStringLiteral("SELECT SUM(prezzo_pub),SUM(prezzo_pub+%1) FROM articoli WHERE fatturaID!=0")
-        .arg(NVGuadagno::sqlIvaVendita());
+    return QStringLiteral("SELECT SUM(imponibile),SUM(imponibile+imposta) FROM ("
+                          "SELECT prezzo_pub AS imponibile,%1 AS imposta FROM articoli WHERE fatturaID!=0%2 "
+                          "UNION ALL SELECT prezzo,%3 FROM fatture_elementi_extra WHERE fatturaID!=0 AND "
+                          "da_cancellare=0%4) righe")
+        .arg(NVGuadagno::sqlIvaVendita(), pezzi,
+             NVDenaro::sqlPercentuale(QStringLiteral("prezzo"), QStringLiteral("iva")), extra);
+}
+
+// A day column within the year `anno`.
+QString nellAnno(const QString& colonna, int anno)
+{
+    return QStringLiteral(" AND %1>=%2 AND %1<%3")
+        .arg(colonna, sqlValore(QStringLiteral("%1-01-01").arg(anno, 4, 10, QLatin1Char('0'))),
+             sqlValore(QStringLiteral("%1-01-01").arg(anno + 1, 4, 10, QLatin1Char('0'))));
 }
 
 } // namespace
 
 QString NVStatIstruzioni::fatturato()
 {
-    return sommeFatturato();
+    return sommeFatturato(QString(), QString());
 }
 
+// A piece counts in the year it was put on its invoice (data_fat), an extra
+// row in the year it was saved with it (data).
 QString NVStatIstruzioni::fatturatoAnno(int anno)
 {
-    return sommeFatturato() + QStringLiteral(" AND data_fat>=%1 AND data_fat<%2")
-                                  .arg(sqlValore(QStringLiteral("%1-01-01").arg(anno, 4, 10, QLatin1Char('0'))),
-                                       sqlValore(QStringLiteral("%1-01-01").arg(anno + 1, 4, 10, QLatin1Char('0'))));
+    return sommeFatturato(nellAnno(QStringLiteral("data_fat"), anno), nellAnno(QStringLiteral("data"), anno));
 }
 
 QString NVStatIstruzioni::magazzino()

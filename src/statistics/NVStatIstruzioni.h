@@ -19,8 +19,8 @@ public:
     // One row: customers, suppliers, invoices, D.D.T.s, deadlines, sum still
     // to pay, article types.
     static const char* conteggi();
-    // One row: invoiced pieces' sum and sum with VAT, over every year, or over
-    // the given year of invoicing.
+    // One row: the invoices' sum and sum with VAT, pieces and extra rows,
+    // over every year, or over the given year of invoicing.
     static QString fatturato();
     static QString fatturatoAnno(int anno);
     // One row per state: state, pieces, purchase sum and its VAT, sale sum and

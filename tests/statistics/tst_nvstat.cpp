@@ -13,6 +13,7 @@
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
+#include "NVTotaliFattura.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -212,6 +213,7 @@ private slots:
     void profitAgreesEverywhere_data();
     void profitAgreesEverywhere();
     void halfCentShopAddsUpEverywhere();
+    void invoiceTotalsWithCustomRows();
     void purchasePriceStateAgrees_data();
     void purchasePriceStateAgrees();
     void trend_data();
@@ -689,6 +691,61 @@ void TstNVStat::halfCentShopAddsUpEverywhere()
                 "breakdown by " + ripartizioni[r].first, "Statistiche vendite per " + ripartizioni[r].first);
     }
     QVERIFY2(difformi.isEmpty(), qPrintable(difformi.join('\n')));
+    QCOMPARE(n.errori(), QStringList());
+}
+
+// Two invoices, one of last year and one of this, each with pieces and
+// custom rows whose VAT falls on half a cent: the summary's invoice totals,
+// all time and this year, without and with VAT, are the invoices' own
+// totals, on the screen and on the printout. A custom row marked for
+// deletion belongs to no invoice, and a piece only reserved counts nowhere.
+void TstNVStat::invoiceTotalsWithCustomRows()
+{
+    Negozio n;
+    n.db.esegui("INSERT INTO clienti (clienteID, nome) VALUES (1, 'Rossi')");
+    n.db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Suole Srl')");
+    n.db.esegui("INSERT INTO fatture (fatturaID, clienteID, data_fattura, numero, anno) VALUES "
+                "(1, 1, '2025-11-03', 1, 2025), (2, 1, '2026-05-02', 1, 2026)");
+    n.pezzo(1, 1, 0, 1, "20.00", "49.75", 22, "2025-11-03", 1, "2025-11-03"); // VAT 10.945
+    n.pezzo(1, 1, 0, 1, "5.00", "10.05", 10, "2025-11-03", 1, "2025-11-03");  // VAT 1.005
+    n.pezzo(1, 1, 0, 1, "8.00", "19.90", 22, "2026-05-02", 2, "2026-05-02");  // VAT 4.378
+    n.pezzo(1, 1, 0, 1, "0.10", "0.25", 22, "2026-05-02", 2, "2026-05-02");   // VAT 0.055
+    n.pezzo(1, 1, 0, 1, "9.00", "30.00", 22, "2026-05-02");                   // not invoiced
+    n.db.esegui("INSERT INTO fatture_elementi_extra (fatturaID, clienteID, articolo, descrizione, prezzo, iva, "
+                "da_cancellare, data) VALUES "
+                "(1, 1, 'RIP', 'Risuolatura', 12.50, 21, 0, '2025-11-03'), " // VAT 2.625
+                "(2, 1, '', 'Lacci colorati', 0.25, 22, 0, '2026-05-02'), "  // VAT 0.055
+                "(2, 1, 'PL', 'Plantare', 1234.75, 22, 0, '2026-05-02'), "   // VAT 271.645
+                "(2, 1, '', 'Riga tolta', 100.00, 22, 1, '2026-05-02')");
+    // By hand: invoice 1 is 72.30 + 14.59 = 86.89, invoice 2 1255.15 + 276.15 = 1531.30.
+    const QString tutte = "Totale fatture (Euro): 1327.45 (ivato: 1618.19)";
+    const QString anno = "Totale fatture corrente anno (Euro): 1255.15 (ivato: 1531.30)";
+    // ... which is what each invoice itself totals, as its form and printout do.
+    const auto totaleFattura = [&](int fattura) -> QString {
+        QList<NVTotaliFattura::Riga> righe;
+        const QList<QStringList> lette = n.db.campi(
+            QStringLiteral("SELECT prezzo_pub, iva FROM articoli WHERE fatturaID=%1 UNION ALL SELECT prezzo, iva "
+                           "FROM fatture_elementi_extra WHERE fatturaID=%1 AND da_cancellare=0")
+                .arg(fattura)
+                .toLatin1());
+        for (const QStringList& r : lette)
+            righe << NVTotaliFattura::leggi(r.value(0), r.value(1));
+        const NVTotaliFattura t(righe);
+        return e(t.imponibile()) + "|" + e(t.totale());
+    };
+    QCOMPARE(totaleFattura(1), QString("72.30|86.89"));
+    QCOMPARE(totaleFattura(2), QString("1255.15|1531.30"));
+
+    n.apri();
+    n.finestra->getStampante()->getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    n.finestra->visStatistiche();
+    QVERIFY2(n.riepilogo().contains(tutte), qPrintable(n.riepilogo()));
+    QVERIFY2(n.riepilogo().contains(anno), qPrintable(n.riepilogo()));
+    n.modale.rispondi(QDialog::Accepted);
+    n.stat->pulsanteRiepilogo->click();
+    const QString stampato = pdfTesto(documento("Statistiche riepilogo 2026-06-15 10.30.pdf")).simplified();
+    for (const char* cifra : {"1327.45 (ivato: 1618.19)", "1255.15 (ivato: 1531.30)"})
+        QVERIFY2(stampato.contains(QLatin1String(cifra)), qPrintable(stampato));
     QCOMPARE(n.errori(), QStringList());
 }
 
