@@ -15,6 +15,16 @@ constexpr int lunghezzaMassima = 255;
 
 constexpr int portaMassima = 65535;
 
+// The reason under the fields: two lines of the dialog's first width, more
+// when it needs them, within the 800 x 600 of the smallest screen.
+constexpr int yMotivo = 156;
+constexpr int larghezzaMotivo = 290;
+constexpr int altezzaMotivo = 32;
+constexpr int larghezzaMassima = 780;
+constexpr int altezzaMassima = 600;
+// From the reason's end to the dialog's: a gap, the buttons and the margin.
+constexpr int spazioPulsanti = 42;
+
 } // namespace
 
 NVDialogSetup::NVDialogSetup(QWidget* parent) : QDialog(parent)
@@ -36,7 +46,7 @@ NVDialogSetup::NVDialogSetup(QWidget* parent) : QDialog(parent)
     editDbName = creaCampo("editDbName", 130, 140);
     labelMotivo = new QLabel(this);
     labelMotivo->setObjectName(QStringLiteral("labelMotivo"));
-    labelMotivo->setGeometry(10, 156, 290, 32);
+    labelMotivo->setGeometry(10, yMotivo, larghezzaMotivo, altezzaMotivo);
     labelMotivo->setWordWrap(true);
     labelMotivo->setTextFormat(Qt::PlainText);
     labelMotivo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -121,20 +131,34 @@ QString NVDialogSetup::getDbName() const
     return editDbName->text();
 }
 
+// The whole reason is shown, wrapped under the fields: the dialog grows
+// downward for it, and wider when a line would be too tall or a word too
+// long, never beyond 800 x 600.
 void NVDialogSetup::setMotivo(const QString& testo)
 {
-    // The full text stays in the tooltip when it needs more than the two
-    // lines the dialog has room for.
+    labelMotivo->setText(testo);
     const QFontMetrics metrica(labelMotivo->font());
-    const QString riga =
-        metrica.elidedText(testo, Qt::ElideRight, labelMotivo->width() * 2 - metrica.averageCharWidth() * 4);
-    labelMotivo->setText(riga);
-    labelMotivo->setToolTip(testo);
+    const auto ingombro = [&](int larghezza) {
+        return metrica.boundingRect(QRect(0, 0, larghezza, altezzaMassima), Qt::TextWordWrap, testo);
+    };
+    int larghezza = larghezzaMotivo;
+    QRect testoIntero = ingombro(larghezza);
+    while (larghezza < larghezzaMassima &&
+           (testoIntero.width() > larghezza || yMotivo + testoIntero.height() + spazioPulsanti > altezzaMassima)) {
+        larghezza = qMin(larghezzaMassima, larghezza + 50);
+        testoIntero = ingombro(larghezza);
+    }
+    const int altezza = qMin(qMax(altezzaMotivo, testoIntero.height()), altezzaMassima - yMotivo - spazioPulsanti);
+    labelMotivo->setGeometry(10, yMotivo, larghezza, altezza);
+    const int yPulsanti = yMotivo + altezza + 2;
+    pulsanteSalva->move(10, yPulsanti);
+    pulsanteEsci->move(135, yPulsanti);
+    setFixedSize(larghezza + 20, yPulsanti + 40);
 }
 
 QString NVDialogSetup::getMotivo() const
 {
-    return labelMotivo->toolTip();
+    return labelMotivo->text();
 }
 
 // The port is judged as typed, with the reason it is refused; blanks around

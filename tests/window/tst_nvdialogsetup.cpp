@@ -19,6 +19,8 @@ private slots:
     void lunghezzaMassima();
     void uscite_data();
     void uscite();
+    void motivoIntero_data();
+    void motivoIntero();
 };
 
 void TstNVDialogSetup::costruzione()
@@ -150,6 +152,57 @@ void TstNVDialogSetup::uscite()
         dialogo.close();
     QCOMPARE(dialogo.result(), risultato);
     QVERIFY(!dialogo.isVisible());
+}
+
+// However long the reason, the dialog shows all of it, wrapped under the
+// fields and above the buttons, within 800 x 600: no text cut short, none
+// left to a tooltip.
+void TstNVDialogSetup::motivoIntero_data()
+{
+    QTest::addColumn<QString>("motivo");
+    QTest::addColumn<bool>("comePrima"); // the dialog keeps its first size
+    const QString utente = "Collegamento al database non riuscito: il server rifiuta l'utente \"norvel\" con questa "
+                           "password: controlla utente e password.";
+    const QString indirizzo = "Collegamento al database non riuscito: l'indirizzo del server "
+                              "\"server-del-negozio.calzature-rossi.example\" non esiste: controlla di averlo "
+                              "scritto bene.";
+    QTest::newRow("short") << "Porta del server: manca il valore." << true;
+    QTest::newRow("user refused") << utente << false;
+    QTest::newRow("no such address") << indirizzo << false;
+    QTest::newRow("one long word") << "Indirizzo: " + QString(70, 'x') + ".example non trovato." << false;
+    QTest::newRow("very long") << QString(utente + " " + indirizzo + " ").repeated(6) << false;
+}
+
+void TstNVDialogSetup::motivoIntero()
+{
+    QFETCH(QString, motivo);
+    QFETCH(bool, comePrima);
+    NVDialogSetup dialogo(nullptr);
+    dialogo.show();
+    dialogo.setMotivo(motivo);
+    auto* label = dialogo.findChild<QLabel*>("labelMotivo");
+    QCOMPARE(dialogo.getMotivo(), motivo);
+    QCOMPARE(label->text(), motivo);
+    QCOMPARE(label->toolTip(), QString());
+    QVERIFY(label->wordWrap());
+    QVERIFY(dialogo.width() <= 800 && dialogo.height() <= 600);
+    QCOMPARE(dialogo.size() == QSize(310, 230), comePrima);
+    QCOMPARE(dialogo.minimumSize(), dialogo.maximumSize());
+    // all of it fits the label: its height, and its longest word
+    QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+             qPrintable(QString("%1 > %2").arg(label->heightForWidth(label->width())).arg(label->height())));
+    int parola = 0;
+    for (const QString& p : motivo.split(' ', Qt::SkipEmptyParts))
+        parola = qMax(parola, label->fontMetrics().horizontalAdvance(p));
+    QVERIFY(parola <= label->width());
+    // inside the dialog, above the buttons, which stay inside too
+    QVERIFY(dialogo.rect().contains(label->geometry()));
+    for (const char* nome : {"pulsanteSalva", "pulsanteEsci"}) {
+        auto* pulsante = dialogo.findChild<QPushButton*>(nome);
+        QVERIFY(dialogo.rect().contains(pulsante->geometry()));
+        QVERIFY(pulsante->y() > label->geometry().bottom());
+    }
+    QVERIFY(label->y() > dialogo.findChild<QLineEdit*>("editDbName")->geometry().bottom());
 }
 
 QTEST_MAIN(TstNVDialogSetup)
