@@ -364,10 +364,11 @@ int NVFattura::controllaCella(int riga, int colonna, int codice, bool intero, bo
             return codice + 100;
     }
     if (decimale) {
-        const std::optional<double> valore = NVNumero::leggi(testo, 2, -1e12, 1e12);
-        if (!valore || *valore < 0)
+        const std::optional<qint64> centesimi =
+            NVNumero::centesimi(testo, -NVDenaro::massimo * 1000, NVDenaro::massimo * 1000);
+        if (!centesimi || *centesimi < 0)
             return codice;
-        if (*valore > 50000000)
+        if (*centesimi > NVDenaro::massimo)
             return codice + 100;
     }
     return testo.size() > 255 ? codice + 100 : 0;

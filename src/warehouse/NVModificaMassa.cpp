@@ -1,5 +1,7 @@
 #include "NVModificaMassa.h"
 
+#include "NVDenaro.h"
+
 #include "NVEscape.h"
 #include "NVNumero.h"
 
@@ -21,12 +23,15 @@ constexpr double prezzoMassimo = 50000000;
 constexpr double scontoMassimo = 9999;
 constexpr double ivaMassima = 100;
 
+// A typed amount or discount as stored, read in hundredths within
+// [minimo, massimo] (whole units): two decimals and a point.
 std::optional<QString> decimale(const QString& testo, double minimo, double massimo)
 {
-    const std::optional<double> v = NVNumero::leggi(testo, 2, minimo, massimo);
+    const std::optional<qint64> v =
+        NVNumero::centesimi(testo, static_cast<qint64>(minimo) * 100, static_cast<qint64>(massimo) * 100);
     if (!v)
         return std::nullopt;
-    return QString::number(*v, 'f', 2);
+    return NVDenaro::testo(*v);
 }
 
 } // namespace
