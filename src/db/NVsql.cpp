@@ -13,7 +13,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <algorithm>
 #include <deque>
@@ -59,11 +58,6 @@ bool aggiungiChiave(NVConnessione& conn, const QString& tabella, const QString& 
     const NVChiaviDb::Chiave* chiave = NVChiaviDb::trova(tabella, nome);
     return !chiave || conn.invia(NVChiaviDb::istruzioneAggiunta(*chiave, sostituisce).toUtf8()) ||
            (chiave->unica && conn.codiceErrore() == erroreChiaveDoppia);
-}
-
-void soloProprietario(const QString& percorso)
-{
-    QFile::setPermissions(percorso, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // Objects whose connection waits idle for their next use, the least
@@ -797,19 +791,13 @@ QString NVsql::dataOraDaTimestamp(const QString& ts)
 void NVsql::leggiConfig()
 {
     const QString percorso = QString::fromLatin1(fileConfig);
-    if (!QFile::exists(percorso)) {
-        QFile nuovo(percorso);
-        if (nuovo.open(QIODevice::WriteOnly)) {
-            soloProprietario(percorso);
-            NVImpostazioni::predefinite().scrivi(nuovo);
-        }
-    }
+    NVImpostazioni::creaSeManca(percorso);
     QFile file(percorso);
     if (file.open(QIODevice::ReadOnly))
         imp.leggi(file);
 }
 
-void NVsql::scriviConfig(const QString& addr, const QString& port, const QString& user, const QString& pwd,
+bool NVsql::scriviConfig(const QString& addr, const QString& port, const QString& user, const QString& pwd,
                          const QString& db)
 {
     NVImpostazioni nuove;
@@ -818,19 +806,14 @@ void NVsql::scriviConfig(const QString& addr, const QString& port, const QString
     nuove.userLog = user.toLatin1();
     nuove.userPwd = pwd.toLatin1();
     nuove.dbName = db.toLatin1();
-    const QString percorso = QString::fromLatin1(fileConfig);
-    QSaveFile file(percorso);
-    if (file.open(QIODevice::WriteOnly)) {
-        nuove.scrivi(file);
-        if (file.commit())
-            soloProprietario(percorso);
-    }
+    const bool salvate = nuove.salva(QString::fromLatin1(fileConfig));
     leggiConfig();
     // An idle connection was made with the old settings.
     if (!connesso) {
         lasciaParcheggio();
         mysql.chiudi();
     }
+    return salvate;
 }
 
 // --- database set-up ------------------------------------------------------------
