@@ -289,9 +289,12 @@ void NVsql::suConnessioneSingola(const QByteArray& istruzione, const std::functi
 
 // A statement that changes the session never goes on the kept connection:
 // under test it is refused outright, in the program it gets a connection of
-// its own that closes after it. A statement that could not reach the server on the
-// kept connection (found closed as it was sent, or answered that its session
-// had been ended) never ran, and goes once more on a new connection.
+// its own that closes after it. A statement that could not reach the server
+// on the kept connection (found closed as it was about to be sent) never
+// ran, and goes once more on a new connection; so does a read that lost
+// the kept connection, whatever it may have done. A write that reached the
+// server is never sent again: the server may have run it before its session
+// was ended (killed while it ran, error 1927), and its outcome stays unknown.
 void NVsql::suConnessioneSingola(const QByteArray& istruzione, const NVIstruzione::Effetti& effetti,
                                  const std::function<void(NVConnessione&)>& lavoro)
 {
@@ -312,7 +315,7 @@ void NVsql::suConnessioneSingola(const QByteArray& istruzione, const NVIstruzion
         return;
     }
     lavoro(*conn);
-    if (codice() != 0 && riusata && conn->isNonConsegnata()) {
+    if (codice() != 0 && riusata && (conn->isNonConsegnata() || (effetti.soloLettura && conn->isEsitoIgnoto()))) {
         riusata = false;
         if (!conn->apriNellAzione(imp)) {
             fallita(*conn, istruzione);
