@@ -216,8 +216,8 @@ bool NVFinestra::chiediImpostazioni(NVsql& controllo, const QString& motivo)
     dialogSetup->setMotivo(motivo);
     if (NVModale::esegui(dialogSetup) != QDialog::Accepted)
         return false;
-    if (!controllo.scriviConfig(dialogSetup->getServerAddr(), dialogSetup->getServerPort(),
-                                dialogSetup->getUserLog(), dialogSetup->getUserPwd(), dialogSetup->getDbName())) {
+    if (!controllo.scriviConfig(dialogSetup->getServerAddr(), dialogSetup->getServerPort(), dialogSetup->getUserLog(),
+                                dialogSetup->getUserPwd(), dialogSetup->getDbName())) {
         QMessageBox* avviso = NVModale::creaAvviso(this);
         NVModale::mostra(avviso, tr("Impossibile salvare le impostazioni nel file %1.\n"
                                     "Il file resta com'era e il programma usa le impostazioni di prima.")
