@@ -219,8 +219,7 @@ bool NVFinestra::chiediImpostazioni(NVsql& controllo, const QString& motivo)
     if (!controllo.scriviConfig(dialogSetup->getServerAddr(), dialogSetup->getServerPort(), dialogSetup->getUserLog(),
                                 dialogSetup->getUserPwd(), dialogSetup->getDbName())) {
         QMessageBox* avviso = NVModale::creaAvviso(this);
-        NVModale::mostra(avviso, tr("Impossibile salvare le impostazioni nel file %1.\n"
-                                    "Il file resta com'era e il programma usa le impostazioni di prima.")
+        NVModale::mostra(avviso, tr("Impossibile salvare le impostazioni nel file %1: il file resta com'era.")
                                      .arg(QString::fromLatin1(NVImpostazioni::nomeFile)));
         delete avviso;
     }

@@ -2,6 +2,7 @@
 #include "NVAbbandonate.h"
 #include "NVFileCondiviso.h"
 #include "NVImpostazioni.h"
+#include "NVLimiteFile.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -13,9 +14,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
 #include <unistd.h>
 
 // The files that every instance of the program started in one working
@@ -90,32 +89,6 @@ void scriviFile(const char* nome, const QByteArray& testo)
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(testo), testo.size());
 }
-
-// Files this process writes may not grow beyond `byte` while it lives (a
-// full disk or a quota would refuse the same way): writes past it fail.
-class LimiteFile
-{
-public:
-    explicit LimiteFile(rlim_t byte)
-    {
-        getrlimit(RLIMIT_FSIZE, &prima);
-        segnale = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limite = prima;
-        limite.rlim_cur = byte;
-        setrlimit(RLIMIT_FSIZE, &limite);
-    }
-    ~LimiteFile()
-    {
-        setrlimit(RLIMIT_FSIZE, &prima);
-        std::signal(SIGXFSZ, segnale);
-    }
-    LimiteFile(const LimiteFile&) = delete;
-    LimiteFile& operator=(const LimiteFile&) = delete;
-
-private:
-    rlimit prima{};
-    void (*segnale)(int) = nullptr;
-};
 
 enum Scrittura { AggiuntaMarcatore, PresaMarcatori, ImpostazioniSalvate, ImpostazioniDalProgramma };
 
@@ -218,7 +191,7 @@ void TstNVAbbandonate::failedWriteKeepsThePreviousFile()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(suMarcatori ? "sessioni_lasciate.txt non aggiornato"
                                                                       : "config.cfg non aggiornato"));
     {
-        const LimiteFile limitato(limite);
+        const NVLimiteFile limitato(limite);
         if (scrittura == AggiuntaMarcatore)
             QVERIFY(!NVAbbandonate::aggiungi("srv:3306", "norvel.nuovo"));
         else if (scrittura == PresaMarcatori)
