@@ -1,19 +1,37 @@
 #include "NVFileCondiviso.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QFile>
 #include <QSaveFile>
+#include <QThread>
+
+namespace {
+
+constexpr int millisecondiRiprova = 5;
+
+} // namespace
 
 NVFileCondiviso::NVFileCondiviso(const QString& percorso) : percorso(percorso), lock(percorso + QStringLiteral(".lock"))
 {
 }
 
+// Tried again at short, even intervals: QLockFile's own wait doubles its
+// pauses, so an instance that waits could keep missing a lock that others
+// take and give back in a moment.
 bool NVFileCondiviso::blocca()
 {
-    if (lock.isLocked() || lock.tryLock(millisecondiAttesa))
+    if (lock.isLocked())
         return true;
-    return fallito(lock.error() == QLockFile::LockFailedError ? QStringLiteral("in uso da un'altra istanza")
-                                                              : QStringLiteral("blocco impossibile"));
+    const QDeadlineTimer scadenza(millisecondiAttesa);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError)
+            return fallito(QStringLiteral("blocco impossibile"));
+        if (scadenza.hasExpired())
+            return fallito(QStringLiteral("in uso da un'altra istanza"));
+        QThread::msleep(millisecondiRiprova);
+    }
+    return true;
 }
 
 bool NVFileCondiviso::esiste() const

@@ -583,8 +583,15 @@ bool NVsql::leggi(const QString& istruzione, const std::function<void(char**, co
     azzera();
     {
         const NVCursoreOccupato occupato;
-        suConnessioneSingola(testo, [&](NVConnessione& conn) {
-            if (!conn.invia(testo) || !conn.leggiRighe(lettore))
+        // Once a row has been handed over, the read is no longer one that
+        // may go again: the reader would get that row twice.
+        NVIstruzione::Effetti effetti = NVIstruzione::leggi(testo);
+        const auto consegna = [&](char** campi, const unsigned long* lunghezze) {
+            effetti.soloLettura = false;
+            lettore(campi, lunghezze);
+        };
+        suConnessioneSingola(testo, effetti, [&](NVConnessione& conn) {
+            if (!conn.invia(testo) || !conn.leggiRighe(consegna))
                 fallita(conn, testo);
         });
     }

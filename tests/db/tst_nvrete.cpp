@@ -370,19 +370,23 @@ void TstNVRete::killedStatementIsSentAgainOnlyWhenHarmless_data()
     QTest::addColumn<bool>("riuscita");
     QTest::addColumn<bool>("ignota");
     QTest::addColumn<QString>("valore"); // n afterwards, or what the read gave
+    QTest::addColumn<bool>("aFlusso");   // the read's rows are handed over as they come
     const QByteArray aggiorna = "UPDATE t SET n=n+1";
     const QByteArray leggi = "SELECT n+10 FROM t";
     QTest::newRow("write killed while it ran: not sent again")
-        << int(MentreCorre) << QByteArray("UPDATE t SET n=n+1+SLEEP(3)") << false << true << "0";
+        << int(MentreCorre) << QByteArray("UPDATE t SET n=n+1+SLEEP(3)") << false << true << "0" << false;
     QTest::newRow("write answered 'killed' once done: not sent again")
-        << int(AllaFine) << aggiorna << false << true << "1";
-    QTest::newRow("read answered 'killed' once done: sent again") << int(AllaFine) << leggi << true << false << "10";
+        << int(AllaFine) << aggiorna << false << true << "1" << false;
+    QTest::newRow("read answered 'killed' once done: sent again")
+        << int(AllaFine) << leggi << true << false << "10" << false;
+    QTest::newRow("streamed read answered 'killed' before any row: sent again")
+        << int(AllaFine) << leggi << true << false << "10" << true;
     QTest::newRow("write on a session killed while idle, close seen: sent again")
-        << int(InattivaVista) << aggiorna << true << false << "1";
+        << int(InattivaVista) << aggiorna << true << false << "1" << false;
     QTest::newRow("read on a session killed while idle, close unseen: sent again")
-        << int(InattivaNonVista) << leggi << true << false << "10";
+        << int(InattivaNonVista) << leggi << true << false << "10" << false;
     QTest::newRow("write on a session killed while idle, close unseen: not sent again")
-        << int(InattivaNonVista) << aggiorna << false << true << "0";
+        << int(InattivaNonVista) << aggiorna << false << true << "0" << false;
 }
 
 void TstNVRete::killedStatementIsSentAgainOnlyWhenHarmless()
@@ -392,6 +396,7 @@ void TstNVRete::killedStatementIsSentAgainOnlyWhenHarmless()
     QFETCH(bool, riuscita);
     QFETCH(bool, ignota);
     QFETCH(QString, valore);
+    QFETCH(bool, aFlusso);
     NVTestDb db;
     QVERIFY(db.esegui("CREATE TABLE t (n INT) ENGINE=InnoDB"));
     QVERIFY(db.esegui("INSERT INTO t VALUES (0)"));
@@ -427,7 +432,12 @@ void TstNVRete::killedStatementIsSentAgainOnlyWhenHarmless()
 
     QString letto;
     bool fatta = false;
-    if (istruzione.startsWith("SELECT")) {
+    if (aFlusso) {
+        QStringList righe;
+        fatta = sql.leggi(QString::fromLatin1(istruzione),
+                          [&](char** campi, const unsigned long*) { righe << QString::fromLatin1(campi[0]); });
+        letto = righe.join(QLatin1Char(','));
+    } else if (istruzione.startsWith("SELECT")) {
         NVRisultato risultato = sql.query(QString::fromLatin1(istruzione));
         fatta = static_cast<bool>(risultato);
         letto = risultato ? risultato.primoCampo() : QString();
