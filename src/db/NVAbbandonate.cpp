@@ -1,7 +1,6 @@
 #include "NVAbbandonate.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "NVFileCondiviso.h"
 
 namespace {
 
@@ -10,59 +9,61 @@ struct Voce {
     QByteArray marcatore;
 };
 
-QList<Voce> leggi()
+QList<Voce> leggi(const NVFileCondiviso& file)
 {
     QList<Voce> voci;
-    QFile file(QString::fromLatin1(NVAbbandonate::nomeFile));
-    if (!file.open(QIODevice::ReadOnly))
-        return voci;
-    while (!file.atEnd()) {
-        const QList<QByteArray> parti = file.readLine().trimmed().split(' ');
+    for (const QByteArray& riga : file.leggi().split('\n')) {
+        const QList<QByteArray> parti = riga.trimmed().split(' ');
         if (parti.size() == 2 && !parti[0].isEmpty() && !parti[1].isEmpty())
             voci.append({parti[0], parti[1]});
     }
     return voci;
 }
 
-void scrivi(const QList<Voce>& voci)
+bool scrivi(NVFileCondiviso& file, const QList<Voce>& voci)
 {
-    const QString percorso = QString::fromLatin1(NVAbbandonate::nomeFile);
-    if (voci.isEmpty()) {
-        QFile::remove(percorso);
-        return;
-    }
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
+    if (voci.isEmpty())
+        return file.rimuovi();
+    QByteArray testo;
     for (const Voce& v : voci)
-        file.write(v.server + ' ' + v.marcatore + '\n');
-    file.commit();
+        testo += v.server + ' ' + v.marcatore + '\n';
+    return file.scrivi(testo);
+}
+
+QString percorso()
+{
+    return QString::fromLatin1(NVAbbandonate::nomeFile);
 }
 
 } // namespace
 
-void NVAbbandonate::aggiungi(const QByteArray& server, const QByteArray& marcatore)
+bool NVAbbandonate::aggiungi(const QByteArray& server, const QByteArray& marcatore)
 {
     if (marcatore.isEmpty())
-        return;
-    QList<Voce> voci = leggi();
+        return true;
+    NVFileCondiviso file(percorso());
+    if (!file.blocca())
+        return false;
+    QList<Voce> voci = leggi(file);
     voci.append({server, marcatore});
-    scrivi(voci);
+    return scrivi(file, voci);
 }
 
 QList<QByteArray> NVAbbandonate::prendi(const QByteArray& server)
 {
-    if (!QFile::exists(QString::fromLatin1(nomeFile)))
+    NVFileCondiviso file(percorso());
+    if (!file.esiste() || !file.blocca())
         return {};
     QList<QByteArray> presi;
     QList<Voce> restanti;
-    for (const Voce& v : leggi()) {
+    for (const Voce& v : leggi(file)) {
         if (v.server == server)
             presi.append(v.marcatore);
         else
             restanti.append(v);
     }
-    if (!presi.isEmpty())
-        scrivi(restanti);
+    // Markers that could not be taken out stay for the next connection.
+    if (presi.isEmpty() || !scrivi(file, restanti))
+        return {};
     return presi;
 }

@@ -19,13 +19,18 @@
 // The markers are kept in the file `nomeFile` of the working directory,
 // beside config.cfg, one "host:port marker" a line: a program started
 // again after a crash or an outage ends the sessions its earlier run left.
+// Every instance of the program started in that directory shares the file:
+// each change is made under its lock (NVFileCondiviso), and a rewrite that
+// fails leaves the file as it was.
 class NVAbbandonate
 {
 public:
     static constexpr const char* nomeFile = "sessioni_lasciate.txt";
 
     // `server` names the server as the settings do ("host:port").
-    static void aggiungi(const QByteArray& server, const QByteArray& marcatore);
-    // Takes out the markers of the sessions left on `server`.
+    // False (logged) when the marker could not be recorded.
+    static bool aggiungi(const QByteArray& server, const QByteArray& marcatore);
+    // Takes out the markers of the sessions left on `server`; none when the
+    // file could not be rewritten without them.
     static QList<QByteArray> prendi(const QByteArray& server);
 };

@@ -27,9 +27,6 @@ constexpr int millisecondiControllo = 50;
 
 bool muto = false;
 bool sospese = false;
-// A server's own answer that ended the connection before the statement ran:
-// the session had been killed.
-constexpr unsigned int connessioneTerminata = 1927;
 
 // A unique name for a session's marker: 39 characters, within the server's
 // limit for a named lock.
@@ -316,8 +313,12 @@ void NVConnessione::registra()
 }
 
 // Notes the last failure; one that lost the connection drops it. A
-// statement that was sent has an unknown outcome, unless the server's own
-// answer was that the session had been ended. A loss that took the whole
+// statement that was sent has an unknown outcome, also when the server's
+// own answer is that the session has been ended (1927): a session killed
+// while the statement ran, or just after it was done, may have written it,
+// and one killed while idle cannot be told from it once the statement has
+// gone. Only one found closed before sending, or that could not be sent,
+// surely did not run (see invia). A loss that took the whole
 // bound of the answer is a silent server or link: the session may live on
 // there, and the server is not tried again in this action; an end that
 // came sooner is the server's or the link's close. Either way the session
@@ -328,8 +329,8 @@ void NVConnessione::perdita(bool inviata)
     ultimoErrore = testoErrore(mysql.get());
     if (!NVErroreServer::connessionePersa(ultimoCodice))
         return;
-    nonConsegnata = !inviata || ultimoCodice == connessioneTerminata;
-    esitoIgnoto = !nonConsegnata;
+    nonConsegnata = !inviata;
+    esitoIgnoto = inviata;
     const auto bound = std::chrono::milliseconds(limiteRisposta * 1000 - 500);
     if (esitoIgnoto && Orologio::now() - inizioIstruzione >= bound) {
         abbandona();

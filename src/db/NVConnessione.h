@@ -131,7 +131,9 @@ public:
     // whole connection bound: the server never answered.
     bool isSenzaRisposta() const { return senzaRisposta; }
     // True when the last statement was sent and the connection was lost
-    // before its answer came: the server may have run it or not.
+    // before its answer came, or the answer was that the session had been
+    // ended (killed while the statement ran, or as it arrived): the server
+    // may have run it or not.
     bool isEsitoIgnoto() const { return esitoIgnoto; }
     // True when the last statement was sent inside a transaction (opened,
     // or autocommit off): what it wrote is kept only by a later COMMIT.
@@ -139,8 +141,9 @@ public:
     // The server's id of this connection's session, kept after a loss.
     quint64 idSessione() const { return idServer; }
     // True when the last statement failed before it could reach the server
-    // (the connection was found closed as it was sent): it did not run, and
-    // may be sent again on a new connection.
+    // (the connection was found closed as it was about to be sent, or the
+    // sending failed): it did not run, and may be sent again on a new
+    // connection.
     bool isNonConsegnata() const { return nonConsegnata; }
     // True when the last statement gave up waiting for a lock another
     // connection holds, or was chosen as a deadlock's victim.

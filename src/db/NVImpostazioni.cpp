@@ -1,5 +1,8 @@
 #include "NVImpostazioni.h"
 
+#include "NVFileCondiviso.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSysInfo>
@@ -40,6 +43,16 @@ QByteArray& portaPredefinita()
 {
     static QByteArray porta;
     return porta;
+}
+
+// The file holds the database password: no one else may read it, not even
+// for a moment.
+bool salvaSu(NVFileCondiviso& file, const NVImpostazioni& imp)
+{
+    QBuffer testo;
+    testo.open(QIODevice::WriteOnly);
+    imp.scrivi(testo);
+    return file.scrivi(testo.data(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace
@@ -83,6 +96,25 @@ void NVImpostazioni::scrivi(QIODevice& file) const
         file.write('[' + QByteArray(chiave.nome) + "]\n");
         file.write(this->*(chiave.campo) + '\n');
     }
+}
+
+bool NVImpostazioni::salva(const QString& percorso) const
+{
+    NVFileCondiviso file(percorso);
+    return file.blocca() && salvaSu(file, *this);
+}
+
+bool NVImpostazioni::creaSeManca(const QString& percorso)
+{
+    if (QFile::exists(percorso))
+        return true;
+    NVFileCondiviso file(percorso);
+    if (!file.blocca())
+        return false;
+    // Another instance may have written it meanwhile.
+    if (file.esiste())
+        return true;
+    return salvaSu(file, predefinite());
 }
 
 QString NVImpostazioni::difetto(bool conDb) const

@@ -36,6 +36,13 @@ struct NVImpostazioni {
     QString difetto(bool conDb = true) const;
     // Writes the ten lines in the fixed key order.
     void scrivi(QIODevice& file) const;
+    // Replaces the settings file at `percorso` with these settings, under
+    // the lock that every instance of the program takes, readable by its
+    // owner alone. False (logged) when it could not be written: the previous
+    // file is left as it was.
+    bool salva(const QString& percorso) const;
+    // Writes the defaults when no file is at `percorso`.
+    static bool creaSeManca(const QString& percorso);
 
     static QByteArray taglia(const QByteArray& valore);
 

@@ -167,6 +167,12 @@ bool restituibile(const Parole& p)
     return transazioni.contains(prima) || prima == "SELECT" || (prima == "SET" && soloAutocommit(p));
 }
 
+bool lettura(const Parole& p)
+{
+    static const QList<QByteArray> prime{"SELECT", "SHOW", "DESCRIBE", "DESC", "EXPLAIN"};
+    return !p.elenco.isEmpty() && prime.contains(p.elenco[0]) && !p.elenco.contains("INTO");
+}
+
 } // namespace
 
 namespace NVIstruzione {
@@ -185,6 +191,7 @@ Effetti leggi(const QByteArray& istruzione)
     e.cambiaSessione = p.variabileUtente || (!p.elenco.isEmpty() && prime.contains(p.elenco[0])) || temporanea(p) ||
                        std::any_of(p.elenco.cbegin(), p.elenco.cend(), funzioneLock);
     e.richiedeAzzeramento = e.cambiaSessione && !restituibile(p);
+    e.soloLettura = !e.cambiaSessione && lettura(p);
     return e;
 }
 

@@ -25,6 +25,10 @@ struct Effetti {
     bool prendeLock = false;
     // INSERT or REPLACE: it writes new rows.
     bool inserisce = false;
+    // The statement only reads, and leaves nothing behind: a SELECT that
+    // writes into nothing (no INTO) and changes nothing of the session,
+    // SHOW, DESCRIBE, EXPLAIN. Sent twice, it does no harm.
+    bool soloLettura = false;
 };
 
 // Reads the statement once and tells all it leaves on the connection.

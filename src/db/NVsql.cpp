@@ -13,7 +13,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <algorithm>
 #include <deque>
@@ -59,11 +58,6 @@ bool aggiungiChiave(NVConnessione& conn, const QString& tabella, const QString& 
     const NVChiaviDb::Chiave* chiave = NVChiaviDb::trova(tabella, nome);
     return !chiave || conn.invia(NVChiaviDb::istruzioneAggiunta(*chiave, sostituisce).toUtf8()) ||
            (chiave->unica && conn.codiceErrore() == erroreChiaveDoppia);
-}
-
-void soloProprietario(const QString& percorso)
-{
-    QFile::setPermissions(percorso, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // Objects whose connection waits idle for their next use, the least
@@ -295,9 +289,12 @@ void NVsql::suConnessioneSingola(const QByteArray& istruzione, const std::functi
 
 // A statement that changes the session never goes on the kept connection:
 // under test it is refused outright, in the program it gets a connection of
-// its own that closes after it. A statement that could not reach the server on the
-// kept connection (found closed as it was sent, or answered that its session
-// had been ended) never ran, and goes once more on a new connection.
+// its own that closes after it. A statement that could not reach the server
+// on the kept connection (found closed as it was about to be sent) never
+// ran, and goes once more on a new connection; so does a read that lost
+// the kept connection, whatever it may have done. A write that reached the
+// server is never sent again: the server may have run it before its session
+// was ended (killed while it ran, error 1927), and its outcome stays unknown.
 void NVsql::suConnessioneSingola(const QByteArray& istruzione, const NVIstruzione::Effetti& effetti,
                                  const std::function<void(NVConnessione&)>& lavoro)
 {
@@ -318,7 +315,7 @@ void NVsql::suConnessioneSingola(const QByteArray& istruzione, const NVIstruzion
         return;
     }
     lavoro(*conn);
-    if (codice() != 0 && riusata && conn->isNonConsegnata()) {
+    if (codice() != 0 && riusata && (conn->isNonConsegnata() || (effetti.soloLettura && conn->isEsitoIgnoto()))) {
         riusata = false;
         if (!conn->apriNellAzione(imp)) {
             fallita(*conn, istruzione);
@@ -586,8 +583,15 @@ bool NVsql::leggi(const QString& istruzione, const std::function<void(char**, co
     azzera();
     {
         const NVCursoreOccupato occupato;
-        suConnessioneSingola(testo, [&](NVConnessione& conn) {
-            if (!conn.invia(testo) || !conn.leggiRighe(lettore))
+        // Once a row has been handed over, the read is no longer one that
+        // may go again: the reader would get that row twice.
+        NVIstruzione::Effetti effetti = NVIstruzione::leggi(testo);
+        const auto consegna = [&](char** campi, const unsigned long* lunghezze) {
+            effetti.soloLettura = false;
+            lettore(campi, lunghezze);
+        };
+        suConnessioneSingola(testo, effetti, [&](NVConnessione& conn) {
+            if (!conn.invia(testo) || !conn.leggiRighe(consegna))
                 fallita(conn, testo);
         });
     }
@@ -797,19 +801,13 @@ QString NVsql::dataOraDaTimestamp(const QString& ts)
 void NVsql::leggiConfig()
 {
     const QString percorso = QString::fromLatin1(fileConfig);
-    if (!QFile::exists(percorso)) {
-        QFile nuovo(percorso);
-        if (nuovo.open(QIODevice::WriteOnly)) {
-            soloProprietario(percorso);
-            NVImpostazioni::predefinite().scrivi(nuovo);
-        }
-    }
+    NVImpostazioni::creaSeManca(percorso);
     QFile file(percorso);
     if (file.open(QIODevice::ReadOnly))
         imp.leggi(file);
 }
 
-void NVsql::scriviConfig(const QString& addr, const QString& port, const QString& user, const QString& pwd,
+bool NVsql::scriviConfig(const QString& addr, const QString& port, const QString& user, const QString& pwd,
                          const QString& db)
 {
     NVImpostazioni nuove;
@@ -818,19 +816,14 @@ void NVsql::scriviConfig(const QString& addr, const QString& port, const QString
     nuove.userLog = user.toLatin1();
     nuove.userPwd = pwd.toLatin1();
     nuove.dbName = db.toLatin1();
-    const QString percorso = QString::fromLatin1(fileConfig);
-    QSaveFile file(percorso);
-    if (file.open(QIODevice::WriteOnly)) {
-        nuove.scrivi(file);
-        if (file.commit())
-            soloProprietario(percorso);
-    }
+    const bool salvate = nuove.salva(QString::fromLatin1(fileConfig));
     leggiConfig();
     // An idle connection was made with the old settings.
     if (!connesso) {
         lasciaParcheggio();
         mysql.chiudi();
     }
+    return salvate;
 }
 
 // --- database set-up ------------------------------------------------------------

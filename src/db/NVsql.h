@@ -154,9 +154,11 @@ public:
     static QString oraDaTimestamp(const QString& ts);
     static QString dataOraDaTimestamp(const QString& ts);
 
-    // config.cfg in the working directory.
+    // config.cfg in the working directory. scriviConfig is false (logged)
+    // when the file could not be rewritten: it keeps the earlier settings,
+    // which this object then holds.
     void leggiConfig();
-    void scriviConfig(const QString& addr, const QString& port, const QString& user, const QString& pwd,
+    bool scriviConfig(const QString& addr, const QString& port, const QString& user, const QString& pwd,
                       const QString& db);
 
     // Database set-up, run by the start-up check. These show no message:

@@ -204,7 +204,8 @@ bool NVFinestra::chiediRiprova(const QString& messaggio)
 
 // Shows the settings as the file holds them, with why they are asked;
 // saved settings are written back whether or not they work, so the next
-// showing starts from them.
+// showing starts from them. A file that cannot be rewritten keeps the
+// settings it had, and the user is told.
 bool NVFinestra::chiediImpostazioni(NVsql& controllo, const QString& motivo)
 {
     dialogSetup->setServerAddr(controllo.getServerAddr());
@@ -215,8 +216,13 @@ bool NVFinestra::chiediImpostazioni(NVsql& controllo, const QString& motivo)
     dialogSetup->setMotivo(motivo);
     if (NVModale::esegui(dialogSetup) != QDialog::Accepted)
         return false;
-    controllo.scriviConfig(dialogSetup->getServerAddr(), dialogSetup->getServerPort(), dialogSetup->getUserLog(),
-                           dialogSetup->getUserPwd(), dialogSetup->getDbName());
+    if (!controllo.scriviConfig(dialogSetup->getServerAddr(), dialogSetup->getServerPort(), dialogSetup->getUserLog(),
+                                dialogSetup->getUserPwd(), dialogSetup->getDbName())) {
+        QMessageBox* avviso = NVModale::creaAvviso(this);
+        NVModale::mostra(avviso, tr("Impossibile salvare le impostazioni nel file %1: il file resta com'era.")
+                                     .arg(QString::fromLatin1(NVImpostazioni::nomeFile)));
+        delete avviso;
+    }
     return true;
 }
 

@@ -11,6 +11,8 @@ private slots:
     void giudizio();
     void inserimento_data();
     void inserimento();
+    void lettura_data();
+    void lettura();
 };
 
 // sessione: changes the session; azzera: only a reset takes it back;
@@ -109,6 +111,34 @@ void TstNVIstruzione::inserimento()
     QFETCH(QByteArray, istruzione);
     QFETCH(bool, inserisce);
     QCOMPARE(NVIstruzione::leggi(istruzione).inserisce, inserisce);
+}
+
+// Statements that may go again on a new connection when the kept one was
+// lost under them: they write nothing, here or in the session.
+void TstNVIstruzione::lettura_data()
+{
+    QTest::addColumn<QByteArray>("istruzione");
+    QTest::addColumn<bool>("legge");
+    QTest::newRow("select") << QByteArray("SELECT * FROM articoli WHERE articoloID='5'") << true;
+    QTest::newRow("select after a comment, lower case") << QByteArray("/* x */ select 1") << true;
+    QTest::newRow("show") << QByteArray("SHOW TABLES") << true;
+    QTest::newRow("words of writes in literals") << QByteArray("SELECT 'INSERT INTO t' FROM `UPDATE`") << true;
+    QTest::newRow("insert") << QByteArray("INSERT INTO t VALUES (1)") << false;
+    QTest::newRow("insert from a select") << QByteArray("INSERT INTO t SELECT * FROM u") << false;
+    QTest::newRow("update") << QByteArray("UPDATE t SET a=1") << false;
+    QTest::newRow("delete") << QByteArray("DELETE FROM t") << false;
+    QTest::newRow("commit") << QByteArray("COMMIT") << false;
+    QTest::newRow("select into a file") << QByteArray("SELECT * FROM t INTO OUTFILE '/tmp/x'") << false;
+    QTest::newRow("select into a variable") << QByteArray("SELECT 1 INTO @v") << false;
+    QTest::newRow("select taking a named lock") << QByteArray("SELECT GET_LOCK('n.bolle',0)") << false;
+    QTest::newRow("do") << QByteArray("DO RELEASE_ALL_LOCKS()") << false;
+}
+
+void TstNVIstruzione::lettura()
+{
+    QFETCH(QByteArray, istruzione);
+    QFETCH(bool, legge);
+    QCOMPARE(NVIstruzione::leggi(istruzione).soloLettura, legge);
 }
 
 QTEST_GUILESS_MAIN(TstNVIstruzione)

@@ -13,7 +13,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 #include <memory>
+#include <thread>
 
 // A link to the server that goes silent: every wait ends within the bound,
 // a statement the program gave up on is never delivered when the link comes
@@ -34,6 +36,8 @@ private slots:
     void idleConnectionIsPingedOnce();
     void returningWorkstationWorksAtOnce();
     void killedSessionStatementDidNotRun();
+    void killedStatementIsSentAgainOnlyWhenHarmless_data();
+    void killedStatementIsSentAgainOnlyWhenHarmless();
     void deadSessionFreesTheShop_data();
     void deadSessionFreesTheShop();
     void idleFormKeepsItsSection();
@@ -49,6 +53,13 @@ constexpr qint64 limite = 13000;
 constexpr qint64 limiteSessioneMorta = 30000;
 
 enum Connessione { Tenuta, InUso, Nuova };
+// How the kept connection's session ends under the statement.
+enum Uccisione {
+    MentreCorre,      // KILL from another workstation while it runs
+    AllaFine,         // the server answers "killed" (1927) once it is done
+    InattivaVista,    // KILL while it was idle; its close has arrived
+    InattivaNonVista, // KILL while it was idle; its close was lost with the link
+};
 enum Fantasma { Vivo, FinitoConRiavvio, DaUnaVitaPrecedente };
 
 QString idSessione(NVConnessione& conn)
@@ -345,6 +356,101 @@ void TstNVRete::killedSessionStatementDidNotRun()
     QVERIFY(!conn.isEsitoIgnoto());
     QVERIFY(!NVConnessione::isServerMuto());
     QCOMPARE(db.valore("SELECT COUNT(*) FROM t"), QString("0"));
+}
+
+// A one-shot statement on the kept connection whose session the server
+// ends. Only what surely did not run, or only reads, goes again on a new
+// connection: a write that reached the server is never sent twice, since
+// the server may have run it before its session was ended, and its outcome
+// is unknown (the look-up of the saves that carry a token then tells).
+void TstNVRete::killedStatementIsSentAgainOnlyWhenHarmless_data()
+{
+    QTest::addColumn<int>("uccisione");
+    QTest::addColumn<QByteArray>("istruzione");
+    QTest::addColumn<bool>("riuscita");
+    QTest::addColumn<bool>("ignota");
+    QTest::addColumn<QString>("valore"); // n afterwards, or what the read gave
+    QTest::addColumn<bool>("aFlusso");   // the read's rows are handed over as they come
+    const QByteArray aggiorna = "UPDATE t SET n=n+1";
+    const QByteArray leggi = "SELECT n+10 FROM t";
+    QTest::newRow("write killed while it ran: not sent again")
+        << int(MentreCorre) << QByteArray("UPDATE t SET n=n+1+SLEEP(3)") << false << true << "0" << false;
+    QTest::newRow("write answered 'killed' once done: not sent again")
+        << int(AllaFine) << aggiorna << false << true << "1" << false;
+    QTest::newRow("read answered 'killed' once done: sent again")
+        << int(AllaFine) << leggi << true << false << "10" << false;
+    QTest::newRow("streamed read answered 'killed' before any row: sent again")
+        << int(AllaFine) << leggi << true << false << "10" << true;
+    QTest::newRow("write on a session killed while idle, close seen: sent again")
+        << int(InattivaVista) << aggiorna << true << false << "1" << false;
+    QTest::newRow("read on a session killed while idle, close unseen: sent again")
+        << int(InattivaNonVista) << leggi << true << false << "10" << false;
+    QTest::newRow("write on a session killed while idle, close unseen: not sent again")
+        << int(InattivaNonVista) << aggiorna << false << true << "0" << false;
+}
+
+void TstNVRete::killedStatementIsSentAgainOnlyWhenHarmless()
+{
+    QFETCH(int, uccisione);
+    QFETCH(QByteArray, istruzione);
+    QFETCH(bool, riuscita);
+    QFETCH(bool, ignota);
+    QFETCH(QString, valore);
+    QFETCH(bool, aFlusso);
+    NVTestDb db;
+    QVERIFY(db.esegui("CREATE TABLE t (n INT) ENGINE=InnoDB"));
+    QVERIFY(db.esegui("INSERT INTO t VALUES (0)"));
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    NVRiserva::svuota();
+    FintoModale modale;
+    if (!riuscita)
+        modale.attendiErrore();
+    NVsql sql(nullptr);
+    const QByteArray id = sql.query("SELECT CONNECTION_ID()").primoCampo().toLatin1();
+    QVERIFY(!id.isEmpty());
+    std::thread uccisore;
+    if (uccisione == MentreCorre) {
+        uccisore = std::thread([&] {
+            const QByteArray corre =
+                "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + id + " AND INFO LIKE 'UPDATE%'";
+            for (int volta = 0; volta < 500 && db.valore(corre) != QLatin1String("1"); ++volta)
+                QThread::msleep(10);
+            db.esegui("KILL " + id);
+        });
+    } else if (uccisione == AllaFine) {
+        proxy.uccidiRisposta(istruzione.toStdString());
+    } else if (uccisione == InattivaVista) {
+        QVERIFY(db.esegui("KILL " + id));
+        QTest::qWait(200);
+    } else {
+        proxy.silenzia();
+        QVERIFY(db.esegui("KILL " + id));
+        QTest::qWait(200);
+        proxy.riprendiDopoAssenza();
+    }
+
+    QString letto;
+    bool fatta = false;
+    if (aFlusso) {
+        QStringList righe;
+        fatta = sql.leggi(QString::fromLatin1(istruzione),
+                          [&](char** campi, const unsigned long*) { righe << QString::fromLatin1(campi[0]); });
+        letto = righe.join(QLatin1Char(','));
+    } else if (istruzione.startsWith("SELECT")) {
+        NVRisultato risultato = sql.query(QString::fromLatin1(istruzione));
+        fatta = static_cast<bool>(risultato);
+        letto = risultato ? risultato.primoCampo() : QString();
+    } else {
+        fatta = sql.esegui(QString::fromLatin1(istruzione));
+        letto = db.valore("SELECT n FROM t");
+    }
+    if (uccisore.joinable())
+        uccisore.join();
+    QCOMPARE(fatta, riuscita);
+    QCOMPARE(sql.isScritturaIgnota(), ignota);
+    QCOMPARE(letto, valore);
+    QCOMPARE(modale.visti().isEmpty(), riuscita);
 }
 
 // A workstation that vanishes in the middle of a sale, holding a table

@@ -41,6 +41,7 @@ struct Coppia {
     bool orfana = false;  // the client is gone; the server end stays open, unheard
     bool muta = false;    // the server's answers are dropped
     bool perduta = false; // the server forgot it; the client end is reset when it sends
+    bool uccisa = false;  // the server's answer is replaced by "killed"
 };
 
 void nonBloccante(int s)
@@ -86,6 +87,29 @@ bool resettato(int s)
     return errore != 0 || (p.revents & (POLLERR | POLLHUP)) != 0;
 }
 
+// The server's error packet for a session it killed, as the answer to a
+// statement (sequence number 1).
+std::vector<char> pacchettoUccisa()
+{
+    constexpr int codice = 1927;
+    const std::string corpo =
+        std::string("\xff") + char(codice & 0xff) + char(codice >> 8) + "#70100" + "Connection was killed";
+    std::vector<char> pacchetto{char(corpo.size()), 0, 0, 1};
+    pacchetto.insert(pacchetto.end(), corpo.begin(), corpo.end());
+    return pacchetto;
+}
+
+// Tells the client its session was killed, then closes both ends.
+void rispondiUccisa(Coppia& c)
+{
+    const std::vector<char> pacchetto = pacchettoUccisa();
+    if (::send(c.versoCliente.a, pacchetto.data(), pacchetto.size(), MSG_NOSIGNAL) != ssize_t(pacchetto.size()))
+        chiudiBrusco(c.versoCliente.a);
+    else
+        close(c.versoCliente.a);
+    close(c.versoCliente.da);
+}
+
 } // namespace
 
 struct NVProxy::Stato {
@@ -107,6 +131,7 @@ struct NVProxy::Stato {
     bool silenzioDopo = false;
     std::function<void()> dopo;
     bool persa = false;
+    bool uccidere = false;
 
     void accetta();
     int attesa() const;
@@ -176,6 +201,14 @@ void NVProxy::perdiRisposta(const std::string& frammento, bool silenzio, std::fu
     stato->silenzioDopo = silenzio;
     stato->dopo = std::move(dopo);
     stato->persa = false;
+    stato->uccidere = false;
+}
+
+void NVProxy::uccidiRisposta(const std::string& frammento)
+{
+    perdiRisposta(frammento);
+    std::lock_guard<std::mutex> g(stato->mutex);
+    stato->uccidere = true;
 }
 
 bool NVProxy::rispostaPersa() const
@@ -195,6 +228,8 @@ void NVProxy::Stato::cercaFrammento(Coppia& c, size_t giaInCoda)
         const std::vector<char>& dati = c.versoServer.coda[i].dati;
         if (std::search(dati.begin(), dati.end(), frammento.begin(), frammento.end()) != dati.end()) {
             c.muta = true;
+            c.uccisa = uccidere;
+            uccidere = false;
             frammento.clear();
             return;
         }
@@ -406,6 +441,11 @@ void NVProxy::ciclo()
             if (c.muta && !giaMuta)
                 s.dopoConsegna();
             const bool dalServer = s.leggi(c.versoCliente);
+            if (c.uccisa && !c.versoCliente.coda.empty()) {
+                rispondiUccisa(c);
+                it = s.coppie.erase(it);
+                continue;
+            }
             if (c.orfana || c.muta)
                 c.versoCliente.coda.clear();
             else

@@ -50,6 +50,12 @@ public:
     void perdiRisposta(const std::string& frammento, bool silenzio = false, std::function<void()> dopo = {});
     // True once that statement has passed.
     bool rispostaPersa() const;
+    // The next statement whose text holds `frammento` runs on the server,
+    // and once the server has answered, the program is told instead that
+    // its session was killed (the server's own error 1927, "Connection was
+    // killed") and the connection closes: what a workstation sees when a
+    // KILL from elsewhere ends its session just as the statement is done.
+    void uccidiRisposta(const std::string& frammento);
 
 private:
     struct Stato;

@@ -3,6 +3,7 @@
 #include "NVBarra.h"
 #include "NVDialogSetup.h"
 #include "NVFinestra.h"
+#include "NVLimiteFile.h"
 #include "NVMainMenu.h"
 #include "NVPortaChiusa.h"
 #include "NVTestAiuti.h"
@@ -17,11 +18,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <optional>
 
 namespace {
 
@@ -80,6 +84,7 @@ class TstNVFinestra : public QObject
 private slots:
     void primoAvvio();
     void impostazioniRifiutate();
+    void impostazioniNonSalvate();
     void impostazioniResePrivate();
     void uscitaDalleImpostazioni_data();
     void uscitaDalleImpostazioni();
@@ -167,6 +172,55 @@ void TstNVFinestra::impostazioniRifiutate()
     QCOMPARE(mostrati[1][1], QString("1"));
     QCOMPARE(mostrati[1][4], db.nome());
     QCOMPARE(fileRiscritto, configAttesa(ancoraSbagliate));
+    QCOMPARE(leggiConfig(), configAttesa(db.impostazioni()));
+}
+
+// Settings that cannot be written (the disk refuses the file) leave
+// config.cfg as it was; the user is told, and the dialog comes back with
+// the settings the file still holds.
+void TstNVFinestra::impostazioniNonSalvate()
+{
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    NVImpostazioni sbagliate = db.impostazioni();
+    sbagliate.serverPort = "1";
+    QFile config("config.cfg");
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    sbagliate.scrivi(config);
+    config.close();
+
+    // Longer than the disk takes, room left for the lock beside the file.
+    NVImpostazioni lunghe = db.impostazioni();
+    lunghe.userPwd = QByteArray(NVImpostazioni::lunghezzaMassima, 'p');
+    lunghe.dbName = QByteArray(NVImpostazioni::lunghezzaMassima, 'd');
+    std::optional<NVLimiteFile> discoPieno;
+    FintoModale modale;
+    QByteArray fileDopo;
+    QStringList mostrati;
+    modale.rispondi([&](QDialog* d) {
+        discoPieno.emplace(512);
+        return salva(lunghe)(d);
+    });
+    modale.rispondi([&](QDialog*) {
+        discoPieno.reset();
+        fileDopo = leggiConfig();
+        return int(QMessageBox::Ok);
+    });
+    modale.rispondi([&](QDialog* d) {
+        mostrati = campiDialogo(d);
+        return salva(db.impostazioni())(d);
+    });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("config.cfg non aggiornato"));
+    NVFinestra finestra;
+    QVERIFY(finestra.isAvviato());
+    QCOMPARE(modale.visti().size(), 3);
+    QCOMPARE(modale.visti()[1].titolo, QString("Avviso"));
+    QCOMPARE(modale.visti()[1].testo,
+             QString("Impossibile salvare le impostazioni nel file config.cfg: il file resta com'era."));
+    QCOMPARE(fileDopo, configAttesa(sbagliate));
+    QCOMPARE(mostrati,
+             (QStringList{QString::fromLatin1(sbagliate.serverAddr), "1", QString::fromLatin1(sbagliate.userLog),
+                          QString::fromLatin1(sbagliate.userPwd), db.nome()}));
     QCOMPARE(leggiConfig(), configAttesa(db.impostazioni()));
 }
 
