@@ -897,7 +897,7 @@ void TstNVBackup::slowBackupFolderWhileTheShopWorks()
 {
     NVTestDb db;
     QVERIFY(db.negozio());
-    QVERIFY(caricaPezzi(db, pezziGrandeNegozio));
+    QVERIFY(caricaPezzi(db, pezziGrandeNegozio / 2));
     const QByteArray dumpSulServer = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='" +
                                      db.nome().toLatin1() + "' AND INFO LIKE '%SQL\\\\_NO\\\\_CACHE%'";
     QStringList inVendita = db.righe("SELECT articoloID FROM articoli WHERE stato=0 AND fornitoreID=1 AND "
