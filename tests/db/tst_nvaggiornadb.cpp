@@ -280,45 +280,64 @@ void TstNVAggiornaDb::istruzioniRipetibili()
     QCOMPARE(mancanti, QStringList({"bolle|anno_numero|1", "fatture|anno_numero|1"}));
 }
 
+namespace {
+
+// What the workstation that holds the update's lock does once the other one
+// has started waiting for it.
+enum Altra { Lascia, Aggiorna, Tiene };
+
+} // namespace
+
 void TstNVAggiornaDb::turnoDiUnAltraPostazione_data()
 {
-    QTest::addColumn<bool>("finisce");
-    QTest::newRow("the other one finishes") << true;
-    QTest::newRow("the other one never finishes") << false;
+    QTest::addColumn<int>("altra");
+    QTest::newRow("the other one lets go") << int(Lascia);
+    QTest::newRow("the other one updates the database") << int(Aggiorna);
+    QTest::newRow("the other one never finishes") << int(Tiene);
 }
 
 // Another workstation holds the update's lock: this one waits for it, telling
-// so in the progress window, and touches nothing meanwhile; once the lock is
-// free it updates what is still missing. One that waits past its bound gives
-// up with the reason for the start-up check to show, and changes nothing.
+// so in the progress window, and touches nothing meanwhile. Once the lock is
+// free it looks again and updates only what is still missing: nothing, when
+// the other one has done it. One that waits past its bound gives up with the
+// reason for the start-up check to show, and changes nothing.
 void TstNVAggiornaDb::turnoDiUnAltraPostazione()
 {
-    QFETCH(bool, finisce);
+    QFETCH(int, altra);
     NVTestDb db;
     QVERIFY(versioneAnteriore(db));
     const QStringList prima = indici(db);
-    auto altra = db.altraPostazione("", ".aggiornamento");
-    QVERIFY(altra);
+    auto lock = db.altraPostazione("", ".aggiornamento");
+    QVERIFY(lock);
     FintoModale modale;
     NVsql sql(nullptr);
     QVERIFY(sql.dbDaAggiornare());
+    const QString attesa = "Un'altra postazione sta aggiornando il database: attendo che finisca…";
     QStringList passi;
     bool intatto = true;
     const bool riuscito = sql.aggiornaDb(
         [&](const QString& passo) {
             if (passi.isEmpty()) {
                 intatto = indici(db) == prima;
-                if (finisce)
-                    altra.reset();
+                if (altra != Tiene)
+                    lock.reset();
+                if (altra == Aggiorna) {
+                    NVsql primaPostazione(nullptr);
+                    QVERIFY(primaPostazione.aggiornaDb());
+                }
             }
             passi << passo;
         },
         2);
     QVERIFY(!passi.isEmpty());
-    QCOMPARE(passi.first(), QString("Un'altra postazione sta aggiornando il database: attendo che finisca…"));
+    QCOMPARE(passi.first(), attesa);
     QVERIFY(intatto);
-    QCOMPARE(riuscito, finisce);
-    if (finisce) {
+    QCOMPARE(riuscito, altra != Tiene);
+    if (altra == Aggiorna)
+        QCOMPARE(passi, QStringList{attesa});
+    else if (altra == Lascia)
+        QVERIFY(passi.size() > 1);
+    if (altra != Tiene) {
         QVERIFY(!sql.dbDaAggiornare());
     } else {
         QVERIFY(sql.isErrore(3));
