@@ -92,6 +92,9 @@ struct Osservatore {
     QString etichetta;
     QString annulla;
     Qt::WindowModality modalita = Qt::NonModal;
+    // The busy window's text and progress at each step of the copy into the
+    // backup folder.
+    QStringList copia;
 
     Osservatore(NVDialogBackup& d, bool ferma)
     {
@@ -104,6 +107,9 @@ struct Osservatore {
             const QList<QPushButton*> pulsanti = attesa->findChildren<QPushButton*>();
             annulla = pulsanti.isEmpty() ? QString() : pulsanti.first()->text();
             modalita = attesa->windowModality();
+            QObject::connect(
+                attesa->findChild<QProgressBar*>(), &QProgressBar::valueChanged, attesa,
+                [this, attesa](int valore) { copia << attesa->labelText() + " " + QString::number(valore); });
             if (ferma)
                 attesa->cancel();
         });
@@ -527,6 +533,7 @@ void TstNVBackup::busyWindowWhileDumping()
     QCOMPARE(osservatore.etichetta, QString("Copia del database in corso..."));
     QCOMPARE(osservatore.annulla, QString("Annulla"));
     QCOMPARE(osservatore.modalita, Qt::WindowModal);
+    QCOMPARE(osservatore.copia, QStringList{"Scrittura della copia nella cartella delle copie di sicurezza... 100"});
     QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza dei dati completata!"});
     QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump"));
     QVERIFY(!d.findChild<QProgressDialog*>("attesaCopia"));
