@@ -11,12 +11,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <unistd.h>
 
 namespace {
 
@@ -54,13 +56,13 @@ NVBackup::Guasto guastoPerCodice(unsigned int codice)
     return Guasto::altro;
 }
 
-// Creates a file of this run's own beside the final dump, empty and
-// owner-only, before the tool opens it: the dump is never readable by others,
-// and two workstations backing up into one shared folder on the same day
-// never write into each other's file.
-QString creaRiservato(const QString& fileFinale)
+// Creates a file of this run's own named after `base`, empty and owner-only,
+// before anything writes into it: a dump is never readable by others, and
+// two workstations backing up into one shared folder on the same day never
+// write into each other's file.
+QString creaRiservato(const QString& base)
 {
-    QTemporaryFile file(fileFinale + QStringLiteral(".XXXXXX.part"));
+    QTemporaryFile file(base + QStringLiteral(".XXXXXX.part"));
     file.setAutoRemove(false);
     if (!file.open() || !file.setPermissions(soloProprietario)) {
         file.remove();
@@ -72,6 +74,32 @@ QString creaRiservato(const QString& fileFinale)
 bool sostituisci(const QString& da, const QString& a)
 {
     return std::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) == 0;
+}
+
+// Writes every byte of `sorgente` into `destinazione` a piece at a time,
+// then has the system put them on the device: a backup said complete is on
+// the USB stick, not in the computer's memory.
+NVBackup::Guasto travasa(QFile& sorgente, QFile& destinazione, const std::function<bool()>& annullato,
+                         const NVBackup::Avanzamento& avanzamento)
+{
+    using Guasto = NVBackup::Guasto;
+    if (!destinazione.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Guasto::scrittura;
+    const qint64 totale = sorgente.size();
+    qint64 copiati = 0;
+    while (copiati < totale) {
+        const QByteArray pezzo = sorgente.read(NVBackup::pezzoCopia);
+        if (pezzo.isEmpty())
+            return Guasto::temporaneo;
+        if (destinazione.write(pezzo) != pezzo.size())
+            return Guasto::scrittura;
+        copiati += pezzo.size();
+        if (avanzamento)
+            avanzamento(copiati, totale);
+        if (annullato && annullato())
+            return Guasto::annullato;
+    }
+    return ::fsync(destinazione.handle()) == 0 ? Guasto::nessuno : Guasto::scrittura;
 }
 
 } // namespace
@@ -145,26 +173,68 @@ NVBackup::Esito NVBackup::fallito(Guasto guasto, const QString& errore)
 }
 
 NVBackup::Esito NVBackup::dump(const QString& programma, const NVImpostazioni& imp, const QString& fileFinale,
-                               const QProcessEnvironment& base, int silenzioMs, const std::function<bool()>& annullato)
+                               const QProcessEnvironment& base, int silenzioMs, const std::function<bool()>& annullato,
+                               const Avanzamento& avanzamento)
 {
-    const QString temporaneo = creaRiservato(fileFinale);
-    if (temporaneo.isEmpty())
+    const QString locale =
+        creaRiservato(QDir::tempPath() + QStringLiteral("/norvel-") + QFileInfo(fileFinale).fileName());
+    if (locale.isEmpty())
+        return fallito(Guasto::temporaneo,
+                       QStringLiteral("Impossibile scrivere un file nella cartella %1.").arg(QDir::tempPath()));
+    const auto rimuovi = qScopeGuard([&locale] { QFile::remove(locale); });
+    const Esito esito = esegui(programma, imp, locale, base, silenzioMs, annullato);
+    return esito.riuscito() ? copia(locale, fileFinale, annullato, avanzamento) : esito;
+}
+
+NVBackup::Esito NVBackup::copia(const QString& origine, const QString& fileFinale,
+                                const std::function<bool()>& annullato, const Avanzamento& avanzamento)
+{
+    QFile sorgente(origine);
+    if (!sorgente.open(QIODevice::ReadOnly))
+        return fallito(Guasto::temporaneo,
+                       QStringLiteral("Impossibile leggere il file %1: %2").arg(origine, sorgente.errorString()));
+    const QString parziale = creaRiservato(fileFinale);
+    if (parziale.isEmpty())
         return fallito(Guasto::scrittura, QStringLiteral("Impossibile scrivere il file %1.").arg(fileFinale));
+    auto rimuovi = qScopeGuard([&parziale] { QFile::remove(parziale); });
+    QFile destinazione(parziale);
+    Guasto guasto = travasa(sorgente, destinazione, annullato, avanzamento);
+    destinazione.close();
+    if (guasto == Guasto::nessuno && !sostituisci(parziale, fileFinale))
+        guasto = Guasto::scrittura;
+    switch (guasto) {
+    case Guasto::nessuno:
+        rimuovi.dismiss();
+        return {};
+    case Guasto::annullato:
+        return fallito(guasto, QStringLiteral("Copia nella cartella delle copie di sicurezza fermata dall'utente."));
+    case Guasto::temporaneo:
+        return fallito(guasto,
+                       QStringLiteral("Impossibile leggere il file %1: %2").arg(origine, sorgente.errorString()));
+    default:
+        return fallito(
+            guasto, QStringLiteral("Impossibile scrivere il file %1: %2").arg(fileFinale, destinazione.errorString()));
+    }
+}
+
+// Runs the tool with its result file at `file`.
+NVBackup::Esito NVBackup::esegui(const QString& programma, const NVImpostazioni& imp, const QString& file,
+                                 const QProcessEnvironment& base, int silenzioMs,
+                                 const std::function<bool()>& annullato)
+{
     // The password reaches the tool in a file only its owner can read,
     // removed when the dump is over; never on the command line or in the
     // environment.
     QTemporaryFile fileOpzioni(QDir::tempPath() + QStringLiteral("/norvel-dump-XXXXXX.cnf"));
     if (!fileOpzioni.open() || !fileOpzioni.setPermissions(soloProprietario) ||
-        fileOpzioni.write(opzioni(imp.userPwd)) < 0 || !fileOpzioni.flush()) {
-        QFile::remove(temporaneo);
-        return fallito(Guasto::scrittura,
+        fileOpzioni.write(opzioni(imp.userPwd)) < 0 || !fileOpzioni.flush())
+        return fallito(Guasto::temporaneo,
                        QStringLiteral("Impossibile scrivere il file %1.").arg(fileOpzioni.fileName()));
-    }
     QProcessEnvironment ambiente = base;
     ambiente.remove(QStringLiteral("MYSQL_PWD"));
     QProcess processo;
     processo.setProgram(programma);
-    processo.setArguments(argomenti(imp, fileOpzioni.fileName(), temporaneo));
+    processo.setArguments(argomenti(imp, fileOpzioni.fileName(), file));
     processo.setProcessEnvironment(ambiente);
     processo.setStandardInputFile(QProcess::nullDevice());
     processo.start();
@@ -172,10 +242,9 @@ NVBackup::Esito NVBackup::dump(const QString& programma, const NVImpostazioni& i
         const QString errore = processo.errorString();
         processo.kill();
         processo.waitForFinished(arrestoMassimo);
-        QFile::remove(temporaneo);
         return fallito(Guasto::strumento, programma + QStringLiteral(": ") + errore);
     }
-    Guasto guasto = attendi(processo, temporaneo, silenzioMs, annullato, [&imp] { return causaSilenzio(imp); });
+    Guasto guasto = attendi(processo, file, silenzioMs, annullato, [&imp] { return causaSilenzio(imp); });
     const QString uscita = QString::fromLocal8Bit(processo.readAllStandardError()).trimmed();
     QString errore;
     if (guasto == Guasto::silenzio)
@@ -189,19 +258,12 @@ NVBackup::Esito NVBackup::dump(const QString& programma, const NVImpostazioni& i
     else if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0) {
         errore = testoUscita(processo, uscita);
         guasto = guastoDa(uscita);
-    } else if (QFileInfo(temporaneo).size() == 0) {
+    } else if (QFileInfo(file).size() == 0) {
         errore = QStringLiteral("%1 non ha scritto alcun dato.").arg(programma);
         guasto = Guasto::altro;
     }
-    if (guasto != Guasto::nessuno) {
-        QFile::remove(temporaneo);
+    if (guasto != Guasto::nessuno)
         return fallito(guasto, errore);
-    }
-    QFile::setPermissions(temporaneo, soloProprietario);
-    if (!sostituisci(temporaneo, fileFinale)) {
-        QFile::remove(temporaneo);
-        return fallito(Guasto::scrittura, QStringLiteral("Impossibile scrivere il file %1.").arg(fileFinale));
-    }
     return {};
 }
 
@@ -258,9 +320,10 @@ NVBackup::Guasto NVBackup::causaSilenzio(const NVImpostazioni& imp)
 
 NVBackup::Guasto NVBackup::guastoDa(const QString& uscita)
 {
-    // A failed write of the dump reads "Got errno 28 on write".
+    // A failed write of the dump, on this computer, reads "Got errno 28 on
+    // write".
     if (uscita.contains(QRegularExpression(QStringLiteral("Got errno \\d+ on write"))))
-        return Guasto::scrittura;
+        return Guasto::temporaneo;
     static const QRegularExpression codice(QStringLiteral("Got error: (\\d+)|\\((\\d+)\\)\\s*$"),
                                            QRegularExpression::MultilineOption);
     const QRegularExpressionMatch trovato = codice.match(uscita);

@@ -22,6 +22,7 @@ public:
         nessuno,
         strumento,       // the tool could not be started
         scrittura,       // the dump could not be written in the backup folder
+        temporaneo,      // the dump could not be written on this computer first
         irraggiungibile, // the server could not be reached or went away
         pieno,           // the server refused one more connection
         occupato,        // another workstation holds the archive
@@ -63,6 +64,11 @@ public:
     // How long the tool may take to start, and to end once it is stopped.
     static constexpr int avvioMassimo = 30 * 1000;
     static constexpr int arrestoMassimo = 5 * 1000;
+    // The copy into the backup folder goes a piece of this size at a time.
+    static constexpr qint64 pezzoCopia = 1024 * 1024;
+
+    // How much of the dump has been copied into the backup folder.
+    using Avanzamento = std::function<void(qint64 copiati, qint64 totale)>;
 
     // Runs the tool, the event loop running meanwhile, until it ends, until
     // its dump file has not grown for `silenzioMs` milliseconds, or until
@@ -71,14 +77,24 @@ public:
     // avvioMassimo is a tool that cannot start. The tool cannot be given a
     // bound on its wait for a table another workstation holds: a dump found
     // waiting for one when it falls silent has found the archive in use.
-    // The dump is written into a file of this run's own beside the final
-    // file and replaces it only when the tool succeeded and wrote something,
-    // so a failed run leaves an earlier dump of the day as it was. The dump
-    // is readable by its owner only. A failure goes to the program's log
-    // (standard error) with the tool's own text.
+    // The tool writes into a file of this run's own in the computer's
+    // temporary folder, so that its reads of the archive never wait for a
+    // slow backup folder (a USB stick, a network folder); only once it has
+    // ended is the dump copied into place (copia), `avanzamento` told after
+    // each piece and `annullato` asked. The temporary file is removed
+    // whatever happens. The dump is readable by its owner only. A failure
+    // goes to the program's log (standard error) with the tool's own text.
     static Esito dump(const QString& programma, const NVImpostazioni& imp, const QString& fileFinale,
                       const QProcessEnvironment& base = QProcessEnvironment::systemEnvironment(),
-                      int silenzioMs = silenzioPredefinito, const std::function<bool()>& annullato = {});
+                      int silenzioMs = silenzioPredefinito, const std::function<bool()>& annullato = {},
+                      const Avanzamento& avanzamento = {});
+
+    // Copies a finished dump to `fileFinale`: into a file of this run's own
+    // beside it, flushed to its device, which then replaces the final file.
+    // A copy that fails or is stopped removes that file, so an earlier dump
+    // of the day stays as it was and no part of a dump is ever left there.
+    static Esito copia(const QString& origine, const QString& fileFinale, const std::function<bool()>& annullato = {},
+                       const Avanzamento& avanzamento = {});
 
     // What the tool's error output says went wrong, by the error number it
     // quotes.
@@ -92,6 +108,8 @@ public:
                               const std::function<void(int)>& avanzamento);
 
 private:
+    static Esito esegui(const QString& programma, const NVImpostazioni& imp, const QString& file,
+                        const QProcessEnvironment& base, int silenzioMs, const std::function<bool()>& annullato);
     static Guasto attendi(QProcess& processo, const QString& file, int silenzioMs,
                           const std::function<bool()>& annullato, const std::function<Guasto()>& perche);
     // Why a dump writes nothing: occupato when a dump of this database waits

@@ -42,8 +42,9 @@ QString NVChiaviDb::istruzioneAggiunta(const Chiave& chiave, bool sostituisce)
         colonne << sqlIdentificatore(colonna);
     return QStringLiteral("ALTER TABLE ") + sqlIdentificatore(QLatin1String(chiave.tabella)) +
            (sostituisce ? QStringLiteral(" DROP KEY ") + nome + QLatin1Char(',') : QString()) +
-           (chiave.unica ? QStringLiteral(" ADD UNIQUE KEY ") : QStringLiteral(" ADD KEY ")) + nome +
-           QStringLiteral(" (") + colonne.join(QStringLiteral(", ")) + QLatin1Char(')');
+           (chiave.unica ? QStringLiteral(" ADD UNIQUE KEY ") : QStringLiteral(" ADD KEY ")) +
+           (sostituisce ? QString() : QStringLiteral("IF NOT EXISTS ")) + nome + QStringLiteral(" (") +
+           colonne.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 const NVChiaviDb::Chiave* NVChiaviDb::trova(const QString& tabella, const QString& nome)

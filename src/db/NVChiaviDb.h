@@ -23,8 +23,9 @@ public:
     // (or holds under its name with other columns or without uniqueness),
     // the table, the key's name and 1 when an index of that name is there.
     static QString istruzioneMancanti();
-    // Adds the key to its table; `sostituisce` drops the index of the same
-    // name in the same statement, so a refusal keeps it.
+    // Adds the key to its table, unless an index of that name is there by
+    // then; `sostituisce` drops the index of the same name in the same
+    // statement instead, so a refusal keeps it.
     static QString istruzioneAggiunta(const Chiave& chiave, bool sostituisce);
     // The expected key of that table and name, null when none.
     static const Chiave* trova(const QString& tabella, const QString& nome);

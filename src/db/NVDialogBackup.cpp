@@ -114,8 +114,9 @@ void NVDialogBackup::faiBackup()
         termina(tr("Copia di sicurezza dei dati non riuscita!\n") + messaggio(esito.guasto), msgAvviso);
 }
 
-// Runs the dump tool while a busy window, over this one, says that the copy
-// is under way and offers to stop it.
+// Runs the dump tool, then copies its dump into the backup folder, while a
+// busy window, over this one, says that the copy is under way and offers to
+// stop it.
 NVBackup::Esito NVDialogBackup::dump(const QString& strumento, const QString& file)
 {
     QProgressDialog attesa(tr("Copia del database in corso..."), tr("Annulla"), 0, 0, this);
@@ -126,8 +127,19 @@ NVBackup::Esito NVDialogBackup::dump(const QString& strumento, const QString& fi
     attesa.setAutoReset(false);
     attesa.setAutoClose(false);
     attesa.show();
-    return NVBackup::dump(strumento, sql->getImpostazioni(), file, QProcessEnvironment::systemEnvironment(),
-                          NVBackup::silenzioPredefinito, [&attesa] { return attesa.wasCanceled(); });
+    // Once the dump is made on this computer, the busy window follows its
+    // copy into the backup folder; a modal one keeps the window alive and
+    // its "Annulla" heard at each step.
+    const auto copiati = [&attesa](qint64 fatti, qint64 totale) {
+        if (attesa.maximum() == 0) {
+            attesa.setLabelText(tr("Scrittura della copia nella cartella delle copie di sicurezza..."));
+            attesa.setRange(0, 100);
+        }
+        attesa.setValue(totale > 0 ? static_cast<int>(fatti * 100 / totale) : 100);
+    };
+    return NVBackup::dump(
+        strumento, sql->getImpostazioni(), file, QProcessEnvironment::systemEnvironment(),
+        NVBackup::silenzioPredefinito, [&attesa] { return attesa.wasCanceled(); }, copiati);
 }
 
 // What the user reads of a failed dump: never the tool's own text.
@@ -143,6 +155,9 @@ QString NVDialogBackup::messaggio(NVBackup::Guasto guasto)
     case Guasto::scrittura:
         return tr("Impossibile scrivere la copia nella cartella delle copie di sicurezza:\n"
                   "controlla che il disco non sia pieno e che la cartella sia scrivibile.");
+    case Guasto::temporaneo:
+        return tr("Impossibile scrivere la copia nella cartella temporanea di questo computer:\n"
+                  "controlla che il disco non sia pieno.");
     case Guasto::irraggiungibile:
         return NVsql::messaggioServerPerso();
     case Guasto::pieno:

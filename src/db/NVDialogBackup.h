@@ -12,9 +12,11 @@ class QPushButton;
 
 // "Copia di sicurezza": a dump of the database by the MySQL dump tool into
 // the backup folder of the preferences, and copies of the server's plain
-// files into a dated folder beside it. The dump locks nothing: the other
-// workstations go on selling and saving while it runs. The window stays
-// alive meanwhile, with a busy window over it that can stop the dump.
+// files into a dated folder beside it. The dump locks nothing and is made on
+// this computer before it is copied into the backup folder: the other
+// workstations go on selling and saving while it runs, however slow that
+// folder. The window stays alive meanwhile, with a busy window over it that
+// can stop the dump and its copy.
 class NVDialogBackup : public QDialog
 {
     Q_OBJECT

@@ -43,7 +43,7 @@ QString NVEsito::istruzioneColonneMancanti()
 
 QString NVEsito::istruzioneAggiunta(const QString& tabella)
 {
-    return QStringLiteral("ALTER TABLE ") + sqlIdentificatore(tabella) + QStringLiteral(" ADD COLUMN ") +
+    return QStringLiteral("ALTER TABLE ") + sqlIdentificatore(tabella) + QStringLiteral(" ADD COLUMN IF NOT EXISTS ") +
            sqlIdentificatore(colonna()) + QStringLiteral(" varchar(32) NOT NULL DEFAULT '' INVISIBLE");
 }
 

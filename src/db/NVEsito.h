@@ -25,7 +25,7 @@ public:
     static const QStringList& tabelle();
     // One select naming each of those tables that lacks the column.
     static QString istruzioneColonneMancanti();
-    // Adds the column to the table.
+    // Adds the column to the table, unless it is there by then.
     static QString istruzioneAggiunta(const QString& tabella);
     // The row's token in a single-row select: "SELECT *, esito FROM ..."
     // keeps every column where it was and puts the token last.

@@ -949,7 +949,10 @@ bool NVsql::dbDaAggiornare()
 // The conversion and the new keys rewrite whole tables, which on years of
 // stock takes far longer than any statement of the daily work: they run on a
 // connection of their own that waits for the server as long as that needs.
-bool NVsql::aggiornaDb(const Avanzamento& avanzamento)
+// Workstations started together on an earlier version's database take turns
+// under a lock of the database's own, held by that connection until it
+// closes; each does only what is still missing once its turn has come.
+bool NVsql::aggiornaDb(const Avanzamento& avanzamento, int secondiTurno)
 {
     azzera();
     NVConnessione lavori;
@@ -961,8 +964,29 @@ bool NVsql::aggiornaDb(const Avanzamento& avanzamento)
         if (avanzamento)
             avanzamento(testo);
     };
-    return (!daConvertire() || convertiDb(lavori, passo)) && aggiungiChiavi(lavori, passo) &&
-           aggiungiColonne(lavori, passo);
+    return turnoAggiornamento(lavori, passo, secondiTurno) && (!daConvertire(lavori) || convertiDb(lavori, passo)) &&
+           aggiungiChiavi(lavori, passo) && aggiungiColonne(lavori, passo);
+}
+
+// Asks for the lock a second at a time, so that the progress window is
+// redrawn while another workstation updates the database.
+bool NVsql::turnoAggiornamento(NVConnessione& conn, const Avanzamento& passo, int secondiTurno)
+{
+    const QByteArray prendi = (QStringLiteral("SELECT GET_LOCK(") +
+                               sqlValore(getDbName() + QStringLiteral(".aggiornamento")) + QStringLiteral(", 1)"))
+                                  .toUtf8();
+    for (int secondo = 0; secondo <= secondiTurno; ++secondo) {
+        NVRisultato risultato = selezionaSu(conn, prendi);
+        if (!risultato)
+            return false;
+        if (risultato.primoCampo() == QLatin1String("1"))
+            return true;
+        passo(tr("Un'altra postazione sta aggiornando il database: attendo che finisca…"));
+    }
+    guasto = Guasto::script;
+    erroreServer = tr("un'altra postazione lo sta aggiornando e non ha ancora finito; riprova tra qualche minuto");
+    qWarning().noquote() << QStringLiteral("Norvel: aggiornamento del database non avviato: %1").arg(erroreServer);
+    return false;
 }
 
 // The column of the writes' tokens, where a table lacks it.
@@ -983,13 +1007,25 @@ bool NVsql::eseguiAggiornamento(NVConnessione& conn, const QString& istruzione)
     return codice() == 0;
 }
 
+namespace {
+
+// How many of the database and its tables are not in utf8mb4 yet.
+const char* const istruzioneDaConvertire =
+    "SELECT (SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = DATABASE() AND "
+    "DEFAULT_CHARACTER_SET_NAME <> 'utf8mb4') + (SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+    "TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE' AND TABLE_COLLATION NOT LIKE 'utf8mb4%')";
+
+} // namespace
+
 bool NVsql::daConvertire()
 {
-    const char* istruzione =
-        "SELECT (SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = DATABASE() AND "
-        "DEFAULT_CHARACTER_SET_NAME <> 'utf8mb4') + (SELECT COUNT(*) FROM information_schema.TABLES WHERE "
-        "TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE' AND TABLE_COLLATION NOT LIKE 'utf8mb4%')";
-    NVRisultato risultato = rawQuery(istruzione);
+    NVRisultato risultato = rawQuery(istruzioneDaConvertire);
+    return risultato && risultato.primoCampo().toInt() > 0;
+}
+
+bool NVsql::daConvertire(NVConnessione& conn)
+{
+    NVRisultato risultato = selezionaSu(conn, istruzioneDaConvertire);
     return risultato && risultato.primoCampo().toInt() > 0;
 }
 

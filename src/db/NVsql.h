@@ -182,10 +182,15 @@ public:
     using Avanzamento = std::function<void(const QString& passo)>;
     // Converting a large database waits for each of its statements this long.
     static constexpr unsigned int secondiAggiornamento = 3600;
-    bool aggiornaDb(const Avanzamento& avanzamento = {});
+    // How long a workstation waits for another one that is updating the same
+    // database before it gives up, with the reason in motivoGuasto().
+    static constexpr int secondiTurnoAggiornamento = 600;
+    bool aggiornaDb(const Avanzamento& avanzamento = {}, int secondiTurno = secondiTurnoAggiornamento);
 
 private:
-    // Why the last operation failed; `script`: the creation script could not be read.
+    // Why the last operation failed; `script`: a set-up step stopped for a
+    // reason of the program's own, told in erroreServer (the creation script
+    // could not be read, another workstation kept updating the database).
     enum class Guasto { nessuno, connessione, pieno, persa, occupato, istruzione, script };
 
     // The last outcome as callers read it: 0 none, 1 the connection's, 2 the
@@ -220,6 +225,8 @@ private:
     void mostraErrore(const QString& testo);
     bool lock(const QString& istruzione);
     bool daConvertire();
+    bool daConvertire(NVConnessione& conn);
+    bool turnoAggiornamento(NVConnessione& conn, const Avanzamento& passo, int secondiTurno);
     bool convertiDb(NVConnessione& conn, const Avanzamento& passo);
     bool aggiungiChiavi(NVConnessione& conn, const Avanzamento& passo);
     bool aggiungiColonne(NVConnessione& conn, const Avanzamento& passo);

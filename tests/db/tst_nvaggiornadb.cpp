@@ -1,11 +1,19 @@
 #include "FintoModale.h"
+#include "NVChiaviDb.h"
 #include "NVEsito.h"
 #include "NVFinestra.h"
+#include "NVModale.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QMessageBox>
+#include <QProcess>
 #include <QTest>
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -49,6 +57,61 @@ const QByteArrayList versionePrecedente = {
     "ALTER TABLE bolle DROP KEY anno_numero, ADD KEY anno_numero (anno, numero)",
     "ALTER TABLE articoli DROP KEY stat_giorno, DROP KEY stat_cliente, DROP KEY stat_fornitore, DROP KEY stat_tipo"};
 
+// A database as the previous release made it: its creation script's tables
+// in Latin-1, the keys above, and no column for the writes' tokens.
+bool versioneAnteriore(NVTestDb& db)
+{
+    db.installaFile();
+    if (!db.pronto())
+        return false;
+    for (const QByteArray& istruzione : versionePrecedente)
+        if (!db.esegui(istruzione))
+            return false;
+    for (const QString& tabella : NVEsito::tabelle())
+        if (!db.esegui("ALTER TABLE " + tabella.toUtf8() + " DROP COLUMN esito"))
+            return false;
+    for (const QString& tabella : db.righe("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                                           "DATABASE() AND TABLE_TYPE = 'BASE TABLE'"))
+        if (!db.esegui("ALTER TABLE " + tabella.toUtf8() + " CONVERT TO CHARACTER SET latin1"))
+            return false;
+    return db.esegui("ALTER DATABASE `" + db.nome().toUtf8() + "` CHARACTER SET latin1");
+}
+
+// The charset of the database and of each of its tables.
+QStringList caratteri(const NVTestDb& db)
+{
+    return db.righe("SELECT DEFAULT_CHARACTER_SET_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = "
+                    "DATABASE() UNION ALL SELECT DISTINCT TABLE_COLLATION FROM information_schema.TABLES WHERE "
+                    "TABLE_SCHEMA = DATABASE()");
+}
+
+// The environment variable that makes this program a workstation starting up
+// in its working folder instead of a test run.
+const char* const avvioPostazione = "NORVEL_AVVIO_POSTAZIONE";
+
+// A workstation's start-up, in a process of its own: the main window's check
+// on the database of config.cfg. Every box it would show is written to
+// standard error and closed; the exit code is 0 when the window opened with
+// no box.
+int avviaPostazione()
+{
+    QStringList visti;
+    NVModale::impostaGestore([&visti](QDialog* d) {
+        const auto* box = qobject_cast<QMessageBox*>(d);
+        visti << d->windowTitle() + QStringLiteral(": ") + (box ? box->text() : QString());
+        return int(QDialog::Rejected);
+    });
+    bool avviato = false;
+    {
+        NVFinestra finestra;
+        avviato = finestra.isAvviato();
+    }
+    NVModale::impostaGestore({});
+    for (const QString& visto : visti)
+        std::fprintf(stderr, "box: %s\n", qPrintable(visto));
+    return avviato && visti.isEmpty() ? 0 : 1;
+}
+
 } // namespace
 
 class TstNVAggiornaDb : public QObject
@@ -62,6 +125,10 @@ private slots:
     void numeriDoppi();
     void dbCompletoNonToccato();
     void rifiutoRiportato();
+    void istruzioniRipetibili();
+    void turnoDiUnAltraPostazione_data();
+    void turnoDiUnAltraPostazione();
+    void trePostazioniInsieme();
 };
 
 void TstNVAggiornaDb::chiaviAggiunte_data()
@@ -191,5 +258,148 @@ void TstNVAggiornaDb::rifiutoRiportato()
     QVERIFY(modale.visti().isEmpty());
 }
 
-QTEST_MAIN(TstNVAggiornaDb)
+// Each statement that adds a key or a column may run again once it has
+// succeeded, as it would on a workstation that found it missing just before
+// another one added it.
+void TstNVAggiornaDb::istruzioniRipetibili()
+{
+    NVTestDb db;
+    QVERIFY(versioneAnteriore(db));
+    QStringList istruzioni;
+    for (const NVChiaviDb::Chiave& chiave : NVChiaviDb::attese())
+        if (!chiave.unica)
+            istruzioni << NVChiaviDb::istruzioneAggiunta(chiave, false);
+    for (const QString& tabella : NVEsito::tabelle())
+        istruzioni << NVEsito::istruzioneAggiunta(tabella);
+    for (int volta = 1; volta <= 2; ++volta)
+        for (const QString& istruzione : istruzioni)
+            QVERIFY2(db.esegui(istruzione.toUtf8()), qPrintable(istruzione));
+    QCOMPARE(db.righe(NVEsito::istruzioneColonneMancanti().toUtf8()), QStringList());
+    QStringList mancanti = db.righe(NVChiaviDb::istruzioneMancanti().toUtf8());
+    mancanti.sort();
+    QCOMPARE(mancanti, QStringList({"bolle|anno_numero|1", "fatture|anno_numero|1"}));
+}
+
+namespace {
+
+// What the workstation that holds the update's lock does once the other one
+// has started waiting for it.
+enum Altra { Lascia, Aggiorna, Tiene };
+
+} // namespace
+
+void TstNVAggiornaDb::turnoDiUnAltraPostazione_data()
+{
+    QTest::addColumn<int>("altra");
+    QTest::newRow("the other one lets go") << int(Lascia);
+    QTest::newRow("the other one updates the database") << int(Aggiorna);
+    QTest::newRow("the other one never finishes") << int(Tiene);
+}
+
+// Another workstation holds the update's lock: this one waits for it, telling
+// so in the progress window, and touches nothing meanwhile. Once the lock is
+// free it looks again and updates only what is still missing: nothing, when
+// the other one has done it. One that waits past its bound gives up with the
+// reason for the start-up check to show, and changes nothing.
+void TstNVAggiornaDb::turnoDiUnAltraPostazione()
+{
+    QFETCH(int, altra);
+    NVTestDb db;
+    QVERIFY(versioneAnteriore(db));
+    const QStringList prima = indici(db);
+    auto lock = db.altraPostazione("", ".aggiornamento");
+    QVERIFY(lock);
+    FintoModale modale;
+    NVsql sql(nullptr);
+    QVERIFY(sql.dbDaAggiornare());
+    const QString attesa = "Un'altra postazione sta aggiornando il database: attendo che finisca…";
+    QStringList passi;
+    bool intatto = true;
+    const bool riuscito = sql.aggiornaDb(
+        [&](const QString& passo) {
+            if (passi.isEmpty()) {
+                intatto = indici(db) == prima;
+                if (altra != Tiene)
+                    lock.reset();
+                if (altra == Aggiorna) {
+                    NVsql primaPostazione(nullptr);
+                    QVERIFY(primaPostazione.aggiornaDb());
+                }
+            }
+            passi << passo;
+        },
+        2);
+    QVERIFY(!passi.isEmpty());
+    QCOMPARE(passi.first(), attesa);
+    QVERIFY(intatto);
+    QCOMPARE(riuscito, altra != Tiene);
+    if (altra == Aggiorna)
+        QCOMPARE(passi, QStringList{attesa});
+    else if (altra == Lascia)
+        QVERIFY(passi.size() > 1);
+    if (altra != Tiene) {
+        QVERIFY(!sql.dbDaAggiornare());
+    } else {
+        QVERIFY(sql.isErrore(3));
+        QCOMPARE(sql.motivoGuasto(),
+                 QString("un'altra postazione lo sta aggiornando e non ha ancora finito; riprova tra qualche minuto"));
+        QCOMPARE(indici(db), prima);
+        QCOMPARE(caratteri(db).first(), QString("latin1"));
+    }
+    QVERIFY(modale.visti().isEmpty());
+}
+
+// Three workstations started at the same moment on the previous release's
+// database: each opens its main window with no box, and the database ends as
+// this version makes it, its documents untouched.
+void TstNVAggiornaDb::trePostazioniInsieme()
+{
+    QStringList attesi;
+    {
+        NVTestDb nuovo;
+        nuovo.installaFile();
+        QVERIFY(nuovo.pronto());
+        attesi = indici(nuovo);
+    }
+    NVTestDb db;
+    QVERIFY(versioneAnteriore(db));
+    QVERIFY(db.esegui("INSERT INTO fatture (anno, numero) VALUES (2026, 1), (2026, 2)"));
+    QVERIFY(db.esegui("INSERT INTO articoli (stato, descrizione) VALUES (1, 'Décolleté')"));
+    const QStringList prima = documenti(db);
+
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(avvioPostazione, "1");
+    std::vector<std::unique_ptr<QProcess>> postazioni;
+    for (int i = 0; i < 3; ++i) {
+        auto postazione = std::make_unique<QProcess>();
+        postazione->setProcessEnvironment(ambiente);
+        postazione->setWorkingDirectory(db.cartella());
+        postazioni.push_back(std::move(postazione));
+    }
+    for (auto& postazione : postazioni)
+        postazione->start(QCoreApplication::applicationFilePath(), {});
+    for (auto& postazione : postazioni) {
+        QVERIFY(postazione->waitForFinished(90000));
+        const QByteArray registro = postazione->readAllStandardError();
+        QVERIFY2(postazione->exitStatus() == QProcess::NormalExit && postazione->exitCode() == 0, registro.constData());
+        QVERIFY2(!registro.contains("Duplicate"), registro.constData());
+    }
+    QCOMPARE(indici(db), attesi);
+    QCOMPARE(db.righe(NVEsito::istruzioneColonneMancanti().toUtf8()), QStringList());
+    for (const QString& insieme : caratteri(db))
+        QVERIFY2(insieme.startsWith("utf8mb4"), qPrintable(insieme));
+    QCOMPARE(documenti(db), prima);
+    QCOMPARE(db.valore("SELECT descrizione FROM articoli"), QString("Décolleté"));
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(avvioPostazione))
+        return avviaPostazione();
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstNVAggiornaDb test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_nvaggiornadb.moc"

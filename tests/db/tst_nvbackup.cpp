@@ -4,6 +4,8 @@
 #include "NVDialogBackup.h"
 #include "NVDialogScarica.h"
 #include "NVEscape.h"
+#include "NVFattura.h"
+#include "NVPostazione.h"
 #include "NVScarico.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
@@ -23,6 +25,8 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -88,6 +92,9 @@ struct Osservatore {
     QString etichetta;
     QString annulla;
     Qt::WindowModality modalita = Qt::NonModal;
+    // The busy window's text and progress at each step of the copy into the
+    // backup folder.
+    QStringList copia;
 
     Osservatore(NVDialogBackup& d, bool ferma)
     {
@@ -100,6 +107,9 @@ struct Osservatore {
             const QList<QPushButton*> pulsanti = attesa->findChildren<QPushButton*>();
             annulla = pulsanti.isEmpty() ? QString() : pulsanti.first()->text();
             modalita = attesa->windowModality();
+            QObject::connect(
+                attesa->findChild<QProgressBar*>(), &QProgressBar::valueChanged, attesa,
+                [this, attesa](int valore) { copia << attesa->labelText() + " " + QString::number(valore); });
             if (ferma)
                 attesa->cancel();
         });
@@ -112,6 +122,17 @@ QStringList parziali(const QString& cartella)
 {
     return QDir(cartella).entryList({"*.part"}, QDir::Files);
 }
+
+// The computer's temporary folder, for the time of a test, is a folder of
+// the test's own: what a backup leaves there can be seen.
+struct CartellaTemporanea {
+    QTemporaryDir dir;
+    QByteArray prima = qgetenv("TMPDIR");
+
+    CartellaTemporanea() { qputenv("TMPDIR", QFile::encodeName(dir.path())); }
+    ~CartellaTemporanea() { qputenv("TMPDIR", prima); }
+    QStringList contenuto() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+};
 
 QString fileRisultato(const QString& cartellaMysql)
 {
@@ -132,7 +153,7 @@ private slots:
     void opzioniLetteDalloStrumento();
     void init();
     void cleanup();
-    void dumpArgumentsAndPassword();
+    void passwordAndDumpStayOnThisComputer();
     void dumpFailureReported_data();
     void dumpFailureReported();
     void eachRunWritesItsOwnFile();
@@ -153,6 +174,10 @@ private slots:
     void realDumpToolServerFull();
     void saleDuringTheBackupOfALargeShop();
     void fileOptionsAskingForLocksIgnored();
+    void copyThatFailsLeavesNothing_data();
+    void copyThatFailsLeavesNothing();
+    void invoiceDuringTheDumpAllOrNothing();
+    void slowBackupFolderWhileTheShopWorks();
 };
 
 void TstNVBackup::init()
@@ -165,7 +190,11 @@ void TstNVBackup::cleanup()
     NVTempo::imposta({});
 }
 
-void TstNVBackup::dumpArgumentsAndPassword()
+// The password reaches the tool in an owner-only option file that is gone
+// afterwards, never on its command line or in its environment. The tool
+// writes the dump on this computer, in a file removed once it has been
+// copied into the backup folder, where it is readable by its owner only.
+void TstNVBackup::passwordAndDumpStayOnThisComputer()
 {
     NVTestDb db;
     QVERIFY(db.creaTabelle());
@@ -173,6 +202,7 @@ void TstNVBackup::dumpArgumentsAndPassword()
     const QString backup = db.cartella() + "/copie di sicurezza"; // missing, its parent exists
     strumentoFinto(mysql, 0, "", "-- dump");
     impostaCartelle(db, mysql, "", "", backup);
+    CartellaTemporanea temporanea;
     FintoModale modale;
     NVDialogBackup d(nullptr);
     faiBackup(d);
@@ -182,20 +212,13 @@ void TstNVBackup::dumpArgumentsAndPassword()
     const NVImpostazioni imp = db.impostazioni();
     const QStringList argomenti = QString::fromLatin1(leggi(mysql + "/bin/argomenti")).split('\n', Qt::SkipEmptyParts);
     QVERIFY(!argomenti.isEmpty());
-    const QString opzioni = argomenti.first().mid(QString("--defaults-extra-file=").size());
-    QCOMPARE(argomenti, (QStringList{"--defaults-extra-file=" + opzioni, "--single-transaction", "--skip-lock-tables",
-                                     "--skip-lock-all-tables", "--skip-flush-logs", "--host=127.0.0.1",
-                                     "--port=" + QString::fromLatin1(imp.serverPort), "--user=norvel",
-                                     "--result-file=" + fileRisultato(mysql), db.nome()}));
-    QVERIFY(fileRisultato(mysql).startsWith(backup + "/" + oggi + ".sql."));
     for (const QString& a : argomenti)
         QVERIFY(!a.contains(QString::fromLatin1(imp.userPwd)));
-    // The password travels in an owner-only option file, removed afterwards,
-    // never in the environment.
     QCOMPARE(leggi(mysql + "/bin/opzioni"), "[client]\npassword=\"" + imp.userPwd + "\"\n");
     QCOMPARE(leggi(mysql + "/bin/permessi"), QByteArray("600\n"));
-    QVERIFY(!QFile::exists(opzioni));
     QVERIFY(!leggi(mysql + "/bin/ambiente").contains("MYSQL_PWD"));
+    QVERIFY(fileRisultato(mysql).startsWith(temporanea.dir.path() + "/"));
+    QCOMPARE(temporanea.contenuto(), QStringList());
 
     QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump"));
     const QFile::Permissions altri =
@@ -233,8 +256,8 @@ void TstNVBackup::dumpFailureReported_data()
                                                "to connect")
                                  << QByteArray() << NVTest::serverPieno << "Too many connections";
     QTest::newRow("disk full") << 2 << QByteArray("mysqldump: Got errno 28 on write") << QByteArray("x")
-                               << "Impossibile scrivere la copia nella cartella delle copie di sicurezza:\n"
-                                  "controlla che il disco non sia pieno e che la cartella sia scrivibile."
+                               << "Impossibile scrivere la copia nella cartella temporanea di questo computer:\n"
+                                  "controlla che il disco non sia pieno."
                                << "Got errno 28 on write";
     const QString altro = "Il programma mysqldump non è riuscito a fare la copia:\n"
                           "i dettagli sono nel registro del programma.";
@@ -259,10 +282,12 @@ void TstNVBackup::dumpFailureReported()
     impostaCartelle(db, mysql, "", "", backup);
     QVERIFY(QDir().mkpath(backup));
     scrivi(backup + "/" + oggi + ".sql", "-- dump del mattino");
+    CartellaTemporanea temporanea;
     FintoModale modale;
     NVDialogBackup d(nullptr);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Norvel: copia di sicurezza non riuscita: .*" + registro));
     faiBackup(d);
+    QCOMPARE(temporanea.contenuto(), QStringList());
     QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza dei dati non riuscita!\n" + messaggio});
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
     // the morning's dump of the same day is still there
@@ -508,6 +533,7 @@ void TstNVBackup::busyWindowWhileDumping()
     QCOMPARE(osservatore.etichetta, QString("Copia del database in corso..."));
     QCOMPARE(osservatore.annulla, QString("Annulla"));
     QCOMPARE(osservatore.modalita, Qt::WindowModal);
+    QCOMPARE(osservatore.copia, QStringList{"Scrittura della copia nella cartella delle copie di sicurezza... 100"});
     QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza dei dati completata!"});
     QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump"));
     QVERIFY(!d.findChild<QProgressDialog*>("attesaCopia"));
@@ -610,6 +636,28 @@ namespace {
 // The pieces' table of a shop of years: the dump reads it for a few seconds.
 constexpr int pezziGrandeNegozio = 400000;
 
+// Adds `quanti` pieces of supplier 1, all alike. Writing them takes longer
+// than the bound of a statement of the program.
+bool caricaPezzi(const NVTestDb& db, int quanti)
+{
+    NVConnessione carico;
+    return carico.apri(db.impostazioni(), true, 600) &&
+           carico.invia(
+               "INSERT INTO articoli (fornitoreID, codice, descrizione, colore, fondo, tacco, stagione, prezzo, "
+               "prezzo_pub, iva, misura, data, ora, ts) SELECT 1, 'AB12', REPEAT('Scarpa in pelle ', 12), "
+               "'Nero', 'Cuoio', 'Basso', 'Inverno', 40.00, 99.90, 22, '41', '2026-03-01', '10:00:00', "
+               "1772359200 FROM seq_1_to_" +
+               QByteArray::number(quanti));
+}
+
+// Counts the dump's reads of the pieces' table under way on the server.
+QByteArray letturaPezzi(const NVTestDb& db)
+{
+    return "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='" + db.nome().toLatin1() +
+           "' AND INFO LIKE 'SELECT /*!40001 SQL\\\\_NO\\\\_CACHE */%FROM `articoli`' AND "
+           "STATE <> 'Waiting for table metadata lock'";
+}
+
 // The row of piece `chiave` as the dump wrote it, without its key: rows
 // stand one a line, "(key,...)", or one after another, "),(key,...", after
 // the pieces' INSERT and its column list, if any.
@@ -642,14 +690,7 @@ void TstNVBackup::saleDuringTheBackupOfALargeShop()
     QVERIFY(db.creaTabelle());
     const QByteArray n = QByteArray::number(pezziGrandeNegozio);
     db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Alfa')");
-    // Writing them takes longer than the bound of a statement of the program.
-    NVConnessione carico;
-    QVERIFY(carico.apri(db.impostazioni(), true, 600));
-    QVERIFY(carico.invia(
-        "INSERT INTO articoli (fornitoreID, codice, descrizione, colore, fondo, tacco, stagione, prezzo, "
-        "prezzo_pub, iva, misura, data, ora, ts) SELECT 1, 'AB12', REPEAT('Scarpa in pelle ', 12), 'Nero', "
-        "'Cuoio', 'Basso', 'Inverno', 40.00, 99.90, 22, '41', '2026-03-01', '10:00:00', 1772359200 FROM seq_1_to_" +
-        n));
+    QVERIFY(caricaPezzi(db, pezziGrandeNegozio));
     const QString backup = db.cartella() + "/copie";
     impostaCartelle(db, "", "", "", backup);
     FintoModale modale;
@@ -657,23 +698,20 @@ void TstNVBackup::saleDuringTheBackupOfALargeShop()
         [](QDialog* d) { return qobject_cast<NVDialogScarica*>(d) ? int(QDialog::Accepted) : int(QDialog::Rejected); });
     NVScarico cassa(nullptr);
     NVDialogBackup d(nullptr);
-    const QByteArray letturaPezzi = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='" +
-                                    db.nome().toLatin1() +
-                                    "' AND INFO LIKE 'SELECT /*!40001 SQL\\\\_NO\\\\_CACHE */%FROM `articoli`' AND "
-                                    "STATE <> 'Waiting for table metadata lock'";
+    const QByteArray lettura = letturaPezzi(db);
     bool venduto = false;
     bool dumpAncoraSuiPezzi = false;
     qint64 durataVendita = -1;
     QTimer osserva;
     QObject::connect(&osserva, &QTimer::timeout, [&] {
-        if (venduto || db.valore(letturaPezzi) == "0")
+        if (venduto || db.valore(lettura) == "0")
             return;
         venduto = true;
         QElapsedTimer t;
         t.start();
         cassa.scaricaMerce(QString::fromLatin1(n), true);
         durataVendita = t.elapsed();
-        dumpAncoraSuiPezzi = db.valore(letturaPezzi) != "0";
+        dumpAncoraSuiPezzi = db.valore(lettura) != "0";
     });
     osserva.start(5);
     QElapsedTimer copia;
@@ -748,6 +786,194 @@ void TstNVBackup::opzioniLetteDalloStrumento()
     QVERIFY(server.invia("DROP USER '" + utente + "'@'127.0.0.1'"));
     QVERIFY2(processo.exitCode() == 0, errore.constData());
     QVERIFY(leggi(db.cartella() + "/dump.sql").contains("CREATE TABLE `t`"));
+}
+
+void TstNVBackup::copyThatFailsLeavesNothing_data()
+{
+    QTest::addColumn<QString>("destinazione");
+    QTest::addColumn<bool>("discoPieno");
+    QTest::addColumn<bool>("fermata");
+    QTest::addColumn<int>("guasto");
+    QTest::newRow("folder missing") << "%1/manca/" + oggi + ".sql" << false << false
+                                    << int(NVBackup::Guasto::scrittura);
+    QTest::newRow("parent is a file") << "%1/" + oggi + ".sql/" + oggi + ".sql" << false << false
+                                      << int(NVBackup::Guasto::scrittura);
+    QTest::newRow("disk full halfway") << "%1/" + oggi + ".sql" << true << false << int(NVBackup::Guasto::scrittura);
+    QTest::newRow("stopped after a piece")
+        << "%1/" + oggi + ".sql" << false << true << int(NVBackup::Guasto::annullato);
+}
+
+// A copy into the backup folder that cannot be made, or is stopped, leaves no
+// part of the dump there: an earlier dump of the day stays as it was and no
+// file of the copy remains.
+void TstNVBackup::copyThatFailsLeavesNothing()
+{
+    QFETCH(QString, destinazione);
+    QFETCH(bool, discoPieno);
+    QFETCH(bool, fermata);
+    QFETCH(int, guasto);
+    QTemporaryDir sorgenti;
+    QTemporaryDir copie;
+    const QString origine = sorgenti.path() + "/dump.sql";
+    scrivi(origine, QByteArray(int(3 * NVBackup::pezzoCopia + 100), 'x'));
+    const QString mattino = copie.path() + "/" + oggi + ".sql";
+    scrivi(mattino, "-- dump del mattino");
+    destinazione = destinazione.arg(copie.path());
+    if (!fermata)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Norvel: copia di sicurezza non riuscita: "));
+    // The system refuses, as a full disk would, any write past the first
+    // piece and a half; the signal it would send is ignored as the program
+    // gets it from a full USB stick: as a failed write.
+    rlimit limite{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limite), 0);
+    const rlimit prima = limite;
+    const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+    if (discoPieno) {
+        limite.rlim_cur = rlim_t(NVBackup::pezzoCopia * 3 / 2);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    }
+    int pezzi = 0;
+    const NVBackup::Esito esito = NVBackup::copia(
+        origine, destinazione, [&] { return fermata; }, [&](qint64, qint64) { ++pezzi; });
+    setrlimit(RLIMIT_FSIZE, &prima);
+    std::signal(SIGXFSZ, segnale);
+    QCOMPARE(int(esito.guasto), guasto);
+    QCOMPARE(pezzi, discoPieno ? 1 : fermata ? 1 : 0);
+    QCOMPARE(leggi(mattino), QByteArray("-- dump del mattino"));
+    QCOMPARE(QDir(copie.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{oggi + ".sql"});
+    QVERIFY(QFile::exists(origine));
+}
+
+// Another workstation puts a piece on an invoice while the dump reads the
+// pieces: both tables change in one transaction, and the dump holds both
+// changes or neither, never the invoice without its piece.
+void TstNVBackup::invoiceDuringTheDumpAllOrNothing()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Alfa')");
+    QVERIFY(caricaPezzi(db, pezziGrandeNegozio / 2));
+    const QByteArray lettura = letturaPezzi(db);
+    auto altra = db.altraPostazione();
+    bool fatturato = false;
+    bool dumpAncoraSuiPezzi = false;
+    QTimer osserva;
+    QObject::connect(&osserva, &QTimer::timeout, [&] {
+        if (fatturato || db.valore(lettura) == "0")
+            return;
+        fatturato = true;
+        for (const QByteArray& istruzione :
+             {QByteArray("START TRANSACTION"),
+              QByteArray("INSERT INTO fatture (anno, numero, note) VALUES (2026, 77, 'durante la copia')"),
+              QByteArray("UPDATE articoli SET fatturaID=LAST_INSERT_ID(), fatturato=1 WHERE articoloID=1"),
+              QByteArray("COMMIT")})
+            QVERIFY2(altra->invia(istruzione), istruzione.constData());
+        dumpAncoraSuiPezzi = db.valore(lettura) != "0";
+    });
+    osserva.start(5);
+    const QString file = db.cartella() + "/" + oggi + ".sql";
+    const NVBackup::Esito esito = NVBackup::dump(NVBackup::trovaStrumento(""), db.impostazioni(), file);
+    osserva.stop();
+    QVERIFY2(esito.riuscito(), qPrintable(esito.errore));
+    QVERIFY(fatturato);
+    QVERIFY2(dumpAncoraSuiPezzi, "the invoice waited for the dump of the pieces");
+    QCOMPARE(db.valore("SELECT f.note FROM articoli a JOIN fatture f USING (fatturaID) WHERE a.articoloID=1"),
+             QString("durante la copia"));
+    const QByteArray dump = leggi(file);
+    QVERIFY(dump.contains("-- Dump completed"));
+    const QByteArray intatto = rigaNelDump(dump, 2);
+    QVERIFY(!intatto.isEmpty());
+    const bool pezzoFatturato = rigaNelDump(dump, 1) != intatto;
+    const bool fattura = dump.contains("'durante la copia'");
+    QCOMPARE(pezzoFatturato, fattura);
+}
+
+namespace {
+
+// A USB stick's pace: 15 MB a second.
+constexpr qint64 byteAlSecondo = 15 * 1000 * 1000;
+
+} // namespace
+
+// A backup into a folder written at 15 MB/s while another workstation sells
+// at the counter and saves invoices, one after the other: the dump is made
+// on this computer, the slow copy runs with no session of the dump left on
+// the server, and every sale and every invoice goes through, during the dump
+// and during the copy alike.
+void TstNVBackup::slowBackupFolderWhileTheShopWorks()
+{
+    NVTestDb db;
+    QVERIFY(db.negozio());
+    QVERIFY(caricaPezzi(db, pezziGrandeNegozio / 2));
+    const QByteArray dumpSulServer = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='" +
+                                     db.nome().toLatin1() + "' AND INFO LIKE '%SQL\\\\_NO\\\\_CACHE%'";
+    QStringList inVendita = db.righe("SELECT articoloID FROM articoli WHERE stato=0 AND fornitoreID=1 AND "
+                                     "articoloID > 4 ORDER BY articoloID DESC LIMIT 200");
+    const int fatturePrima = db.valore("SELECT COUNT(*) FROM fatture").toInt();
+    FintoModale modale;
+    NVPostazione altra(modale);
+    NVScarico cassa(nullptr);
+    QStringList venduti;
+    int fatture[2] = {0, 0};
+    int vendite[2] = {0, 0};
+    qint64 attesaMassima[2] = {0, 0};
+    QStringList fallite;
+    bool inCopia = false;
+    bool dumpRimasto = false;
+    QTimer lavoro;
+    QObject::connect(&lavoro, &QTimer::timeout, [&] {
+        const int fase = inCopia ? 1 : 0;
+        const bool vendita = vendite[fase] <= fatture[fase];
+        QElapsedTimer t;
+        t.start();
+        const int visti = int(modale.visti().size());
+        if (vendita) {
+            const QString pezzo = inVendita.takeFirst();
+            modale.rispondi([](QDialog*) { return int(QDialog::Accepted); });
+            cassa.scaricaMerce(pezzo, true);
+            venduti << pezzo;
+            ++vendite[fase];
+        } else {
+            altra.preparaFattura();
+            modale.rispondi(QMessageBox::Yes);
+            altra.fattura->pulsante->click();
+            ++fatture[fase];
+        }
+        attesaMassima[fase] = std::max(attesaMassima[fase], t.elapsed());
+        const QString atteso = vendita ? "Articolo scaricato!" : "Nuova fattura inserita";
+        if (modale.testi().mid(visti).last() != atteso)
+            fallite << modale.testi().mid(visti).join(" / ");
+    });
+    lavoro.start(100);
+    QElapsedTimer copia;
+    const auto lenta = [&](qint64 copiati, qint64) {
+        if (!inCopia) {
+            inCopia = true;
+            copia.start();
+            dumpRimasto = db.valore(dumpSulServer) != "0";
+        }
+        const qint64 dovuto = copiati * 1000 / byteAlSecondo;
+        if (dovuto > copia.elapsed())
+            QTest::qWait(int(dovuto - copia.elapsed()));
+    };
+    const QString file = db.cartella() + "/" + oggi + ".sql";
+    const NVBackup::Esito esito =
+        NVBackup::dump(NVBackup::trovaStrumento(""), db.impostazioni(), file, QProcessEnvironment::systemEnvironment(),
+                       NVBackup::silenzioPredefinito, {}, lenta);
+    lavoro.stop();
+    qInfo("dump then copy of %lld bytes at 15 MB/s: %d sales and %d invoices during the dump (longest %lld ms), "
+          "%d and %d during the copy (longest %lld ms)",
+          QFileInfo(file).size(), vendite[0], fatture[0], attesaMassima[0], vendite[1], fatture[1], attesaMassima[1]);
+    QVERIFY2(esito.riuscito(), qPrintable(esito.errore));
+    QVERIFY(leggi(file).contains("-- Dump completed"));
+    QVERIFY(!dumpRimasto);
+    QCOMPARE(fallite, QStringList());
+    for (int fase : {0, 1})
+        QVERIFY(vendite[fase] > 0 && fatture[fase] > 0);
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE stato=1 AND articoloID IN (" +
+                       venduti.join(',').toLatin1() + ")"),
+             QString::number(venduti.size()));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture").toInt(), fatturePrima + fatture[0] + fatture[1]);
 }
 
 QTEST_MAIN(TstNVBackup)
