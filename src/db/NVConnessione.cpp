@@ -193,6 +193,31 @@ void NVConnessione::chiudi()
     tieni({});
 }
 
+void NVConnessione::prendiDa(NVConnessione& altra)
+{
+    std::unique_ptr<st_mysql, Chiudi> presa;
+    NVBattito::Orologio::time_point confermata;
+    {
+        const auto u = altra.uso();
+        confermata = altra.linea->ultimoUso;
+        altra.linea->mysql = nullptr;
+        presa = std::move(altra.mysql);
+    }
+    ultimoCodice = 0;
+    ultimoErrore.clear();
+    caduta = false;
+    senzaRisposta = false;
+    esitoIgnoto = false;
+    nonConsegnata = false;
+    idServer = altra.idServer;
+    server = altra.server;
+    marca = altra.marca;
+    limiteRisposta = altra.limiteRisposta;
+    const auto u = uso();
+    tieni(std::move(presa));
+    linea->ultimoUso = confermata;
+}
+
 bool NVConnessione::isViva() const
 {
     const auto u = uso();

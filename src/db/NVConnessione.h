@@ -69,6 +69,9 @@ public:
     // (sospendiFinoAlProssimoEvento).
     bool apriNellAzione(const NVImpostazioni& imp, bool conDb = true, unsigned int risposta = secondiRisposta);
     void chiudi();
+    // Takes over the other connection's open link with its session, as
+    // the other left it; the other is closed.
+    void prendiDa(NVConnessione& altra);
     // Drops the connection without a word to the server, which may no longer
     // hear it: the session it leaves there is ended by the next connection
     // that reaches the server.

@@ -98,8 +98,9 @@ NVsql::~NVsql()
 // --- connection -----------------------------------------------------------
 
 // Takes up again the connection the last use left idle when the server
-// still holds it open (asked when it has been idle for a while), else opens
-// a new one.
+// still holds it open (asked when neither a statement nor the heartbeat has
+// confirmed it for a while), else takes one of those waiting ready
+// (NVRiserva), else opens a new one.
 bool NVsql::connetti()
 {
     azzera();
@@ -111,7 +112,10 @@ bool NVsql::connetti()
     }
     iniziaUso();
     bool aperta = false;
-    {
+    if (std::unique_ptr<NVConnessione> pronta = NVRiserva::prendiPronta(imp)) {
+        mysql.prendiDa(*pronta);
+        aperta = true;
+    } else {
         const NVCursoreOccupato occupato;
         aperta = mysql.apriNellAzione(imp);
     }
