@@ -83,8 +83,8 @@ bool NVScarico::cassaConfermata()
 {
     const QString cassa = sqlValore(sqlCassa->getDbName() + QStringLiteral(".venditacassa"));
     const QString bolle = sqlValore(sqlCassa->getDbName() + QStringLiteral(".bolle"));
-    NVRisultato r = sqlCassa->rawQueryConn(QStringLiteral("SELECT IS_USED_LOCK(%1)=CONNECTION_ID(), IS_FREE_LOCK(%2)")
-                                               .arg(cassa, bolle));
+    NVRisultato r = sqlCassa->rawQueryConn(
+        QStringLiteral("SELECT IS_USED_LOCK(%1)=CONNECTION_ID(), IS_FREE_LOCK(%2)").arg(cassa, bolle));
     const bool letta = r && r.prossima();
     if (letta && r.campo(0) == QLatin1String("1")) {
         if (r.campo(1) == QLatin1String("1"))

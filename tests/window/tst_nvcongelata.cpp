@@ -58,7 +58,8 @@ void TstNVCongelata::liberaLaBottega_data()
     QTest::addColumn<QString>("modo");
     QTest::addColumn<QString>("detto");
     QTest::newRow("till held in the sale dialog")
-        << "cassa" << "BOX La cassa è occupata da un'altro utente.|Non puoi scaricare l'articolo. Riprova più tardi.";
+        << "cassa"
+        << "BOX La cassa è occupata da un'altro utente.|Non puoi scaricare l'articolo. Riprova più tardi.";
     QTest::newRow("section held by an open invoice form")
         << "fattura"
         << "BOX Mentre la connessione al database era interrotta un'altra postazione ha preso questa sezione.|Quanto "
