@@ -6,7 +6,7 @@
 // and forwards until it is killed. Bandwidth is not limited.
 //
 // SIGUSR1 plays a workstation whose link was away while the server ended its
-// sessions (its keepalive): every connection open at that moment is closed
+// sessions (its bound on a silent session): every connection open at that moment is closed
 // towards the server, and the client hears nothing of it until it sends
 // again; what it sends then is answered by a reset, as a server answers
 // data on a connection it no longer knows.

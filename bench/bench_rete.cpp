@@ -21,7 +21,12 @@
 // the time to its first successful sale and the tries that failed before,
 // against the client library reconnecting a connection found lost. Last, a
 // quick sale while a backup dumps the million pieces, against its statements
-// sent raw at the same time.
+// sent raw at the same time. Then, through a proxy of the same delay, the
+// first quick sale after start-up and after 25 s and 70 s of idleness (10
+// minutes too with NORVEL_PAUSA_LUNGA=1) against a warm sale, and the time
+// until another workstation sells once a workstation froze (SIGSTOP) with
+// the till held in its sale dialog. "bench_rete pause" runs only these last
+// two on any database with pieces in stock.
 #include "NVBackup.h"
 #include "NVBench.h"
 #include "NVConnessione.h"
@@ -40,6 +45,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
@@ -49,7 +55,9 @@
 #include <csignal>
 #include <cstdio>
 #include <errmsg.h>
+#include <iostream>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -483,6 +491,138 @@ DuranteCopia misuraDuranteCopia(const NVImpostazioni& imp)
     return d;
 }
 
+// The program waits for the user this long, its event loop running.
+void inattivo(int ms)
+{
+    QEventLoop attesa;
+    QTimer::singleShot(ms, &attesa, &QEventLoop::quit);
+    attesa.exec();
+}
+
+struct Pausa {
+    int secondi = 0;
+    double ms = 0;
+};
+
+struct Pause {
+    double primaDopoAvvio = 0;
+    double calda = 0; // the median of sales in a row
+    std::vector<Pausa> dopo;
+};
+
+// Quick sales through a link of `ritardo` ms each way: the first after the
+// start (the cashier looks up for a second), a warm one, and the first
+// after each pause.
+Pause misuraPause(const NVImpostazioni& imp, int ritardo, const QStringList& chiavi)
+{
+    std::vector<int> pause{25, 70};
+    if (qEnvironmentVariableIsSet("NORVEL_PAUSA_LUNGA"))
+        pause.push_back(600);
+    Pause p;
+    NVProxy proxy(imp.serverAddr.toStdString(), imp.serverPort.toInt(), std::chrono::milliseconds(ritardo));
+    NVImpostazioni lento = imp;
+    lento.serverPort = QByteArray::number(proxy.porta());
+    const QString qui = QDir::currentPath();
+    QDir::setCurrent(cartellaPer(lento, QStringLiteral("pause")));
+    {
+        auto finestra = std::make_unique<NVFinestra>();
+        NVScarico& scarico = *finestra->getNVScaricoP();
+        int prossima = 0;
+        const auto vendita = [&] {
+            QElapsedTimer t;
+            t.start();
+            scarico.scaricaMerce(chiavi.at(prossima++), true);
+            return NVBench::ms(t);
+        };
+        inattivo(1000);
+        p.primaDopoAvvio = vendita();
+        std::vector<double> calde;
+        for (int k = 0; k < 9; ++k)
+            calde.push_back(vendita());
+        std::sort(calde.begin(), calde.end());
+        p.calda = calde.at(calde.size() / 2);
+        for (int secondi : pause) {
+            inattivo(secondi * 1000);
+            p.dopo.push_back({secondi, vendita()});
+        }
+    }
+    QDir::setCurrent(qui);
+    return p;
+}
+
+// A workstation of its own process holds the till in the sale dialog of
+// `chiave` ("bench_rete cassa-ferma KEY" in a folder whose config.cfg
+// reaches the server) and is frozen: the time from the freeze until another
+// workstation has taken the till and sold a piece.
+double misuraCassaFerma(const NVImpostazioni& imp, const QStringList& chiavi)
+{
+    QProcess postazione;
+    postazione.setWorkingDirectory(cartellaPer(imp, QStringLiteral("cassa-ferma")));
+    postazione.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    postazione.start(QCoreApplication::applicationFilePath(), {QStringLiteral("cassa-ferma"), chiavi.at(0)});
+    while (!postazione.canReadLine() && postazione.waitForReadyRead(30000)) {
+    }
+    if (postazione.readLine().trimmed() != "PRONTA") {
+        std::fprintf(stderr, "the frozen workstation did not start its sale\n");
+        std::exit(1);
+    }
+    const auto pid = static_cast<pid_t>(postazione.processId());
+    ::kill(pid, SIGSTOP);
+    QElapsedTimer t;
+    t.start();
+    MYSQL* altra = NVBench::apri(imp);
+    const QByteArray cassa = "SELECT GET_LOCK('" + imp.dbName + ".venditacassa',0)";
+    bool presa = false;
+    while (!presa && t.elapsed() < 120000) {
+        if (mysql_real_query(altra, cassa.constData(), static_cast<unsigned long>(cassa.size())) == 0) {
+            MYSQL_RES* r = mysql_store_result(altra);
+            MYSQL_ROW riga = r ? mysql_fetch_row(r) : nullptr;
+            presa = riga && QByteArray(riga[0]) == "1";
+            mysql_free_result(r);
+        }
+        if (!presa)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    NVBench::esegui(altra,
+                    NVPezzi::vendita(chiavi.at(1), "0", "89.90", "89.90", "0.00", NVSqlRecord::timbro()).toUtf8());
+    NVBench::esegui(altra, "SELECT RELEASE_ALL_LOCKS()");
+    const double attesa = presa ? NVBench::ms(t) : -1;
+    mysql_close(altra);
+    ::kill(pid, SIGKILL);
+    postazione.waitForFinished();
+    return attesa;
+}
+
+// The frozen workstation of misuraCassaFerma: the sale dialog waits for a
+// line that never comes.
+int cassaFerma(const QString& chiave)
+{
+    NVModale::impostaGestore([](QDialog* d) {
+        if (qobject_cast<QMessageBox*>(d))
+            return int(QMessageBox::Ok);
+        std::printf("PRONTA\n");
+        std::fflush(stdout);
+        std::string riga;
+        std::getline(std::cin, riga);
+        return int(QDialog::Accepted);
+    });
+    NVFinestra finestra;
+    finestra.getNVScaricoP()->scaricaMerce(chiave, true);
+    return 0;
+}
+
+void stampaPause(const Pause& p, double cassaFerma, const QString& ritardo)
+{
+    std::printf("\nquick sale after a pause (proxy %s ms each way; goal <= 1.2 x a warm sale)\n", qPrintable(ritardo));
+    std::printf("%-44s %10.1f ms\n", "warm sale (median of 9 in a row)", p.calda);
+    std::printf("%-44s %10.1f ms %8.2f\n", "first sale after start-up", p.primaDopoAvvio, p.primaDopoAvvio / p.calda);
+    for (const Pausa& d : p.dopo)
+        std::printf("%-44s %10.1f ms %8.2f\n", qPrintable(QStringLiteral("first sale after %1 s idle").arg(d.secondi)),
+                    d.ms, d.ms / p.calda);
+    std::printf("\nanother workstation sells after a till froze in its sale dialog (goal <= 30000 ms)\n");
+    std::printf("%-44s %10.1f ms\n", "from the freeze to the other's sale", cassaFerma);
+}
+
 void stampaPrima(const char* nome, const PrimaVendita& p, const char* fallite)
 {
     std::printf("%-44s %10.1f ms   %d %s%s\n", nome, p.ms, p.fallite, fallite, p.riuscita ? "" : ", NOT SOLD");
@@ -506,8 +646,10 @@ void riga(const char* nome, double diretto, double lento, const char* meta)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QString ritardo =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("NORVEL_RITARDO_MS", QStringLiteral("15"));
+    const bool solePause = argc > 1 && QByteArray(argv[1]) == "pause";
+    const QString ritardo = argc > 1 && !solePause && QByteArray(argv[1]) != "cassa-ferma"
+                                ? QString::fromLocal8Bit(argv[1])
+                                : qEnvironmentVariable("NORVEL_RITARDO_MS", QStringLiteral("15"));
     int errori = 0;
     NVBench::rispondi(errori, [](QDialog* d) {
         if (qobject_cast<QMessageBox*>(d))
@@ -515,6 +657,9 @@ int main(int argc, char** argv)
         return int(QDialog::Accepted); // the sale dialog, as proposed
     });
     const NVImpostazioni imp = NVsql(nullptr).getImpostazioni();
+    const QString modo = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (modo == QLatin1String("cassa-ferma"))
+        return cassaFerma(QString::fromLocal8Bit(argv[2]));
     {
         NVConnessione conn;
         // The suppliers and customers that the pieces name.
@@ -526,6 +671,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "no database: run bench_avvio prepara first\n");
             return 1;
         }
+    }
+    if (solePause) {
+        const Pause p = misuraPause(imp, ritardo.toInt(), pezziInMagazzino(imp, 20));
+        stampaPause(p, misuraCassaFerma(imp, pezziInMagazzino(imp, 2)), ritardo);
+        return errori > 0 ? 1 : 0;
     }
     QProcess proxy;
     const NVImpostazioni lento = avviaProxy(proxy, imp, ritardo);
@@ -548,6 +698,8 @@ int main(int argc, char** argv)
     proxy.kill();
     proxy.waitForFinished();
     const DuranteCopia copia = misuraDuranteCopia(imp);
+    const Pause pause = misuraPause(imp, ritardo.toInt(), pezziInMagazzino(imp, 20));
+    const double cassaGelata = misuraCassaFerma(imp, pezziInMagazzino(imp, 2));
 
     std::printf("%-34s %13s %13s %8s\n", "", "direct", "proxy", "ratio");
     std::printf("(proxy: %s ms each way; medians of program and client library timed in turn)\n", qPrintable(ritardo));
@@ -582,7 +734,8 @@ int main(int argc, char** argv)
     NVBench::stampa("sale code against statements on open links", copia.vendita);
     std::printf("sales done while the dump still read the pieces: %s (expected yes); dump %s\n",
                 copia.mentreLeggeva ? "yes" : "no", copia.riuscita ? "complete" : "FAILED");
-    if (!copia.riuscita || !ritornoDiretto.programma.riuscita || !ritornoRete.programma.riuscita)
+    stampaPause(pause, cassaGelata, ritardo);
+    if (!copia.riuscita || !ritornoDiretto.programma.riuscita || !ritornoRete.programma.riuscita || cassaGelata < 0)
         ++errori;
     if (silenzio.errori != 1 || silenzio.scritto)
         ++errori;

@@ -2,14 +2,6 @@
 # Functions of the private MariaDB server that tools/run.sh sets up under
 # run/mysql; sourced, not run. The server listens on 127.0.0.1 only.
 
-# A workstation that vanishes (switched off, cable pulled, link down) leaves
-# its session on the server with the till or a section it held. The server
-# probes an idle connection after a minute of silence, then every 10 seconds,
-# and ends the session after 5 probes unanswered: what a lost workstation
-# held is free again within two minutes. The same settings go in the
-# [mysqld] section of a shop's own server (see the README).
-SERVER_KEEPALIVE_OPTIONS=(--tcp-keepalive-time=60 --tcp-keepalive-interval=10 --tcp-keepalive-probes=5)
-
 # The first port from $1 on which nothing answers on 127.0.0.1.
 first_free_port() {
     local port=$1
@@ -30,7 +22,7 @@ start_private_server() {
         : > "$server/error.log"
         mariadbd --no-defaults --datadir="$server/data" --socket="$server/sock" --port="$port" \
             --bind-address=127.0.0.1 --pid-file="$server/pid" --log-error="$server/error.log" --user="$user" \
-            --skip-name-resolve "${SERVER_KEEPALIVE_OPTIONS[@]}" >/dev/null 2>&1 &
+            --skip-name-resolve >/dev/null 2>&1 &
         pid=$!
         while kill -0 "$pid" 2>/dev/null; do
             if mariadb-admin --no-defaults --socket="$server/sock" -uroot ping >/dev/null 2>&1; then

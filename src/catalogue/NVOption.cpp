@@ -157,8 +157,7 @@ NVOption::Esito NVOption::salvaBloccato(NVsql* lock)
         return riuscita();
     };
     auto annulla = [&](Esito esito) {
-        lock->rawEseguiConn("ROLLBACK", false);
-        lock->rawEseguiConn("UNLOCK TABLES", false);
+        lock->rawEseguiConn("ROLLBACK; UNLOCK TABLES", false);
         return esito;
     };
     if (!esegui(QStringLiteral("SET autocommit=0")) || !esegui(QLatin1String(bloccoOpzioni)))
@@ -175,9 +174,8 @@ NVOption::Esito NVOption::salvaBloccato(NVsql* lock)
             return annulla(Esito::Inesistente);
     }
     if (!esegui(NVPezzi::testoOpzione(opzione.colonnaTesto, campoID, opzioneID, campoDescrizione->text())) ||
-        !esegui(QStringLiteral("COMMIT")))
+        !esegui(QStringLiteral("COMMIT; UNLOCK TABLES")))
         return annulla(Esito::Fallito);
-    lock->rawEseguiConn("UNLOCK TABLES", false);
     return Esito::Salvato;
 }
 

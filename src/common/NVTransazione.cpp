@@ -62,6 +62,9 @@ QString NVTransazione::getLastId() const
     return conn->getLastId();
 }
 
+// The end travels in one round trip with the table locks' release and
+// autocommit: once the server has the COMMIT, nothing of the save stays
+// locked on the connection, whatever becomes of its answer.
 bool NVTransazione::chiudi()
 {
     if (chiusa)
@@ -69,16 +72,14 @@ bool NVTransazione::chiudi()
     chiusa = true;
     const bool fatta = ok();
     if (fatta) {
-        conn->rawEseguiConn("COMMIT", false);
+        conn->rawEseguiConn("COMMIT; UNLOCK TABLES; SET autocommit=1", false);
         if (conn->isScritturaIgnota())
             commitIgnoto();
         else if (!conn->isErrore(0))
             errore = conn->messaggioErrore();
     }
     if (!ok())
-        conn->rawEseguiConn("ROLLBACK", false);
-    conn->rawEseguiConn("UNLOCK TABLES", false);
-    conn->rawEseguiConn("SET autocommit=1", false);
+        conn->rawEseguiConn("ROLLBACK; UNLOCK TABLES; SET autocommit=1", false);
     if (esito && !esito->isSospesa())
         esito->nuova();
     return ok();

@@ -53,14 +53,14 @@ QString testoErrore(st_mysql* m)
 // The session settings of every connection, at its opening and after a
 // reset. The same statement takes the session's marker: the lock wait's
 // value is the same whatever GET_LOCK answers.
-QByteArray impostazioniSessione(const QByteArray& marcatore, bool durevole)
+QByteArray impostazioniSessione(const QByteArray& marcatore)
 {
     const QByteArray attesa = QByteArray::number(NVConnessione::secondiAttesa);
     const QByteArray inattivita = QByteArray::number(NVConnessione::secondiInattivita);
     return QByteArray("SET SESSION sql_mode='") + NVConnessione::sqlMode + "', lock_wait_timeout=IF(GET_LOCK(" +
            sqlValore(QString::fromLatin1(marcatore)).toUtf8() + ",0)," + attesa + ',' + attesa +
            "), innodb_lock_wait_timeout=" + attesa + ", idle_transaction_timeout=" + inattivita +
-           ", wait_timeout=" + (durevole ? QByteArray("@@GLOBAL.wait_timeout") : inattivita);
+           ", wait_timeout=" + inattivita;
 }
 
 // The server has closed its end: its close has arrived, whatever else
@@ -90,8 +90,32 @@ void NVConnessione::Chiudi::operator()(st_mysql* m) const
     mysql_close(m);
 }
 
-NVConnessione::NVConnessione() = default;
-NVConnessione::~NVConnessione() = default;
+NVConnessione::NVConnessione() : linea(std::make_shared<NVBattito::Linea>())
+{
+    NVBattito::iscrivi(linea);
+}
+
+NVConnessione::~NVConnessione()
+{
+    chiudi();
+}
+
+std::unique_lock<std::recursive_mutex> NVConnessione::uso() const
+{
+    return std::unique_lock<std::recursive_mutex>(linea->uso);
+}
+
+// The handle in use from now on, as the heartbeat sees it too; the one it
+// replaces is closed.
+void NVConnessione::tieni(std::unique_ptr<st_mysql, Chiudi> nuova)
+{
+    const auto u = uso();
+    linea->mysql = nuova.get();
+    linea->stato = NVBattito::Stato::sana;
+    linea->inSospeso = false;
+    linea->ultimoUso = Orologio::now();
+    mysql.swap(nuova);
+}
 
 bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb, unsigned int risposta)
 {
@@ -101,7 +125,6 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb, unsigned int ris
     senzaRisposta = false;
     esitoIgnoto = false;
     nonConsegnata = false;
-    durevole = false;
     idServer = 0;
     ultimoErrore = imp.difetto(conDb);
     if (!ultimoErrore.isEmpty())
@@ -113,7 +136,7 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb, unsigned int ris
     }
     const my_bool noReconnect = 0;
     marca = nuovoMarcatore();
-    const QByteArray initCommand = impostazioniSessione(marca, false);
+    const QByteArray initCommand = impostazioniSessione(marca);
     mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
     mysql_options(handle.get(), MYSQL_INIT_COMMAND, initCommand.constData());
     mysql_options(handle.get(), MYSQL_OPT_RECONNECT, &noReconnect);
@@ -125,7 +148,7 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb, unsigned int ris
     const unsigned int porta = imp.serverPort.toUInt();
     const auto apertura = Orologio::now();
     if (!mysql_real_connect(handle.get(), imp.serverAddr.constData(), imp.userLog.constData(), imp.userPwd.constData(),
-                            db.isEmpty() ? nullptr : db.constData(), porta, nullptr, 0)) {
+                            db.isEmpty() ? nullptr : db.constData(), porta, nullptr, CLIENT_MULTI_STATEMENTS)) {
         ultimoCodice = mysql_errno(handle.get());
         ultimoErrore = testoErrore(handle.get());
         senzaRisposta = Orologio::now() - apertura >= std::chrono::seconds(secondiConnessione);
@@ -133,10 +156,9 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb, unsigned int ris
     }
     chiusuraBrusca(handle.get());
     idServer = mysql_thread_id(handle.get());
-    mysql = std::move(handle);
+    tieni(std::move(handle));
     server = imp.serverAddr + ':' + imp.serverPort;
     limiteRisposta = risposta;
-    ultimoUso = Orologio::now();
     // The server answers again: the rest of the action may use it.
     muto = false;
     sospese = false;
@@ -159,17 +181,44 @@ bool NVConnessione::apriNellAzione(const NVImpostazioni& imp, bool conDb, unsign
 
 bool NVConnessione::isScaduta() const
 {
-    return !durevole && Orologio::now() - ultimoUso >= std::chrono::seconds(secondiInattivita);
+    const auto u = uso();
+    return Orologio::now() - linea->ultimoUso >= std::chrono::seconds(secondiInattivita);
 }
 
 void NVConnessione::chiudi()
 {
-    mysql.reset();
+    tieni({});
+}
+
+void NVConnessione::prendiDa(NVConnessione& altra)
+{
+    std::unique_ptr<st_mysql, Chiudi> presa;
+    NVBattito::Orologio::time_point confermata;
+    {
+        const auto u = altra.uso();
+        confermata = altra.linea->ultimoUso;
+        altra.linea->mysql = nullptr;
+        presa = std::move(altra.mysql);
+    }
+    ultimoCodice = 0;
+    ultimoErrore.clear();
+    caduta = false;
+    senzaRisposta = false;
+    esitoIgnoto = false;
+    nonConsegnata = false;
+    idServer = altra.idServer;
+    server = altra.server;
+    marca = altra.marca;
+    limiteRisposta = altra.limiteRisposta;
+    const auto u = uso();
+    tieni(std::move(presa));
+    linea->ultimoUso = confermata;
 }
 
 bool NVConnessione::isViva() const
 {
-    if (!mysql || muto)
+    const auto u = uso();
+    if (!mysql || muto || linea->stato != NVBattito::Stato::sana)
         return false;
     const my_socket s = mysql_get_socket(mysql.get());
     if (s < 0)
@@ -180,17 +229,38 @@ bool NVConnessione::isViva() const
 
 bool NVConnessione::isRiutilizzabile()
 {
+    const auto u = uso();
     if (!mysql)
         return false;
     if (muto) {
         abbandona();
         return false;
     }
+    if (guastaNelBattito())
+        return false;
     if (!isViva()) {
         chiudi();
         return false;
     }
-    return Orologio::now() - ultimoUso < std::chrono::seconds(secondiRiposo) || verifica();
+    return Orologio::now() - linea->ultimoUso < std::chrono::seconds(secondiRiposo) || verifica();
+}
+
+// A ping of the heartbeat went unanswered: the server or the link is silent,
+// as a statement that waited in vain would have found. One answered by a
+// close leaves the session, if it still lives, to the next connection.
+bool NVConnessione::guastaNelBattito()
+{
+    switch (linea->stato) {
+    case NVBattito::Stato::sana:
+        return false;
+    case NVBattito::Stato::muta:
+        abbandona();
+        break;
+    case NVBattito::Stato::chiusa:
+        lascia();
+        break;
+    }
+    return true;
 }
 
 // The ping of a connection that has been idle: sent, then its answer waited
@@ -214,26 +284,8 @@ bool NVConnessione::verifica()
         lascia();
         return false;
     }
-    ultimoUso = Orologio::now();
+    linea->ultimoUso = Orologio::now();
     return true;
-}
-
-bool NVConnessione::rendiDurevole()
-{
-    if (durevole)
-        return true;
-    durevole = invia("SET SESSION wait_timeout=@@GLOBAL.wait_timeout");
-    scartaRisultato();
-    return durevole;
-}
-
-bool NVConnessione::rendiBreve()
-{
-    if (!durevole)
-        return true;
-    durevole = !invia("SET SESSION wait_timeout=" + QByteArray::number(secondiInattivita));
-    scartaRisultato();
-    return !durevole;
 }
 
 bool NVConnessione::rilasciaLock()
@@ -246,16 +298,19 @@ bool NVConnessione::rilasciaLock()
 
 bool NVConnessione::inTransazione() const
 {
+    const auto u = uso();
     return (statoServer(mysql.get()) & SERVER_STATUS_IN_TRANS) != 0;
 }
 
 bool NVConnessione::isAutocommit() const
 {
+    const auto u = uso();
     return (statoServer(mysql.get()) & SERVER_STATUS_AUTOCOMMIT) != 0;
 }
 
 bool NVConnessione::azzera()
 {
+    const auto u = uso();
     if (!mysql)
         return false;
     inizioIstruzione = Orologio::now();
@@ -268,7 +323,7 @@ bool NVConnessione::azzera()
 
 bool NVConnessione::impostaSessione()
 {
-    const bool impostata = invia(impostazioniSessione(marca, durevole));
+    const bool impostata = invia(impostazioniSessione(marca));
     scartaRisultato();
     return impostata;
 }
@@ -278,10 +333,18 @@ bool NVConnessione::impostaSessione()
 // whose answer was lost.
 bool NVConnessione::invia(const QByteArray& istruzione)
 {
+    const auto u = uso();
     esitoIgnoto = false;
     nonConsegnata = false;
     if (!mysql)
         return false;
+    if (linea->stato != NVBattito::Stato::sana) {
+        ultimoCodice = CR_SERVER_GONE_ERROR;
+        ultimoErrore = QStringLiteral("connection found silent or closed by the heartbeat");
+        nonConsegnata = true;
+        guastaNelBattito();
+        return false;
+    }
     if (chiusaDalServer(mysql.get())) {
         // The server has closed the connection (its time out, a KILL, a
         // restart): the statement is not sent.
@@ -298,12 +361,24 @@ bool NVConnessione::invia(const QByteArray& istruzione)
         perdita(false);
         return false;
     }
-    if (mysql_read_query_result(mysql.get()) != 0) {
+    if (mysql_read_query_result(mysql.get()) != 0 || !risultatiSeguenti()) {
         registra();
         return false;
     }
     ultimoCodice = 0;
-    ultimoUso = Orologio::now();
+    linea->inSospeso = mysql_field_count(mysql.get()) > 0;
+    linea->ultimoUso = Orologio::now();
+    return true;
+}
+
+// The answers of the statements sent with the first, none of which returns
+// rows; false at the first that failed.
+bool NVConnessione::risultatiSeguenti()
+{
+    while (mysql_field_count(mysql.get()) == 0 && mysql_more_results(mysql.get())) {
+        if (mysql_next_result(mysql.get()) > 0)
+            return false;
+    }
     return true;
 }
 
@@ -354,13 +429,15 @@ void NVConnessione::lascia()
         return;
     caduta = true;
     NVAbbandonate::aggiungi(server, marca);
-    mysql.reset();
+    chiudi();
 }
 
 NVRisultato NVConnessione::risultato()
 {
+    const auto u = uso();
     if (!mysql)
         return NVRisultato();
+    linea->inSospeso = false;
     MYSQL_RES* res = mysql_store_result(mysql.get());
     if (!res && mysql_errno(mysql.get()) != 0)
         registra();
@@ -369,8 +446,10 @@ NVRisultato NVConnessione::risultato()
 
 bool NVConnessione::leggiRighe(const std::function<void(char**, const unsigned long*)>& lettore)
 {
+    const auto u = uso();
     if (!mysql)
         return false;
+    linea->inSospeso = false;
     MYSQL_RES* res = mysql_use_result(mysql.get());
     if (!res) {
         registra();
@@ -392,6 +471,7 @@ void NVConnessione::scartaRisultato()
 
 qint64 NVConnessione::righeToccate() const
 {
+    const auto u = uso();
     return mysql ? static_cast<qint64>(mysql_affected_rows(mysql.get())) : 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NVAbbandonate.h"
+#include "NVBattito.h"
 #include "NVImpostazioni.h"
 #include "NVRisultato.h"
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 struct st_mysql;
 
@@ -25,10 +27,13 @@ struct st_mysql;
 // and its session is ended by the next connection that reaches the server
 // (NVAbbandonate, through the marker every connection holds).
 //
-// A session the server keeps for a workstation that vanished never blocks
-// the shop for long: idle inside a transaction (LOCK TABLES with autocommit
-// off included) or, unless it holds a named lock meant to last, idle at
-// all, it is ended by the server after `secondiInattivita`.
+// A session the server keeps for a workstation that vanished, froze or was
+// suspended never blocks the shop for long: whatever it holds (the till, a
+// section, table locks, a transaction), the server ends it once it has
+// heard nothing on it for `secondiInattivita`. While the program runs, its
+// heartbeat (NVBattito) speaks on every idle connection well within that
+// bound, so a living workstation keeps its connections, and what they hold,
+// for as long as it likes.
 class NVConnessione
 {
 public:
@@ -40,12 +45,14 @@ public:
     // `secondiAttesa` included), well below what a user waits before giving
     // up on a frozen window.
     static constexpr unsigned int secondiRisposta = 10;
-    // How long the server keeps a session idle inside a transaction, or
-    // idle at all when it holds no lasting named lock (see rendiDurevole).
+    // How long the server keeps a session on which it hears nothing, inside
+    // a transaction or not, whatever it holds.
     static constexpr int secondiInattivita = 20;
-    // A kept connection idle for longer than this is asked whether it still
-    // answers before it is used again, and waits that long for the answer.
-    static constexpr int secondiRiposo = 5;
+    // A kept connection that neither a statement nor the heartbeat has
+    // confirmed for longer than this is asked whether it still answers
+    // before it is used again, and waits `millisecondiVerifica` for the
+    // answer. The heartbeat confirms an idle connection more often.
+    static constexpr int secondiRiposo = 10;
     static constexpr int millisecondiVerifica = 2000;
 
     NVConnessione();
@@ -62,32 +69,28 @@ public:
     // (sospendiFinoAlProssimoEvento).
     bool apriNellAzione(const NVImpostazioni& imp, bool conDb = true, unsigned int risposta = secondiRisposta);
     void chiudi();
+    // Takes over the other connection's open link with its session, as
+    // the other left it; the other is closed.
+    void prendiDa(NVConnessione& altra);
     // Drops the connection without a word to the server, which may no longer
     // hear it: the session it leaves there is ended by the next connection
     // that reaches the server.
     void abbandona();
     bool isAperta() const { return static_cast<bool>(mysql); }
     // True when an open connection is idle and the server has not closed
-    // it: nothing has arrived on it since its last statement. A server that
-    // ends a connection (time out, restart, KILL) closes its socket, which
-    // this sees without a round trip to the server.
+    // it: nothing has arrived on it since its last statement, and the
+    // heartbeat found nothing wrong with it. A server that ends a connection
+    // (time out, restart, KILL) closes its socket, which this sees without a
+    // round trip to the server.
     bool isViva() const;
     // Whether a kept connection can be used again: it is open, the server has
     // not closed it and, when it has been idle for more than `secondiRiposo`,
     // it answers a ping within `millisecondiVerifica`. One that fails is
-    // dropped without a word; one whose ping went unanswered leaves the
-    // server silent (isServerMuto).
+    // dropped without a word; one whose ping, its own or the heartbeat's,
+    // went unanswered leaves the server silent (isServerMuto).
     bool isRiutilizzabile();
-    // The connection's named locks are meant to last (a section held while a
-    // form is open, the till while the sale's dialog waits): the server keeps
-    // the session idle as long as its own setting says.
-    bool rendiDurevole();
-    // Back to the short idle bound, while the session holds table locks
-    // outside a transaction.
-    bool rendiBreve();
-    bool isDurevole() const { return durevole; }
-    // Idle for longer than the server keeps an idle session that holds no
-    // lasting lock: a close found on it is the server's own time out.
+    // Nothing said on it for longer than the server keeps a silent session:
+    // a close found on it is the server's own time out.
     bool isScaduta() const;
     // Releases every named lock the session holds, but its marker.
     bool rilasciaLock();
@@ -103,7 +106,9 @@ public:
     // connection's own settings again. False when the connection failed.
     bool azzera();
 
-    // Sends one statement; false when the server refuses it.
+    // Sends one statement; false when the server refuses it. Statements
+    // joined by ";" travel together, in one round trip: they run in turn up
+    // to the first that fails, and none of them may return rows.
     bool invia(const QByteArray& istruzione);
     // The result set of the last statement, or an empty one when it gave
     // none; empty also when reading it failed (codiceErrore() tells).
@@ -170,6 +175,12 @@ private:
     // Drops the connection and notes its session as left on the server.
     void lascia();
     bool verifica();
+    bool risultatiSeguenti();
+    // Drops a connection on which the heartbeat found the server silent or
+    // gone; false when there was none.
+    bool guastaNelBattito();
+    std::unique_lock<std::recursive_mutex> uso() const;
+    void tieni(std::unique_ptr<st_mysql, Chiudi> nuova);
     bool impostaSessione();
     void chiudiAbbandonate();
     void attendiFine(const QByteArray& ids);
@@ -183,10 +194,11 @@ private:
     bool inTransazionePrima = false;
     bool nonConsegnata = false;
     quint64 idServer = 0;
-    bool durevole = false;
     unsigned int limiteRisposta = secondiRisposta;
     std::chrono::steady_clock::time_point inizioIstruzione;
-    std::chrono::steady_clock::time_point ultimoUso;
+    // The handle as the heartbeat sees it, and the last moment the server
+    // was heard on it.
+    std::shared_ptr<NVBattito::Linea> linea;
     // The server as the settings name it, and this session's marker on it.
     QByteArray server;
     QByteArray marca;

@@ -100,13 +100,19 @@ qsizetype dopoVariabile(const QByteArray& s, qsizetype i, Parole& p)
     return i;
 }
 
-Parole parole(const QByteArray& s)
+// The words of each statement of the text, statements being separated by
+// ";" outside literals and comments.
+QList<Parole> parole(const QByteArray& s)
 {
-    Parole p;
+    QList<Parole> istruzioni(1);
     qsizetype i = 0;
     while (i < s.size()) {
+        Parole& p = istruzioni.last();
         const char c = s[i];
-        if (const qsizetype eseguibile = dopoEseguibile(s, i); eseguibile != i) {
+        if (c == ';') {
+            istruzioni.append(Parole());
+            ++i;
+        } else if (const qsizetype eseguibile = dopoEseguibile(s, i); eseguibile != i) {
             i = eseguibile;
         } else if (const qsizetype dopo = dopoCommento(s, i); dopo != i) {
             i = dopo;
@@ -123,7 +129,7 @@ Parole parole(const QByteArray& s)
             ++i;
         }
     }
-    return p;
+    return istruzioni;
 }
 
 bool inizia(const Parole& p, const QByteArray& prima, const QList<QByteArray>& seconde)
@@ -177,21 +183,30 @@ bool lettura(const Parole& p)
 
 namespace NVIstruzione {
 
+// Statements sent together leave what each of them leaves; of a table lock
+// and its release, the later counts.
 Effetti leggi(const QByteArray& istruzione)
 {
     static const QList<QByteArray> prime{"SET",      "LOCK",       "UNLOCK",  "START", "BEGIN", "COMMIT",
                                          "ROLLBACK", "SAVEPOINT",  "RELEASE", "XA",    "USE",   "PREPARE",
                                          "EXECUTE",  "DEALLOCATE", "HANDLER", "FLUSH", "CALL"};
-    const Parole p = parole(istruzione);
     Effetti e;
-    e.prendeLock = p.elenco.contains("GET_LOCK");
-    e.inserisce = !p.elenco.isEmpty() && (p.elenco[0] == "INSERT" || p.elenco[0] == "REPLACE");
-    e.bloccaTabelle = inizia(p, "LOCK", {"TABLE", "TABLES"});
-    e.sbloccaTabelle = inizia(p, "UNLOCK", {"TABLE", "TABLES"});
-    e.cambiaSessione = p.variabileUtente || (!p.elenco.isEmpty() && prime.contains(p.elenco[0])) || temporanea(p) ||
-                       std::any_of(p.elenco.cbegin(), p.elenco.cend(), funzioneLock);
-    e.richiedeAzzeramento = e.cambiaSessione && !restituibile(p);
-    e.soloLettura = !e.cambiaSessione && lettura(p);
+    const QList<Parole> istruzioni = parole(istruzione);
+    bool letture = !istruzioni.isEmpty();
+    for (const Parole& p : istruzioni) {
+        const bool diSessione = p.variabileUtente || (!p.elenco.isEmpty() && prime.contains(p.elenco[0])) ||
+                                temporanea(p) || std::any_of(p.elenco.cbegin(), p.elenco.cend(), funzioneLock);
+        e.prendeLock = e.prendeLock || p.elenco.contains("GET_LOCK");
+        e.inserisce = e.inserisce || (!p.elenco.isEmpty() && (p.elenco[0] == "INSERT" || p.elenco[0] == "REPLACE"));
+        if (inizia(p, "LOCK", {"TABLE", "TABLES"}) || inizia(p, "UNLOCK", {"TABLE", "TABLES"})) {
+            e.bloccaTabelle = p.elenco[0] == "LOCK";
+            e.sbloccaTabelle = !e.bloccaTabelle;
+        }
+        e.cambiaSessione = e.cambiaSessione || diSessione;
+        e.richiedeAzzeramento = e.richiedeAzzeramento || (diSessione && !restituibile(p));
+        letture = letture && lettura(p);
+    }
+    e.soloLettura = !e.cambiaSessione && letture;
     return e;
 }
 

@@ -15,6 +15,13 @@ class NVConnessione;
 // out, restart, KILL), or that has been idle for a while and does not answer
 // a ping, is replaced before anything is sent on it
 // (NVConnessione::isRiutilizzabile).
+//
+// Beside it a few connections wait ready for the objects that open one of
+// their own (NVsql::connetti), so that the first sale after the program
+// started, or after an object's connection was closed, opens none while
+// the user waits. Once the server has answered, the ready ones are opened
+// again when the program next waits for the user (a zero timer), never in
+// the middle of an action; the heartbeat keeps them alive.
 class NVRiserva
 {
 public:
@@ -25,7 +32,10 @@ public:
     // Keeps an open connection for the next statement with these settings,
     // in place of the one kept so far.
     static void restituisci(const NVImpostazioni& imp, std::unique_ptr<NVConnessione> conn);
-    // Closes the kept connection.
+    // A ready connection to the settings' database that still answers,
+    // or null when none is left.
+    static std::unique_ptr<NVConnessione> prendiPronta(const NVImpostazioni& imp);
+    // Closes the kept connection and the ready ones.
     static void svuota();
 
     // Under test a statement that would change the session of a one-shot

@@ -92,8 +92,9 @@ NVsql::~NVsql()
 // --- connection -----------------------------------------------------------
 
 // Takes up again the connection the last use left idle when the server
-// still holds it open (asked when it has been idle for a while), else opens
-// a new one.
+// still holds it open (asked when neither a statement nor the heartbeat has
+// confirmed it for a while), else takes one of those waiting ready
+// (NVRiserva), else opens a new one.
 bool NVsql::connetti()
 {
     azzera();
@@ -105,7 +106,10 @@ bool NVsql::connetti()
     }
     iniziaUso();
     bool aperta = false;
-    {
+    if (std::unique_ptr<NVConnessione> pronta = NVRiserva::prendiPronta(imp)) {
+        mysql.prendiDa(*pronta);
+        aperta = true;
+    } else {
         const NVCursoreOccupato occupato;
         aperta = mysql.apriNellAzione(imp);
     }
@@ -187,13 +191,9 @@ void NVsql::lasciaParcheggio()
 }
 
 // Runs a statement on the open connection, noting what it takes and whether
-// it failed.
 // it failed. While the use holds nothing on the connection, one that the
-// server closed for being idle (the user took long over a dialog) is
-// replaced before the statement. A named lock is meant to outlast the
-// server's short idle bound (NVConnessione::rendiDurevole), but not table
-// locks taken outside a transaction: a session that died holding them must
-// not block the shop for longer than that bound.
+// server closed for being silent (the program was stopped or suspended
+// meanwhile, so its heartbeat was too) is replaced before the statement.
 void NVsql::suAperta(const NVIstruzione::Effetti& effetti, const std::function<void()>& lavoro)
 {
     const bool libera = mysql.isAperta() && !usoFallito && !lockPresi && !tabelleBloccate && !daAzzerare &&
@@ -206,18 +206,11 @@ void NVsql::suAperta(const NVIstruzione::Effetti& effetti, const std::function<v
     lockPresi = lockPresi || effetti.prendeLock;
     tabelleBloccate = tabelleBloccate || effetti.bloccaTabelle;
     daAzzerare = daAzzerare || effetti.richiedeAzzeramento;
-    if (effetti.prendeLock)
-        mysql.rendiDurevole();
-    if (effetti.bloccaTabelle && mysql.isAutocommit())
-        mysql.rendiBreve();
     lavoro();
-    if (codice() != 0) {
+    if (codice() != 0)
         usoFallito = true;
-    } else if (effetti.sbloccaTabelle) {
+    else if (effetti.sbloccaTabelle)
         tabelleBloccate = false;
-        if (lockPresi)
-            mysql.rendiDurevole();
-    }
 }
 
 // --- outcome ----------------------------------------------------------------

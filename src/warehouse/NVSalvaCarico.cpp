@@ -31,7 +31,6 @@ bool NVSalvaCarico::salva(const QString& fornitoreID, const QString& tipoID, QLi
     }
     if (scritti != totale || !conferma())
         return fallito(tr("Conferma del carico non riuscita."));
-    esegui(QStringLiteral("UNLOCK TABLES"));
     sql->disconnetti();
     inseriti = scritti;
     return true;
@@ -43,7 +42,7 @@ bool NVSalvaCarico::conferma()
 {
     if (esito && !esegui(esito->marca()))
         return false;
-    if (esegui(QStringLiteral("COMMIT")))
+    if (esegui(QStringLiteral("COMMIT; UNLOCK TABLES")))
         return true;
     if (!esito || !sql->isScritturaIgnota())
         return false;
@@ -94,8 +93,7 @@ bool NVSalvaCarico::fallito(const QString& testo)
 {
     if (errore.isEmpty())
         errore = sql->isOccupato() || sql->isErrore(1) ? sql->messaggioErrore() : testo;
-    sql->rawEseguiConn("ROLLBACK", false);
-    sql->rawEseguiConn("UNLOCK TABLES", false);
+    sql->rawEseguiConn("ROLLBACK; UNLOCK TABLES", false);
     sql->disconnetti();
     inseriti = 0;
     return false;

@@ -126,6 +126,11 @@ private:
     bool prendiCassa();
     // The steps of a sale, each false when the sale ends there.
     bool cassaLibera();
+    // Once the sale's dialog is answered: the till is still held, or taken
+    // again, and no D.D.T. is being written; false, told, when another
+    // workstation took the till meanwhile or writes a D.D.T., or the server
+    // does not answer.
+    bool cassaConfermata();
     bool chiaveVendita(const QString& codice, QString& chiave);
     bool bolleLibere();
     void vendi(const QString& chiave, const QString& prezzoListino, bool rapida);

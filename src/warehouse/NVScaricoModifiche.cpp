@@ -199,10 +199,9 @@ bool NVScarico::modificaSelezionati(const QStringList& colonne, const QStringLis
             dialogEditAll->setProgresso(int(100 * fatti / chiavi.size()));
         }
     }
-    fatto = fatto && esiste && esegui(QStringLiteral("COMMIT"));
+    fatto = fatto && esiste && esegui(QStringLiteral("COMMIT; UNLOCK TABLES"));
     if (!fatto)
-        lock->rawEseguiConn("ROLLBACK", false);
-    lock->rawEseguiConn("UNLOCK TABLES", false);
+        lock->rawEseguiConn("ROLLBACK; UNLOCK TABLES", false);
     lock->disconnetti();
     if (!esiste) {
         rifiuta(tr("Fornitore inesistente, verificare fornitore!\nArticoli non aggiornati!"));

@@ -55,7 +55,7 @@ void NVScarico::scaricaMerce(const QString& codice, bool rapida)
     // The dialog accepts only a price and a discount that can be sold at.
     if (NVModale::esegui(dialogScarica) != QDialog::Accepted)
         return;
-    if (!bolleLibere())
+    if (!cassaConfermata())
         return;
     vendi(chiave, listino, rapida);
 }
@@ -71,6 +71,34 @@ bool NVScarico::cassaLibera()
         return true;
     NVModale::mostra(msgAvviso, tr("La cassa è occupata da un'altro utente.\n"
                                    "Non puoi scaricare l'articolo. Riprova più tardi."));
+    return false;
+}
+
+// The server is asked, in one round trip on the till's connection, whether
+// that connection still holds the till and whether a D.D.T. is being
+// written. A workstation frozen or suspended while the dialog was open has
+// lost the till, its session ended by the server, and another till may have
+// sold meanwhile: the till is taken again when it is free.
+bool NVScarico::cassaConfermata()
+{
+    const QString cassa = sqlValore(sqlCassa->getDbName() + QStringLiteral(".venditacassa"));
+    const QString bolle = sqlValore(sqlCassa->getDbName() + QStringLiteral(".bolle"));
+    NVRisultato r = sqlCassa->rawQueryConn(
+        QStringLiteral("SELECT IS_USED_LOCK(%1)=CONNECTION_ID(), IS_FREE_LOCK(%2)").arg(cassa, bolle));
+    const bool letta = r && r.prossima();
+    if (letta && r.campo(0) == QLatin1String("1")) {
+        if (r.campo(1) == QLatin1String("1"))
+            return true;
+        fineVendita(msgAvviso, tr("Il magazzino è occupato da un'altro utente.\n"
+                                  "Non posso scaricare l'articolo. Riprova più tardi."));
+        return false;
+    }
+    if (letta || (sqlCassa->isErrore(1) && !NVConnessione::isServerMuto())) {
+        sqlCassa->disconnetti();
+        return cassaLibera() && bolleLibere();
+    }
+    sqlCassa->disconnetti();
+    sqlCassa->riportaErrore();
     return false;
 }
 

@@ -50,6 +50,10 @@ void TstNVIstruzione::giudizio_data()
     QTest::newRow("begin") << QByteArray("BEGIN") << true << false << false << false << false;
     QTest::newRow("commit") << QByteArray("COMMIT") << true << false << false << false << false;
     QTest::newRow("rollback") << QByteArray("ROLLBACK") << true << false << false << false << false;
+    QTest::newRow("save's end in one round trip") << QByteArray("COMMIT; UNLOCK TABLES; SET autocommit=1") << true << false << false << true << false;
+    QTest::newRow("statements joined, the second needs a reset") << QByteArray("SELECT 1;SET @v=1") << true << true << false << false << false;
+    QTest::newRow("semicolon in a literal") << QByteArray("SELECT ';UNLOCK TABLES'") << false << false << false << false << false;
+    QTest::newRow("lock, then its release") << QByteArray("LOCK TABLES t WRITE; UNLOCK TABLES") << true << false << false << true << false;
     QTest::newRow("savepoint") << QByteArray("SAVEPOINT a") << true << false << false << false << false;
     QTest::newRow("get_lock") << QByteArray("SELECT GET_LOCK('n.fatture',0)") << true << false << false << false << true;
     QTest::newRow("get_lock spaced, lower case") << QByteArray("select get_lock ('n.x', 0)") << true << false << false << false << true;

@@ -8,6 +8,7 @@
 #include "NVRiserva.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
+#include "NVTransazione.h"
 #include "NVsql.h"
 
 #include <QElapsedTimer>
@@ -41,6 +42,7 @@ private slots:
     void deadSessionFreesTheShop_data();
     void deadSessionFreesTheShop();
     void idleFormKeepsItsSection();
+    void lostCommitLeavesNoTableLock();
 };
 
 namespace {
@@ -495,8 +497,8 @@ void TstNVRete::deadSessionFreesTheShop()
     proxy.riprendi();
 }
 
-// A form open for long holds its section all along: the server's short
-// idle bound is not for a connection that holds lasting named locks.
+// A form open for long holds its section all along: the heartbeat speaks
+// on its connection well within the server's bound on a silent session.
 void TstNVRete::idleFormKeepsItsSection()
 {
     NVTestDb db;
@@ -509,6 +511,38 @@ void TstNVRete::idleFormKeepsItsSection()
     QCOMPARE(statoSessione(db, db.nome().toLatin1() + ".fatture"), id);
     QVERIFY(sql.isViva());
     sql.disconnetti();
+}
+
+// The link goes silent as a save's COMMIT passes: the program gives up on
+// the answer, and its session stays on the server, unheard of. The end of
+// the save went with the COMMIT in one round trip, so no table stays locked
+// meanwhile: another workstation locks it at once.
+void TstNVRete::lostCommitLeavesNoTableLock()
+{
+    NVTestDb db;
+    QVERIFY(db.esegui("CREATE TABLE t (id INT) ENGINE=InnoDB"));
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    NVRiserva::svuota();
+    FintoModale modale;
+    NVsql sql(nullptr);
+    QVERIFY(sql.connetti());
+    const QString id = sql.queryConn("SELECT CONNECTION_ID()").primoCampo();
+    proxy.perdiRisposta("COMMIT", true);
+    {
+        NVTransazione salvataggio(&sql, "LOCK TABLES t WRITE");
+        QVERIFY(salvataggio.esegui("INSERT INTO t VALUES (1)"));
+        QVERIFY(!salvataggio.chiudi());
+        QCOMPARE(salvataggio.getErrore(), NVEsito::messaggioOperazioneIgnota());
+    }
+    sql.disconnetti();
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + id.toLatin1()), "1");
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("SET SESSION lock_wait_timeout=1"));
+    QVERIFY2(altra->invia("LOCK TABLES t WRITE"), qPrintable(altra->erroreServer()));
+    QVERIFY(altra->invia("UNLOCK TABLES"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM t"), QString("1"));
+    proxy.riprendi();
 }
 
 QTEST_MAIN(TstNVRete)

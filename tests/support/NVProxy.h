@@ -16,8 +16,8 @@
 // When the link comes back, what a real link would do follows: a client
 // that reset its connection meanwhile (the program gave up on it) had its
 // unsent statements thrown away, and its reset never reached the server:
-// the server keeps that session open with whatever it held, as it does
-// until its keepalive probes notice. A client that closed gracefully has
+// the server keeps that session open with whatever it held, until the
+// session's own bound on silence ends it. A client that closed gracefully has
 // its pending data and its close delivered then.
 class NVProxy
 {
@@ -33,7 +33,7 @@ public:
     void silenzia();
     void riprendi();
     // The link comes back after a long absence: the server has meanwhile
-    // ended the sessions it saw silent (keepalive, KILL) and forgotten them,
+    // ended the sessions it saw silent (its bound on silence, KILL) and forgotten them,
     // and their close never reached the client. The client learns it only
     // when it next sends on such a connection: the server's end answers with
     // a reset.

@@ -55,7 +55,7 @@ start_server() {
         mariadbd --no-defaults --datadir="$home/data" --tmpdir="$home/tmp" --socket="$home/sock" --port="$port" \
             --bind-address=127.0.0.1 --pid-file="$home/pid" --log-error="$home/error.log" --user="$user" \
             --skip-name-resolve --skip-log-bin --innodb-buffer-pool-size=128M \
-            --innodb-flush-log-at-trx-commit=0 --max-connections=500 "${SERVER_KEEPALIVE_OPTIONS[@]}" >/dev/null 2>&1 &
+            --innodb-flush-log-at-trx-commit=0 --max-connections=500 >/dev/null 2>&1 &
         for _ in $(seq 1 300); do
             if mariadb-admin --no-defaults --socket="$home/sock" -uroot ping >/dev/null 2>&1; then
                 mariadb --no-defaults --socket="$home/sock" -uroot -e "

@@ -94,25 +94,6 @@ who=$(mariadb --defaults-file="$dir/client.cnf" -N -e "SELECT CURRENT_USER()") |
 [ "$who" = "norvel@127.0.0.1" ] || fail "account: logged in as $who"
 echo "account: created through standard input"
 
-# A workstation that vanishes leaves its session, and the till or section it
-# held, for two minutes at most: the server probes a connection idle for a
-# minute, then every 10 seconds, 5 times. Each TCP connection of the program's
-# account carries the server's probe timer.
-given=$(mariadb --defaults-file="$dir/client.cnf" -N -e \
-    "SELECT CONCAT_WS(' ', @@tcp_keepalive_time, @@tcp_keepalive_interval, @@tcp_keepalive_probes)")
-[ "$given" = "60 10 5" ] || fail "keepalive: the server was given $given"
-mariadb --defaults-file="$dir/client.cnf" -N -e "SELECT SLEEP(3)" >/dev/null &
-sleeper=$!
-timer=
-for _ in $(seq 1 25); do
-    timer=$(ss -tnoH state established "( sport = :$port )" | grep -o 'timer:(keepalive,[^,]*' | head -n 1) || true
-    [ -n "$timer" ] && break
-    sleep 0.1
-done
-wait "$sleeper"
-seconds=$(echo "$timer" | sed -n 's/^timer:(keepalive,\([0-9]*\)\(\.[0-9]*\)\{0,1\}sec$/\1/p')
-[ -n "$seconds" ] && [ "$seconds" -le 60 ] || fail "keepalive: the server's socket shows '${timer:-no timer}'"
-echo "keepalive: 60 10 5, server socket $timer)"
 stop_private_server "$dir"
 
 # The settings file is private from the moment it exists, whatever the umask.

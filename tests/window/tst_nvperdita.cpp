@@ -302,6 +302,8 @@ void TstNVPerdita::lostServer()
                                           db.nome().toLatin1() + "' AND ID<>CONNECTION_ID()"))
             db.esegui("KILL " + id.toLatin1());
         QTest::qWait(200);
+        // and none waits ready
+        NVRiserva::svuota();
     }
     const QStringList prima = archivio(db);
     const auto ferma = [&] {
@@ -394,8 +396,9 @@ void TstNVPerdita::lostServer()
 }
 
 // A workstation away for long, while the server ended its sessions (its
-// keepalive, or a KILL) and their closes never reached it: its first action
-// back works with no box, every stale connection replaced without a word.
+// bound on a silent session, or a KILL) and their closes never reached it:
+// its first action back works with no box, every stale connection replaced
+// without a word.
 // An open form whose section another workstation took meanwhile says so and
 // writes nothing. Another workstation's session lives through it all.
 void TstNVPerdita::backAfterAbsence_data()

@@ -11,6 +11,7 @@
 #include "NVGrigliaSer.h"
 #include "NVGrigliaTipoArt.h"
 #include "NVMainMenu.h"
+#include "NVPostazione.h"
 #include "NVScarico.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <thread>
 
 namespace {
 
@@ -134,6 +136,7 @@ private slots:
     void comandi();
     void comandiDelMenu();
     void connessioneLockPersa();
+    void moduloApertoAVita();
 };
 
 void TstNVSezioni::sezioneOccupata_data()
@@ -930,6 +933,40 @@ void TstNVSezioni::connessioneLockPersa()
     QVERIFY(modale.visti().isEmpty());
     QVERIFY(visibile(finestra, "moduloFattura"));
     QVERIFY(lockUsato(db, ".fatture") != "<NULL>");
+}
+
+// A living workstation keeps an invoice form open for far longer than the
+// server keeps a silent session, the user idle and then the program busy
+// with the event loop blocked: its section is never lost (the same session
+// holds it all along, another workstation is refused it) and the form saves
+// once.
+void TstNVSezioni::moduloApertoAVita()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.negozio());
+    FintoModale modale;
+    NVPostazione p(modale);
+    p.preparaFattura();
+    const QString mio = lockUsato(db, ".fatture");
+    QVERIFY(mio != "<NULL>");
+    auto altra = db.altraPostazione();
+    const QByteArray prova = "SELECT GET_LOCK('" + db.nome().toLatin1() + ".fatture',0)";
+    for (int giro = 0; giro < 6; ++giro) {
+        const auto pausa = std::chrono::seconds(NVConnessione::secondiInattivita);
+        if (giro % 2 == 0)
+            QTest::qWait(static_cast<int>(std::chrono::milliseconds(pausa).count()));
+        else
+            std::this_thread::sleep_for(pausa);
+        QVERIFY(altra->invia(prova));
+        QCOMPARE(altra->risultato().primoCampo(), QString("0"));
+    }
+    QCOMPARE(lockUsato(db, ".fatture"), mio);
+    modale.rispondi(QMessageBox::Yes);
+    p.fattura->pulsante->click();
+    QCOMPARE(modale.testi(), (QStringList{"Confermi salvataggio fattura?", "Nuova fattura inserita"}));
+    QCOMPARE(db.righe("SELECT numero FROM fatture ORDER BY numero"), (QStringList{"5", "6"}));
+    QCOMPARE(lockUsato(db, ".fatture"), mio);
 }
 
 QTEST_MAIN(TstNVSezioni)
