@@ -29,7 +29,9 @@ bool NVSalvaCarico::salva(const QString& fornitoreID, const QString& tipoID, QLi
         if (avanzamento)
             avanzamento(scritti, totale);
     }
-    if (scritti != totale || !conferma())
+    // A load of no piece has nothing to mark.
+    const QString pezzo = esito && scritti > 0 ? ultimoInserito() : QString();
+    if (scritti != totale || (esito && scritti > 0 && pezzo.isEmpty()) || !conferma(pezzo))
         return fallito(tr("Conferma del carico non riuscita."));
     esegui(QStringLiteral("UNLOCK TABLES"));
     sql->disconnetti();
@@ -37,19 +39,28 @@ bool NVSalvaCarico::salva(const QString& fornitoreID, const QString& tipoID, QLi
     return true;
 }
 
-// The last piece written carries the load's token; a COMMIT whose answer
-// never came is looked up at once, and stays pending while that is unknown.
-bool NVSalvaCarico::conferma()
+// The first piece of the last INSERT carries the load's token; a COMMIT
+// whose answer never came is looked up at once by that piece's key, and
+// stays pending while that is unknown.
+bool NVSalvaCarico::conferma(const QString& pezzo)
 {
-    if (esito && !esegui(esito->marca()))
+    if (!pezzo.isEmpty() && !esegui(esito->marca(pezzo)))
         return false;
     if (esegui(QStringLiteral("COMMIT")))
         return true;
-    if (!esito || !sql->isScritturaIgnota())
+    if (pezzo.isEmpty() || !sql->isScritturaIgnota())
         return false;
-    esito->sospendi(sql->sessioneEsitoIgnoto());
+    esito->sospendi(sql->sessioneEsitoIgnoto(), pezzo);
     errore = NVEsito::messaggioVerifica(sql->verifica(*esito));
     return errore.isEmpty();
+}
+
+// Empty when it cannot be read (or no piece was written).
+QString NVSalvaCarico::ultimoInserito()
+{
+    NVRisultato r = sql->rawQueryConn(QStringLiteral("SELECT LAST_INSERT_ID()"));
+    const QString chiave = r && r.prossima() ? r.campo(0) : QString();
+    return chiave == QLatin1String("0") ? QString() : chiave;
 }
 
 bool NVSalvaCarico::esegui(const QString& istruzione)

@@ -39,10 +39,12 @@ public:
 
 private:
     bool esegui(const QString& istruzione);
+    QString ultimoInserito();
     bool leggiOpzioni(QList<NVRigaCarico>& righe);
     bool fallito(const QString& testo);
 
-    bool conferma();
+    // `pezzo`: the key of a piece of the load, empty for a load of none.
+    bool conferma(const QString& pezzo);
 
     NVsql* sql;
     NVEsito* esito;
