@@ -261,6 +261,7 @@ void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
     rispostaPersa = conn.isEsitoIgnoto();
     esitoIgnoto = rispostaPersa && scritturaIgnota(conn, istruzione);
     sessioneIgnota = conn.idSessione();
+    marcatoreIgnoto = conn.marcatore();
     if (conn.isPiena())
         guasto = Guasto::pieno;
     else if (conn.isCaduta())

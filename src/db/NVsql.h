@@ -66,6 +66,8 @@ public:
     // session that sent it is sessioneEsitoIgnoto().
     bool isScritturaIgnota() const { return guasto == Guasto::persa && esitoIgnoto; }
     quint64 sessioneEsitoIgnoto() const { return sessioneIgnota; }
+    // The marker of that session (NVConnessione::marcatore()).
+    QByteArray marcatoreEsitoIgnoto() const { return marcatoreIgnoto; }
 
     // The outcome of `esito`'s write left pending, read on a connection of
     // its own: ignota while the server is silent (or was found silent earlier
@@ -238,6 +240,7 @@ private:
     bool rispostaPersa = false;
     bool esitoIgnoto = false;
     quint64 sessioneIgnota = 0;
+    QByteArray marcatoreIgnoto;
     // The statement that marks the row a one-shot INSERT writes, in its
     // transaction.
     QByteArray marcaInserimento;
