@@ -1,6 +1,7 @@
 #include "NVModuloDocumento.h"
 
 #include "NVDialogNumero.h"
+#include "NVDialogPezzi.h"
 #include "NVEscape.h"
 #include "NVFinestra.h"
 #include "NVModale.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -285,6 +287,7 @@ void NVModuloDocumento::updFornitore(int indice)
 // is sent.
 void NVModuloDocumento::svuotaRighe()
 {
+    regolaPrenotazioni(true);
     allineaArticoli(tabellaRighe->rowCount() > 0 || !pezziRimossi.isEmpty() ? 0 : 1);
     tabellaRighe->setRowCount(0);
     pezziSalvati.clear();
@@ -325,10 +328,27 @@ void NVModuloDocumento::hideCampi(int mostra)
         tabellaRighe->setColumnHidden(c, mostra == 0);
 }
 
+// A piece whose reservation by the picker was left without an answer is
+// settled before the rows are saved or dropped, and when the form is left:
+// a form left or cleared gives it back, as it gives back its rows.
+void NVModuloDocumento::regolaPrenotazioni(bool chiusura)
+{
+    if (auto* selettore = findChild<NVDialogPezzi*>(QString(), Qt::FindDirectChildrenOnly))
+        selettore->regolaPrenotazioni(chiusura);
+}
+
+void NVModuloDocumento::hideEvent(QHideEvent* evento)
+{
+    if (!evento->spontaneous())
+        regolaPrenotazioni(true);
+    QWidget::hideEvent(evento);
+}
+
 // --- saving -------------------------------------------------------------------------------
 
 bool NVModuloDocumento::salva()
 {
+    regolaPrenotazioni(false);
     if (isModo(0))
         return inserisci();
     if (isModo(1))

@@ -18,6 +18,7 @@ class NVTransazione;
 class NVsql;
 class QComboBox;
 class QGroupBox;
+class QHideEvent;
 class QLabel;
 class QLineEdit;
 class QMessageBox;
@@ -155,6 +156,10 @@ protected:
 
     // The form's section is still held, or taken again (NVFinestra::confermaSezione).
     bool sezioneTenuta() const;
+    // The picker's reservations left without an answer, settled
+    // (NVDialogPezzi::regolaPrenotazioni).
+    void regolaPrenotazioni(bool chiusura);
+    void hideEvent(QHideEvent* evento) override;
 
 private:
     void proponiNumero(bool chiedi);

@@ -4,12 +4,15 @@
 #include "NVMisure.h"
 #include "NVsql.h"
 
-NVSalvaCarico::NVSalvaCarico(NVsql* sql, NVEsito* esito) : sql(sql), esito(esito) {}
+NVSalvaCarico::NVSalvaCarico(NVsql* sql, const NVEsito* esito) : sql(sql), esito(esito) {}
 
 bool NVSalvaCarico::salva(const QString& fornitoreID, const QString& tipoID, QList<NVRigaCarico>& righe)
 {
     inseriti = 0;
     errore.clear();
+    ignota = false;
+    marcatore.clear();
+    marcata.clear();
     if (!sql->connetti()) {
         errore = tr("Connessione al database non riuscita.");
         return false;
@@ -39,20 +42,20 @@ bool NVSalvaCarico::salva(const QString& fornitoreID, const QString& tipoID, QLi
     return true;
 }
 
-// The first piece of the last INSERT carries the load's token; a COMMIT
-// whose answer never came is looked up at once by that piece's key, and
-// stays pending while that is unknown.
+// The first piece of the last INSERT carries the load's token. A COMMIT
+// whose answer never came leaves the load's fate to be looked up.
 bool NVSalvaCarico::conferma(const QString& pezzo)
 {
     if (!pezzo.isEmpty() && !esegui(esito->marca(pezzo)))
         return false;
     if (esegui(QStringLiteral("COMMIT")))
         return true;
-    if (pezzo.isEmpty() || !sql->isScritturaIgnota())
-        return false;
-    esito->sospendi(sql->sessioneEsitoIgnoto(), pezzo);
-    errore = NVEsito::messaggioVerifica(sql->verifica(*esito));
-    return errore.isEmpty();
+    if (!pezzo.isEmpty() && sql->isScritturaIgnota()) {
+        ignota = true;
+        marcatore = sql->marcatoreEsitoIgnoto();
+        marcata = pezzo;
+    }
+    return false;
 }
 
 // Empty when it cannot be read (or no piece was written).
@@ -103,6 +106,10 @@ bool NVSalvaCarico::leggiOpzioni(QList<NVRigaCarico>& righe)
 // (the server's reason is in the program's log).
 bool NVSalvaCarico::fallito(const QString& testo)
 {
+    if (ignota) {
+        sql->disconnetti();
+        return false;
+    }
     if (errore.isEmpty())
         errore = sql->isOccupato() || sql->isErrore(1) ? sql->messaggioErrore() : testo;
     sql->rawEseguiConn("ROLLBACK", false);
