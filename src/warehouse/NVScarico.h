@@ -130,6 +130,7 @@ private:
     bool chiaveVendita(const QString& codice, QString& chiave);
     bool bolleLibere();
     void vendi(const QString& chiave, const QString& prezzoListino, bool rapida);
+    void esitoVendita(NVScrittura::Verdetto verdetto, bool inUso, const QString& errore, bool rapida);
     // The sales of other pieces left without an answer, settled and told
     // with the till given back meanwhile; false when the till is then taken.
     bool venditeSospeseRegolate(const QString& chiave);

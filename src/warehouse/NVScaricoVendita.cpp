@@ -154,6 +154,13 @@ void NVScarico::vendi(const QString& chiave, const QString& prezzoListino, bool 
             }
             return eseguita && !inUso ? NVScrittura::Invio::eseguita(chiave) : NVScrittura::Invio::rifiutata();
         });
+    esitoVendita(verdetto, inUso, errore, rapida);
+}
+
+// What the sale came to, told once the till is given back; `inUso`: refused
+// by its condition, `errore`: the server's refusal.
+void NVScarico::esitoVendita(NVScrittura::Verdetto verdetto, bool inUso, const QString& errore, bool rapida)
+{
     switch (verdetto) {
     case NVScrittura::Verdetto::scritta:
     case NVScrittura::Verdetto::giaScritta:
