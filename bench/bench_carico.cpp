@@ -3,9 +3,22 @@
 // once, multi-row INSERTs) against the same rows sent by the client library
 // as raw multi-row INSERTs in one transaction, the two timed in turn, and
 // prints both and their ratio. Settings come from config.cfg; the database must hold the tables.
+//
+// Run with "verifica" on the database of "bench_avvio prepara" (a million
+// pieces), it times instead the look-up of a load whose COMMIT answer was
+// lost (NVScrittura, by the key of the piece that carries the load's
+// token), against its statements sent by the client library on a new
+// connection each time, as the look-up opens one. The case timed is the
+// slowest: no piece carries the token and the session that sent it still
+// holds its marker, so the answer stays "not known yet". The look-up of
+// the token with no key, as goods loading once made it, is timed once
+// beside it on a new connection.
 #include "NVBench.h"
 #include "NVConnessione.h"
+#include "NVEscape.h"
+#include "NVEsito.h"
 #include "NVSalvaCarico.h"
+#include "NVScrittura.h"
 #include "NVsql.h"
 
 #include <QApplication>
@@ -66,6 +79,60 @@ qint64 salvaGrezzo(NVConnessione& conn, int pezzi)
     return NVBench::esegui(conn, "COMMIT") ? t.nsecsElapsed() : -1;
 }
 
+// The look-up's two statements, through the client library on a new
+// connection.
+double verificaGrezza(const NVImpostazioni& imp, const QByteArray& sessione, const QByteArray& riga)
+{
+    QElapsedTimer t;
+    t.start();
+    MYSQL* m = NVBench::apri(imp);
+    const bool letta = NVBench::esegui(m, sessione) && NVBench::esegui(m, riga);
+    mysql_close(m);
+    return letta ? NVBench::ms(t) : -1;
+}
+
+int verifica(const NVImpostazioni& imp)
+{
+    NVConnessione mittente; // the session that sent the COMMIT, still there
+    if (!mittente.apri(imp) || !mittente.invia("SELECT COUNT(*), MAX(articoloID) FROM articoli"))
+        return 1;
+    NVRisultato conta = mittente.risultato();
+    if (!conta || !conta.prossima() || conta.campo(0).toLongLong() < 1000000) {
+        std::fprintf(stderr, "a million pieces are needed: run bench_avvio prepara first\n");
+        return 1;
+    }
+    const QString pezzi = conta.campo(0);
+    const QString chiave = conta.campo(1);
+    const QString marcatore = QString::fromLatin1(mittente.marcatore());
+    const QString gettone = NVEsito(QStringLiteral("articoli"), QStringLiteral("articoloID")).gettone();
+    const QByteArray sessione = ("SELECT IS_USED_LOCK(" + sqlValore(marcatore) + ") IS NOT NULL").toUtf8();
+    const QByteArray condizione = ("SELECT articoloID FROM articoli WHERE esito=" + sqlValore(gettone)).toUtf8();
+    const QByteArray riga = condizione + " AND articoloID=" + sqlValore(chiave).toUtf8() + " LIMIT 1";
+    bool sbagliata = false;
+    const auto programma = [&] {
+        NVScrittura carico(QStringLiteral("articoli"), QStringLiteral("articoloID"));
+        QElapsedTimer t;
+        t.start();
+        const NVScrittura::Verdetto v = carico.scrivi(imp, {QStringLiteral("Il carico"), false}, [&](const NVEsito&) {
+            return NVScrittura::Invio::ignota(mittente.marcatore(), chiave);
+        });
+        const double durata = NVBench::ms(t);
+        sbagliata = sbagliata || v != NVScrittura::Verdetto::ignota;
+        return durata;
+    };
+    const NVBench::Confronto c = NVBench::confronta(programma, [&] { return verificaGrezza(imp, sessione, riga); });
+    if (sbagliata)
+        return 1;
+    NVBench::stampa(qPrintable(QStringLiteral("lost load's look-up by key, %1 pieces").arg(pezzi)), c);
+    QElapsedTimer t;
+    t.start();
+    MYSQL* m = NVBench::apri(imp);
+    const bool letta = NVBench::esegui(m, sessione) && NVBench::esegui(m, condizione + " LIMIT 1");
+    mysql_close(m);
+    std::printf("the same look-up with no key (the whole table read), client library: %.1f ms\n", NVBench::ms(t));
+    return letta ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -73,6 +140,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     int errori = 0;
     NVBench::nessunDialogo(errori);
+    if (argc > 1 && QByteArray(argv[1]) == "verifica")
+        return verifica(NVsql(nullptr).getImpostazioni());
     NVsql sql(nullptr);
     NVConnessione conn;
     if (!conn.apri(sql.getImpostazioni()) ||

@@ -31,6 +31,8 @@ echo "== goods loading: the program's save against raw multi-row INSERTs"
 echo "== one start with a million pieces"
 "$top/build-bench/bench/bench_avvio" prepara
 measure "$top/build-bench/bench/bench_avvio"
+echo "== goods loading: the look-up of a load whose COMMIT answer was lost, on a million pieces"
+"$top/build-bench/bench/bench_carico" verifica
 echo "== the warehouse on a million pieces"
 "$top/build-bench/bench/bench_magazzino"
 echo "== the central server over a slow link (bench_proxy, ${NORVEL_RITARDO_MS:-15} ms each way): start-up, new-invoice form, listing, quick sale"

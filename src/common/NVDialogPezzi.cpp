@@ -7,6 +7,7 @@
 #include "NVGuadagno.h"
 #include "NVMisure.h"
 #include "NVModale.h"
+#include "NVPezzi.h"
 #include "NVTabella.h"
 #include "NVTempo.h"
 #include "NVTotaliFattura.h"
@@ -254,25 +255,144 @@ QString NVDialogPezzi::testo(int riga, int colonna) const
     return item ? item->text() : QString();
 }
 
-// Reserves the piece of a row of the list and appends it to the form; false
-// when the piece is no longer free for the document.
-bool NVDialogPezzi::aggiungi(int riga)
+QStringList NVDialogPezzi::celle(int riga) const
 {
-    if (!sql->esegui(documento.prenota(testo(riga, 0))) || sql->getRighe() != 1)
-        return false;
-    aggiungiAlModulo(riga);
+    QStringList testi;
+    for (int c = 0; c < tabella->columnCount(); ++c)
+        testi << testo(riga, c);
+    return testi;
+}
+
+namespace {
+
+QString etichettaPezzo(const QString& chiave)
+{
+    return chiave.rightJustified(10, QLatin1Char('0'));
+}
+
+NVScrittura::Descrizione descrizionePrenotazione(const QString& chiave)
+{
+    return {NVDialogPezzi::tr("La prenotazione dell'articolo %1").arg(etichettaPezzo(chiave)), true};
+}
+
+} // namespace
+
+// Reserves the piece of a row of the list, with a token of its own, and
+// appends it to the form. An answer lost is looked up at once; while it is
+// unknown the piece waits, not added, for the form's next action.
+NVDialogPezzi::Aggiunta NVDialogPezzi::aggiungi(int riga)
+{
+    const QStringList valori = celle(riga);
+    const QString chiave = valori.value(0);
+    NVScrittura scrittura(QStringLiteral("articoli"), QStringLiteral("articoloID"));
+    scrittura.nuovoRecord(chiave);
+    bool inUso = false;
+    const NVScrittura::Verdetto verdetto =
+        scrittura.scrivi(sql->getImpostazioni(), descrizionePrenotazione(chiave), [&](const NVEsito& esito) {
+            sql->rawEsegui(documento.prenota(chiave, esito.assegnazione()).toUtf8().toStdString(), false);
+            if (sql->isScritturaIgnota())
+                return NVScrittura::Invio::ignota(sql->marcatoreEsitoIgnoto(), chiave);
+            if (!sql->isErrore(0)) {
+                sql->riportaErrore();
+                return NVScrittura::Invio::rifiutata();
+            }
+            inUso = sql->getRighe() != 1;
+            return inUso ? NVScrittura::Invio::rifiutata() : NVScrittura::Invio::eseguita(chiave);
+        });
+    switch (verdetto) {
+    case NVScrittura::Verdetto::scritta:
+    case NVScrittura::Verdetto::giaScritta:
+        aggiungiAlModulo(valori);
+        return Aggiunta::fatta;
+    case NVScrittura::Verdetto::rifiutata:
+        return inUso ? Aggiunta::inUso : Aggiunta::fallita;
+    case NVScrittura::Verdetto::nonScritta:
+        NVModale::mostra(msgInfo, tr("Il server del database non ha risposto e l'articolo %1 non è stato "
+                                     "riservato: non è stato aggiunto.\nRiprova tra qualche istante.")
+                                      .arg(etichettaPezzo(chiave)));
+        break;
+    case NVScrittura::Verdetto::ignota:
+        sospese.append({chiave, valori, scrittura, false, QString()});
+        NVModale::mostra(msgInfo,
+                         tr("Il server del database ha ricevuto la prenotazione dell'articolo %1 ma non ha "
+                            "risposto: non si sa ancora se è stato riservato.\nIl programma lo controlla alla "
+                            "prossima operazione su questo documento: se risulta riservato viene aggiunto alle "
+                            "righe, altrimenti torna tra gli articoli da aggiungere.")
+                             .arg(etichettaPezzo(chiave)));
+        break;
+    }
+    return Aggiunta::fallita;
+}
+
+void NVDialogPezzi::regolaPrenotazioni(bool chiusura)
+{
+    QList<Prenotazione> restano;
+    QStringList avvisi;
+    bool aggiunte = false;
+    for (Prenotazione p : std::as_const(sospese)) {
+        p.abbandonata = p.abbandonata || chiusura;
+        if (!regola(p, avvisi, aggiunte))
+            restano << p;
+    }
+    sospese = restano;
+    if (aggiunte)
+        moduloAggiornato();
+    if (!chiusura)
+        for (const QString& avviso : std::as_const(avvisi))
+            NVModale::mostra(msgInfo, avviso);
+}
+
+bool NVDialogPezzi::regola(Prenotazione& p, QStringList& avvisi, bool& aggiunta)
+{
+    const QString codice = etichettaPezzo(p.chiave);
+    if (p.gettone.isEmpty()) {
+        const auto soloVerifica = [](const NVEsito&) { return NVScrittura::Invio::rifiutata(); };
+        switch (p.scrittura.scrivi(sql->getImpostazioni(), descrizionePrenotazione(p.chiave), soloVerifica)) {
+        case NVScrittura::Verdetto::scritta:
+        case NVScrittura::Verdetto::giaScritta:
+            p.gettone = p.scrittura.versione();
+            break;
+        case NVScrittura::Verdetto::ignota:
+            avvisi << tr("Non si sa ancora se la prenotazione dell'articolo %1 è avvenuta: il server non ha "
+                         "ancora risposto.\nIl programma lo controlla di nuovo alla prossima operazione su "
+                         "questo documento.")
+                          .arg(codice);
+            return false;
+        case NVScrittura::Verdetto::nonScritta:
+        case NVScrittura::Verdetto::rifiutata:
+            avvisi << tr("La prenotazione dell'articolo %1, rimasta senza risposta, non è avvenuta: l'articolo "
+                         "non è stato aggiunto.\nSe serve, aggiungilo di nuovo.")
+                          .arg(codice);
+            return true;
+        }
+    }
+    if (p.abbandonata)
+        return restituita(p);
+    aggiungiAlModulo(p.celle);
+    aggiunta = true;
+    avvisi << tr("La prenotazione dell'articolo %1, rimasta senza risposta, era avvenuta: l'articolo è stato "
+                 "aggiunto alle righe.")
+                  .arg(codice);
     return true;
+}
+
+// Only while the piece carries the reservation's token: what another
+// workstation made of it since is left alone.
+bool NVDialogPezzi::restituita(const Prenotazione& p)
+{
+    sql->rawEsegui(NVPezzi::seMarcato(documento.libera(p.chiave), p.gettone).toUtf8().toStdString(), false);
+    return sql->isErrore(0);
 }
 
 void NVDialogPezzi::addSelection()
 {
+    regolaPrenotazioni(false);
     const int riga = tabella->currentRow();
     if (riga < 0) {
         NVModale::mostra(msgInfo, tr("Nessun articolo selezionato"));
         return;
     }
-    const bool aggiunto = aggiungi(riga);
-    if (!aggiunto && sql->isErrore(0))
+    if (aggiungi(riga) == Aggiunta::inUso)
         NVModale::mostra(msgInfo, documento.articoloInUso);
     visMagazzino();
     moduloAggiornato();
@@ -280,17 +400,18 @@ void NVDialogPezzi::addSelection()
 
 void NVDialogPezzi::addAll()
 {
+    regolaPrenotazioni(false);
     if (tabella->rowCount() == 0) {
         NVModale::mostra(msgInfo, tr("Nessun articolo da inserire"));
         return;
     }
     int rifiutati = 0;
     for (int r = 0; r < tabella->rowCount(); ++r) {
-        if (!aggiungi(r)) {
-            if (!sql->isErrore(0))
-                break;
+        const Aggiunta esito = aggiungi(r);
+        if (esito == Aggiunta::fallita)
+            break;
+        if (esito == Aggiunta::inUso)
             ++rifiutati;
-        }
     }
     if (rifiutati > 0)
         NVModale::mostra(msgInfo, documento.alcuniInUso);

@@ -2,9 +2,12 @@
 
 #include "NVCampoData.h"
 #include "NVDialogScelta.h"
+#include "NVScrittura.h"
 
+#include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -12,8 +15,10 @@ class QComboBox;
 // Picks pieces onto the invoice or D.D.T. being written. Each piece is
 // reserved in the database the moment it is added, and only while it is
 // still free; a piece that another workstation changed meanwhile is refused
-// and not added. The concrete picker says which pieces it lists, how it
-// reserves one and what its form does with it.
+// and not added. A reservation whose answer was lost is settled on its own
+// (regolaPrenotazioni): never left reserved for no document. The concrete
+// picker says which pieces it lists, how it reserves one and what its form
+// does with it.
 class NVDialogPezzi : public NVDialogScelta
 {
     Q_OBJECT
@@ -28,6 +33,15 @@ public:
     NVCampoData* dataAl;
     QCheckBox* checkNoData;
     QCheckBox* checkCampi;
+
+    // The reservations whose answer was lost, looked up: one found made is
+    // kept for the form, its row added, at the form's next action
+    // (`chiusura` false), and given back when the form is left or cleared
+    // (true); one found not made is forgotten; one still unknown waits for
+    // the next call, and is given back then if the form was left meanwhile.
+    // The user is told, but when the form is left.
+    void regolaPrenotazioni(bool chiusura);
+    bool haPrenotazioniSospese() const { return !sospese.isEmpty(); }
 
 public slots:
     void resRicerca();
@@ -55,8 +69,11 @@ protected:
         QRect geometriaDal;
         QString articoloInUso;
         QString alcuniInUso;
-        // The statement that reserves a piece for the document.
-        QString (*prenota)(const QString& chiave);
+        // The statement that reserves a piece for the document (`marca`: one
+        // more assignment, the token of its outcome), and the one that
+        // gives it back.
+        QString (*prenota)(const QString& chiave, const QString& marca);
+        QString (*libera)(const QString& chiave);
     };
 
     NVDialogPezzi(QWidget* parent, const Documento& documento);
@@ -67,7 +84,8 @@ protected:
     // The form the picked pieces go to; its window tells whether the
     // purchase prices may show.
     virtual QWidget* modulo() const = 0;
-    virtual void aggiungiAlModulo(int riga) = 0;
+    // `celle`: the texts of a row of the list, in its column order.
+    virtual void aggiungiAlModulo(const QStringList& celle) = 0;
     // Called once the adding is done.
     virtual void moduloAggiornato() {}
 
@@ -80,8 +98,26 @@ private:
     void collega();
     QString erroreFiltri();
     QString istruzioneRicerca() const;
-    bool aggiungi(int riga);
+    enum class Aggiunta { fatta, inUso, fallita };
+    Aggiunta aggiungi(int riga);
+    QStringList celle(int riga) const;
     bool prezziAcquistoVisibili() const;
 
+    // A reservation whose answer was lost, with the row it adds to the form.
+    struct Prenotazione {
+        QString chiave;
+        QStringList celle;
+        NVScrittura scrittura;
+        // The form was left or cleared since: found made, it is given back.
+        bool abbandonata = false;
+        // Found made, with this token: to be given back.
+        QString gettone;
+    };
+    // True when the reservation is settled (and told in `avvisi`);
+    // `aggiunta` set when its row was added to the form.
+    bool regola(Prenotazione& p, QStringList& avvisi, bool& aggiunta);
+    bool restituita(const Prenotazione& p);
+
     const Documento documento;
+    QList<Prenotazione> sospese;
 };

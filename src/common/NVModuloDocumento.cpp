@@ -1,6 +1,7 @@
 #include "NVModuloDocumento.h"
 
 #include "NVDialogNumero.h"
+#include "NVDialogPezzi.h"
 #include "NVEscape.h"
 #include "NVFinestra.h"
 #include "NVModale.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +25,7 @@
 
 NVModuloDocumento::NVModuloDocumento(QWidget* parent, const Documento& documento)
     : QWidget(parent), finestra(qobject_cast<NVFinestra*>(parent)), documento(documento),
-      esito(documento.tabella, documento.chiave)
+      scrittura(documento.tabella, documento.chiave)
 {
     sql = new NVsql(this);
     dialogNumero = new NVDialogNumero(this);
@@ -148,6 +150,10 @@ void NVModuloDocumento::preparaInserimento()
     comboSoggetto->setEnabled(true);
     apriIntervalloDate();
     annoDocumento = QDate(editData->date().year(), 1, 1);
+    // A new document: a save of the one shown before that is still pending
+    // is settled on its own.
+    scrittura.nuovoRecord();
+    sql->regola(scrittura);
     proponiNumero(true);
 }
 
@@ -240,8 +246,7 @@ NVRisultato NVModuloDocumento::leggiDocumento(const QString& id)
 {
     NVRisultato r = sql->query(NVEsito::selezioneConVersione(documento.tabella, documento.chiave, id));
     if (r && r.numRighe() == 1 && r.prossima()) {
-        versione = r.campo(r.numColonne() - 1);
-        esito.nuova();
+        scrittura.nuovoRecord(id, r.campo(r.numColonne() - 1));
         return r;
     }
     return NVRisultato();
@@ -285,6 +290,7 @@ void NVModuloDocumento::updFornitore(int indice)
 // is sent.
 void NVModuloDocumento::svuotaRighe()
 {
+    regolaPrenotazioni(true);
     allineaArticoli(tabellaRighe->rowCount() > 0 || !pezziRimossi.isEmpty() ? 0 : 1);
     tabellaRighe->setRowCount(0);
     pezziSalvati.clear();
@@ -325,10 +331,27 @@ void NVModuloDocumento::hideCampi(int mostra)
         tabellaRighe->setColumnHidden(c, mostra == 0);
 }
 
+// A piece whose reservation by the picker was left without an answer is
+// settled before the rows are saved or dropped, and when the form is left:
+// a form left or cleared gives it back, as it gives back its rows.
+void NVModuloDocumento::regolaPrenotazioni(bool chiusura)
+{
+    if (auto* selettore = findChild<NVDialogPezzi*>(QString(), Qt::FindDirectChildrenOnly))
+        selettore->regolaPrenotazioni(chiusura);
+}
+
+void NVModuloDocumento::hideEvent(QHideEvent* evento)
+{
+    if (!evento->spontaneous())
+        regolaPrenotazioni(true);
+    QWidget::hideEvent(evento);
+}
+
 // --- saving -------------------------------------------------------------------------------
 
 bool NVModuloDocumento::salva()
 {
+    regolaPrenotazioni(false);
     if (isModo(0))
         return inserisci();
     if (isModo(1))
@@ -366,8 +389,9 @@ void NVModuloDocumento::scriviRighe(NVTransazione& t, const QString& chiave, con
 void NVModuloDocumento::aggiornaTestata(NVTransazione& t)
 {
     t.eseguiUna(NVSqlRecord::aggiorna(documento.tabella, documento.colonneTestata + QStringList{NVEsito::colonna()},
-                                      datiTestata() << esito.gettone(), documento.chiave, documentoID) +
-                    QStringLiteral(" AND ") + NVEsito::colonna() + QStringLiteral("=") + sqlValore(versione),
+                                      datiTestata() << gettone, documento.chiave, documentoID) +
+                    QStringLiteral(" AND ") + NVEsito::colonna() + QStringLiteral("=") +
+                    sqlValore(scrittura.versione()),
                 NVEsito::messaggioModificatoAltrove());
 }
 
@@ -417,69 +441,64 @@ bool NVModuloDocumento::sezioneTenuta() const
     return !finestra || finestra->confermaSezione();
 }
 
+NVScrittura::Descrizione NVModuloDocumento::descrizione() const
+{
+    return {documento.descritto.arg(editNumero->text(), editData->date().toString(QStringLiteral("dd/MM/yyyy"))),
+            documento.femminile};
+}
+
 bool NVModuloDocumento::inserisci()
 {
     if (dataSbagliata() || controllaDati() || !sezioneTenuta() ||
         NVModale::mostra(msgScegli, documento.confermaInserimento) != QMessageBox::Yes)
         return false;
+    sql->regola(scrittura);
     const QString anno = editData->date().toString(QStringLiteral("yyyy"));
     if (!numeroPronto(anno))
         return false;
     const std::optional<qint64> primo = annoPrimo == anno ? primoNumero : std::nullopt;
     const QStringList timbro = NVSqlRecord::timbro();
-    bool giaFatto = false;
-    if (!precedenteRisolto(giaFatto))
-        return false;
-    if (giaFatto) {
-        ultimoID = sql->getLastId();
+    NVNumerazione::Esito numero{};
+    QString errore;
+    const NVScrittura::Verdetto v = scrittura.scrivi(sql->getImpostazioni(), descrizione(), [&](const NVEsito& esito) {
+        NVTransazione t(connessione(), documento.blocco);
+        numero = numeroDaSalvare(t, anno, primo);
+        QStringList testata = testataNuova();
+        testata << QStringLiteral("00:00:00") << QStringLiteral("0") << QString::number(numero.numero) << anno;
+        t.esegui(NVSqlRecord::inserisci(documento.tabella, QStringLiteral("0"), testata + timbro), true);
+        const QString chiave = t.getLastId();
+        t.esegui(esito.marca(chiave));
+        scriviRighe(t, chiave, timbro);
+        t.chiudi();
+        errore = t.getErrore();
+        return t.invio(chiave);
+    });
+    if (v == NVScrittura::Verdetto::scritta && numero.numero != 0) {
+        nuovoSalvato(scrittura.chiaveScritta(), numero, primo);
+        return true;
+    }
+    if (v == NVScrittura::Verdetto::giaScritta) {
+        ultimoID = scrittura.chiaveScritta();
         NVModale::mostra(msgInfo, documento.inserito + QStringLiteral("\n") + NVEsito::notaGiaFatta());
+        scrittura.nuovoRecord();
         pulisciCampi();
         proponiNumero(false);
         return true;
     }
-
-    NVTransazione t(connessione(), documento.blocco, &esito);
-    const NVNumerazione::Esito numero = numeroDaSalvare(t, anno, primo);
-    QStringList testata = testataNuova();
-    testata << QStringLiteral("00:00:00") << QStringLiteral("0") << QString::number(numero.numero) << anno;
-    t.esegui(NVSqlRecord::inserisci(documento.tabella, QStringLiteral("0"), testata + timbro), true);
-    const QString chiave = t.getLastId();
-    t.esegui(esito.marca(chiave));
-    scriviRighe(t, chiave, timbro);
-    if (!t.chiudi()) {
-        mostraFallito(t);
-        return false;
-    }
-    nuovoSalvato(chiave, numero, primo);
-    return true;
-}
-
-bool NVModuloDocumento::precedenteRisolto(bool& giaFatto)
-{
-    switch (sql->precedente(esito)) {
-    case NVEsito::Verdetto::fatta:
-    case NVEsito::Verdetto::giaFatta:
-        giaFatto = true;
-        return true;
-    case NVEsito::Verdetto::ignota:
-        NVModale::mostra(msgErrore, NVEsito::messaggioIgnoto());
-        return false;
-    case NVEsito::Verdetto::nonFatta:
-        break;
-    }
-    return true;
+    mostraFallito(v, errore);
+    return false;
 }
 
 // A save whose outcome is unknown, or found not done after a lost answer,
 // is told as such, not as a refused save.
-void NVModuloDocumento::mostraFallito(const NVTransazione& t)
+void NVModuloDocumento::mostraFallito(NVScrittura::Verdetto verdetto, const QString& errore)
 {
-    if (t.getErrore() == NVEsito::messaggioModificatoAltrove())
-        NVModale::mostra(msgAvviso, t.getErrore());
-    else if (esito.isSospesa() || t.getErrore() == NVEsito::messaggioNonFatta())
-        NVModale::mostra(msgErrore, t.getErrore());
+    if (verdetto != NVScrittura::Verdetto::rifiutata)
+        NVModale::mostra(msgErrore, NVScrittura::messaggio(verdetto));
+    else if (errore == NVEsito::messaggioModificatoAltrove())
+        NVModale::mostra(msgAvviso, errore);
     else
-        mostraErrore(t.getErrore());
+        mostraErrore(errore);
 }
 
 void NVModuloDocumento::nuovoSalvato(const QString& chiave, const NVNumerazione::Esito& numero,
@@ -492,6 +511,7 @@ void NVModuloDocumento::nuovoSalvato(const QString& chiave, const NVNumerazione:
     if (primo && numero.numero == *primo)
         primoNumero.reset();
     NVModale::mostra(msgInfo, documento.inserito);
+    scrittura.nuovoRecord();
     pulisciCampi();
     proponiNumero(false);
 }
@@ -501,24 +521,26 @@ bool NVModuloDocumento::modifica()
     if (dataSbagliata() || controllaDati() || !sezioneTenuta() ||
         NVModale::mostra(msgScegli, documento.confermaModifica) != QMessageBox::Yes)
         return false;
+    sql->regola(scrittura);
     const QStringList timbro = NVSqlRecord::timbro();
-    bool giaFatto = false;
-    if (!precedenteRisolto(giaFatto))
-        return false;
-    const QString nuova = esito.gettone();
-    if (!giaFatto) {
-        NVTransazione t(connessione(), documento.blocco, &esito);
+    QString errore;
+    const NVScrittura::Verdetto v = scrittura.scrivi(sql->getImpostazioni(), descrizione(), [&](const NVEsito& esito) {
+        gettone = esito.gettone();
+        NVTransazione t(connessione(), documento.blocco);
         scriviModifica(t, timbro);
-        if (!t.chiudi()) {
-            mostraFallito(t);
-            return false;
-        }
+        t.chiudi();
+        errore = t.getErrore();
+        return t.invio(documentoID);
+    });
+    if (v != NVScrittura::Verdetto::scritta && v != NVScrittura::Verdetto::giaScritta) {
+        mostraFallito(v, errore);
+        return false;
     }
-    versione = nuova;
     ultimoID = documentoID;
     allineaArticoli(1);
-    NVModale::mostra(msgInfo,
-                     documento.modificato + (giaFatto ? QStringLiteral("\n") + NVEsito::notaGiaFatta() : QString()));
+    NVModale::mostra(msgInfo, documento.modificato + (v == NVScrittura::Verdetto::giaScritta
+                                                          ? QStringLiteral("\n") + NVEsito::notaGiaFatta()
+                                                          : QString()));
     if (finestra)
         mostraElenco();
     return true;

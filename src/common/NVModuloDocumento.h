@@ -1,9 +1,9 @@
 #pragma once
 
 #include "NVCampoData.h"
-#include "NVEsito.h"
 #include "NVNumerazione.h"
 #include "NVRisultato.h"
+#include "NVScrittura.h"
 
 #include <QDate>
 #include <QSet>
@@ -18,6 +18,7 @@ class NVTransazione;
 class NVsql;
 class QComboBox;
 class QGroupBox;
+class QHideEvent;
 class QLabel;
 class QLineEdit;
 class QMessageBox;
@@ -90,6 +91,10 @@ protected:
         QString numeroNonDisponibile;
         QString inserito;
         QString modificato;
+        // The document as the user knows it, its number and date as "%1" and
+        // "%2", for what is told of a save of it settled later.
+        QString descritto;
+        bool femminile = false;
         // A piece no longer free when saved, and one no longer on the
         // document when its removal is saved ("%1" is its key).
         QString pezzoNonDisponibile;
@@ -155,6 +160,10 @@ protected:
 
     // The form's section is still held, or taken again (NVFinestra::confermaSezione).
     bool sezioneTenuta() const;
+    // The picker's reservations left without an answer, settled
+    // (NVDialogPezzi::regolaPrenotazioni).
+    void regolaPrenotazioni(bool chiusura);
+    void hideEvent(QHideEvent* evento) override;
 
 private:
     void proponiNumero(bool chiedi);
@@ -165,18 +174,19 @@ private:
     bool dataSbagliata();
     bool inserisci();
     bool modifica();
-    // The earlier save of this form, left without an answer: true when the
-    // save goes on (it was not done), else it has been told.
-    bool precedenteRisolto(bool& giaFatto);
-    void mostraFallito(const NVTransazione& t);
+    NVScrittura::Descrizione descrizione() const;
+    // What the user is told of a save that was not written, or whose outcome
+    // is unknown: the transaction's failure `errore` when it was refused.
+    void mostraFallito(NVScrittura::Verdetto verdetto, const QString& errore);
     NVsql* connessione() const;
     void mostraErrore(const QString& testo);
 
     const Documento documento;
-    // The token of this form's save, and the one the shown document carried
-    // when it was loaded: an edit is written only over that version.
-    NVEsito esito;
-    QString versione;
+    // The saves of the document shown, whose answer may be lost: an edit is
+    // written only over the version loaded (scrittura.versione()). `gettone`
+    // is the token of the save being built.
+    NVScrittura scrittura;
+    QString gettone;
     QDate annoDocumento;
     int colonnaOpzioni = 6;
     int modo = 0;

@@ -29,7 +29,7 @@ QString tr(const char* testo)
 NVModuloIndirizzo::NVModuloIndirizzo(QWidget* modulo, QWidget* parent, const QString& tabella,
                                      const QString& colonnaChiave)
     : modulo(modulo), finestra(qobject_cast<NVFinestra*>(parent)), regEmail(NVControlli::regEmail()), tabella(tabella),
-      colonnaChiave(colonnaChiave), esito(tabella, colonnaChiave)
+      colonnaChiave(colonnaChiave), scrittura(tabella, colonnaChiave)
 {
     sql = new NVsql(modulo);
     sql->setObjectName(QStringLiteral("sql"));
@@ -142,8 +142,12 @@ void NVModuloIndirizzo::riempi(const QList<QLineEdit*>& campi, const NVRisultato
         campi.at(i)->setText(riga.campo(primaColonna + i));
 }
 
+// A new row: a save of the one shown before that is still pending is
+// settled on its own.
 void NVModuloIndirizzo::pulisciCampi()
 {
+    scrittura.nuovoRecord();
+    sql->regola(scrittura);
     campoNome->setFocus();
     for (QLineEdit* campo : campi())
         campo->clear();
@@ -178,7 +182,8 @@ bool NVModuloIndirizzo::visRiga(const QString& chiave, const QList<QLineEdit*>& 
     NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));
     if (!r || r.numRighe() != 1 || !r.prossima())
         return false;
-    esito.nuova();
+    scrittura.nuovoRecord(chiave);
+    sql->regola(scrittura);
     campoNome->setFocus();
     riempi(campi, r, primaColonna);
     if (riga)
@@ -186,32 +191,53 @@ bool NVModuloIndirizzo::visRiga(const QString& chiave, const QList<QLineEdit*>& 
     return true;
 }
 
+NVScrittura::Descrizione NVModuloIndirizzo::descrizione() const
+{
+    const QString nome = campoNome->text();
+    if (tabella == QLatin1String("aziende"))
+        return {tr("L'azienda «%1»").arg(nome), true};
+    if (tabella == QLatin1String("fornitori"))
+        return {tr("Il fornitore «%1»").arg(nome), false};
+    if (tabella == QLatin1String("indirizzi_reso"))
+        return {tr("L'indirizzo per il reso «%1»").arg(nome), false};
+    return {tr("Il cliente «%1»").arg(nome), false};
+}
+
 // A save whose answer was lost is looked up, also when it is tried again:
 // never written twice.
-bool NVModuloIndirizzo::scrivi(const QString& istruzione)
+NVScrittura::Verdetto NVModuloIndirizzo::scrivi(const std::function<QString(const NVEsito&)>& istruzione, bool id)
 {
-    const NVEsito::Verdetto v = sql->scrivi(esito, istruzione);
-    notaRipresa = v == NVEsito::Verdetto::giaFatta ? QStringLiteral("\n") + NVEsito::notaGiaFatta() : QString();
-    return v == NVEsito::Verdetto::fatta || v == NVEsito::Verdetto::giaFatta;
+    const NVScrittura::Verdetto v = sql->scrivi(scrittura, descrizione(), istruzione, id);
+    notaRipresa = v == NVScrittura::Verdetto::giaScritta ? QStringLiteral("\n") + NVEsito::notaGiaFatta() : QString();
+    return v;
 }
 
 bool NVModuloIndirizzo::inserisciRiga(const QStringList& valori, const QString& inserito)
 {
-    if (!scrivi(NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori + NVSqlRecord::timbro())))
+    const NVScrittura::Verdetto v = scrivi(
+        [&](const NVEsito&) {
+            return NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori + NVSqlRecord::timbro());
+        },
+        true);
+    if (v != NVScrittura::Verdetto::scritta && v != NVScrittura::Verdetto::giaScritta)
         return false;
     NVModale::mostra(msgInfo, inserito + notaRipresa);
     pulisciCampi();
     return true;
 }
 
+// A row that took no change is one another workstation deleted.
 bool NVModuloIndirizzo::aggiornaRiga(const QStringList& colonne, const QStringList& valori, const QString& chiave,
                                      const QString& inesistente)
 {
-    if (!scrivi(NVSqlRecord::aggiorna(tabella, colonne + QStringList{NVEsito::colonna()},
-                                      valori + QStringList{esito.gettone()}, colonnaChiave, chiave)))
-        return false;
-    if (sql->getRighe() > 0)
+    const NVScrittura::Verdetto v = scrivi([&](const NVEsito& esito) {
+        return NVSqlRecord::aggiorna(tabella, colonne + QStringList{NVEsito::colonna()},
+                                     valori + QStringList{esito.gettone()}, colonnaChiave, chiave);
+    });
+    if (v == NVScrittura::Verdetto::scritta || v == NVScrittura::Verdetto::giaScritta)
         return true;
+    if (v != NVScrittura::Verdetto::rifiutata || !sql->isErrore(0))
+        return false;
     NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));
     if (!r)
         return false;

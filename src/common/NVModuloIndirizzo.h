@@ -1,11 +1,12 @@
 #pragma once
 
-#include "NVEsito.h"
+#include "NVScrittura.h"
 #include <QRect>
 #include <QRegularExpression>
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class NVDialogCAP;
 class NVDialogProv;
@@ -109,8 +110,11 @@ protected:
     // Inserts a new row of `valori` and the creation stamp under a key the
     // server chooses, then shows `inserito` and empties the form.
     bool inserisciRiga(const QStringList& valori, const QString& inserito);
-    // Sends the save marked with the form's token (NVsql::scrivi).
-    bool scrivi(const QString& istruzione);
+    // Sends the save built with the token it is given (NVsql::scrivi).
+    NVScrittura::Verdetto scrivi(const std::function<QString(const NVEsito& esito)>& istruzione, bool id = false);
+    // "Il cliente «Rossi»", as typed, for what is told of a save of it
+    // settled later.
+    NVScrittura::Descrizione descrizione() const;
     // Writes `valori` into `colonne` of the row whose key is `chiave`. The
     // server counts only rows it changed, so a save with nothing changed is
     // told apart from a row another workstation deleted, which gets
@@ -128,9 +132,10 @@ protected:
     QRegularExpression regEmail;
     const QString tabella;
     const QString colonnaChiave;
-    // The token of the form's save; the note that a retry found the earlier
-    // save done ("" otherwise), for the form's success message.
-    NVEsito esito;
+    // The saves of the row shown, whose answer may be lost; the note that a
+    // retry found the earlier save done ("" otherwise), for the form's
+    // success message.
+    NVScrittura scrittura;
     QString notaRipresa;
     int modo = 0;
 

@@ -4,8 +4,7 @@
 
 #include <QCoreApplication>
 
-NVTransazione::NVTransazione(NVsql* connessione, const QString& blocco, NVEsito* esito)
-    : conn(connessione), esito(esito)
+NVTransazione::NVTransazione(NVsql* connessione, const QString& blocco) : conn(connessione)
 {
     if (!conn->isConnesso()) {
         errore = QCoreApplication::translate("NVsql", "Errore di connessione al database!");
@@ -80,21 +79,21 @@ bool NVTransazione::chiudi()
     }
     if (!ok())
         conn->rawEseguiConn("ROLLBACK; UNLOCK TABLES; SET autocommit=1", false);
-    if (esito && !esito->isSospesa())
-        esito->nuova();
     return ok();
 }
 
 // The connection is gone with the COMMIT's answer: whatever follows it is
-// sent nowhere, and the write is looked up on a connection of its own.
+// sent nowhere. Its outcome is looked up by the caller's NVScrittura.
 void NVTransazione::commitIgnoto()
 {
-    if (!esito) {
-        errore = NVEsito::messaggioOperazioneIgnota();
-        return;
-    }
-    esito->sospendi(conn->sessioneEsitoIgnoto());
-    const QString messaggio = NVEsito::messaggioVerifica(conn->verifica(*esito));
-    if (!messaggio.isEmpty())
-        errore = messaggio;
+    errore = NVEsito::messaggioOperazioneIgnota();
+    commitPerso = true;
+    marcatoreIgnoto = conn->marcatoreEsitoIgnoto();
+}
+
+NVScrittura::Invio NVTransazione::invio(const QString& chiave) const
+{
+    if (isIgnota())
+        return NVScrittura::Invio::ignota(marcatoreIgnoto, chiave);
+    return ok() && chiusa ? NVScrittura::Invio::eseguita(chiave) : NVScrittura::Invio::rifiutata();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NVEsito.h"
 #include "NVRisultato.h"
+#include "NVScrittura.h"
 
 #include <QString>
 
@@ -12,21 +12,23 @@ class NVsql;
 // silently: the first failure (a table that another workstation holds past
 // the connection's bound included) stops every later statement and is kept
 // as the text to show once the tables are free again, so no message waits
-// while the lock is held. A COMMIT whose answer never came is looked up at
-// once through the action's token (written by the statements with
-// NVEsito::assegnazione() or marca()): done, the write stands; otherwise its
-// outcome is told as found, and an unknown one stays pending in `esito`.
+// while the lock is held. A COMMIT whose answer never came leaves the
+// outcome unknown: invio() tells it, with the marker of the session that
+// sent it, to the NVScrittura whose callback ran the transaction, which
+// looks it up through the token its statements carry.
 class NVTransazione
 {
 public:
     // `blocco` is the LOCK TABLES statement; a connection that is not open,
     // or a refused lock, is a failure already.
-    NVTransazione(NVsql* connessione, const QString& blocco, NVEsito* esito = nullptr);
+    NVTransazione(NVsql* connessione, const QString& blocco);
     ~NVTransazione();
     NVTransazione(const NVTransazione&) = delete;
     NVTransazione& operator=(const NVTransazione&) = delete;
 
     bool ok() const { return errore.isEmpty(); }
+    // True when the COMMIT was sent and its answer never came.
+    bool isIgnota() const { return commitPerso; }
     // A statement that returns no rows; `id` reads the new key.
     bool esegui(const QString& istruzione, bool id = false);
     // The same, and it must change exactly one row, else `motivo` is the failure.
@@ -42,12 +44,17 @@ public:
     bool chiudi();
     // Why the write did not happen, ready for the message box.
     QString getErrore() const { return errore; }
+    // What the closed transaction came to, for NVScrittura: committed (the
+    // row `chiave` written), refused, or a COMMIT whose answer was lost.
+    NVScrittura::Invio invio(const QString& chiave = QString()) const;
 
 private:
     void commitIgnoto();
 
     NVsql* conn;
-    NVEsito* esito;
     QString errore;
+    // The COMMIT's answer was lost; the session that sent it.
+    bool commitPerso = false;
+    QByteArray marcatoreIgnoto;
     bool chiusa = false;
 };

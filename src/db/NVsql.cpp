@@ -248,6 +248,7 @@ void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
     rispostaPersa = conn.isEsitoIgnoto();
     esitoIgnoto = rispostaPersa && scritturaIgnota(conn, istruzione);
     sessioneIgnota = conn.idSessione();
+    marcatoreIgnoto = conn.marcatore();
     if (conn.isPiena())
         guasto = Guasto::pieno;
     else if (conn.isCaduta())
@@ -679,44 +680,57 @@ NVEsito::Verdetto NVsql::precedente(NVEsito& esito)
     return NVEsito::Verdetto::nonFatta;
 }
 
-NVEsito::Verdetto NVsql::scrivi(NVEsito& esito, const QString& istruzione, bool id)
+NVScrittura::Verdetto NVsql::scrivi(NVScrittura& scrittura, const NVScrittura::Descrizione& descrizione,
+                                    const std::function<QString(const NVEsito&)>& istruzione, bool id)
 {
-    const NVEsito::Verdetto prima = precedente(esito);
-    if (prima != NVEsito::Verdetto::nonFatta) {
-        riportaEsito(prima);
-        return prima;
-    }
-    marcaInserimento = esito.marca().toUtf8();
-    rawEsegui(istruzione.toUtf8().toStdString(), id);
-    marcaInserimento.clear();
-    if (codice() == 0) {
-        esito.nuova();
-        return NVEsito::Verdetto::fatta;
-    }
-    if (!isScritturaIgnota()) {
-        esito.nuova();
+    regola(scrittura);
+    const NVScrittura::Verdetto v = scrittura.scrivi(imp, descrizione, [&](const NVEsito& esito) {
+        marcaInserimento = esito.marca().toUtf8();
+        rawEsegui(istruzione(esito).toUtf8().toStdString(), id);
+        marcaInserimento.clear();
+        const QString chiave = id ? lastId : QString();
+        if (codice() == 0)
+            return righe > 0 ? NVScrittura::Invio::eseguita(chiave) : NVScrittura::Invio::rifiutata();
+        if (!isScritturaIgnota())
+            return NVScrittura::Invio::rifiutata();
+        return NVScrittura::Invio::ignota(marcatoreIgnoto, chiave);
+    });
+    switch (v) {
+    case NVScrittura::Verdetto::rifiutata:
         riportaErrore();
-        return NVEsito::Verdetto::nonFatta;
+        break;
+    case NVScrittura::Verdetto::nonScritta:
+    case NVScrittura::Verdetto::ignota:
+        riportaEsito(v);
+        break;
+    case NVScrittura::Verdetto::scritta:
+    case NVScrittura::Verdetto::giaScritta:
+        // Found written after a lost answer: one row, the one found.
+        if (v == NVScrittura::Verdetto::giaScritta || codice() != 0) {
+            azzera();
+            lastId = scrittura.chiaveScritta();
+            righe = 1;
+        }
+        break;
     }
-    esito.sospendi(sessioneIgnota);
-    const NVEsito::Verdetto dopo = verifica(esito);
-    if (dopo == NVEsito::Verdetto::fatta) {
-        azzera();
-        lastId = esito.chiaveScritta();
-        righe = 1;
-    }
-    riportaEsito(dopo);
-    return dopo;
+    return v;
 }
 
-void NVsql::riportaEsito(NVEsito::Verdetto verdetto)
+void NVsql::regola(NVScrittura& scrittura)
 {
-    if (verdetto == NVEsito::Verdetto::ignota)
-        mostraErrore(NVEsito::messaggioIgnoto());
-    else if (verdetto == NVEsito::Verdetto::nonFatta)
-        mostraErrore(NVEsito::messaggioNonFatta());
-    else
+    if (!scrittura.haAltreSospese())
         return;
+    const QList<NVScrittura::Avviso> avvisi = scrittura.regola(imp);
+    for (const NVScrittura::Avviso& a : avvisi)
+        NVModale::mostra(a.verdetto == NVScrittura::Verdetto::scritta ? msgInfo : msgAvviso, a.testo);
+}
+
+void NVsql::riportaEsito(NVScrittura::Verdetto verdetto)
+{
+    const QString testo = NVScrittura::messaggio(verdetto);
+    if (testo.isEmpty())
+        return;
+    mostraErrore(testo);
     NVModale::taciFinoAlProssimoEvento();
 }
 

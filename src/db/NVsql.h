@@ -5,6 +5,7 @@
 #include "NVImpostazioni.h"
 #include "NVIstruzione.h"
 #include "NVRisultato.h"
+#include "NVScrittura.h"
 
 #include <QString>
 #include <QWidget>
@@ -66,6 +67,8 @@ public:
     // session that sent it is sessioneEsitoIgnoto().
     bool isScritturaIgnota() const { return guasto == Guasto::persa && esitoIgnoto; }
     quint64 sessioneEsitoIgnoto() const { return sessioneIgnota; }
+    // The marker of that session (NVConnessione::marcatore()).
+    QByteArray marcatoreEsitoIgnoto() const { return marcatoreIgnoto; }
 
     // The outcome of `esito`'s write left pending, read on a connection of
     // its own: ignota while the server is silent (or was found silent earlier
@@ -75,15 +78,22 @@ public:
     // left pending, is found done (it must not be sent again), ignota while
     // that is not known, else nonFatta. Silent.
     NVEsito::Verdetto precedente(NVEsito& esito);
-    // The action's write after its pending one: a one-shot statement that
-    // carries esito.assegnazione() itself (an UPDATE) or writes one new row,
-    // which is marked in the same transaction (an INSERT). fatta or
-    // giaFatta when it is written (getLastId() gives a new row's key); a
-    // write left unknown is looked up at once. Every failure and every
-    // unknown outcome is shown here.
-    NVEsito::Verdetto scrivi(NVEsito& esito, const QString& istruzione, bool id = false);
-    // What a box tells of a write whose outcome is unknown, or found not done.
-    void riportaEsito(NVEsito::Verdetto verdetto);
+    // The write of `scrittura`'s shown record, described by `descrizione`,
+    // one-shot: `istruzione` builds it with the token it is given, carrying
+    // esito.assegnazione() itself (an UPDATE) or writing one new row, which
+    // is marked in the same transaction (an INSERT; `id` reads its key).
+    // What is found first of the writes the form left pending for other
+    // records is shown (regola). scritta or giaScritta when written
+    // (getLastId() gives a new row's key); every failure and every unknown
+    // outcome is shown here. A statement that changed no row (an edit of a
+    // row gone or saved elsewhere) wrote nothing: rifiutata, with isErrore(0).
+    NVScrittura::Verdetto scrivi(NVScrittura& scrittura, const NVScrittura::Descrizione& descrizione,
+                                 const std::function<QString(const NVEsito& esito)>& istruzione, bool id = false);
+    // Shows what is found of the writes pending for records the form no
+    // longer shows: one box each, nothing when none is pending.
+    void regola(NVScrittura& scrittura);
+    // What a box tells of the shown record's write found not done or unknown.
+    void riportaEsito(NVScrittura::Verdetto verdetto);
     // What the user reads of a server gone, of an archive another
     // workstation holds and of a full server, wherever it is found.
     static QString messaggioServerPerso();
@@ -247,6 +257,7 @@ private:
     bool rispostaPersa = false;
     bool esitoIgnoto = false;
     quint64 sessioneIgnota = 0;
+    QByteArray marcatoreIgnoto;
     // The statement that marks the row a one-shot INSERT writes, in its
     // transaction.
     QByteArray marcaInserimento;

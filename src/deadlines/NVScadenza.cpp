@@ -90,6 +90,7 @@ void NVScadenza::preparaInserimento()
     pulsante->setIcon(QIcon(QStringLiteral("pic/scadenze_add.png")));
     gruppo->setTitle(tr("Inserisci nuova scadenza "));
     pulisciCampi();
+    sql->regola(scrittura);
 }
 
 void NVScadenza::preparaModifica()
@@ -101,6 +102,7 @@ void NVScadenza::preparaModifica()
 
 void NVScadenza::pulisciCampi()
 {
+    scrittura.nuovoRecord();
     caricaFornitori(QStringLiteral("0"));
     comboStato->setCurrentIndex(0);
     campoDescrizione->setFocus();
@@ -126,8 +128,7 @@ bool NVScadenza::visScadenza(const QString& chiave)
         sql->query(NVEsito::selezioneConVersione(QStringLiteral("scadenze"), QStringLiteral("scadenzaID"), chiave));
     if (!r || r.numRighe() != 1 || !r.prossima())
         return false;
-    versione = r.campo(r.numColonne() - 1);
-    esito.nuova();
+    scrittura.nuovoRecord(chiave, r.campo(r.numColonne() - 1));
     caricaFornitori(r.campo(1));
     campoDescrizione->setFocus();
     campoDescrizione->setText(r.campo(2));
@@ -135,6 +136,7 @@ bool NVScadenza::visScadenza(const QString& chiave)
     editData->setDate(QDate::fromString(r.campo(6), Qt::ISODate));
     comboStato->setCurrentIndex(qMax(0, comboStato->findData(r.campo(4).toInt())));
     campoNote->setPlainText(r.campo(3));
+    sql->regola(scrittura);
     return true;
 }
 
@@ -183,14 +185,23 @@ void NVScadenza::addScadenza()
         finestra->visScadenze();
 }
 
+NVScrittura::Descrizione NVScadenza::descrizione() const
+{
+    return {tr("La scadenza «%1» del %2")
+                .arg(campoDescrizione->text(), editData->date().toString(QStringLiteral("dd/MM/yyyy"))),
+            true};
+}
+
 // A save whose answer was lost is looked up, also when it is tried again.
 bool NVScadenza::inserisci()
 {
-    const NVEsito::Verdetto v = sql->scrivi(esito, NVScadenze::inserimento(valori()));
-    if (v != NVEsito::Verdetto::fatta && v != NVEsito::Verdetto::giaFatta)
+    const NVScrittura::Verdetto v = sql->scrivi(
+        scrittura, descrizione(), [this](const NVEsito&) { return NVScadenze::inserimento(valori()); }, true);
+    if (v != NVScrittura::Verdetto::scritta && v != NVScrittura::Verdetto::giaScritta)
         return false;
-    NVModale::mostra(msgInfo, tr("Nuova scadenza inserita") +
-                                  (v == NVEsito::Verdetto::giaFatta ? "\n" + NVEsito::notaGiaFatta() : QString()));
+    NVModale::mostra(msgInfo,
+                     tr("Nuova scadenza inserita") +
+                         (v == NVScrittura::Verdetto::giaScritta ? "\n" + NVEsito::notaGiaFatta() : QString()));
     pulisciCampi();
     return true;
 }
@@ -199,11 +210,10 @@ bool NVScadenza::inserisci()
 // by another workstation meanwhile, is told and left alone.
 bool NVScadenza::aggiorna()
 {
-    const QString nuova = esito.gettone();
-    const NVEsito::Verdetto v = sql->scrivi(esito, NVScadenze::aggiornamento(valori(), scadenzaID, esito, versione));
-    if (v == NVEsito::Verdetto::ignota || v == NVEsito::Verdetto::nonFatta)
-        return false;
-    if (v == NVEsito::Verdetto::fatta && sql->getRighe() == 0) {
+    const NVScrittura::Verdetto v = sql->scrivi(scrittura, descrizione(), [this](const NVEsito& esito) {
+        return NVScadenze::aggiornamento(valori(), scadenzaID, esito, scrittura.versione());
+    });
+    if (v == NVScrittura::Verdetto::rifiutata && sql->isErrore(0)) {
         NVRisultato r = sql->query(NVScadenze::lettura(scadenzaID));
         if (!r)
             return false;
@@ -211,8 +221,10 @@ bool NVScadenza::aggiorna()
                          r.numRighe() != 1 ? tr("Scadenza inesistente!") : NVEsito::messaggioModificatoAltrove());
         return false;
     }
-    versione = nuova;
-    NVModale::mostra(msgAvviso, tr("Scadenza modificata e salvata!") +
-                                    (v == NVEsito::Verdetto::giaFatta ? "\n" + NVEsito::notaGiaFatta() : QString()));
+    if (v != NVScrittura::Verdetto::scritta && v != NVScrittura::Verdetto::giaScritta)
+        return false;
+    NVModale::mostra(msgAvviso,
+                     tr("Scadenza modificata e salvata!") +
+                         (v == NVScrittura::Verdetto::giaScritta ? "\n" + NVEsito::notaGiaFatta() : QString()));
     return true;
 }

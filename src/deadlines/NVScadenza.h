@@ -2,6 +2,7 @@
 
 #include "NVCampoData.h"
 #include "NVScadenze.h"
+#include "NVScrittura.h"
 
 #include <QString>
 #include <QWidget>
@@ -50,6 +51,8 @@ public slots:
 private:
     QLabel* etichetta(const QString& testo, int x, int y);
     NVScadenze::Scadenza valori() const;
+    // "La scadenza «Bolletta luce» del 15/12/2026", as typed.
+    NVScrittura::Descrizione descrizione() const;
     bool inserisci();
     bool aggiorna();
     bool avvisa(const QString& testo, QWidget* campo);
@@ -65,9 +68,7 @@ private:
     QMessageBox* msgInfo;
     QMessageBox* msgAvviso;
     QString scadenzaID;
-    // The token of this form's save, and the one the shown deadline carried
-    // when it was loaded.
-    NVEsito esito{QStringLiteral("scadenze"), QStringLiteral("scadenzaID")};
-    QString versione;
+    // The saves of the deadline shown, whose answer may be lost.
+    NVScrittura scrittura{QStringLiteral("scadenze"), QStringLiteral("scadenzaID")};
     int modo = 0;
 };

@@ -12,7 +12,7 @@ NVDialogFattura::NVDialogFattura(QWidget* parent)
                      QStringLiteral("1"), QStringLiteral("articoli.data_sr"), QRect(363, 15, 92, 24),
                      tr("Articolo in uso da un'altro utente!\nNon è stato aggiunto alla fattura."),
                      tr("Alcuni articoli in uso da un'altro utente\nnon sono stati aggiunti alla fattura."),
-                     &NVPezzi::prenotaFattura})
+                     &NVPezzi::prenotaFattura, &NVPezzi::liberaFattura})
 {
 }
 
@@ -27,9 +27,9 @@ QWidget* NVDialogFattura::modulo() const
     return formFattura;
 }
 
-void NVDialogFattura::aggiungiAlModulo(int riga)
+void NVDialogFattura::aggiungiAlModulo(const QStringList& celle)
 {
-    formFattura->aggiungiArticolo(testo(riga, 0), testo(riga, 1), testo(riga, 2), testo(riga, 5), testo(riga, 11));
+    formFattura->aggiungiArticolo(celle.value(0), celle.value(1), celle.value(2), celle.value(5), celle.value(11));
 }
 
 void NVDialogFattura::moduloAggiornato()

@@ -19,7 +19,7 @@ public:
 protected:
     QStringList condizioniDocumento(const QString& stato) const override;
     QWidget* modulo() const override;
-    void aggiungiAlModulo(int riga) override;
+    void aggiungiAlModulo(const QStringList& celle) override;
     void moduloAggiornato() override;
 
 private:

@@ -59,6 +59,8 @@ NVModuloDocumento::Documento NVFattura::documento()
     d.numeroNonDisponibile = tr("Il numero della fattura non è disponibile.");
     d.inserito = tr("Nuova fattura inserita");
     d.modificato = tr("Fattura modificata e salvata!");
+    d.descritto = tr("La fattura n. %1 del %2");
+    d.femminile = true;
     d.pezzoNonDisponibile = tr("L'articolo %1 non è più disponibile per la fattura.");
     d.pezzoTolto = tr("L'articolo %1 non è più nella fattura.");
     d.colloca = &NVPezzi::collocaInFattura;

@@ -95,38 +95,56 @@ void NVServizio::addServizio()
         finestra->visServizi();
 }
 
-// A save whose answer was lost is looked up, also when it is tried again:
-// never written twice. The note tells a retry that found it done.
-QString NVServizio::scrivi(const QString& istruzione, bool& scritta)
+NVScrittura::Descrizione NVServizio::descrizione() const
 {
-    const NVEsito::Verdetto v = sql->scrivi(esito, istruzione);
-    scritta = v == NVEsito::Verdetto::fatta || v == NVEsito::Verdetto::giaFatta;
-    return v == NVEsito::Verdetto::giaFatta ? QStringLiteral("\n") + NVEsito::notaGiaFatta() : QString();
+    return {tr("Il servizio «%1»").arg(campoArticolo->text()), false};
 }
+
+// A save whose answer was lost is looked up, also when it is tried again:
+// never written twice. A retry that found it done is told so.
+NVScrittura::Verdetto NVServizio::scrivi(const std::function<QString(const NVEsito&)>& istruzione, bool id)
+{
+    return sql->scrivi(scrittura, descrizione(), istruzione, id);
+}
+
+namespace {
+
+bool scritta(NVScrittura::Verdetto v)
+{
+    return v == NVScrittura::Verdetto::scritta || v == NVScrittura::Verdetto::giaScritta;
+}
+
+QString nota(NVScrittura::Verdetto v)
+{
+    return v == NVScrittura::Verdetto::giaScritta ? QStringLiteral("\n") + NVEsito::notaGiaFatta() : QString();
+}
+
+} // namespace
 
 bool NVServizio::inserisci()
 {
-    bool scritta = false;
-    const QString nota =
-        scrivi(NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori() + NVSqlRecord::timbro()), scritta);
-    if (!scritta)
+    const NVScrittura::Verdetto v = scrivi(
+        [this](const NVEsito&) {
+            return NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori() + NVSqlRecord::timbro());
+        },
+        true);
+    if (!scritta(v))
         return false;
-    NVModale::mostra(msgInfo, tr("Nuovo servizio inserito") + nota);
+    NVModale::mostra(msgInfo, tr("Nuovo servizio inserito") + nota(v));
     pulisciCampi();
     return true;
 }
 
+// A row that took no change is one another workstation deleted.
 bool NVServizio::aggiorna()
 {
     static const QStringList colonne{QStringLiteral("articolo"), QStringLiteral("descrizione"),
                                      QStringLiteral("prezzo"),   QStringLiteral("iva"),
                                      QStringLiteral("note"),     NVEsito::colonna()};
-    bool scritta = false;
-    const QString nota = scrivi(
-        NVSqlRecord::aggiorna(tabella, colonne, valori() << esito.gettone(), colonnaChiave, servizioID), scritta);
-    if (!scritta)
-        return false;
-    if (sql->getRighe() == 0) {
+    const NVScrittura::Verdetto v = scrivi([this](const NVEsito& esito) {
+        return NVSqlRecord::aggiorna(tabella, colonne, valori() << esito.gettone(), colonnaChiave, servizioID);
+    });
+    if (v == NVScrittura::Verdetto::rifiutata && sql->isErrore(0)) {
         NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, servizioID));
         if (!r)
             return false;
@@ -134,8 +152,10 @@ bool NVServizio::aggiorna()
             NVModale::mostra(msgInfo, tr("Servizio inesistente!"));
             return false;
         }
+    } else if (!scritta(v)) {
+        return false;
     }
-    NVModale::mostra(msgAvviso, tr("Servizio modificato e salvato!") + nota);
+    NVModale::mostra(msgAvviso, tr("Servizio modificato e salvato!") + nota(v));
     return true;
 }
 
@@ -144,7 +164,8 @@ bool NVServizio::visServizio(const QString& chiave)
     NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));
     if (!r || r.numRighe() != 1 || !r.prossima())
         return false;
-    esito.nuova();
+    scrittura.nuovoRecord(chiave);
+    sql->regola(scrittura);
     campoArticolo->setFocus();
     campoArticolo->setText(r.campo(1));
     campoDescrizione->setText(r.campo(2));
@@ -154,8 +175,12 @@ bool NVServizio::visServizio(const QString& chiave)
     return true;
 }
 
+// A new service: a save of the one shown before that is still pending is
+// settled on its own.
 void NVServizio::pulisciCampi()
 {
+    scrittura.nuovoRecord();
+    sql->regola(scrittura);
     campoArticolo->setFocus();
     campoArticolo->clear();
     campoDescrizione->clear();

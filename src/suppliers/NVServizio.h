@@ -1,8 +1,9 @@
 #pragma once
 
-#include "NVEsito.h"
+#include "NVScrittura.h"
 
 #include <QWidget>
+#include <functional>
 
 class NVFinestra;
 class NVsql;
@@ -39,7 +40,9 @@ private:
     QStringList valori() const;
     bool inserisci();
     bool aggiorna();
-    QString scrivi(const QString& istruzione, bool& scritta);
+    NVScrittura::Verdetto scrivi(const std::function<QString(const NVEsito& esito)>& istruzione, bool id = false);
+    // "Il servizio «Risuolatura»", as typed.
+    NVScrittura::Descrizione descrizione() const;
     bool avvisa(const QString& testo);
 
     QLineEdit* campoArticolo;
@@ -52,7 +55,7 @@ private:
     QMessageBox* msgInfo;
     QMessageBox* msgAvviso;
     QString servizioID;
-    // The token of the form's save.
-    NVEsito esito{QStringLiteral("servizi"), QStringLiteral("servizioID")};
+    // The saves of the service shown, whose answer may be lost.
+    NVScrittura scrittura{QStringLiteral("servizi"), QStringLiteral("servizioID")};
     int modo = 0;
 };

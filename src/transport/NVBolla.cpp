@@ -54,6 +54,7 @@ NVModuloDocumento::Documento NVBolla::documento()
     d.numeroNonDisponibile = tr("Il numero del D.D.T. non è disponibile.");
     d.inserito = tr("Nuovo D.D.T. inserito");
     d.modificato = tr("D.D.T. modificato e salvato!");
+    d.descritto = tr("Il D.D.T. n. %1 del %2");
     d.pezzoNonDisponibile = tr("L'articolo %1 non è più disponibile per il D.D.T.");
     d.pezzoTolto = tr("L'articolo %1 non è più nel D.D.T.");
     d.colloca = &NVPezzi::collocaInBolla;

@@ -12,7 +12,7 @@ NVDialogBolla::NVDialogBolla(QWidget* parent)
                    QStringLiteral("0"), QStringLiteral("articoli.data"), QRect(365, 15, 90, 24),
                    tr("Articolo in uso da un'altro utente!\nNon è stato aggiunto al documento di trasporto."),
                    tr("Alcuni articoli in uso da un'altro utente\nnon sono stati aggiunti al documento di trasporto."),
-                   &NVPezzi::prenotaBolla})
+                   &NVPezzi::prenotaBolla, &NVPezzi::liberaBolla})
 {
 }
 
@@ -30,7 +30,7 @@ QWidget* NVDialogBolla::modulo() const
     return formBolla;
 }
 
-void NVDialogBolla::aggiungiAlModulo(int riga)
+void NVDialogBolla::aggiungiAlModulo(const QStringList& celle)
 {
-    formBolla->aggiungiArticolo(testo(riga, 0), testo(riga, 1), testo(riga, 2));
+    formBolla->aggiungiArticolo(celle.value(0), celle.value(1), celle.value(2));
 }

@@ -20,7 +20,7 @@ public:
 protected:
     QStringList condizioniDocumento(const QString& stato) const override;
     QWidget* modulo() const override;
-    void aggiungiAlModulo(int riga) override;
+    void aggiungiAlModulo(const QStringList& celle) override;
 
 private:
     QString fornitoreID = QStringLiteral("0");

@@ -532,45 +532,78 @@ void NVCarico::caricaMerce()
         return;
     if (NVModale::mostra(msgScegli, tr("Confermi carico articoli in magazzino?")) != QMessageBox::Yes)
         return;
-    if (!caricoPrecedenteRisolto())
-        return;
     QList<NVRigaCarico> righe = righeCarico();
-    barraProgresso->setValue(0);
-    barraProgresso->show();
-    NVSalvaCarico salvataggio(sql, &esitoCarico);
-    salvataggio.setAvanzamento([this](int scritti, int totale) { mostraAvanzamento(scritti, totale); });
-    const bool riuscito = salvataggio.salva(getFornitoreID(), getTipoArticoloID(), righe);
-    barraProgresso->hide();
-    if (!riuscito && esitoCarico.isSospesa()) {
-        NVModale::mostra(msgErrore, salvataggio.getErrore());
-        return;
-    }
-    if (!riuscito) {
-        NVModale::mostra(msgErrore,
-                         tr("Carico non eseguito: nessun articolo inserito in magazzino.\n") + salvataggio.getErrore());
-        return;
-    }
-    esitoCarico.nuova();
-    NVModale::mostra(msgInfo, QString::number(salvataggio.getInseriti()) + tr(" articoli inseriti in magazzino!"));
-    resetGriglia();
+    const QString impronta = NVCaricoSql::impronta(righe, getFornitoreID(), getTipoArticoloID());
+    carichiSospesiRegolati(impronta);
+    salvaCarico(righe, impronta);
 }
 
-// A load whose COMMIT was left without an answer is looked up before the
-// load is sent again; false when it is not to be sent.
-bool NVCarico::caricoPrecedenteRisolto()
+void NVCarico::carichiSospesiRegolati(const QString& impronta)
 {
-    switch (sql->precedente(esitoCarico)) {
-    case NVEsito::Verdetto::fatta:
-    case NVEsito::Verdetto::giaFatta:
+    if (carichi.isSospesa() && impronta != improntaSospesa)
+        carichi.nuovoRecord();
+    if (!carichi.haAltreSospese())
+        return;
+    for (const NVScrittura::Avviso& a : carichi.regola(sql->getImpostazioni()))
+        NVModale::mostra(a.verdetto == NVScrittura::Verdetto::scritta ? msgInfo : msgErrore, a.testo);
+}
+
+// The load in the grid: left pending before, it is looked up first and
+// never sent twice; else it is sent, and a COMMIT whose answer is lost is
+// looked up at once by the piece that carries the load's token.
+void NVCarico::salvaCarico(QList<NVRigaCarico>& righe, const QString& impronta)
+{
+    barraProgresso->setValue(0);
+    barraProgresso->show();
+    QString errore;
+    const NVScrittura::Verdetto verdetto =
+        carichi.scrivi(sql->getImpostazioni(), descrizioneCarico(righe), [&](const NVEsito& esito) {
+            NVSalvaCarico salvataggio(sql, &esito);
+            salvataggio.setAvanzamento([this](int scritti, int totale) { mostraAvanzamento(scritti, totale); });
+            if (salvataggio.salva(getFornitoreID(), getTipoArticoloID(), righe))
+                return NVScrittura::Invio::eseguita(salvataggio.chiaveMarcata());
+            if (salvataggio.isIgnota())
+                return NVScrittura::Invio::ignota(salvataggio.marcatoreIgnoto(), salvataggio.chiaveMarcata());
+            errore = salvataggio.getErrore();
+            return NVScrittura::Invio::rifiutata();
+        });
+    barraProgresso->hide();
+    switch (verdetto) {
+    case NVScrittura::Verdetto::scritta:
+        // All or none: every piece of the grid, also when the look-up found it.
+        NVModale::mostra(msgInfo, QString::number(pezzi(righe)) + tr(" articoli inseriti in magazzino!"));
+        resetGriglia();
+        break;
+    case NVScrittura::Verdetto::giaScritta:
         NVModale::mostra(msgInfo, tr("Il carico precedente, rimasto senza risposta, era già stato inserito in "
                                      "magazzino: non è stato ripetuto."));
         resetGriglia();
-        return false;
-    case NVEsito::Verdetto::ignota:
-        NVModale::mostra(msgErrore, NVEsito::messaggioIgnoto());
-        return false;
-    case NVEsito::Verdetto::nonFatta:
+        break;
+    case NVScrittura::Verdetto::ignota:
+        improntaSospesa = impronta;
+        NVModale::mostra(msgErrore, NVScrittura::messaggio(verdetto));
+        break;
+    case NVScrittura::Verdetto::nonScritta:
+        NVModale::mostra(msgErrore, NVScrittura::messaggio(verdetto));
+        break;
+    case NVScrittura::Verdetto::rifiutata:
+        NVModale::mostra(msgErrore, tr("Carico non eseguito: nessun articolo inserito in magazzino.\n") + errore);
         break;
     }
-    return true;
+}
+
+// "Il carico di 5 articoli del fornitore «Verdi»", as the user is told of it
+// once it is settled.
+NVScrittura::Descrizione NVCarico::descrizioneCarico(const QList<NVRigaCarico>& righe) const
+{
+    return {tr("Il carico di %1 articoli del fornitore «%2»").arg(pezzi(righe)).arg(comboFornitori->currentText()),
+            false};
+}
+
+int NVCarico::pezzi(const QList<NVRigaCarico>& righe)
+{
+    int n = 0;
+    for (const NVRigaCarico& riga : righe)
+        n += riga.pezzi();
+    return n;
 }

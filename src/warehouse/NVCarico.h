@@ -1,8 +1,7 @@
 #pragma once
 
-#include "NVEsito.h"
-
 #include "NVRigaCarico.h"
+#include "NVScrittura.h"
 
 #include <QString>
 #include <QStringList>
@@ -63,7 +62,12 @@ public slots:
     void drawInputTipo(int index);
 
 private:
-    bool caricoPrecedenteRisolto();
+    // The loads left without an answer that are not the one in the grid,
+    // settled and told; the one in the grid is looked up by the save.
+    void carichiSospesiRegolati(const QString& impronta);
+    void salvaCarico(QList<NVRigaCarico>& righe, const QString& impronta);
+    NVScrittura::Descrizione descrizioneCarico(const QList<NVRigaCarico>& righe) const;
+    static int pezzi(const QList<NVRigaCarico>& righe);
     int creaMisure();
     void creaWidget();
     void creaTabella();
@@ -98,8 +102,10 @@ private:
     QMessageBox* msgScegli;
     QMessageBox* msgErrore;
     NVsql* sql;
-    // The token of the load being saved, pending while its outcome is unknown.
-    NVEsito esitoCarico{QStringLiteral("articoli"), QStringLiteral("articoloID")};
+    // The loads' writes, and what the load left pending is (its grid): the
+    // same load sent again is looked up, any other is stored on its own.
+    NVScrittura carichi{QStringLiteral("articoli"), QStringLiteral("articoloID")};
+    QString improntaSospesa;
 
     QStringList misure;
     QStringList opzioni;

@@ -1,6 +1,7 @@
 #include "NVPezzi.h"
 
 #include "NVEscape.h"
+#include "NVEsito.h"
 
 namespace NVPezzi {
 
@@ -44,6 +45,11 @@ QString aggiorna(const QString& assegnazioni, const QString& condizione)
 QString pezzo(const QString& chiave)
 {
     return QStringLiteral("articoloID=") + sqlValore(chiave);
+}
+
+QString conMarca(const QString& marca)
+{
+    return marca.isEmpty() ? QString() : QStringLiteral(", ") + marca;
 }
 
 } // namespace
@@ -140,11 +146,11 @@ QString nessunRiferimento(const QString& colonna, const QString& chiave)
            sqlValore(chiave) + QLatin1Char(')');
 }
 
-QString prenotaBolla(const QString& chiave)
+QString prenotaBolla(const QString& chiave, const QString& marca)
 {
-    return aggiorna(QStringLiteral("bolla='1'"), pezzo(chiave) + QStringLiteral(" AND bolla='0' AND (stato=") +
-                                                     numero(inMagazzino) + QStringLiteral(" OR stato=") + numero(reso) +
-                                                     QLatin1Char(')'));
+    return aggiorna(QStringLiteral("bolla='1'") + conMarca(marca),
+                    pezzo(chiave) + QStringLiteral(" AND bolla='0' AND (stato=") + numero(inMagazzino) +
+                        QStringLiteral(" OR stato=") + numero(reso) + QLatin1Char(')'));
 }
 
 QString liberaBolla(const QString& chiave)
@@ -175,9 +181,9 @@ QStringList riallineaBolle()
             aggiorna(QStringLiteral("bolla='0'"), QStringLiteral("bollaID='0' AND bolla='1'"))};
 }
 
-QString prenotaFattura(const QString& chiave)
+QString prenotaFattura(const QString& chiave, const QString& marca)
 {
-    return aggiorna(QStringLiteral("fatturato='1'"),
+    return aggiorna(QStringLiteral("fatturato='1'") + conMarca(marca),
                     pezzo(chiave) + QStringLiteral(" AND fatturato='0' AND stato=") + numero(venduto));
 }
 
@@ -213,6 +219,11 @@ QStringList riallineaFatture()
 {
     return {aggiorna(QStringLiteral("fatturato='1'"), QStringLiteral("fatturaID!='0' AND fatturato='0'")),
             aggiorna(QStringLiteral("fatturato='0'"), QStringLiteral("fatturaID='0' AND fatturato='1'"))};
+}
+
+QString seMarcato(const QString& istruzione, const QString& gettone)
+{
+    return istruzione + QStringLiteral(" AND ") + NVEsito::colonna() + QLatin1Char('=') + sqlValore(gettone);
 }
 
 } // namespace NVPezzi

@@ -99,7 +99,8 @@ QString nessunRiferimento(const QString& colonna, const QString& chiave);
 
 // In stock -> Picked for a D.D.T., or Left out of its D.D.T. -> Returned: the
 // piece picker adds the piece (not reserved, in stock or returned).
-QString prenotaBolla(const QString& chiave);
+// `marca`, when given, is one more assignment (the token of its outcome).
+QString prenotaBolla(const QString& chiave, const QString& marca = QString());
 // Picked for a D.D.T. -> In stock, or Returned -> Left out of its D.D.T.: the
 // row is taken off the D.D.T. being written.
 QString liberaBolla(const QString& chiave);
@@ -119,7 +120,7 @@ QStringList riallineaBolle();
 
 // Sold -> Picked for an invoice, or Left out of its invoice -> Invoiced: the
 // piece picker adds the piece.
-QString prenotaFattura(const QString& chiave);
+QString prenotaFattura(const QString& chiave, const QString& marca = QString());
 // Picked for an invoice -> Sold, or Invoiced -> Left out of its invoice: the
 // row is taken off the invoice being written.
 QString liberaFattura(const QString& chiave);
@@ -133,5 +134,13 @@ QString esciDaFattura();
 QString cancellaFattura(const QString& fatturaID);
 // The invoice form's realignment, as riallineaBolle().
 QStringList riallineaFatture();
+
+// --- writes looked up by their token ---
+
+// A statement of this namespace that changes a piece only while the piece
+// still carries the token `gettone` (NVEsito): a reservation whose answer
+// was lost, given back without touching what another write made of the
+// piece since.
+QString seMarcato(const QString& istruzione, const QString& gettone);
 
 } // namespace NVPezzi

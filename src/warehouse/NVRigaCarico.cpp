@@ -68,4 +68,18 @@ QStringList inserimenti(const QList<NVRigaCarico>& righe, const QString& fornito
     return istruzioni;
 }
 
+QString impronta(const QList<NVRigaCarico>& righe, const QString& fornitoreID, const QString& tipoID)
+{
+    QStringList parti{fornitoreID, tipoID};
+    for (const NVRigaCarico& riga : righe) {
+        parti << riga.codice << riga.descrizione << riga.opzioniID << riga.prezzo << riga.prezzoPub << riga.iva
+              << riga.sconto;
+        for (const auto& [etichetta, quanti] : riga.quantita)
+            parti << etichetta << QString::number(quanti);
+        parti << QString();
+    }
+    // A separator no typed text holds.
+    return parti.join(QChar(0x1f));
+}
+
 } // namespace NVCaricoSql

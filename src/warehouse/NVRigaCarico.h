@@ -42,5 +42,8 @@ QString valoriPezzo(const NVRigaCarico& riga, const QString& fornitoreID, const 
 // each, in grid order.
 QStringList inserimenti(const QList<NVRigaCarico>& righe, const QString& fornitoreID, const QString& tipoID,
                         int perIstruzione);
+// What the load is, apart from the moment it is sent: the same delivery
+// typed again gives the same text, any other delivery another.
+QString impronta(const QList<NVRigaCarico>& righe, const QString& fornitoreID, const QString& tipoID);
 
 } // namespace NVCaricoSql

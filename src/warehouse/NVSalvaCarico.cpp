@@ -4,12 +4,15 @@
 #include "NVMisure.h"
 #include "NVsql.h"
 
-NVSalvaCarico::NVSalvaCarico(NVsql* sql, NVEsito* esito) : sql(sql), esito(esito) {}
+NVSalvaCarico::NVSalvaCarico(NVsql* sql, const NVEsito* esito) : sql(sql), esito(esito) {}
 
 bool NVSalvaCarico::salva(const QString& fornitoreID, const QString& tipoID, QList<NVRigaCarico>& righe)
 {
     inseriti = 0;
     errore.clear();
+    ignota = false;
+    marcatore.clear();
+    marcata.clear();
     if (!sql->connetti()) {
         errore = tr("Connessione al database non riuscita.");
         return false;
@@ -29,26 +32,37 @@ bool NVSalvaCarico::salva(const QString& fornitoreID, const QString& tipoID, QLi
         if (avanzamento)
             avanzamento(scritti, totale);
     }
-    if (scritti != totale || !conferma())
+    // A load of no piece has nothing to mark.
+    const QString pezzo = esito && scritti > 0 ? ultimoInserito() : QString();
+    if (scritti != totale || (esito && scritti > 0 && pezzo.isEmpty()) || !conferma(pezzo))
         return fallito(tr("Conferma del carico non riuscita."));
     sql->disconnetti();
     inseriti = scritti;
     return true;
 }
 
-// The last piece written carries the load's token; a COMMIT whose answer
-// never came is looked up at once, and stays pending while that is unknown.
-bool NVSalvaCarico::conferma()
+// The first piece of the last INSERT carries the load's token. A COMMIT
+// whose answer never came leaves the load's fate to be looked up.
+bool NVSalvaCarico::conferma(const QString& pezzo)
 {
-    if (esito && !esegui(esito->marca()))
+    if (!pezzo.isEmpty() && !esegui(esito->marca(pezzo)))
         return false;
     if (esegui(QStringLiteral("COMMIT; UNLOCK TABLES")))
         return true;
-    if (!esito || !sql->isScritturaIgnota())
-        return false;
-    esito->sospendi(sql->sessioneEsitoIgnoto());
-    errore = NVEsito::messaggioVerifica(sql->verifica(*esito));
-    return errore.isEmpty();
+    if (!pezzo.isEmpty() && sql->isScritturaIgnota()) {
+        ignota = true;
+        marcatore = sql->marcatoreEsitoIgnoto();
+        marcata = pezzo;
+    }
+    return false;
+}
+
+// Empty when it cannot be read (or no piece was written).
+QString NVSalvaCarico::ultimoInserito()
+{
+    NVRisultato r = sql->rawQueryConn(QStringLiteral("SELECT LAST_INSERT_ID()"));
+    const QString chiave = r && r.prossima() ? r.campo(0) : QString();
+    return chiave == QLatin1String("0") ? QString() : chiave;
 }
 
 bool NVSalvaCarico::esegui(const QString& istruzione)
@@ -91,6 +105,10 @@ bool NVSalvaCarico::leggiOpzioni(QList<NVRigaCarico>& righe)
 // (the server's reason is in the program's log).
 bool NVSalvaCarico::fallito(const QString& testo)
 {
+    if (ignota) {
+        sql->disconnetti();
+        return false;
+    }
     if (errore.isEmpty())
         errore = sql->isOccupato() || sql->isErrore(1) ? sql->messaggioErrore() : testo;
     sql->rawEseguiConn("ROLLBACK; UNLOCK TABLES", false);

@@ -22,9 +22,10 @@ public:
     // Pieces per INSERT statement.
     static constexpr int perIstruzione = 500;
 
-    // `esito`, when given, is the load's token: a piece of the load carries
-    // it, and a COMMIT whose answer is lost is looked up through it.
-    explicit NVSalvaCarico(NVsql* sql, NVEsito* esito = nullptr);
+    // `esito`, when given, is the load's token: the first piece of the last
+    // INSERT carries it, so a COMMIT whose answer is lost can be looked up
+    // by that piece's key (NVScrittura).
+    explicit NVSalvaCarico(NVsql* sql, const NVEsito* esito = nullptr);
 
     // Called after each statement with the pieces written so far and the total.
     void setAvanzamento(std::function<void(int, int)> funzione) { avanzamento = std::move(funzione); }
@@ -36,17 +37,28 @@ public:
     int getInseriti() const { return inseriti; }
     // What went wrong, for the user.
     QString getErrore() const { return errore; }
+    // The COMMIT was sent and its answer lost: the load may be stored or
+    // not. The marker of the session that sent it, and the piece that
+    // carries the token.
+    bool isIgnota() const { return ignota; }
+    QByteArray marcatoreIgnoto() const { return marcatore; }
+    QString chiaveMarcata() const { return marcata; }
 
 private:
     bool esegui(const QString& istruzione);
+    QString ultimoInserito();
     bool leggiOpzioni(QList<NVRigaCarico>& righe);
     bool fallito(const QString& testo);
 
-    bool conferma();
+    // `pezzo`: the key of a piece of the load, empty for a load of none.
+    bool conferma(const QString& pezzo);
 
     NVsql* sql;
-    NVEsito* esito;
+    const NVEsito* esito;
     std::function<void(int, int)> avanzamento;
     int inseriti = 0;
     QString errore;
+    bool ignota = false;
+    QByteArray marcatore;
+    QString marcata;
 };

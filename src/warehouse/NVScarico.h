@@ -1,9 +1,10 @@
 #pragma once
 
 #include "NVCampoData.h"
-#include "NVEsito.h"
 #include "NVPrezziAcquisto.h"
+#include "NVScrittura.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -134,11 +135,16 @@ private:
     bool chiaveVendita(const QString& codice, QString& chiave);
     bool bolleLibere();
     void vendi(const QString& chiave, const QString& prezzoListino, bool rapida);
-    // The sale of the piece `chiave` whose UPDATE was left without an
-    // answer, looked up before the piece is sold again; false when the sale
-    // ends there.
+    void esitoVendita(NVScrittura::Verdetto verdetto, bool inUso, const QString& errore, bool rapida);
+    // The sales of other pieces left without an answer, settled and told
+    // with the till given back meanwhile; false when the till is then taken.
+    bool venditeSospeseRegolate(const QString& chiave);
+    // The sale of the piece `chiave` left without an answer, looked up
+    // before the piece is sold again; false when the sale ends there.
     bool venditaSospesaRisolta(const QString& chiave);
-    void venditaIgnota(const QString& chiave, bool rapida);
+    // A sold piece: by this till's own sale whose answer was lost, or not.
+    void giaVenduto(const QString& gettone);
+    static NVScrittura::Descrizione descrizioneVendita(const QString& chiave);
     // Ends the sale with `testo` in `box`, once the till is given back.
     void fineVendita(QMessageBox* box, const QString& testo);
     // Returns, deletion and bulk edits (NVScaricoResi.cpp, NVScaricoModifiche.cpp).
@@ -160,9 +166,10 @@ public:
     NVsql* sqlCassa;
     // Its open connection carries the sale's table lock and UPDATE.
     NVsql* sqlTabelle;
-    // The token of the sale's UPDATE, and the piece of the one left pending.
-    NVEsito esitoVendita{QStringLiteral("articoli"), QStringLiteral("articoloID")};
-    QString pezzoSospeso;
+    // The till's sales, each piece a record of its own, and the tokens of
+    // those whose answer was lost: a piece sold carrying one was sold here.
+    NVScrittura vendite{QStringLiteral("articoli"), QStringLiteral("articoloID")};
+    QSet<QString> venditeSenzaRisposta;
     NVFinestra* finestra;
     QCheckBox* checkData;
     QCheckBox* checkCampi;

@@ -11,8 +11,20 @@
 #include "NVVendita.h"
 #include "NVsql.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QScopeGuard>
+
+namespace {
+
+QString giaScaricatoQui()
+{
+    return QCoreApplication::translate("NVScarico",
+                                       "L'articolo è stato scaricato dalla vendita precedente di questa postazione, "
+                                       "rimasta senza risposta.\nNon viene scaricato di nuovo.");
+}
+
+} // namespace
 
 // The till is held from the first step to the sale's UPDATE, the sale dialog
 // included; every message that ends the sale comes after the till is given
@@ -24,11 +36,11 @@ void NVScarico::scaricaMerce(const QString& codice, bool rapida)
     if (!cassaLibera())
         return;
     QString chiave;
-    if (!chiaveVendita(codice, chiave) || !venditaSospesaRisolta(chiave))
+    if (!chiaveVendita(codice, chiave) || !venditeSospeseRegolate(chiave) || !venditaSospesaRisolta(chiave))
         return;
     const QString lettura = QStringLiteral("SELECT fornitoreID,codice,descrizione,prezzo_pub,sconto,misura,stato,"
-                                           "data FROM articoli WHERE articoloID=") +
-                            sqlValore(chiave);
+                                           "data,") +
+                            NVEsito::colonna() + QStringLiteral(" FROM articoli WHERE articoloID=") + sqlValore(chiave);
     NVRisultato r = sql->rawQuery(lettura.toStdString());
     if (!r) {
         sqlCassa->disconnetti();
@@ -41,7 +53,7 @@ void NVScarico::scaricaMerce(const QString& codice, bool rapida)
     }
     const QString stato = r.campo(6);
     if (stato == QLatin1String("1")) {
-        fineVendita(msgAvviso, tr("L'articolo risulta già venduto.\nNon è possibile scaricarlo."));
+        giaVenduto(r.campo(8));
         return;
     }
     if (stato == QLatin1String("2")) {
@@ -141,84 +153,125 @@ bool NVScarico::bolleLibere()
 // and on no document as it marks it sold, under the row's own lock. No table
 // lock: a sale never waits for a backup reading the pieces, and a workstation
 // that holds the pieces' table still makes the UPDATE wait, within the
-// connection's bound.
+// connection's bound. An answer lost is looked up at once; while the server
+// stays silent the sale stays pending, and the next sale of the same piece
+// looks it up again.
 void NVScarico::vendi(const QString& chiave, const QString& prezzoListino, bool rapida)
 {
     const QString prezzo = NVVendita::dueDecimali(NVVendita::numero(dialogScarica->getPrezzoVendita()));
     const QString sconto = NVVendita::dueDecimali(NVVendita::numero(dialogScarica->getSconto()));
-    esitoVendita.nuova();
-    pezzoSospeso.clear();
-    const QString vendita = NVPezzi::vendita(chiave, dialogScarica->getClienteID(), prezzo, prezzoListino, sconto,
-                                             NVSqlRecord::timbro(), esitoVendita.assegnazione());
-    if (!sqlTabelle->connetti())
-        return;
-    sqlTabelle->rawEseguiConn(vendita, false);
-    const bool eseguita = sqlTabelle->isErrore(0);
-    const bool ignota = sqlTabelle->isScritturaIgnota();
-    const int righe = sqlTabelle->getRighe();
-    const QString errore = sqlTabelle->messaggioErrore();
-    if (ignota)
-        esitoVendita.sospendi(sqlTabelle->sessioneEsitoIgnoto(), chiave);
-    sqlTabelle->disconnetti();
-    if (ignota) {
-        venditaIgnota(chiave, rapida);
-        return;
-    }
-    if (!eseguita) {
-        fineVendita(msgErrore, errore);
-        return;
-    }
-    if (righe != 0)
+    const QString cliente = dialogScarica->getClienteID();
+    bool inUso = false;
+    QString errore;
+    const NVScrittura::Verdetto verdetto =
+        vendite.scrivi(sql->getImpostazioni(), descrizioneVendita(chiave), [&](const NVEsito& esito) {
+            const QString vendita = NVPezzi::vendita(chiave, cliente, prezzo, prezzoListino, sconto,
+                                                     NVSqlRecord::timbro(), esito.assegnazione());
+            if (!sqlTabelle->connetti())
+                return NVScrittura::Invio::rifiutata();
+            sqlTabelle->rawEseguiConn(vendita, false);
+            const bool eseguita = sqlTabelle->isErrore(0);
+            const bool ignota = sqlTabelle->isScritturaIgnota();
+            const QByteArray marcatore = sqlTabelle->marcatoreEsitoIgnoto();
+            inUso = eseguita && sqlTabelle->getRighe() == 0;
+            errore = eseguita ? QString() : sqlTabelle->messaggioErrore();
+            sqlTabelle->disconnetti();
+            if (ignota) {
+                venditeSenzaRisposta.insert(esito.gettone());
+                return NVScrittura::Invio::ignota(marcatore, chiave);
+            }
+            return eseguita && !inUso ? NVScrittura::Invio::eseguita(chiave) : NVScrittura::Invio::rifiutata();
+        });
+    esitoVendita(verdetto, inUso, errore, rapida);
+}
+
+// What the sale came to, told once the till is given back; `inUso`: refused
+// by its condition, `errore`: the server's refusal.
+void NVScarico::esitoVendita(NVScrittura::Verdetto verdetto, bool inUso, const QString& errore, bool rapida)
+{
+    switch (verdetto) {
+    case NVScrittura::Verdetto::scritta:
+    case NVScrittura::Verdetto::giaScritta:
         fineVendita(msgInfo, tr("Articolo scaricato!"));
-    else
+        break;
+    case NVScrittura::Verdetto::nonScritta:
+        fineVendita(msgErrore, tr("Il server del database non ha risposto e l'articolo non è stato scaricato.\n"
+                                  "Riprova tra qualche istante."));
+        return;
+    case NVScrittura::Verdetto::ignota:
+        fineVendita(msgErrore, NVEsito::messaggioVenditaIgnota());
+        return;
+    case NVScrittura::Verdetto::rifiutata:
+        if (!inUso) {
+            sqlCassa->disconnetti();
+            if (!errore.isEmpty())
+                NVModale::mostra(msgErrore, errore);
+            return;
+        }
         fineVendita(msgAvviso, tr("L'articolo non è stato scaricato poichè\nè in uso da un'altro utente!"));
+        break;
+    }
     if (!rapida)
         visMagazzino();
 }
 
-// The UPDATE reached the server and its answer was lost: the piece is looked
-// up at once, the till given back first. While the server stays silent the
-// sale stays pending, and the next sale of the same piece looks it up again.
-void NVScarico::venditaIgnota(const QString& chiave, bool rapida)
+NVScrittura::Descrizione NVScarico::descrizioneVendita(const QString& chiave)
 {
-    sqlCassa->disconnetti();
-    switch (sqlTabelle->verifica(esitoVendita)) {
-    case NVEsito::Verdetto::fatta:
-    case NVEsito::Verdetto::giaFatta:
-        fineVendita(msgInfo, tr("Articolo scaricato!"));
-        if (!rapida)
-            visMagazzino();
-        break;
-    case NVEsito::Verdetto::nonFatta:
-        fineVendita(msgErrore, tr("Il server del database non ha risposto e l'articolo non è stato scaricato.\n"
-                                  "Riprova tra qualche istante."));
-        break;
-    case NVEsito::Verdetto::ignota:
-        pezzoSospeso = chiave;
-        fineVendita(msgErrore, NVEsito::messaggioVenditaIgnota());
-        break;
-    }
+    return {tr("La vendita dell'articolo %1").arg(chiave, 10, QLatin1Char('0')), true};
 }
 
+// Each piece is a record of its own: the sale of another piece left pending
+// is looked up at the till's next sale and told by its piece, whatever it
+// came to, before this sale goes on.
+bool NVScarico::venditeSospeseRegolate(const QString& chiave)
+{
+    if (vendite.chiave() != chiave)
+        vendite.nuovoRecord(chiave);
+    if (!vendite.haAltreSospese())
+        return true;
+    const QList<NVScrittura::Avviso> avvisi = vendite.regola(sql->getImpostazioni());
+    sqlCassa->disconnetti();
+    for (const NVScrittura::Avviso& a : avvisi) {
+        QMessageBox* box = msgErrore;
+        if (a.verdetto == NVScrittura::Verdetto::scritta)
+            box = msgInfo;
+        else if (a.verdetto == NVScrittura::Verdetto::nonScritta)
+            box = msgAvviso;
+        NVModale::mostra(box, a.testo);
+    }
+    return cassaLibera();
+}
+
+// Only looked up here: a sale found not done is made anew by vendi() once
+// the piece has been read and the dialog accepted.
 bool NVScarico::venditaSospesaRisolta(const QString& chiave)
 {
-    if (pezzoSospeso.isEmpty() || pezzoSospeso != chiave)
+    if (!vendite.isSospesa())
         return true;
-    switch (sqlTabelle->precedente(esitoVendita)) {
-    case NVEsito::Verdetto::giaFatta:
-    case NVEsito::Verdetto::fatta:
-        pezzoSospeso.clear();
-        fineVendita(msgInfo, tr("L'articolo è stato scaricato dalla vendita precedente di questa postazione, "
-                                "rimasta senza risposta.\nNon viene scaricato di nuovo."));
+    const auto soloVerifica = [](const NVEsito&) { return NVScrittura::Invio::rifiutata(); };
+    switch (vendite.scrivi(sql->getImpostazioni(), descrizioneVendita(chiave), soloVerifica)) {
+    case NVScrittura::Verdetto::scritta:
+    case NVScrittura::Verdetto::giaScritta:
+        fineVendita(msgInfo, giaScaricatoQui());
         return false;
-    case NVEsito::Verdetto::ignota:
+    case NVScrittura::Verdetto::ignota:
         fineVendita(msgErrore, NVEsito::messaggioVenditaIgnota());
         return false;
-    case NVEsito::Verdetto::nonFatta:
-        pezzoSospeso.clear();
+    case NVScrittura::Verdetto::nonScritta:
+    case NVScrittura::Verdetto::rifiutata:
         break;
     }
     return true;
+}
+
+// A piece sold carrying the token of a sale of this till whose answer was
+// lost was sold by that sale, whatever was sold since.
+void NVScarico::giaVenduto(const QString& gettone)
+{
+    if (!gettone.isEmpty() && venditeSenzaRisposta.contains(gettone))
+        fineVendita(msgInfo, giaScaricatoQui());
+    else
+        fineVendita(msgAvviso, tr("L'articolo risulta già venduto.\nNon è possibile scaricarlo."));
 }
 
 void NVScarico::fineVendita(QMessageBox* box, const QString& testo)

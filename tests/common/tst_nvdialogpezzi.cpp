@@ -5,6 +5,7 @@
 #include "NVDialogFattura.h"
 #include "NVFattura.h"
 #include "NVFinestra.h"
+#include "NVProxy.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
@@ -16,6 +17,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 
@@ -140,6 +142,8 @@ private slots:
     void returnKey();
     void purchaseColumns_data();
     void purchaseColumns();
+    void reservationAnswerLost_data();
+    void reservationAnswerLost();
 };
 
 void TstNVDialogPezzi::filters_data()
@@ -470,6 +474,73 @@ void TstNVDialogPezzi::purchaseColumns()
         QCOMPARE(NVTest::cella(t, 0, 12), QString("12.00"));
     }
     QCOMPARE(modale.testi().contains("Password errata, accesso negato!"), password != "norvel");
+}
+
+void TstNVDialogPezzi::reservationAnswerLost_data()
+{
+    QTest::addColumn<bool>("fattura");
+    QTest::addColumn<bool>("lascia"); // the form is left rather than used again
+    QTest::addColumn<QStringList>("righe");
+    QTest::addColumn<QString>("riservati");
+    QTest::addColumn<QStringList>("testi");
+    const QString tenuto = "La prenotazione dell'articolo 0000000013, rimasta senza risposta, era avvenuta: "
+                           "l'articolo è stato aggiunto alle righe.";
+    perOgniSelettore([&](const QString& nome, bool f) {
+        QTest::newRow(qPrintable(nome + ": kept at the next adding"))
+            << f << false << QStringList{"13", "11"} << "11,13" << QStringList{tenuto};
+        QTest::newRow(qPrintable(nome + ": given back when the form is left"))
+            << f << true << QStringList() << QString() << QStringList();
+    });
+}
+
+// The link goes silent as the picker reserves piece 13: the server reserves
+// it, the picker cannot know, says so and adds no row. Once the link is
+// back, the form's next action finds the reservation made and keeps it for
+// the form, its row added; leaving the form gives the piece back. No piece
+// stays reserved for no document.
+void TstNVDialogPezzi::reservationAnswerLost()
+{
+    QFETCH(bool, fattura);
+    QFETCH(bool, lascia);
+    QFETCH(QStringList, righe);
+    QFETCH(QString, riservati);
+    QFETCH(QStringList, testi);
+    NVTestDb db;
+    QVERIFY(popola(db, fattura));
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    FintoModale modale;
+    Aperto a(fattura);
+    a.elencaTutti();
+    auto riprendi = qScopeGuard([&] { proxy.riprendi(); });
+    NVTest::vaiACella(a.selettore->tabella, "13", 1);
+    proxy.perdiRisposta("UPDATE articoli SET " + flag(fattura).toStdString(), true);
+    modale.svuota();
+    modale.attendiErrore();
+    a.selettore->pulsanteAggiungiSelezionato->click();
+    QVERIFY(proxy.rispostaPersa());
+    QVERIFY(modale.testi().first().startsWith("Il server del database ha ricevuto la prenotazione dell'articolo "
+                                              "0000000013 ma non ha risposto"));
+    QCOMPARE(a.righe(), QStringList());
+    proxy.riprendi();
+    QTest::qWait(500); // the action that found the server silent is over
+    QCOMPARE(::riservati(db, fattura), QString("13"));
+
+    modale.svuota();
+    if (lascia) {
+        a.finestra.menuPrincipale();
+    } else {
+        a.elencaTutti();
+        modale.svuota();
+        NVTest::vaiACella(a.selettore->tabella, "11", 1);
+        a.selettore->pulsanteAggiungiSelezionato->click();
+    }
+    QCOMPARE(modale.testi(), testi);
+    QCOMPARE(a.righe(), righe);
+    QCOMPARE(::riservati(db, fattura), riservati);
+    const QByteArray documento = fattura ? "fatturaID" : "bollaID";
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE " + flag(fattura) + "=1 AND " + documento + "=0"),
+             QString::number(righe.size()));
 }
 
 QTEST_MAIN(TstNVDialogPezzi)

@@ -72,6 +72,42 @@ bool NVServerPrivato::ferma()
     return false;
 }
 
+bool NVServerPrivato::riavvia()
+{
+    const qint64 processo = pid();
+    if (processo <= 0)
+        return false;
+    QFile comando(QStringLiteral("/proc/%1/cmdline").arg(processo));
+    if (!comando.open(QIODevice::ReadOnly))
+        return false;
+    QStringList argomenti;
+    for (const QByteArray& a : comando.readAll().split('\0'))
+        if (!a.isEmpty())
+            argomenti << QString::fromLocal8Bit(a);
+    comando.close();
+    if (argomenti.isEmpty() || ::kill(static_cast<pid_t>(processo), SIGTERM) != 0)
+        return false;
+    for (int i = 0; i < 600 && QFile::exists(QStringLiteral("/proc/%1").arg(processo)); ++i)
+        QThread::msleep(50);
+    const QString programma = argomenti.takeFirst();
+    if (!QProcess::startDetached(programma, argomenti))
+        return false;
+    QFile casa(stato.filePath(QStringLiteral("home")));
+    if (!casa.open(QIODevice::ReadOnly))
+        return false;
+    const QString presa = QString::fromLocal8Bit(casa.readAll().trimmed()) + QStringLiteral("/sock");
+    for (int i = 0; i < 300; ++i) {
+        QProcess ping;
+        ping.start(QStringLiteral("mariadb-admin"),
+                   {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + presa, QStringLiteral("-uroot"),
+                    QStringLiteral("ping")});
+        if (ping.waitForFinished(5000) && ping.exitStatus() == QProcess::NormalExit && ping.exitCode() == 0)
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
 bool NVServerPrivato::riprendi()
 {
     const qint64 processo = pid();

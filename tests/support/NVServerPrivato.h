@@ -21,6 +21,11 @@ public:
     // answers stop.
     bool ferma();
     bool riprendi();
+    // A real restart: the server process ends (SIGTERM, as a shutdown does)
+    // and the same server starts again on the same port and data. Every
+    // session is gone, and the new sessions count their numbers from the
+    // start again. True once the new server answers.
+    bool riavvia();
 
 private:
     bool esegui(const QString& comando);

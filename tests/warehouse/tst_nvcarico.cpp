@@ -1,7 +1,10 @@
 #include "FintoModale.h"
 #include "NVCarico.h"
 #include "NVConnessione.h"
+#include "NVEsito.h"
 #include "NVMisure.h"
+#include "NVProxy.h"
+#include "NVScrittura.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
@@ -15,6 +18,8 @@ namespace {
 
 const QString inseriti = QStringLiteral(" articoli inseriti in magazzino!");
 const QString conferma = QStringLiteral("Confermi carico articoli in magazzino?");
+const QString giaInserito = QStringLiteral("Il carico precedente, rimasto senza risposta, era già stato inserito in "
+                                           "magazzino: non è stato ripetuto.");
 
 int colonnaMisura(const QString& etichetta)
 {
@@ -100,6 +105,8 @@ private slots:
     void quantitaNascoste();
     void cambioTipoAvvisa();
     void righeAggiunteETotali();
+    void commitSenzaRisposta_data();
+    void commitSenzaRisposta();
 };
 
 // 3 × 40 and 2 × 41 give five pieces with one stamp, the list price equal to
@@ -392,6 +399,59 @@ void TestNVCarico::righeAggiunteETotali()
     s.carica(modale);
     QCOMPARE(modale.testi().last(), "2" + inseriti);
     QCOMPARE(s.tabella->rowCount(), 12);
+}
+
+void TestNVCarico::commitSenzaRisposta_data()
+{
+    QTest::addColumn<bool>("altraGriglia");
+    QTest::addColumn<QStringList>("testi");
+    QTest::addColumn<QStringList>("pezzi");
+    QTest::newRow("the same load again") << false << QStringList{conferma, giaInserito}
+                                         << QStringList{"A1|40|3", "A1|41|2"};
+    QTest::newRow("another load next") << true
+                                       << QStringList{conferma,
+                                                      NVScrittura::messaggioSalvata(
+                                                          {"Il carico di 5 articoli del fornitore «Verdi»"}),
+                                                      "4" + inseriti}
+                                       << QStringList{"A1|40|3", "A1|41|2", "B7|38½|4"};
+}
+
+// The link goes silent as the load's COMMIT passes: the server commits it,
+// the program cannot know and says so, the grid stays. Once the link is
+// back, the same load sent again is found stored and not written twice; a
+// different load typed meanwhile is told the earlier one's outcome and is
+// stored on its own.
+void TestNVCarico::commitSenzaRisposta()
+{
+    QFETCH(bool, altraGriglia);
+    QFETCH(QStringList, testi);
+    QFETCH(QStringList, pezzi);
+    FintoModale modale;
+    NVTestDb db;
+    preparaDb(db);
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    Schermo s;
+    s.riga(0, "A1", "Scarpa", {{"40", "3"}, {"41", "2"}});
+    proxy.perdiRisposta("COMMIT", true);
+    modale.attendiErrore();
+    s.carica(modale);
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi(), (QStringList{conferma, NVEsito::messaggioIgnoto()}));
+    QCOMPARE(s.tabella->item(0, 0)->text(), QString("A1"));
+    proxy.riprendi();
+    QTest::qWait(500); // the action that found the server silent is over
+
+    if (altraGriglia) {
+        s.carico->resetGriglia();
+        s.riga(0, "B7", "Sandalo", {{"38½", "4"}});
+    }
+    modale.svuota();
+    s.carica(modale);
+    QCOMPARE(modale.testi(), testi);
+    QCOMPARE(db.righe("SELECT codice, misura, COUNT(*) FROM articoli GROUP BY codice, misura ORDER BY codice, misura"),
+             pezzi);
+    QVERIFY(!s.tabella->item(0, 0));
 }
 
 QTEST_MAIN(TestNVCarico)

@@ -89,16 +89,16 @@ void TstNVPezzi::passaggi_data()
         << Istruzione(NVPezzi::annullaResoFornitore) << Passaggi{{"returned", "in stock"}};
     // A piece reserved for a document being written is not deleted under it.
     QTest::newRow("deletion") << Istruzione(NVPezzi::cancellazione) << Passaggi{{"in stock", "gone"}};
-    QTest::newRow("ddt picker adds") << Istruzione(NVPezzi::prenotaBolla)
+    QTest::newRow("ddt picker adds") << Istruzione([](const QString& k) { return NVPezzi::prenotaBolla(k); })
                                      << Passaggi{{"in stock", "picked for a ddt"}, {"left out of its ddt", "returned"}};
     QTest::newRow("ddt row taken off") << Istruzione(NVPezzi::liberaBolla)
                                        << Passaggi{{"picked for a ddt", "in stock"},
                                                    {"returned", "left out of its ddt"}};
     QTest::newRow("ddt saved") << Istruzione([m](const QString& k) { return NVPezzi::collocaInBolla(k, "5", m); })
                                << Passaggi{{"picked for a ddt", "returned"}, {"returned", "returned"}};
-    QTest::newRow("invoice picker adds") << Istruzione(NVPezzi::prenotaFattura)
-                                         << Passaggi{{"sold", "picked for an invoice"},
-                                                     {"left out of its invoice", "invoiced"}};
+    QTest::newRow("invoice picker adds") << Istruzione([](const QString& k) {
+        return NVPezzi::prenotaFattura(k);
+    }) << Passaggi{{"sold", "picked for an invoice"}, {"left out of its invoice", "invoiced"}};
     QTest::newRow("invoice row taken off")
         << Istruzione(NVPezzi::liberaFattura)
         << Passaggi{{"picked for an invoice", "sold"}, {"invoiced", "left out of its invoice"}};

@@ -1,10 +1,13 @@
 #include "FintoModale.h"
+#include "NVBolla.h"
 #include "NVCliente.h"
 #include "NVConnessione.h"
 #include "NVDialogBCode.h"
+#include "NVDialogBolla.h"
 #include "NVEsito.h"
 #include "NVFattura.h"
 #include "NVFinestra.h"
+#include "NVFornitore.h"
 #include "NVGrigliaFat.h"
 #include "NVGrigliaSca.h"
 #include "NVPostazione.h"
@@ -12,10 +15,12 @@
 #include "NVRiserva.h"
 #include "NVScadenza.h"
 #include "NVServerPrivato.h"
+#include "NVServizio.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -77,6 +82,8 @@ Caso caso(Azione a)
 struct Postazione : NVPostazione {
     NVScadenza* scadenza = finestra.findChild<NVScadenza*>("moduloScadenza");
     NVCliente* cliente = finestra.findChild<NVCliente*>("moduloCliente");
+    NVFornitore* fornitore = finestra.findChild<NVFornitore*>("moduloFornitore");
+    NVServizio* servizio = finestra.findChild<NVServizio*>("moduloServizio");
     NVGrigliaSca* grigliaSca = finestra.findChild<NVGrigliaSca*>("grigliaSca");
 
     using NVPostazione::NVPostazione;
@@ -150,6 +157,112 @@ struct Postazione : NVPostazione {
     }
 };
 
+// A record typed on a form cleared for a new one: the first, whose save's
+// answer is lost, and the second, typed after it.
+enum Modulo { ModuloScadenza, ModuloCliente, ModuloFornitore, ModuloServizio, ModuloFattura, ModuloBolla };
+
+struct Altro {
+    QByteArray conteggio; // the rows of the first record and of the second, "a|b"
+    QString salvato;      // what the user is told of the first once settled
+    QString inserito;     // and of the second's save
+};
+
+Altro altro(Modulo m)
+{
+    switch (m) {
+    case ModuloScadenza:
+        return {"SELECT SUM(descrizione='Bolletta luce'), SUM(descrizione='Assicurazione negozio') FROM scadenze",
+                "La scadenza «Bolletta luce» del 14/12/2026 risulta salvata.", "Nuova scadenza inserita"};
+    case ModuloCliente:
+        return {"SELECT SUM(nome='Bianchi'), SUM(nome='Neri') FROM clienti", "Il cliente «Bianchi» risulta salvato.",
+                "Nuovo cliente inserito"};
+    case ModuloFornitore:
+        return {"SELECT SUM(nome='Gialli'), SUM(nome='Blu') FROM fornitori", "Il fornitore «Gialli» risulta salvato.",
+                "Nuovo fornitore inserito"};
+    case ModuloServizio:
+        return {"SELECT SUM(articolo='R1'), SUM(articolo='R2') FROM servizi", "Il servizio «R1» risulta salvato.",
+                "Nuovo servizio inserito"};
+    case ModuloFattura:
+        return {"SELECT SUM(numero=6), SUM(numero=7) FROM fatture", "La fattura n. 6 del 14/12/2026 risulta salvata.",
+                "Nuova fattura inserita"};
+    case ModuloBolla:
+        return {"SELECT SUM(numero=5), SUM(numero=6) FROM bolle", "Il D.D.T. n. 5 del 14/12/2026 risulta salvato.",
+                "Nuovo D.D.T. inserito"};
+    }
+    return {};
+}
+
+struct Sportello : Postazione {
+    using Postazione::Postazione;
+
+    // A new record on the form, the first (0) or the second (1).
+    void nuovo(Modulo m, int quale)
+    {
+        const bool primo = quale == 0;
+        switch (m) {
+        case ModuloScadenza:
+            finestra.addScadenza();
+            NVTest::campo(scadenza, "campoDescrizione")->setText(primo ? "Bolletta luce" : "Assicurazione negozio");
+            NVTest::campo(scadenza, "campoSomma")->setText(primo ? "80" : "300");
+            break;
+        case ModuloCliente:
+            finestra.addCliente();
+            NVTest::campo(cliente, "campoNome")->setText(primo ? "Bianchi" : "Neri");
+            NVTest::campo(cliente, "campoPiva")->setText(primo ? "12345678901" : "12345678902");
+            break;
+        case ModuloFornitore:
+            finestra.addFornitore();
+            NVTest::campo(fornitore, "campoNome")->setText(primo ? "Gialli" : "Blu");
+            NVTest::campo(fornitore, "campoPiva")->setText(primo ? "12345678903" : "12345678904");
+            break;
+        case ModuloServizio:
+            finestra.addServizio();
+            NVTest::campo(servizio, "campoArticolo")->setText(primo ? "R1" : "R2");
+            NVTest::campo(servizio, "campoDescrizione")->setText(primo ? "Risuolatura" : "Lucidatura");
+            NVTest::campo(servizio, "campoPrezzo")->setText("10");
+            NVTest::campo(servizio, "campoIva")->setText("22");
+            break;
+        case ModuloFattura:
+            preparaFattura();
+            break;
+        case ModuloBolla:
+            finestra.addBolla();
+            bolla->comboFornitori->setCurrentIndex(0);
+            NVTest::prendiPezzi<NVDialogBolla>(modale, bolla->pulsanteAggiungi, {primo ? "3" : "1"});
+            bolla->editCausale->setText("Reso");
+            bolla->editAspetto->setText("Scatola");
+            bolla->editColli->setText("1");
+            break;
+        }
+    }
+
+    void salva(Modulo m)
+    {
+        switch (m) {
+        case ModuloScadenza:
+            NVTest::clicca(scadenza, "pulsante");
+            break;
+        case ModuloCliente:
+            cliente->pulsante->click();
+            break;
+        case ModuloFornitore:
+            fornitore->pulsante->click();
+            break;
+        case ModuloServizio:
+            servizio->pulsante->click();
+            break;
+        case ModuloFattura:
+            modale.rispondi(QMessageBox::Yes);
+            fattura->pulsante->click();
+            break;
+        case ModuloBolla:
+            modale.rispondi(QMessageBox::Yes);
+            bolla->pulsante->click();
+            break;
+        }
+    }
+};
+
 } // namespace
 
 class TstNVEsito : public QObject
@@ -168,6 +281,8 @@ private slots:
     void rispostaPersa();
     void modificaAltrove_data();
     void modificaAltrove();
+    void altroRecord_data();
+    void altroRecord();
 
 private:
     std::unique_ptr<NVServerPrivato> server;
@@ -317,6 +432,53 @@ void TstNVEsito::modificaAltrove()
     QVERIFY(campo->isVisible());
     QCOMPARE(campo->text(), QString("Affitto di marzo"));
     QCOMPARE(db.valore(letto), QString("Affitto di aprile"));
+}
+
+void TstNVEsito::altroRecord_data()
+{
+    QTest::addColumn<int>("modulo");
+    QTest::newRow("new deadline") << int(ModuloScadenza);
+    QTest::newRow("new customer") << int(ModuloCliente);
+    QTest::newRow("new supplier") << int(ModuloFornitore);
+    QTest::newRow("new service") << int(ModuloServizio);
+    QTest::newRow("new invoice") << int(ModuloFattura);
+    QTest::newRow("new D.D.T.") << int(ModuloBolla);
+}
+
+// A new record's save loses its answer (the server ran it); the link comes
+// back; the user starts another new record on the same form and saves it.
+// The first is settled on its own and told by what it is, the second is
+// written on its own: each stored once, and no message says otherwise.
+void TstNVEsito::altroRecord()
+{
+    QFETCH(int, modulo);
+    const Modulo m = Modulo(modulo);
+    const Altro a = altro(m);
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.negozio());
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    NVRiserva::svuota();
+    FintoModale modale;
+    Sportello p(modale);
+    p.nuovo(m, 0);
+    proxy.perdiRisposta("COMMIT");
+    modale.svuota();
+    modale.attendiErrore();
+    p.salva(m);
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
+    QCOMPARE(db.valore(a.conteggio), QString("1"));
+    QCoreApplication::processEvents();
+
+    modale.svuota();
+    p.nuovo(m, 1);
+    p.salva(m);
+    const QStringList detti = modale.testi();
+    QVERIFY2(detti.contains(a.salvato), qPrintable(detti.join(" / ")));
+    QCOMPARE(detti.last(), a.inserito);
+    QCOMPARE(db.righe(a.conteggio), QStringList{"1|1"});
 }
 
 QTEST_MAIN(TstNVEsito)

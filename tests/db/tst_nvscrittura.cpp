@@ -1,0 +1,325 @@
+#include "NVConnessione.h"
+#include "NVEscape.h"
+#include "NVEsito.h"
+#include "NVImpostazioni.h"
+#include "NVProxy.h"
+#include "NVScrittura.h"
+#include "NVTestDb.h"
+
+#include <QScopeGuard>
+#include <QTest>
+#include <memory>
+#include <thread>
+
+// One form's writes whose answer may be lost, without a window: a new
+// deadline's INSERT (marked in its transaction) and a deadline edit's
+// one-shot UPDATE, sent through a link that can lose one answer. The record
+// shown and the ones shown before are settled each on its own, each told by
+// what it is, and the table holds what the user was told.
+
+namespace {
+
+using Verdetto = NVScrittura::Verdetto;
+using Invio = NVScrittura::Invio;
+
+const QString bolletta = "Bolletta luce";
+const QString assicurazione = "Assicurazione negozio";
+
+NVScrittura::Descrizione descrizione(const QString& testo)
+{
+    return {"La scadenza «" + testo + "» del 15/12/2026", true};
+}
+
+// What sending came to: a lost answer carries its session's marker.
+Invio esitoInvio(const NVConnessione& conn)
+{
+    return conn.isEsitoIgnoto() ? Invio::ignota(conn.marcatore()) : Invio::rifiutata();
+}
+
+struct Banco {
+    NVTestDb db;
+    NVProxy proxy{"127.0.0.1", NVTestDb::server().serverPort.toInt()};
+    NVImpostazioni imp;
+    NVScrittura scrittura{"scadenze", "scadenzaID"};
+    int invii = 0;
+
+    Banco()
+    {
+        imp = db.impostazioni();
+        imp.serverPort = QByteArray::number(proxy.porta());
+    }
+
+    bool prepara()
+    {
+        return db.creaTabelle() && db.esegui("INSERT INTO scadenze (scadenzaID, descrizione, esito) "
+                                             "VALUES (1, 'Affitto', 'caricata')");
+    }
+
+    Invio sequenza(const QList<QByteArray>& passi)
+    {
+        ++invii;
+        NVConnessione conn;
+        if (!conn.apri(imp))
+            return Invio::rifiutata();
+        QString chiave;
+        for (const QByteArray& p : passi) {
+            if (!conn.invia(p))
+                return esitoInvio(conn);
+            NVRisultato r = conn.risultato();
+            if (r && r.prossima())
+                chiave = r.campo(0);
+        }
+        return Invio::eseguita(chiave);
+    }
+
+    Verdetto nuova(const QString& testo)
+    {
+        return scrittura.scrivi(imp, descrizione(testo), [&](const NVEsito& e) {
+            return sequenza({"START TRANSACTION",
+                             "INSERT INTO scadenze (descrizione) VALUES (" + sqlValore(testo).toUtf8() + ")",
+                             "SELECT LAST_INSERT_ID()", e.marca().toUtf8(), "COMMIT"});
+        });
+    }
+
+    // Deadline 1, written only over the version loaded.
+    Verdetto modifica(const QString& testo)
+    {
+        return scrittura.scrivi(imp, descrizione(testo), [&](const NVEsito& e) {
+            const Invio invio = sequenza({"UPDATE scadenze SET descrizione=" + sqlValore(testo).toUtf8() + ", " +
+                                          e.assegnazione().toUtf8() +
+                                          " WHERE scadenzaID=1 AND esito=" + sqlValore(scrittura.versione()).toUtf8()});
+            return invio;
+        });
+    }
+
+    QString quante(const QString& testo) const
+    {
+        return db.valore("SELECT COUNT(*) FROM scadenze WHERE descrizione=" + sqlValore(testo).toUtf8());
+    }
+};
+
+// The user's next action: the one that lost an answer has ended.
+void prossimaAzione()
+{
+    QCoreApplication::processEvents();
+}
+
+enum Dopo { StessoRecord, NuovoRecord };
+
+} // namespace
+
+class TstNVScrittura : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rispostaPersa_data();
+    void rispostaPersa();
+    void modificaRipetuta_data();
+    void modificaRipetuta();
+    void scritturaBloccata();
+    void sessioneFinita();
+};
+
+// A new deadline whose answer is lost: its COMMIT (the server ran it) or a
+// statement of its transaction (never committed: its session ends with the
+// link). Then the same deadline saved again, or a new one typed.
+void TstNVScrittura::rispostaPersa_data()
+{
+    QTest::addColumn<QByteArray>("frammento");
+    QTest::addColumn<int>("dopo");
+    QTest::addColumn<Verdetto>("verdetto");     // of the save that follows
+    QTest::addColumn<QStringList>("avvisi");    // of the earlier record
+    QTest::addColumn<QString>("bollette");      // rows of the first deadline
+    QTest::addColumn<QString>("assicurazioni"); // rows of the second
+    QTest::addColumn<int>("invii");
+
+    const QString salvata = "La scadenza «Bolletta luce» del 15/12/2026 risulta salvata.";
+    const QString nonSalvata = "La scadenza «Bolletta luce» del 15/12/2026 non risulta salvata: il salvataggio "
+                               "rimasto senza risposta non è avvenuto e nulla è stato scritto.\nSe servono, i "
+                               "suoi dati vanno inseriti di nuovo.";
+    QTest::newRow("COMMIT run, same deadline again: found, not written twice")
+        << QByteArray("COMMIT") << int(StessoRecord) << Verdetto::giaScritta << QStringList() << "1"
+        << "0" << 1;
+    QTest::newRow("never committed, same deadline again: written now")
+        << QByteArray("SET esito") << int(StessoRecord) << Verdetto::scritta << QStringList() << "1"
+        << "0" << 2;
+    QTest::newRow("COMMIT run, then a new deadline: both stored, the first told saved")
+        << QByteArray("COMMIT") << int(NuovoRecord) << Verdetto::scritta << QStringList{salvata} << "1"
+        << "1" << 2;
+    QTest::newRow("never committed, then a new deadline: the new one stored, the first told not saved")
+        << QByteArray("SET esito") << int(NuovoRecord) << Verdetto::scritta << QStringList{nonSalvata} << "0"
+        << "1" << 2;
+}
+
+void TstNVScrittura::rispostaPersa()
+{
+    QFETCH(QByteArray, frammento);
+    QFETCH(int, dopo);
+    QFETCH(Verdetto, verdetto);
+    QFETCH(QStringList, avvisi);
+    QFETCH(QString, bollette);
+    QFETCH(QString, assicurazioni);
+    QFETCH(int, invii);
+    Banco b;
+    QVERIFY(b.prepara());
+    b.scrittura.nuovoRecord();
+
+    b.proxy.perdiRisposta(frammento.toStdString());
+    // The link is found silent: nothing more is asked in this action.
+    QCOMPARE(b.nuova(bolletta), Verdetto::ignota);
+    QVERIFY(b.proxy.rispostaPersa());
+    QVERIFY(b.scrittura.isSospesa());
+    QCOMPARE(NVScrittura::messaggio(Verdetto::ignota), NVEsito::messaggioIgnoto());
+    prossimaAzione();
+
+    QStringList detti;
+    if (dopo == NuovoRecord) {
+        b.scrittura.nuovoRecord();
+        QVERIFY(!b.scrittura.isSospesa());
+        for (const NVScrittura::Avviso& a : b.scrittura.regola(b.imp))
+            detti << a.testo;
+        QVERIFY(!b.scrittura.haAltreSospese());
+    }
+    QCOMPARE(detti, avvisi);
+    QCOMPARE(b.nuova(dopo == NuovoRecord ? assicurazione : bolletta), verdetto);
+    QVERIFY(!b.scrittura.isSospesa());
+    QCOMPARE(b.quante(bolletta), bollette);
+    QCOMPARE(b.quante(assicurazione), assicurazioni);
+    QCOMPARE(b.invii, invii);
+    // The key of the row found or written is known.
+    const QString chiave = b.scrittura.chiaveScritta();
+    QCOMPARE(b.db.valore("SELECT descrizione FROM scadenze WHERE scadenzaID=" + sqlValore(chiave).toUtf8()),
+             dopo == NuovoRecord ? assicurazione : bolletta);
+}
+
+// An edit whose answers are lost one after the other: each attempt that
+// finds the one before not written sends the edit anew, and the statement
+// carries the token its look-up searches. With a good link the next save
+// finds the last one written: saved once, and told so. The row's version
+// follows, so a later edit is written over it.
+void TstNVScrittura::modificaRipetuta_data()
+{
+    QTest::addColumn<int>("perse");
+    QTest::newRow("two lost answers") << 2;
+    QTest::newRow("three lost answers") << 3;
+}
+
+void TstNVScrittura::modificaRipetuta()
+{
+    QFETCH(int, perse);
+    Banco b;
+    QVERIFY(b.prepara());
+    b.scrittura.nuovoRecord("1", "caricata");
+    // Another workstation holds the row while each attempt but the last is
+    // sent: those are never written, their sessions end with the link.
+    auto altra = b.db.altraPostazione();
+    for (int i = 0; i < perse; ++i) {
+        const bool bloccata = i < perse - 1;
+        if (bloccata) {
+            QVERIFY(altra->invia("START TRANSACTION"));
+            QVERIFY(altra->invia("SELECT * FROM scadenze WHERE scadenzaID=1 FOR UPDATE"));
+            altra->scartaRisultato();
+        }
+        b.proxy.perdiRisposta("UPDATE scadenze");
+        QCOMPARE(b.modifica("Affitto di marzo"), Verdetto::ignota);
+        QVERIFY(b.proxy.rispostaPersa());
+        if (bloccata)
+            QVERIFY(altra->invia("ROLLBACK"));
+        prossimaAzione();
+    }
+    QCOMPARE(b.modifica("Affitto di marzo"), Verdetto::giaScritta);
+    QCOMPARE(b.invii, perse);
+    QCOMPARE(b.quante("Affitto di marzo"), QString("1"));
+    QCOMPARE(b.quante("Affitto"), QString("0"));
+    QCOMPARE(b.db.valore("SELECT esito FROM scadenze WHERE scadenzaID=1"), b.scrittura.versione());
+    QCOMPARE(b.modifica("Affitto di aprile"), Verdetto::scritta);
+    QCOMPARE(b.quante("Affitto di aprile"), QString("1"));
+}
+
+// A write stuck behind another workstation's table lock: its session holds
+// its marker, so the outcome stays unknown, for this record and for the
+// next one's look-up, until the session is done; then it is found written.
+void TstNVScrittura::scritturaBloccata()
+{
+    Banco b;
+    QVERIFY(b.prepara());
+    b.scrittura.nuovoRecord();
+    auto altra = b.db.altraPostazione();
+    QVERIFY(altra->invia("LOCK TABLES scadenze WRITE"));
+    NVConnessione mittente;
+    QVERIFY(mittente.apri(b.db.impostazioni(), true, 120));
+    // It waits as long as the test needs.
+    QVERIFY(mittente.invia("SET SESSION lock_wait_timeout=120"));
+    std::thread invio;
+    auto attendi = qScopeGuard([&] {
+        altra.reset();
+        if (invio.joinable())
+            invio.join();
+    });
+    const Verdetto v = b.scrittura.scrivi(b.imp, descrizione(bolletta), [&](const NVEsito& e) {
+        const QByteArray istruzione = "INSERT INTO scadenze (descrizione, esito) VALUES (" +
+                                      sqlValore(bolletta).toUtf8() + ", " + sqlValore(e.gettone()).toUtf8() + ")";
+        invio = std::thread([&mittente, istruzione] { mittente.invia(istruzione); });
+        const bool inAttesa = QTest::qWaitFor([&] {
+            return b.db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE STATE LIKE "
+                               "'%metadata lock%'") == QLatin1String("1");
+        });
+        return inAttesa ? Invio::ignota(mittente.marcatore()) : Invio::rifiutata();
+    });
+    QCOMPARE(v, Verdetto::ignota);
+    // The same record saved again: still unknown, nothing sent.
+    QCOMPARE(b.nuova(bolletta), Verdetto::ignota);
+    QCOMPARE(b.invii, 0);
+    // Another record: written on its own once the tables are free; the first
+    // is told unknown while its session waits.
+    b.scrittura.nuovoRecord();
+    const QList<NVScrittura::Avviso> avvisi = b.scrittura.regola(b.imp);
+    QCOMPARE(avvisi.size(), 1);
+    QCOMPARE(avvisi.first().verdetto, Verdetto::ignota);
+    QCOMPARE(avvisi.first().testo,
+             QString("La scadenza «Bolletta luce» del 15/12/2026: non si sa ancora se è stata salvata, il server non "
+                     "ha ancora risposto.\nIl programma lo controlla di nuovo alla prossima operazione di questo "
+                     "modulo."));
+    QVERIFY(b.scrittura.haAltreSospese());
+    attendi.dismiss();
+    altra.reset();
+    invio.join();
+    QCOMPARE(b.nuova(assicurazione), Verdetto::scritta);
+    const QList<NVScrittura::Avviso> dopo = b.scrittura.regola(b.imp);
+    QCOMPARE(dopo.size(), 1);
+    QCOMPARE(dopo.first().verdetto, Verdetto::scritta);
+    QVERIFY(!b.scrittura.haAltreSospese());
+    QCOMPARE(b.quante(bolletta), QString("1"));
+    QCOMPARE(b.quante(assicurazione), QString("1"));
+}
+
+// The session that sent the write is gone and no row carries its token: not
+// written, at once, whatever session now has its number. The server never
+// ran the write: its session was ended before it was sent.
+void TstNVScrittura::sessioneFinita()
+{
+    Banco b;
+    QVERIFY(b.prepara());
+    b.scrittura.nuovoRecord();
+    NVConnessione mittente;
+    QVERIFY(mittente.apri(b.db.impostazioni()));
+    const quint64 numero = mittente.idSessione();
+    QVERIFY(b.db.esegui("KILL " + QByteArray::number(numero)));
+    const Verdetto v = b.scrittura.scrivi(b.imp, descrizione(bolletta), [&](const NVEsito&) {
+        const bool finita = QTest::qWaitFor([&] {
+            return b.db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" +
+                               QByteArray::number(numero)) == QLatin1String("0");
+        });
+        return finita ? Invio::ignota(mittente.marcatore()) : Invio::rifiutata();
+    });
+    QCOMPARE(v, Verdetto::nonScritta);
+    QVERIFY(!b.scrittura.isSospesa());
+    QCOMPARE(NVScrittura::messaggio(v), NVEsito::messaggioNonFatta());
+    // Written anew on its own at the next save.
+    QCOMPARE(b.nuova(bolletta), Verdetto::scritta);
+    QCOMPARE(b.quante(bolletta), QString("1"));
+}
+
+QTEST_GUILESS_MAIN(TstNVScrittura)
+#include "tst_nvscrittura.moc"

@@ -1,0 +1,171 @@
+#include "FintoModale.h"
+#include "NVConnessione.h"
+#include "NVDialogBCode.h"
+#include "NVEsito.h"
+#include "NVFinestra.h"
+#include "NVProxy.h"
+#include "NVScrittura.h"
+#include "NVServerPrivato.h"
+#include "NVTestAiuti.h"
+#include "NVTestDb.h"
+
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+// A counter sale whose answer never came back, told truly whatever happens
+// before the piece is scanned again: other pieces sold meanwhile, or the
+// server restarted and its session numbers taken by other workstations.
+// The cases restart the server: it is this program's own.
+
+namespace {
+
+const QString scaricato = QStringLiteral("Articolo scaricato!");
+const QString giaScaricato = QStringLiteral("L'articolo è stato scaricato dalla vendita precedente di questa "
+                                            "postazione, rimasta senza risposta.\nNon viene scaricato di nuovo.");
+
+// A quick sale of `chiave`, the sale dialog accepted as proposed when it
+// shows (`dialogo`).
+void vendi(NVFinestra& finestra, FintoModale& modale, int chiave, bool dialogo)
+{
+    modale.rispondi([chiave](QDialog* d) {
+        qobject_cast<NVDialogBCode*>(d)->setCodice(QString::number(chiave));
+        return int(QDialog::Accepted);
+    });
+    if (dialogo)
+        modale.rispondi(QDialog::Accepted);
+    finestra.cassaRapida();
+}
+
+QString stato(const NVTestDb& db, int chiave)
+{
+    return db.valore("SELECT stato FROM articoli WHERE articoloID=" + QByteArray::number(chiave));
+}
+
+} // namespace
+
+class TstNVVenditaSospesa : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void altroPezzoVenduto();
+    void riavvioConSessioniAltrui();
+
+private:
+    std::unique_ptr<NVServerPrivato> server;
+};
+
+void TstNVVenditaSospesa::initTestCase()
+{
+    server = std::make_unique<NVServerPrivato>();
+    QVERIFY(server->isAvviato());
+}
+
+void TstNVVenditaSospesa::cleanupTestCase()
+{
+    server.reset();
+}
+
+// The link goes silent as the sale of piece 1 passes: the server sells it,
+// the till cannot know. Once the link is back piece 3 is sold, and piece 1
+// scanned again is told sold by this till's own earlier sale, not by
+// someone else.
+void TstNVVenditaSospesa::altroPezzoVenduto()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.negozio());
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    FintoModale modale;
+    NVFinestra finestra;
+    auto riprendi = qScopeGuard([&] { proxy.riprendi(); });
+    proxy.perdiRisposta("UPDATE articoli SET clienteID", true);
+    modale.attendiErrore();
+    vendi(finestra, modale, 1, true);
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), NVEsito::messaggioVenditaIgnota());
+    proxy.riprendi();
+    QTest::qWait(500); // the action that found the server silent is over
+    QCOMPARE(stato(db, 1), QString("1"));
+
+    // The till's next sale first tells what came of the pending one.
+    modale.svuota();
+    modale.rispondi([](QDialog* d) {
+        qobject_cast<NVDialogBCode*>(d)->setCodice("3");
+        return int(QDialog::Accepted);
+    });
+    modale.rispondi(QMessageBox::Ok);
+    modale.rispondi(QDialog::Accepted);
+    finestra.cassaRapida();
+    QCOMPARE(modale.testi(),
+             (QStringList{QString(), NVScrittura::messaggioSalvata({"La vendita dell'articolo 0000000001", true}),
+                          QString(), scaricato}));
+    QCOMPARE(stato(db, 3), QString("1"));
+
+    modale.svuota();
+    vendi(finestra, modale, 1, false);
+    QCOMPARE(modale.testi().last(), giaScaricato);
+    QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE articoloID IN (1, 3) AND stato=1"), QString("2"));
+}
+
+// Another workstation holds piece 1 while the till sells it and the link
+// goes silent: the sale's UPDATE waits, gives up and writes nothing, and its
+// session stays. The server is restarted; other workstations connect until
+// one holds the number of the lost sale's session. The next scan of piece 1
+// knows at once that the earlier sale wrote nothing, and sells it.
+void TstNVVenditaSospesa::riavvioConSessioniAltrui()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.negozio());
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    FintoModale modale;
+    NVFinestra finestra;
+    auto riprendi = qScopeGuard([&] { proxy.riprendi(); });
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("START TRANSACTION"));
+    QVERIFY(altra->invia("SELECT * FROM articoli WHERE articoloID=1 FOR UPDATE"));
+    altra->scartaRisultato();
+    proxy.perdiRisposta("UPDATE articoli SET clienteID", true);
+    modale.attendiErrore();
+    vendi(finestra, modale, 1, true);
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), NVEsito::messaggioVenditaIgnota());
+    // The sale's session outlived its UPDATE, which found the piece held.
+    QVERIFY(altra->invia("ROLLBACK"));
+    QCOMPARE(stato(db, 1), QString("0"));
+    const qint64 ultima = db.valore("SELECT MAX(ID) FROM information_schema.PROCESSLIST").toLongLong();
+    QVERIFY(ultima > 0);
+    altra.reset();
+
+    QVERIFY(server->riavvia());
+    std::vector<std::unique_ptr<NVConnessione>> altrui;
+    qint64 numero = 0;
+    while (numero < ultima && altrui.size() < 400) {
+        altrui.push_back(db.altraPostazione());
+        QVERIFY(altrui.back()->invia("SELECT CONNECTION_ID()"));
+        numero = altrui.back()->risultato().primoCampo().toLongLong();
+    }
+    QVERIFY(numero >= ultima);
+    proxy.riprendi();
+    QTest::qWait(500); // the action that found the server silent is over
+
+    modale.svuota();
+    vendi(finestra, modale, 1, true);
+    QCOMPARE(modale.testi().last(), scaricato);
+    QCOMPARE(stato(db, 1), QString("1"));
+    // The other workstations' sessions are left alone.
+    for (const auto& conn : altrui)
+        QVERIFY(conn->invia("SELECT 1"));
+}
+
+QTEST_MAIN(TstNVVenditaSospesa)
+#include "tst_nvvenditasospesa.moc"
