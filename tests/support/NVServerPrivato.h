@@ -21,6 +21,10 @@ public:
     // answers stop.
     bool ferma();
     bool riprendi();
+    // The server process is shut down and started again on the same data
+    // and port (true once it answers): every session is gone, and its
+    // session numbers start again.
+    bool riavvia();
 
 private:
     bool esegui(const QString& comando);
