@@ -283,6 +283,8 @@ private slots:
     void altroRecord_data();
     void altroRecord();
     void riavvio();
+    void modificaRipetuta_data();
+    void modificaRipetuta();
 
 private:
     std::unique_ptr<NVServerPrivato> server;
@@ -358,10 +360,12 @@ void TstNVEsito::rispostaPersa()
     QCoreApplication::processEvents();
 
     // The server runs what it received, whether the answer alone was lost,
-    // the link fell silent once the statement was delivered (its session,
-    // with the tables it locked, stays on the server until the retry ends
-    // it) or the server stopped with the statement in hand and went on.
-    QTRY_COMPARE(db.valore(c.conteggio), QString("1"));
+    // the link fell silent once the statement was delivered, or the server
+    // stopped with the statement in hand and went on. The silent link's
+    // session keeps the tables it locked until the retry ends it: they are
+    // read after it.
+    if (g != Silenzio)
+        QTRY_COMPARE(db.valore(c.conteggio), QString("1"));
     // The retry finds that the first attempt was done, tells it and writes
     // nothing again.
     modale.svuota();
@@ -521,6 +525,60 @@ void TstNVEsito::riavvio()
     QCOMPARE(modale.testi(),
              QStringList({"La scadenza «Bolletta luce» del 14/12/2026 risulta salvata.", "Nuova scadenza inserita"}));
     QCOMPARE(db.righe(altro(ModuloScadenza).conteggio), QStringList{"1|1"});
+}
+
+void TstNVEsito::modificaRipetuta_data()
+{
+    QTest::addColumn<int>("perse");
+    QTest::newRow("two lost answers") << 2;
+    QTest::newRow("three lost answers") << 3;
+}
+
+// A deadline edit whose answers are lost one save after the other: while
+// another workstation holds the row the save is never written, the last one
+// is. With a good link the next save finds it: written once, told saved,
+// and never taken for another workstation's change.
+void TstNVEsito::modificaRipetuta()
+{
+    QFETCH(int, perse);
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.negozio());
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    NVRiserva::svuota();
+    FintoModale modale;
+    Postazione p(modale);
+    p.apriScadenza();
+    NVTest::campo(p.scadenza, "campoDescrizione")->setText("Affitto di marzo");
+    auto altra = db.altraPostazione();
+    for (int i = 0; i < perse; ++i) {
+        const bool bloccata = i < perse - 1;
+        if (bloccata) {
+            QVERIFY(altra->invia("START TRANSACTION"));
+            QVERIFY(altra->invia("SELECT * FROM scadenze WHERE scadenzaID=1 FOR UPDATE"));
+            altra->scartaRisultato();
+        }
+        proxy.perdiRisposta("UPDATE scadenze");
+        modale.svuota();
+        modale.attendiErrore();
+        NVTest::clicca(p.scadenza, "pulsante");
+        QVERIFY(proxy.rispostaPersa());
+        QCOMPARE(modale.testi(), QStringList{NVEsito::messaggioIgnoto()});
+        if (bloccata)
+            QVERIFY(altra->invia("ROLLBACK"));
+        QCoreApplication::processEvents();
+    }
+    modale.svuota();
+    NVTest::clicca(p.scadenza, "pulsante");
+    QCOMPARE(modale.testi(), QStringList{"Scadenza modificata e salvata!" + nota});
+    QCOMPARE(db.righe("SELECT descrizione FROM scadenze"), QStringList{"Affitto di marzo"});
+    // The version follows: the next edit is written over it.
+    NVTest::campo(p.scadenza, "campoDescrizione")->setText("Affitto di aprile");
+    modale.svuota();
+    NVTest::clicca(p.scadenza, "pulsante");
+    QCOMPARE(modale.testi(), QStringList{"Scadenza modificata e salvata!"});
+    QCOMPARE(db.righe("SELECT descrizione FROM scadenze"), QStringList{"Affitto di aprile"});
 }
 
 QTEST_MAIN(TstNVEsito)
