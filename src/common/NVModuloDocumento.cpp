@@ -473,7 +473,7 @@ bool NVModuloDocumento::inserisci()
         errore = t.getErrore();
         return t.invio(chiave);
     });
-    if (v == NVScrittura::Verdetto::scritta && numero.numero != 0) {
+    if (v == NVScrittura::Verdetto::scritta) {
         nuovoSalvato(scrittura.chiaveScritta(), numero, primo);
         return true;
     }

@@ -261,10 +261,9 @@ void TstNVScrittura::scritturaBloccata()
         const QByteArray istruzione = "INSERT INTO scadenze (descrizione, esito) VALUES (" +
                                       sqlValore(bolletta).toUtf8() + ", " + sqlValore(e.gettone()).toUtf8() + ")";
         invio = std::thread([&mittente, istruzione] { mittente.invia(istruzione); });
-        const bool inAttesa = QTest::qWaitFor([&] {
-            return b.db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE STATE LIKE "
-                               "'%metadata lock%'") == QLatin1String("1");
-        });
+        const QByteArray attesa = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" +
+                                  QByteArray::number(mittente.idSessione()) + " AND STATE LIKE '%metadata lock%'";
+        const bool inAttesa = QTest::qWaitFor([&] { return b.db.valore(attesa) == QLatin1String("1"); }, 30000);
         return inAttesa ? Invio::ignota(mittente.marcatore()) : Invio::rifiutata();
     });
     QCOMPARE(v, Verdetto::ignota);

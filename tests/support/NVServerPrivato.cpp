@@ -1,5 +1,8 @@
 #include "NVServerPrivato.h"
 
+#include "NVConnessione.h"
+#include "NVTestDb.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -72,44 +75,55 @@ bool NVServerPrivato::ferma()
     return false;
 }
 
-bool NVServerPrivato::riavvia()
-{
-    const qint64 processo = pid();
-    if (processo <= 0)
-        return false;
-    QFile comando(QStringLiteral("/proc/%1/cmdline").arg(processo));
-    if (!comando.open(QIODevice::ReadOnly))
-        return false;
-    QStringList argomenti;
-    for (const QByteArray& a : comando.readAll().split('\0'))
-        if (!a.isEmpty())
-            argomenti << QString::fromLocal8Bit(a);
-    comando.close();
-    if (argomenti.isEmpty() || ::kill(static_cast<pid_t>(processo), SIGTERM) != 0)
-        return false;
-    for (int i = 0; i < 600 && QFile::exists(QStringLiteral("/proc/%1").arg(processo)); ++i)
-        QThread::msleep(50);
-    const QString programma = argomenti.takeFirst();
-    if (!QProcess::startDetached(programma, argomenti))
-        return false;
-    QFile casa(stato.filePath(QStringLiteral("home")));
-    if (!casa.open(QIODevice::ReadOnly))
-        return false;
-    const QString presa = QString::fromLocal8Bit(casa.readAll().trimmed()) + QStringLiteral("/sock");
-    for (int i = 0; i < 300; ++i) {
-        QProcess ping;
-        ping.start(QStringLiteral("mariadb-admin"),
-                   {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + presa, QStringLiteral("-uroot"),
-                    QStringLiteral("ping")});
-        if (ping.waitForFinished(5000) && ping.exitStatus() == QProcess::NormalExit && ping.exitCode() == 0)
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
-}
-
 bool NVServerPrivato::riprendi()
 {
     const qint64 processo = pid();
     return processo > 0 && ::kill(static_cast<pid_t>(processo), SIGCONT) == 0;
+}
+
+namespace {
+
+// Gone, or left a zombie that nobody reaps yet.
+bool finito(qint64 processo)
+{
+    QFile condizione(QStringLiteral("/proc/%1/stat").arg(processo));
+    if (!condizione.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray riga = condizione.readAll();
+    return riga.mid(riga.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+} // namespace
+
+bool NVServerPrivato::riavvia()
+{
+    const qint64 processo = pid();
+    QFile comando(QStringLiteral("/proc/%1/cmdline").arg(processo));
+    if (processo <= 0 || !comando.open(QIODevice::ReadOnly))
+        return false;
+    QList<QByteArray> argomenti = comando.readAll().split('\0');
+    while (!argomenti.isEmpty() && argomenti.last().isEmpty())
+        argomenti.removeLast();
+    if (argomenti.isEmpty() || ::kill(static_cast<pid_t>(processo), SIGTERM) != 0)
+        return false;
+    ::kill(static_cast<pid_t>(processo), SIGCONT);
+    for (int i = 0; i < 1000 && !finito(processo); ++i)
+        QThread::msleep(10);
+    QStringList parametri;
+    for (const QByteArray& a : argomenti.mid(1))
+        parametri << QString::fromLocal8Bit(a);
+    QProcess avvio;
+    avvio.setProgram(QString::fromLocal8Bit(argomenti.first()));
+    avvio.setArguments(parametri);
+    avvio.setStandardOutputFile(QProcess::nullDevice());
+    avvio.setStandardErrorFile(QProcess::nullDevice());
+    if (!avvio.startDetached())
+        return false;
+    for (int i = 0; i < 600; ++i) {
+        NVConnessione prova;
+        if (prova.apri(NVTestDb::server(), false))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
 }

@@ -19,6 +19,7 @@
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
+#include "NVsql.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -47,7 +48,6 @@ enum Guasto { RispostaPersa, Silenzio, Arresto };
 struct Caso {
     const char* frammento;
     QByteArray conteggio; // rows the action writes: 0 before, 1 once written
-    QString scritto;      // what the user reads when it is written
     QString ripreso;      // what a retry reads that found it written
     QString ignoto;
 };
@@ -59,22 +59,21 @@ Caso caso(Azione a)
     switch (a) {
     case Vendita:
         return {"UPDATE articoli SET clienteID", "SELECT COUNT(*) FROM articoli WHERE articoloID=1 AND stato='1'",
-                "Articolo scaricato!",
                 "L'articolo è stato scaricato dalla vendita precedente di questa postazione, rimasta senza "
                 "risposta.\nNon viene scaricato di nuovo.",
                 NVEsito::messaggioVenditaIgnota()};
     case NuovaScadenza:
-        return {"COMMIT", "SELECT COUNT(*) FROM scadenze WHERE descrizione='Affitto'", "Nuova scadenza inserita",
-                "Nuova scadenza inserita" + nota, NVEsito::messaggioIgnoto()};
+        return {"COMMIT", "SELECT COUNT(*) FROM scadenze WHERE descrizione='Affitto'", "Nuova scadenza inserita" + nota,
+                NVEsito::messaggioIgnoto()};
     case ModificaScadenza:
         return {"UPDATE scadenze", "SELECT COUNT(*) FROM scadenze WHERE descrizione='Affitto di marzo'",
-                "Scadenza modificata e salvata!", "Scadenza modificata e salvata!" + nota, NVEsito::messaggioIgnoto()};
+                "Scadenza modificata e salvata!" + nota, NVEsito::messaggioIgnoto()};
     case NuovaFattura:
-        return {"COMMIT", "SELECT COUNT(*)-1 FROM fatture", "Nuova fattura inserita", "Nuova fattura inserita" + nota,
+        return {"COMMIT", "SELECT COUNT(*)-1 FROM fatture", "Nuova fattura inserita" + nota,
                 NVEsito::messaggioIgnoto()};
     case NuovoCliente:
-        return {"COMMIT", "SELECT COUNT(*) FROM clienti WHERE nome='Bianchi'", "Nuovo cliente inserito",
-                "Nuovo cliente inserito" + nota, NVEsito::messaggioIgnoto()};
+        return {"COMMIT", "SELECT COUNT(*) FROM clienti WHERE nome='Bianchi'", "Nuovo cliente inserito" + nota,
+                NVEsito::messaggioIgnoto()};
     }
     return {};
 }
@@ -283,6 +282,9 @@ private slots:
     void modificaAltrove();
     void altroRecord_data();
     void altroRecord();
+    void riavvio();
+    void modificaRipetuta_data();
+    void modificaRipetuta();
 
 private:
     std::unique_ptr<NVServerPrivato> server;
@@ -357,15 +359,18 @@ void TstNVEsito::rispostaPersa()
     QTest::qWait(500);
     QCoreApplication::processEvents();
 
-    // The retry finds what the first attempt did, tells it and writes only
-    // what was not written: one row or sale exists. A link that fell silent
-    // once the statement was delivered leaves it done (and its session,
-    // with the tables it locked, on the server until the retry ends it); a
-    // stopped server may have run it or not, and its session is gone.
-    const bool scrittoPrima = g == Silenzio || db.valore(c.conteggio) == "1";
+    // The server runs what it received, whether the answer alone was lost,
+    // the link fell silent once the statement was delivered, or the server
+    // stopped with the statement in hand and went on. The silent link's
+    // session keeps the tables it locked until the retry ends it: they are
+    // read after it.
+    if (g != Silenzio)
+        QTRY_COMPARE(db.valore(c.conteggio), QString("1"));
+    // The retry finds that the first attempt was done, tells it and writes
+    // nothing again.
     modale.svuota();
-    p.esegui(a, !scrittoPrima);
-    QCOMPARE(modale.testi().last(), scrittoPrima ? c.ripreso : c.scritto);
+    p.esegui(a, false);
+    QCOMPARE(modale.testi().last(), c.ripreso);
     QCOMPARE(db.valore(c.conteggio), QString("1"));
 }
 
@@ -479,6 +484,101 @@ void TstNVEsito::altroRecord()
     QVERIFY2(detti.contains(a.salvato), qPrintable(detti.join(" / ")));
     QCOMPARE(detti.last(), a.inserito);
     QCOMPARE(db.righe(a.conteggio), QStringList{"1|1"});
+}
+
+// A new deadline's COMMIT answer is lost, then the server is restarted and
+// other workstations' sessions take its numbers again, up to the one of the
+// lost session. The next new deadline's form tells at once what became of
+// the first, and the second is stored.
+void TstNVEsito::riavvio()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.negozio());
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    NVRiserva::svuota();
+    FintoModale modale;
+    Sportello p(modale);
+    p.nuovo(ModuloScadenza, 0);
+    proxy.perdiRisposta("COMMIT");
+    modale.svuota();
+    modale.attendiErrore();
+    p.salva(ModuloScadenza);
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
+    const quint64 persa = p.scadenza->findChild<NVsql*>("sql")->sessioneEsitoIgnoto();
+    QVERIFY(persa > 0);
+    QTRY_COMPARE(db.valore(altro(ModuloScadenza).conteggio), QString("1"));
+    QVERIFY(server->riavvia());
+    std::vector<std::unique_ptr<NVConnessione>> altre;
+    while (altre.empty() || altre.back()->idSessione() < persa) {
+        altre.push_back(db.altraPostazione());
+        QVERIFY(altre.size() <= persa);
+    }
+    QCOMPARE(altre.back()->idSessione(), persa);
+    QCoreApplication::processEvents();
+
+    modale.svuota();
+    p.nuovo(ModuloScadenza, 1);
+    p.salva(ModuloScadenza);
+    QCOMPARE(modale.testi(),
+             QStringList({"La scadenza «Bolletta luce» del 14/12/2026 risulta salvata.", "Nuova scadenza inserita"}));
+    QCOMPARE(db.righe(altro(ModuloScadenza).conteggio), QStringList{"1|1"});
+}
+
+void TstNVEsito::modificaRipetuta_data()
+{
+    QTest::addColumn<int>("perse");
+    QTest::newRow("two lost answers") << 2;
+    QTest::newRow("three lost answers") << 3;
+}
+
+// A deadline edit whose answers are lost one save after the other: while
+// another workstation holds the row the save is never written, the last one
+// is. With a good link the next save finds it: written once, told saved,
+// and never taken for another workstation's change.
+void TstNVEsito::modificaRipetuta()
+{
+    QFETCH(int, perse);
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.negozio());
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    NVRiserva::svuota();
+    FintoModale modale;
+    Postazione p(modale);
+    p.apriScadenza();
+    NVTest::campo(p.scadenza, "campoDescrizione")->setText("Affitto di marzo");
+    auto altra = db.altraPostazione();
+    for (int i = 0; i < perse; ++i) {
+        const bool bloccata = i < perse - 1;
+        if (bloccata) {
+            QVERIFY(altra->invia("START TRANSACTION"));
+            QVERIFY(altra->invia("SELECT * FROM scadenze WHERE scadenzaID=1 FOR UPDATE"));
+            altra->scartaRisultato();
+        }
+        proxy.perdiRisposta("UPDATE scadenze");
+        modale.svuota();
+        modale.attendiErrore();
+        NVTest::clicca(p.scadenza, "pulsante");
+        QVERIFY(proxy.rispostaPersa());
+        QCOMPARE(modale.testi(), QStringList{NVEsito::messaggioIgnoto()});
+        if (bloccata)
+            QVERIFY(altra->invia("ROLLBACK"));
+        QCoreApplication::processEvents();
+    }
+    modale.svuota();
+    NVTest::clicca(p.scadenza, "pulsante");
+    QCOMPARE(modale.testi(), QStringList{"Scadenza modificata e salvata!" + nota});
+    QCOMPARE(db.righe("SELECT descrizione FROM scadenze"), QStringList{"Affitto di marzo"});
+    // The version follows: the next edit is written over it.
+    NVTest::campo(p.scadenza, "campoDescrizione")->setText("Affitto di aprile");
+    modale.svuota();
+    NVTest::clicca(p.scadenza, "pulsante");
+    QCOMPARE(modale.testi(), QStringList{"Scadenza modificata e salvata!"});
+    QCOMPARE(db.righe("SELECT descrizione FROM scadenze"), QStringList{"Affitto di aprile"});
 }
 
 QTEST_MAIN(TstNVEsito)
