@@ -55,18 +55,9 @@ QString NVEsito::selezioneConVersione(const QString& tabella, const QString& col
 
 NVEsito::NVEsito(const QString& tabella, const QString& colonnaChiave) : tabella(tabella), colonnaChiave(colonnaChiave)
 {
-    nuova();
-}
-
-void NVEsito::nuova()
-{
     const quint64 a = QRandomGenerator::system()->generate64();
     const quint64 b = QRandomGenerator::system()->generate64();
     valore = QStringLiteral("%1%2").arg(a, 16, 16, QLatin1Char('0')).arg(b, 16, 16, QLatin1Char('0'));
-    sospesa = false;
-    chiave.clear();
-    scritta.clear();
-    sessione = 0;
 }
 
 QString NVEsito::assegnazione() const
@@ -79,40 +70,6 @@ QString NVEsito::marca(const QString& riga) const
     const QString dove = riga.isEmpty() ? QStringLiteral("LAST_INSERT_ID()") : sqlValore(riga);
     return QStringLiteral("UPDATE ") + sqlIdentificatore(tabella) + QStringLiteral(" SET ") + assegnazione() +
            QStringLiteral(" WHERE ") + sqlIdentificatore(colonnaChiave) + QLatin1Char('=') + dove;
-}
-
-void NVEsito::sospendi(quint64 idSessione, const QString& riga)
-{
-    sessione = idSessione;
-    chiave = riga;
-    sospesa = true;
-}
-
-// The session first: a row read while it is still there may yet be written.
-QString NVEsito::istruzioneVerifica() const
-{
-    QString dove = colonna() + QLatin1Char('=') + sqlValore(valore);
-    if (!chiave.isEmpty())
-        dove += QStringLiteral(" AND ") + sqlIdentificatore(colonnaChiave) + QLatin1Char('=') + sqlValore(chiave);
-    return QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=") +
-           sqlValore(static_cast<qint64>(sessione)) + QStringLiteral("), (SELECT ") + sqlIdentificatore(colonnaChiave) +
-           QStringLiteral(" FROM ") + sqlIdentificatore(tabella) + QStringLiteral(" WHERE ") + dove +
-           QStringLiteral(" LIMIT 1)");
-}
-
-NVEsito::Verdetto NVEsito::leggi(bool letta, const QString& sessioni, bool trovata, const QString& riga)
-{
-    if (!letta)
-        return Verdetto::ignota;
-    if (trovata) {
-        nuova();
-        scritta = riga;
-        return Verdetto::fatta;
-    }
-    if (sessioni != QLatin1String("0"))
-        return Verdetto::ignota;
-    nuova();
-    return Verdetto::nonFatta;
 }
 
 QString NVEsito::messaggioIgnoto()
@@ -140,20 +97,6 @@ QString NVEsito::messaggioNonFatta()
 {
     return tradotto("Il server del database non ha risposto e l'operazione non è stata eseguita: nulla è stato "
                     "scritto.\nRiprova tra qualche istante.");
-}
-
-QString NVEsito::messaggioVerifica(Verdetto verdetto)
-{
-    switch (verdetto) {
-    case Verdetto::fatta:
-    case Verdetto::giaFatta:
-        break;
-    case Verdetto::nonFatta:
-        return messaggioNonFatta();
-    case Verdetto::ignota:
-        return messaggioIgnoto();
-    }
-    return QString();
 }
 
 QString NVEsito::notaGiaFatta()

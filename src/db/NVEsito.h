@@ -8,18 +8,12 @@
 // server stopped before its answer. Every such write stores the action's
 // token in the `esito` column of a row it writes (an invisible column, so
 // SELECT * and the inserts that give every column by position stay as they
-// were), and its outcome is then read on the server rather than guessed:
-// written when a row carries the token; not written once the session that
-// sent it is gone without one; unknown while that session is still there.
-// The token is also the version of the row it marks: an edit loaded with
-// one token is written only where the row still carries it.
+// were), and its outcome is then read on the server rather than guessed
+// (NVScrittura). The token is also the version of the row it marks: an edit
+// loaded with one token is written only where the row still carries it.
 class NVEsito
 {
 public:
-    // fatta: written by this attempt; giaFatta: by the earlier attempt that
-    // was left pending, so not written again.
-    enum class Verdetto { fatta, giaFatta, nonFatta, ignota };
-
     // The column and the tables that carry it.
     static QString colonna();
     static const QStringList& tabelle();
@@ -31,30 +25,14 @@ public:
     // keeps every column where it was and puts the token last.
     static QString selezioneConVersione(const QString& tabella, const QString& colonnaChiave, const QString& chiave);
 
+    // A new token, for one write of a row of `tabella`.
     NVEsito(const QString& tabella, const QString& colonnaChiave);
 
-    // A new action: a new token, nothing left pending. Done after every
-    // write whose outcome is known, so a statement built with the token
-    // before the write carries one that no row has.
-    void nuova();
     QString gettone() const { return valore; }
     // "esito='<token>'", for the SET of the statement that writes.
     QString assegnazione() const;
     // Marks the row `chiave` (empty: the one LAST_INSERT_ID() names).
     QString marca(const QString& chiave = QString()) const;
-
-    // The write was sent on the session `sessione` (of row `chiave`, when
-    // known) and its answer never came.
-    void sospendi(quint64 sessione, const QString& chiave = QString());
-    bool isSospesa() const { return sospesa; }
-    // The select that tells the outcome of the pending write, and its
-    // reading: a verdict other than ignota ends the pending state.
-    QString istruzioneVerifica() const;
-    // `letta` false: no answer. `sessioni`: its first field; `trovata`: the
-    // second is not NULL, the key `chiave`.
-    Verdetto leggi(bool letta, const QString& sessioni, bool trovata, const QString& chiave);
-    // The key of the row found written.
-    QString chiaveScritta() const { return scritta; }
 
     // What the user reads while the outcome is unknown, of a save and of a
     // counter sale; of a write found not done; of a retry that found the
@@ -64,9 +42,6 @@ public:
     // The same of a write that carries no token.
     static QString messaggioOperazioneIgnota();
     static QString messaggioNonFatta();
-    // What a save looked up after a lost answer tells: nothing when it was
-    // done, else that it was not done or is not known yet.
-    static QString messaggioVerifica(Verdetto verdetto);
     static QString notaGiaFatta();
     // An edit refused because another workstation saved the record since
     // it was loaded.
@@ -76,8 +51,4 @@ private:
     QString tabella;
     QString colonnaChiave;
     QString valore;
-    QString chiave;
-    QString scritta;
-    quint64 sessione = 0;
-    bool sospesa = false;
 };

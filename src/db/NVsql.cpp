@@ -651,35 +651,6 @@ bool NVsql::eseguiRiservato(const QString& istruzione)
 
 // --- writes whose outcome is found again ------------------------------------
 
-NVEsito::Verdetto NVsql::verifica(NVEsito& esito)
-{
-    const NVCursoreOccupato occupato;
-    NVConnessione conn;
-    if (!conn.apriNellAzione(imp))
-        return NVEsito::Verdetto::ignota;
-    NVRisultato r = conn.invia(esito.istruzioneVerifica().toUtf8()) ? conn.risultato() : NVRisultato();
-    const bool letta = r && r.prossima();
-    return esito.leggi(letta, letta ? r.campo(0) : QString(), letta && !r.isNull(1), letta ? r.campo(1) : QString());
-}
-
-NVEsito::Verdetto NVsql::precedente(NVEsito& esito)
-{
-    if (esito.isSospesa()) {
-        switch (verifica(esito)) {
-        case NVEsito::Verdetto::fatta:
-        case NVEsito::Verdetto::giaFatta:
-            lastId = esito.chiaveScritta();
-            righe = 1;
-            return NVEsito::Verdetto::giaFatta;
-        case NVEsito::Verdetto::ignota:
-            return NVEsito::Verdetto::ignota;
-        case NVEsito::Verdetto::nonFatta:
-            break;
-        }
-    }
-    return NVEsito::Verdetto::nonFatta;
-}
-
 NVScrittura::Verdetto NVsql::scrivi(NVScrittura& scrittura, const NVScrittura::Descrizione& descrizione,
                                     const std::function<QString(const NVEsito&)>& istruzione, bool id)
 {

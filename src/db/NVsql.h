@@ -70,14 +70,6 @@ public:
     // The marker of that session (NVConnessione::marcatore()).
     QByteArray marcatoreEsitoIgnoto() const { return marcatoreIgnoto; }
 
-    // The outcome of `esito`'s write left pending, read on a connection of
-    // its own: ignota while the server is silent (or was found silent earlier
-    // in this action) or the session that sent it is still there. Silent.
-    NVEsito::Verdetto verifica(NVEsito& esito);
-    // Before a write of the action `esito`: giaFatta when its earlier write,
-    // left pending, is found done (it must not be sent again), ignota while
-    // that is not known, else nonFatta. Silent.
-    NVEsito::Verdetto precedente(NVEsito& esito);
     // The write of `scrittura`'s shown record, described by `descrizione`,
     // one-shot: `istruzione` builds it with the token it is given, carrying
     // esito.assegnazione() itself (an UPDATE) or writing one new row, which

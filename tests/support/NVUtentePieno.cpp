@@ -68,12 +68,19 @@ void NVUtentePieno::limita(int connessioni)
     libera();
     NVConnessione conn;
     QVERIFY2(conn.apri(NVTestDb::server(), false), qPrintable(conn.erroreServer()));
-    QVERIFY(conn.invia("SELECT ID FROM information_schema.PROCESSLIST WHERE USER = '" + nome + "'"));
-    NVRisultato aperte = conn.risultato();
-    while (aperte.prossima())
-        conn.invia("KILL " + aperte.campo(0).toLatin1());
-    // The server counts a killed connection out only once it has ended it.
-    QTRY_VERIFY(conn.invia("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '" + nome + "'") &&
-                conn.risultato().primoCampo() == QLatin1String("0"));
+    // The server counts a killed connection out only once it has ended it,
+    // and the program may open its ready connections meanwhile (it does so
+    // when it next waits for the user): each try ends whatever is there.
+    const auto nessuna = [&] {
+        if (!conn.invia("SELECT ID FROM information_schema.PROCESSLIST WHERE USER = '" + nome + "'"))
+            return false;
+        NVRisultato aperte = conn.risultato();
+        if (aperte.numRighe() == 0)
+            return true;
+        while (aperte.prossima())
+            conn.invia("KILL " + aperte.campo(0).toLatin1());
+        return false;
+    };
+    QTRY_VERIFY(nessuna());
     amministra("ALTER USER '" + nome + "'@'127.0.0.1' WITH MAX_USER_CONNECTIONS " + QByteArray::number(connessioni));
 }
