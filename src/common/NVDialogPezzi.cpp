@@ -346,8 +346,7 @@ bool NVDialogPezzi::regola(Prenotazione& p, QStringList& avvisi, bool& aggiunta)
 {
     const QString codice = etichettaPezzo(p.chiave);
     if (p.gettone.isEmpty()) {
-        const auto soloVerifica = [](const NVEsito&) { return NVScrittura::Invio::rifiutata(); };
-        switch (p.scrittura.scrivi(sql->getImpostazioni(), descrizionePrenotazione(p.chiave), soloVerifica)) {
+        switch (p.scrittura.precedente(sql->getImpostazioni())) {
         case NVScrittura::Verdetto::scritta:
         case NVScrittura::Verdetto::giaScritta:
             p.gettone = p.scrittura.versione();

@@ -116,6 +116,10 @@ public:
     QString chiaveScritta() const { return scritta; }
     // True while the shown record's write is pending.
     bool isSospesa() const { return corrente.has_value(); }
+    // Looks the shown record's pending write up, sending nothing:
+    // giaScritta when it is found written, ignota while that is not known,
+    // nonScritta when it is found not written or nothing is pending.
+    Verdetto precedente(const NVImpostazioni& imp);
 
     // What the user reads of the shown record's write found not done or
     // still unknown; empty for the other verdicts.
@@ -135,7 +139,6 @@ private:
 
     // The outcome of `s` read on the server: scritta, nonScritta or ignota.
     Verdetto verifica(const NVImpostazioni& imp, const Sospesa& s, QString& trovata) const;
-    Verdetto precedente(const NVImpostazioni& imp);
     Verdetto dopoInvio(const NVImpostazioni& imp, const NVEsito& esito, const Invio& invio,
                        const Descrizione& descrizione);
     void scrittaCon(const QString& gettone, const QString& chiave);

@@ -141,7 +141,7 @@ private:
     bool venditeSospeseRegolate(const QString& chiave);
     // The sale of the piece `chiave` left without an answer, looked up
     // before the piece is sold again; false when the sale ends there.
-    bool venditaSospesaRisolta(const QString& chiave);
+    bool venditaSospesaRisolta();
     // A sold piece: by this till's own sale whose answer was lost, or not.
     void giaVenduto(const QString& gettone);
     static NVScrittura::Descrizione descrizioneVendita(const QString& chiave);

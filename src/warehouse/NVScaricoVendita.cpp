@@ -36,7 +36,7 @@ void NVScarico::scaricaMerce(const QString& codice, bool rapida)
     if (!cassaLibera())
         return;
     QString chiave;
-    if (!chiaveVendita(codice, chiave) || !venditeSospeseRegolate(chiave) || !venditaSospesaRisolta(chiave))
+    if (!chiaveVendita(codice, chiave) || !venditeSospeseRegolate(chiave) || !venditaSospesaRisolta())
         return;
     const QString lettura = QStringLiteral("SELECT fornitoreID,codice,descrizione,prezzo_pub,sconto,misura,stato,"
                                            "data,") +
@@ -244,12 +244,11 @@ bool NVScarico::venditeSospeseRegolate(const QString& chiave)
 
 // Only looked up here: a sale found not done is made anew by vendi() once
 // the piece has been read and the dialog accepted.
-bool NVScarico::venditaSospesaRisolta(const QString& chiave)
+bool NVScarico::venditaSospesaRisolta()
 {
     if (!vendite.isSospesa())
         return true;
-    const auto soloVerifica = [](const NVEsito&) { return NVScrittura::Invio::rifiutata(); };
-    switch (vendite.scrivi(sql->getImpostazioni(), descrizioneVendita(chiave), soloVerifica)) {
+    switch (vendite.precedente(sql->getImpostazioni())) {
     case NVScrittura::Verdetto::scritta:
     case NVScrittura::Verdetto::giaScritta:
         fineVendita(msgInfo, giaScaricatoQui());
