@@ -20,10 +20,30 @@ constexpr int portaMassima = 65535;
 constexpr int yMotivo = 156;
 constexpr int larghezzaMotivo = 290;
 constexpr int altezzaMotivo = 32;
-constexpr int larghezzaMassima = 780;
+// The dialog's frame is drawn around it: 20 pixels are left for it.
+constexpr int larghezzaMassima = 760;
 constexpr int altezzaMassima = 600;
 // From the reason's end to the dialog's: a gap, the buttons and the margin.
 constexpr int spazioPulsanti = 42;
+// A run of this many characters with no blank gets an invisible place to
+// break after it: a mistyped server address of any length wraps instead of
+// being cut at the dialog's edge.
+constexpr int parolaMassima = 40;
+
+QString spezzabile(const QString& testo)
+{
+    QString risultato;
+    int parola = 0;
+    for (const QChar c : testo) {
+        risultato += c;
+        parola = c.isSpace() ? 0 : parola + 1;
+        if (parola == parolaMassima) {
+            risultato += QChar(0x200B);
+            parola = 0;
+        }
+    }
+    return risultato;
+}
 
 } // namespace
 
@@ -136,10 +156,12 @@ QString NVDialogSetup::getDbName() const
 // long, never beyond 800 x 600.
 void NVDialogSetup::setMotivo(const QString& testo)
 {
-    labelMotivo->setText(testo);
+    motivo = testo;
+    const QString mostrato = spezzabile(testo);
+    labelMotivo->setText(mostrato);
     const QFontMetrics metrica(labelMotivo->font());
     const auto ingombro = [&](int larghezza) {
-        return metrica.boundingRect(QRect(0, 0, larghezza, altezzaMassima), Qt::TextWordWrap, testo);
+        return metrica.boundingRect(QRect(0, 0, larghezza, altezzaMassima), Qt::TextWordWrap, mostrato);
     };
     int larghezza = larghezzaMotivo;
     QRect testoIntero = ingombro(larghezza);
@@ -158,7 +180,7 @@ void NVDialogSetup::setMotivo(const QString& testo)
 
 QString NVDialogSetup::getMotivo() const
 {
-    return labelMotivo->text();
+    return motivo;
 }
 
 // The port is judged as typed, with the reason it is refused; blanks around

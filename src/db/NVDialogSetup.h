@@ -54,4 +54,5 @@ private:
     QLineEdit* editUserLog;
     QLineEdit* editUserPwd;
     QLineEdit* editDbName;
+    QString motivo;
 };

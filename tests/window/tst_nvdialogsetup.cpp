@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -170,6 +171,10 @@ void TstNVDialogSetup::motivoIntero_data()
     QTest::newRow("user refused") << utente << false;
     QTest::newRow("no such address") << indirizzo << false;
     QTest::newRow("one long word") << "Indirizzo: " + QString(70, 'x') + ".example non trovato." << false;
+    QTest::newRow("address longer than the screen")
+        << "Collegamento al database non riuscito: l'indirizzo del server \"" + QString(60, 'a') + "." +
+               QString(60, 'b') + "." + QString(20, 'c') + ".invalid\" non esiste: controlla di averlo scritto bene."
+        << false;
     QTest::newRow("very long") << QString(utente + " " + indirizzo + " ").repeated(6) << false;
 }
 
@@ -182,7 +187,8 @@ void TstNVDialogSetup::motivoIntero()
     dialogo.setMotivo(motivo);
     auto* label = dialogo.findChild<QLabel*>("labelMotivo");
     QCOMPARE(dialogo.getMotivo(), motivo);
-    QCOMPARE(label->text(), motivo);
+    // the label shows every character, with invisible places to break
+    QCOMPARE(label->text().remove(QChar(0x200B)), motivo);
     QCOMPARE(label->toolTip(), QString());
     QVERIFY(label->wordWrap());
     QVERIFY(dialogo.width() <= 800 && dialogo.height() <= 600);
@@ -192,7 +198,7 @@ void TstNVDialogSetup::motivoIntero()
     QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
              qPrintable(QString("%1 > %2").arg(label->heightForWidth(label->width())).arg(label->height())));
     int parola = 0;
-    for (const QString& p : motivo.split(' ', Qt::SkipEmptyParts))
+    for (const QString& p : label->text().split(QRegularExpression("[ \\x{200B}]"), Qt::SkipEmptyParts))
         parola = qMax(parola, label->fontMetrics().horizontalAdvance(p));
     QVERIFY(parola <= label->width());
     // inside the dialog, above the buttons, which stay inside too
