@@ -444,6 +444,11 @@ NVRisultato NVConnessione::risultato()
     return NVRisultato(res);
 }
 
+NVRisultato NVConnessione::seleziona(const QByteArray& istruzione)
+{
+    return invia(istruzione) ? risultato() : NVRisultato();
+}
+
 bool NVConnessione::leggiRighe(const std::function<void(char**, const unsigned long*)>& lettore)
 {
     const auto u = uso();
@@ -521,7 +526,7 @@ void NVConnessione::chiudiAbbandonate()
     QStringList domande;
     for (const QByteArray& m : lasciate)
         domande << QStringLiteral("IFNULL(IS_USED_LOCK(%1),0)").arg(sqlValore(QString::fromLatin1(m)));
-    NVRisultato titolari = invia("SELECT " + domande.join(QLatin1Char(',')).toUtf8()) ? risultato() : NVRisultato();
+    NVRisultato titolari = seleziona("SELECT " + domande.join(QLatin1Char(',')).toUtf8());
     if (!titolari || !titolari.prossima()) {
         for (const QByteArray& m : lasciate)
             NVAbbandonate::aggiungi(server, m);
