@@ -177,6 +177,16 @@ QString NVScrittura::messaggio(Verdetto verdetto)
     return QString();
 }
 
+bool NVScrittura::isScritta(Verdetto verdetto)
+{
+    return verdetto == Verdetto::scritta || verdetto == Verdetto::giaScritta;
+}
+
+QString NVScrittura::notaRipresa(Verdetto verdetto)
+{
+    return verdetto == Verdetto::giaScritta ? QStringLiteral("\n") + NVEsito::notaGiaFatta() : QString();
+}
+
 QString NVScrittura::messaggioSalvata(const Descrizione& descrizione)
 {
     return concordato(descrizione, "%1 risulta salvata.", "%1 risulta salvato.");
