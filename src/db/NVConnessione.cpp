@@ -269,23 +269,18 @@ bool NVConnessione::guastaNelBattito()
 // that does not answer in time leaves the server silent.
 bool NVConnessione::verifica()
 {
-    const QByteArray ping = "DO 0";
-    if (mysql_send_query(mysql.get(), ping.constData(), static_cast<unsigned long>(ping.size())) != 0) {
-        lascia();
-        return false;
-    }
-    pollfd socket{static_cast<int>(mysql_get_socket(mysql.get())), POLLIN | POLLPRI | POLLRDHUP, 0};
-    if (poll(&socket, 1, millisecondiVerifica) == 0) {
+    switch (NVBattito::ping(*linea, millisecondiVerifica)) {
+    case NVBattito::Stato::sana:
+        return true;
+    case NVBattito::Stato::muta:
         abbandona();
         sospendiFinoAlProssimoEvento();
-        return false;
-    }
-    if (mysql_read_query_result(mysql.get()) != 0) {
+        break;
+    case NVBattito::Stato::chiusa:
         lascia();
-        return false;
+        break;
     }
-    linea->ultimoUso = Orologio::now();
-    return true;
+    return false;
 }
 
 bool NVConnessione::rilasciaLock()
