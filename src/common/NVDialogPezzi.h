@@ -41,7 +41,6 @@ public:
     // the next call, and is given back then if the form was left meanwhile.
     // The user is told, but when the form is left.
     void regolaPrenotazioni(bool chiusura);
-    bool haPrenotazioniSospese() const { return !sospese.isEmpty(); }
 
 public slots:
     void resRicerca();

@@ -479,7 +479,7 @@ bool NVModuloDocumento::inserisci()
     }
     if (v == NVScrittura::Verdetto::giaScritta) {
         ultimoID = scrittura.chiaveScritta();
-        NVModale::mostra(msgInfo, documento.inserito + QStringLiteral("\n") + NVEsito::notaGiaFatta());
+        NVModale::mostra(msgInfo, documento.inserito + NVScrittura::notaRipresa(v));
         scrittura.nuovoRecord();
         pulisciCampi();
         proponiNumero(false);
@@ -532,15 +532,13 @@ bool NVModuloDocumento::modifica()
         errore = t.getErrore();
         return t.invio(documentoID);
     });
-    if (v != NVScrittura::Verdetto::scritta && v != NVScrittura::Verdetto::giaScritta) {
+    if (!NVScrittura::isScritta(v)) {
         mostraFallito(v, errore);
         return false;
     }
     ultimoID = documentoID;
     allineaArticoli(1);
-    NVModale::mostra(msgInfo, documento.modificato + (v == NVScrittura::Verdetto::giaScritta
-                                                          ? QStringLiteral("\n") + NVEsito::notaGiaFatta()
-                                                          : QString()));
+    NVModale::mostra(msgInfo, documento.modificato + NVScrittura::notaRipresa(v));
     if (finestra)
         mostraElenco();
     return true;

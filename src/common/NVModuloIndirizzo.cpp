@@ -208,7 +208,7 @@ NVScrittura::Descrizione NVModuloIndirizzo::descrizione() const
 NVScrittura::Verdetto NVModuloIndirizzo::scrivi(const std::function<QString(const NVEsito&)>& istruzione, bool id)
 {
     const NVScrittura::Verdetto v = sql->scrivi(scrittura, descrizione(), istruzione, id);
-    notaRipresa = v == NVScrittura::Verdetto::giaScritta ? QStringLiteral("\n") + NVEsito::notaGiaFatta() : QString();
+    notaRipresa = NVScrittura::notaRipresa(v);
     return v;
 }
 
@@ -219,7 +219,7 @@ bool NVModuloIndirizzo::inserisciRiga(const QStringList& valori, const QString& 
             return NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori + NVSqlRecord::timbro());
         },
         true);
-    if (v != NVScrittura::Verdetto::scritta && v != NVScrittura::Verdetto::giaScritta)
+    if (!NVScrittura::isScritta(v))
         return false;
     NVModale::mostra(msgInfo, inserito + notaRipresa);
     pulisciCampi();
@@ -234,7 +234,7 @@ bool NVModuloIndirizzo::aggiornaRiga(const QStringList& colonne, const QStringLi
         return NVSqlRecord::aggiorna(tabella, colonne + QStringList{NVEsito::colonna()},
                                      valori + QStringList{esito.gettone()}, colonnaChiave, chiave);
     });
-    if (v == NVScrittura::Verdetto::scritta || v == NVScrittura::Verdetto::giaScritta)
+    if (NVScrittura::isScritta(v))
         return true;
     if (v != NVScrittura::Verdetto::rifiutata || !sql->isErrore(0))
         return false;

@@ -63,26 +63,26 @@ void NVBattito::ciclo()
     }
 }
 
-// The ping of an idle connection, as NVConnessione's own: sent, then its
-// answer awaited within the short bound.
+// The ping of an idle connection, its answer awaited within the short
+// bound.
 void NVBattito::battito(Linea& linea)
 {
     if (!linea.mysql || linea.inSospeso || linea.stato != Stato::sana ||
         Orologio::now() - linea.ultimoUso < std::chrono::seconds(secondiBattito))
         return;
-    const char ping[] = "DO 0";
-    if (mysql_send_query(linea.mysql, ping, sizeof ping - 1) != 0) {
-        linea.stato = Stato::chiusa;
-        return;
-    }
+    linea.stato = ping(linea, millisecondiRisposta);
+}
+
+NVBattito::Stato NVBattito::ping(Linea& linea, int millisecondi)
+{
+    const char istruzione[] = "DO 0";
+    if (mysql_send_query(linea.mysql, istruzione, sizeof istruzione - 1) != 0)
+        return Stato::chiusa;
     pollfd socket{static_cast<int>(mysql_get_socket(linea.mysql)), POLLIN | POLLPRI | POLLRDHUP, 0};
-    if (poll(&socket, 1, millisecondiRisposta) == 0) {
-        linea.stato = Stato::muta;
-        return;
-    }
-    if (mysql_read_query_result(linea.mysql) != 0) {
-        linea.stato = Stato::chiusa;
-        return;
-    }
+    if (poll(&socket, 1, millisecondi) == 0)
+        return Stato::muta;
+    if (mysql_read_query_result(linea.mysql) != 0)
+        return Stato::chiusa;
     linea.ultimoUso = Orologio::now();
+    return Stato::sana;
 }

@@ -54,6 +54,11 @@ public:
     // The heartbeat looks after the connection as long as the line lives;
     // the first call starts its thread.
     static void iscrivi(const std::shared_ptr<Linea>& linea);
+    // Pings the line's connection ("DO 0") and waits `millisecondi` for the
+    // answer: sana when it came (the line's use is then confirmed now),
+    // muta when it did not, chiusa when the link was found closed. Called
+    // under the line's `uso`; the line's `stato` is left to the caller.
+    static Stato ping(Linea& linea, int millisecondi);
 
 private:
     static void ciclo();

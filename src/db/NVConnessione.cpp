@@ -269,23 +269,18 @@ bool NVConnessione::guastaNelBattito()
 // that does not answer in time leaves the server silent.
 bool NVConnessione::verifica()
 {
-    const QByteArray ping = "DO 0";
-    if (mysql_send_query(mysql.get(), ping.constData(), static_cast<unsigned long>(ping.size())) != 0) {
-        lascia();
-        return false;
-    }
-    pollfd socket{static_cast<int>(mysql_get_socket(mysql.get())), POLLIN | POLLPRI | POLLRDHUP, 0};
-    if (poll(&socket, 1, millisecondiVerifica) == 0) {
+    switch (NVBattito::ping(*linea, millisecondiVerifica)) {
+    case NVBattito::Stato::sana:
+        return true;
+    case NVBattito::Stato::muta:
         abbandona();
         sospendiFinoAlProssimoEvento();
-        return false;
-    }
-    if (mysql_read_query_result(mysql.get()) != 0) {
+        break;
+    case NVBattito::Stato::chiusa:
         lascia();
-        return false;
+        break;
     }
-    linea->ultimoUso = Orologio::now();
-    return true;
+    return false;
 }
 
 bool NVConnessione::rilasciaLock()
@@ -444,6 +439,11 @@ NVRisultato NVConnessione::risultato()
     return NVRisultato(res);
 }
 
+NVRisultato NVConnessione::seleziona(const QByteArray& istruzione)
+{
+    return invia(istruzione) ? risultato() : NVRisultato();
+}
+
 bool NVConnessione::leggiRighe(const std::function<void(char**, const unsigned long*)>& lettore)
 {
     const auto u = uso();
@@ -521,7 +521,7 @@ void NVConnessione::chiudiAbbandonate()
     QStringList domande;
     for (const QByteArray& m : lasciate)
         domande << QStringLiteral("IFNULL(IS_USED_LOCK(%1),0)").arg(sqlValore(QString::fromLatin1(m)));
-    NVRisultato titolari = invia("SELECT " + domande.join(QLatin1Char(',')).toUtf8()) ? risultato() : NVRisultato();
+    NVRisultato titolari = seleziona("SELECT " + domande.join(QLatin1Char(',')).toUtf8());
     if (!titolari || !titolari.prossima()) {
         for (const QByteArray& m : lasciate)
             NVAbbandonate::aggiungi(server, m);

@@ -113,6 +113,9 @@ public:
     // The result set of the last statement, or an empty one when it gave
     // none; empty also when reading it failed (codiceErrore() tells).
     NVRisultato risultato();
+    // invia() then risultato(): an empty result also when the statement
+    // was refused.
+    NVRisultato seleziona(const QByteArray& istruzione);
     // Streams the rows of the last statement's result straight from the
     // server (mysql_use_result), handing each row's fields and their lengths
     // to the reader; nothing is kept. False when the statement gave no result

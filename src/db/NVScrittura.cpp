@@ -142,9 +142,7 @@ NVScrittura::Verdetto NVScrittura::verifica(const NVImpostazioni& imp, const Sos
     if (!conn.apriNellAzione(imp))
         return Verdetto::ignota;
     const QString marcatore = QString::fromLatin1(s.marcatore);
-    NVRisultato sessione = conn.invia(("SELECT IS_USED_LOCK(" + sqlValore(marcatore) + ") IS NOT NULL").toUtf8())
-                               ? conn.risultato()
-                               : NVRisultato();
+    NVRisultato sessione = conn.seleziona(("SELECT IS_USED_LOCK(" + sqlValore(marcatore) + ") IS NOT NULL").toUtf8());
     if (!sessione || !sessione.prossima())
         return Verdetto::ignota;
     const bool viva = s.marcatore.isEmpty() || sessione.campo(0) != QLatin1String("0");
@@ -152,11 +150,9 @@ NVScrittura::Verdetto NVScrittura::verifica(const NVImpostazioni& imp, const Sos
     if (!s.chiave.isEmpty())
         dove += QStringLiteral(" AND ") + sqlIdentificatore(colonnaChiave) + QLatin1Char('=') + sqlValore(s.chiave);
     NVRisultato riga =
-        conn.invia((QStringLiteral("SELECT ") + sqlIdentificatore(colonnaChiave) + QStringLiteral(" FROM ") +
-                    sqlIdentificatore(tabella) + QStringLiteral(" WHERE ") + dove + QStringLiteral(" LIMIT 1"))
-                       .toUtf8())
-            ? conn.risultato()
-            : NVRisultato();
+        conn.seleziona((QStringLiteral("SELECT ") + sqlIdentificatore(colonnaChiave) + QStringLiteral(" FROM ") +
+                        sqlIdentificatore(tabella) + QStringLiteral(" WHERE ") + dove + QStringLiteral(" LIMIT 1"))
+                           .toUtf8());
     if (!riga)
         return Verdetto::ignota;
     if (riga.prossima()) {
@@ -179,6 +175,16 @@ QString NVScrittura::messaggio(Verdetto verdetto)
         break;
     }
     return QString();
+}
+
+bool NVScrittura::isScritta(Verdetto verdetto)
+{
+    return verdetto == Verdetto::scritta || verdetto == Verdetto::giaScritta;
+}
+
+QString NVScrittura::notaRipresa(Verdetto verdetto)
+{
+    return verdetto == Verdetto::giaScritta ? QStringLiteral("\n") + NVEsito::notaGiaFatta() : QString();
 }
 
 QString NVScrittura::messaggioSalvata(const Descrizione& descrizione)

@@ -124,6 +124,11 @@ public:
     // What the user reads of the shown record's write found not done or
     // still unknown; empty for the other verdicts.
     static QString messaggio(Verdetto verdetto);
+    // True when the record is written: now, or by the earlier attempt.
+    static bool isScritta(Verdetto verdetto);
+    // What a save's message adds when the earlier attempt had written the
+    // record ("\n" and NVEsito::notaGiaFatta()); empty otherwise.
+    static QString notaRipresa(Verdetto verdetto);
     // What he reads of a pending write of another record.
     static QString messaggioSalvata(const Descrizione& descrizione);
     static QString messaggioNonSalvata(const Descrizione& descrizione);

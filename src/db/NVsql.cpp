@@ -342,7 +342,7 @@ void NVsql::provaConnessione(const QByteArray& istruzione)
 
 NVRisultato NVsql::selezionaSu(NVConnessione& conn, const QByteArray& istruzione)
 {
-    NVRisultato risultato = conn.invia(istruzione) ? conn.risultato() : NVRisultato();
+    NVRisultato risultato = conn.seleziona(istruzione);
     if (!risultato)
         fallita(conn, istruzione);
     return risultato;

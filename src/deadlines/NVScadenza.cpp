@@ -197,11 +197,9 @@ bool NVScadenza::inserisci()
 {
     const NVScrittura::Verdetto v = sql->scrivi(
         scrittura, descrizione(), [this](const NVEsito&) { return NVScadenze::inserimento(valori()); }, true);
-    if (v != NVScrittura::Verdetto::scritta && v != NVScrittura::Verdetto::giaScritta)
+    if (!NVScrittura::isScritta(v))
         return false;
-    NVModale::mostra(msgInfo,
-                     tr("Nuova scadenza inserita") +
-                         (v == NVScrittura::Verdetto::giaScritta ? "\n" + NVEsito::notaGiaFatta() : QString()));
+    NVModale::mostra(msgInfo, tr("Nuova scadenza inserita") + NVScrittura::notaRipresa(v));
     pulisciCampi();
     return true;
 }
@@ -221,10 +219,8 @@ bool NVScadenza::aggiorna()
                          r.numRighe() != 1 ? tr("Scadenza inesistente!") : NVEsito::messaggioModificatoAltrove());
         return false;
     }
-    if (v != NVScrittura::Verdetto::scritta && v != NVScrittura::Verdetto::giaScritta)
+    if (!NVScrittura::isScritta(v))
         return false;
-    NVModale::mostra(msgAvviso,
-                     tr("Scadenza modificata e salvata!") +
-                         (v == NVScrittura::Verdetto::giaScritta ? "\n" + NVEsito::notaGiaFatta() : QString()));
+    NVModale::mostra(msgAvviso, tr("Scadenza modificata e salvata!") + NVScrittura::notaRipresa(v));
     return true;
 }

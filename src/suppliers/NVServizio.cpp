@@ -107,20 +107,6 @@ NVScrittura::Verdetto NVServizio::scrivi(const std::function<QString(const NVEsi
     return sql->scrivi(scrittura, descrizione(), istruzione, id);
 }
 
-namespace {
-
-bool scritta(NVScrittura::Verdetto v)
-{
-    return v == NVScrittura::Verdetto::scritta || v == NVScrittura::Verdetto::giaScritta;
-}
-
-QString nota(NVScrittura::Verdetto v)
-{
-    return v == NVScrittura::Verdetto::giaScritta ? QStringLiteral("\n") + NVEsito::notaGiaFatta() : QString();
-}
-
-} // namespace
-
 bool NVServizio::inserisci()
 {
     const NVScrittura::Verdetto v = scrivi(
@@ -128,9 +114,9 @@ bool NVServizio::inserisci()
             return NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori() + NVSqlRecord::timbro());
         },
         true);
-    if (!scritta(v))
+    if (!NVScrittura::isScritta(v))
         return false;
-    NVModale::mostra(msgInfo, tr("Nuovo servizio inserito") + nota(v));
+    NVModale::mostra(msgInfo, tr("Nuovo servizio inserito") + NVScrittura::notaRipresa(v));
     pulisciCampi();
     return true;
 }
@@ -152,10 +138,10 @@ bool NVServizio::aggiorna()
             NVModale::mostra(msgInfo, tr("Servizio inesistente!"));
             return false;
         }
-    } else if (!scritta(v)) {
+    } else if (!NVScrittura::isScritta(v)) {
         return false;
     }
-    NVModale::mostra(msgAvviso, tr("Servizio modificato e salvato!") + nota(v));
+    NVModale::mostra(msgAvviso, tr("Servizio modificato e salvato!") + NVScrittura::notaRipresa(v));
     return true;
 }
 

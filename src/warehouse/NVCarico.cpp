@@ -571,7 +571,7 @@ void NVCarico::salvaCarico(QList<NVRigaCarico>& righe, const QString& impronta)
     switch (verdetto) {
     case NVScrittura::Verdetto::scritta:
         // All or none: every piece of the grid, also when the look-up found it.
-        NVModale::mostra(msgInfo, QString::number(pezzi(righe)) + tr(" articoli inseriti in magazzino!"));
+        NVModale::mostra(msgInfo, QString::number(NVCaricoSql::pezzi(righe)) + tr(" articoli inseriti in magazzino!"));
         resetGriglia();
         break;
     case NVScrittura::Verdetto::giaScritta:
@@ -596,14 +596,8 @@ void NVCarico::salvaCarico(QList<NVRigaCarico>& righe, const QString& impronta)
 // once it is settled.
 NVScrittura::Descrizione NVCarico::descrizioneCarico(const QList<NVRigaCarico>& righe) const
 {
-    return {tr("Il carico di %1 articoli del fornitore «%2»").arg(pezzi(righe)).arg(comboFornitori->currentText()),
+    return {tr("Il carico di %1 articoli del fornitore «%2»")
+                .arg(NVCaricoSql::pezzi(righe))
+                .arg(comboFornitori->currentText()),
             false};
-}
-
-int NVCarico::pezzi(const QList<NVRigaCarico>& righe)
-{
-    int n = 0;
-    for (const NVRigaCarico& riga : righe)
-        n += riga.pezzi();
-    return n;
 }

@@ -67,7 +67,6 @@ private:
     void carichiSospesiRegolati(const QString& impronta);
     void salvaCarico(QList<NVRigaCarico>& righe, const QString& impronta);
     NVScrittura::Descrizione descrizioneCarico(const QList<NVRigaCarico>& righe) const;
-    static int pezzi(const QList<NVRigaCarico>& righe);
     int creaMisure();
     void creaWidget();
     void creaTabella();

@@ -82,4 +82,12 @@ QString impronta(const QList<NVRigaCarico>& righe, const QString& fornitoreID, c
     return parti.join(QChar(0x1f));
 }
 
+int pezzi(const QList<NVRigaCarico>& righe)
+{
+    int n = 0;
+    for (const NVRigaCarico& riga : righe)
+        n += riga.pezzi();
+    return n;
+}
+
 } // namespace NVCaricoSql

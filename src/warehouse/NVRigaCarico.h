@@ -45,5 +45,7 @@ QStringList inserimenti(const QList<NVRigaCarico>& righe, const QString& fornito
 // What the load is, apart from the moment it is sent: the same delivery
 // typed again gives the same text, any other delivery another.
 QString impronta(const QList<NVRigaCarico>& righe, const QString& fornitoreID, const QString& tipoID);
+// How many pieces the rows add up to.
+int pezzi(const QList<NVRigaCarico>& righe);
 
 } // namespace NVCaricoSql

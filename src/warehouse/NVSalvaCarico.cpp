@@ -21,9 +21,7 @@ bool NVSalvaCarico::salva(const QString& fornitoreID, const QString& tipoID, QLi
         return fallito(tr("Impossibile bloccare le tabelle del magazzino."));
     if (!leggiOpzioni(righe))
         return fallito(tr("Lettura delle opzioni non riuscita."));
-    int totale = 0;
-    for (const NVRigaCarico& riga : righe)
-        totale += riga.pezzi();
+    const int totale = NVCaricoSql::pezzi(righe);
     int scritti = 0;
     for (const QString& istruzione : NVCaricoSql::inserimenti(righe, fornitoreID, tipoID, perIstruzione)) {
         if (!esegui(istruzione))

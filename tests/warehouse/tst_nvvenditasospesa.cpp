@@ -39,6 +39,14 @@ void vendi(NVFinestra& finestra, FintoModale& modale, int chiave, bool dialogo)
     finestra.cassaRapida();
 }
 
+// A quick sale of piece 1 whose UPDATE's answer is lost on the way back.
+void vendiSenzaRisposta(NVFinestra& finestra, FintoModale& modale, NVProxy& proxy)
+{
+    proxy.perdiRisposta("UPDATE articoli SET clienteID", true);
+    modale.attendiErrore();
+    vendi(finestra, modale, 1, true);
+}
+
 QString stato(const NVTestDb& db, int chiave)
 {
     return db.valore("SELECT stato FROM articoli WHERE articoloID=" + QByteArray::number(chiave));
@@ -85,9 +93,7 @@ void TstNVVenditaSospesa::altroPezzoVenduto()
     FintoModale modale;
     NVFinestra finestra;
     auto riprendi = qScopeGuard([&] { proxy.riprendi(); });
-    proxy.perdiRisposta("UPDATE articoli SET clienteID", true);
-    modale.attendiErrore();
-    vendi(finestra, modale, 1, true);
+    vendiSenzaRisposta(finestra, modale, proxy);
     QVERIFY(proxy.rispostaPersa());
     QCOMPARE(modale.testi().last(), NVEsito::messaggioVenditaIgnota());
     proxy.riprendi();
@@ -134,9 +140,7 @@ void TstNVVenditaSospesa::riavvioConSessioniAltrui()
     QVERIFY(altra->invia("START TRANSACTION"));
     QVERIFY(altra->invia("SELECT * FROM articoli WHERE articoloID=1 FOR UPDATE"));
     altra->scartaRisultato();
-    proxy.perdiRisposta("UPDATE articoli SET clienteID", true);
-    modale.attendiErrore();
-    vendi(finestra, modale, 1, true);
+    vendiSenzaRisposta(finestra, modale, proxy);
     QVERIFY(proxy.rispostaPersa());
     QCOMPARE(modale.testi().last(), NVEsito::messaggioVenditaIgnota());
     // The sale's session outlived its UPDATE, which found the piece held.

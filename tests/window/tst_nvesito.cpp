@@ -235,6 +235,17 @@ struct Sportello : Postazione {
         }
     }
 
+    // The first new record on the form, saved while the answer to its
+    // COMMIT is lost on the way back.
+    void salvaSenzaRisposta(Modulo m, NVProxy& proxy)
+    {
+        nuovo(m, 0);
+        proxy.perdiRisposta("COMMIT");
+        modale.svuota();
+        modale.attendiErrore();
+        salva(m);
+    }
+
     void salva(Modulo m)
     {
         switch (m) {
@@ -467,11 +478,7 @@ void TstNVEsito::altroRecord()
     NVRiserva::svuota();
     FintoModale modale;
     Sportello p(modale);
-    p.nuovo(m, 0);
-    proxy.perdiRisposta("COMMIT");
-    modale.svuota();
-    modale.attendiErrore();
-    p.salva(m);
+    p.salvaSenzaRisposta(m, proxy);
     QVERIFY(proxy.rispostaPersa());
     QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
     QCOMPARE(db.valore(a.conteggio), QString("1"));
@@ -500,11 +507,7 @@ void TstNVEsito::riavvio()
     NVRiserva::svuota();
     FintoModale modale;
     Sportello p(modale);
-    p.nuovo(ModuloScadenza, 0);
-    proxy.perdiRisposta("COMMIT");
-    modale.svuota();
-    modale.attendiErrore();
-    p.salva(ModuloScadenza);
+    p.salvaSenzaRisposta(ModuloScadenza, proxy);
     QVERIFY(proxy.rispostaPersa());
     QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
     const quint64 persa = p.scadenza->findChild<NVsql*>("sql")->sessioneEsitoIgnoto();
