@@ -117,7 +117,9 @@ NVScrittura::Verdetto NVScrittura::dopoInvio(const NVImpostazioni& imp, const NV
                                              const Descrizione& descrizione)
 {
     const QString chiave = chiaveNota(chiaveRecord) ? chiaveRecord : invio.chiave;
-    const Sospesa s{esito.gettone(), invio.marcatore, chiaveNota(chiave) ? chiave : QString(), descrizione};
+    const Sospesa s{
+        tabella,        colonnaChiave, esito.gettone(), invio.marcatore, chiaveNota(chiave) ? chiave : QString(),
+        ultimaVersione, descrizione};
     QString trovata;
     const Verdetto v = verifica(imp, s, trovata);
     if (v == Verdetto::scritta)
@@ -125,6 +127,14 @@ NVScrittura::Verdetto NVScrittura::dopoInvio(const NVImpostazioni& imp, const NV
     else if (v == Verdetto::ignota)
         corrente = s;
     return v;
+}
+
+QList<NVScrittura::Sospesa> NVScrittura::sospese() const
+{
+    QList<Sospesa> tutte = altre;
+    if (corrente)
+        tutte.prepend(*corrente);
+    return tutte;
 }
 
 void NVScrittura::scrittaCon(const QString& gettone, const QString& chiave)
@@ -136,7 +146,7 @@ void NVScrittura::scrittaCon(const QString& gettone, const QString& chiave)
 // The session first, then the row: a session found gone had ended before
 // the row was read, so what the row says is final. A write sent on no
 // known session is never taken as not written.
-NVScrittura::Verdetto NVScrittura::verifica(const NVImpostazioni& imp, const Sospesa& s, QString& trovata) const
+NVScrittura::Verdetto NVScrittura::verifica(const NVImpostazioni& imp, const Sospesa& s, QString& trovata)
 {
     NVConnessione conn;
     if (!conn.apriNellAzione(imp))
@@ -148,10 +158,10 @@ NVScrittura::Verdetto NVScrittura::verifica(const NVImpostazioni& imp, const Sos
     const bool viva = s.marcatore.isEmpty() || sessione.campo(0) != QLatin1String("0");
     QString dove = NVEsito::colonna() + QLatin1Char('=') + sqlValore(s.gettone);
     if (!s.chiave.isEmpty())
-        dove += QStringLiteral(" AND ") + sqlIdentificatore(colonnaChiave) + QLatin1Char('=') + sqlValore(s.chiave);
+        dove += QStringLiteral(" AND ") + sqlIdentificatore(s.colonnaChiave) + QLatin1Char('=') + sqlValore(s.chiave);
     NVRisultato riga =
-        conn.seleziona((QStringLiteral("SELECT ") + sqlIdentificatore(colonnaChiave) + QStringLiteral(" FROM ") +
-                        sqlIdentificatore(tabella) + QStringLiteral(" WHERE ") + dove + QStringLiteral(" LIMIT 1"))
+        conn.seleziona((QStringLiteral("SELECT ") + sqlIdentificatore(s.colonnaChiave) + QStringLiteral(" FROM ") +
+                        sqlIdentificatore(s.tabella) + QStringLiteral(" WHERE ") + dove + QStringLiteral(" LIMIT 1"))
                            .toUtf8());
     if (!riga)
         return Verdetto::ignota;

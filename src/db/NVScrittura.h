@@ -87,6 +87,22 @@ public:
         QString testo;
     };
 
+    // A write whose answer was lost: all that its look-up needs, apart
+    // from the form that sent it.
+    struct Sospesa {
+        QString tabella;
+        QString colonnaChiave;
+        QString gettone;
+        // The session that sent it (NVConnessione::marcatore).
+        QByteArray marcatore;
+        // The row's key, when known.
+        QString chiave;
+        // The token the row carried when the write was sent over it; empty
+        // for a new record.
+        QString versione;
+        Descrizione descrizione;
+    };
+
     using Scrittore = std::function<Invio(const NVEsito& esito)>;
 
     NVScrittura(const QString& tabella, const QString& colonnaChiave);
@@ -120,6 +136,13 @@ public:
     // giaScritta when it is found written, ignota while that is not known,
     // nonScritta when it is found not written or nothing is pending.
     Verdetto precedente(const NVImpostazioni& imp);
+    // Every write of this object still pending: the shown record's and
+    // those of records no longer shown.
+    QList<Sospesa> sospese() const;
+
+    // The outcome of `s` read on the server: scritta (`trovata` then holds
+    // the row's key), nonScritta or ignota.
+    static Verdetto verifica(const NVImpostazioni& imp, const Sospesa& s, QString& trovata);
 
     // What the user reads of the shown record's write found not done or
     // still unknown; empty for the other verdicts.
@@ -135,15 +158,6 @@ public:
     static QString messaggioAncoraIgnota(const Descrizione& descrizione);
 
 private:
-    struct Sospesa {
-        QString gettone;
-        QByteArray marcatore;
-        QString chiave;
-        Descrizione descrizione;
-    };
-
-    // The outcome of `s` read on the server: scritta, nonScritta or ignota.
-    Verdetto verifica(const NVImpostazioni& imp, const Sospesa& s, QString& trovata) const;
     Verdetto dopoInvio(const NVImpostazioni& imp, const NVEsito& esito, const Invio& invio,
                        const Descrizione& descrizione);
     void scrittaCon(const QString& gettone, const QString& chiave);
