@@ -478,8 +478,8 @@ bool NVCarico::quantitaNascoste() const
     return false;
 }
 
-// The rows in use with their numbers as the server reads them, each with a
-// clock reading of its own.
+// The rows in use with their numbers as the server reads them; each row's
+// clock reading is taken as the load is sent (salvaCarico).
 QList<NVRigaCarico> NVCarico::righeCarico() const
 {
     QList<NVRigaCarico> righe;
@@ -509,7 +509,6 @@ QList<NVRigaCarico> NVCarico::righeCarico() const
             if (quanti > 0)
                 riga.quantita.append({misure.at(c - primaColonnaMisure), quanti});
         }
-        riga.momento = NVSqlRecord::timbro();
         righe << riga;
     }
     return righe;
@@ -530,34 +529,58 @@ void NVCarico::caricaMerce()
         NVModale::mostra(msgScegli, tr("Alcune quantità sono in colonne di misura nascoste dalla tipologia scelta\n"
                                        "e non verranno caricate. Continuare?")) != QMessageBox::Yes)
         return;
-    if (NVModale::mostra(msgScegli, tr("Confermi carico articoli in magazzino?")) != QMessageBox::Yes)
-        return;
     QList<NVRigaCarico> righe = righeCarico();
     const QString impronta = NVCaricoSql::impronta(righe, getFornitoreID(), getTipoArticoloID());
-    carichiSospesiRegolati(impronta);
-    salvaCarico(righe, impronta);
+    const QString domanda = domandaCarico(righe, impronta);
+    if (!domanda.isEmpty() && NVModale::mostra(msgScegli, domanda) == QMessageBox::Yes)
+        salvaCarico(righe, impronta);
 }
 
-void NVCarico::carichiSospesiRegolati(const QString& impronta)
+// A load left without an answer is looked up on the server before anything
+// is asked, so that the user knows what is in stock when he answers. Found
+// saved, the same grid is never loaded again, and another (a corrected one
+// too) only when he wants both; found not saved, the grid is asked for as
+// usual; still unknown, nothing is sent. No lock is held meanwhile.
+QString NVCarico::domandaCarico(const QList<NVRigaCarico>& righe, const QString& impronta)
 {
-    if (carichi.isSospesa() && impronta != improntaSospesa)
-        carichi.nuovoRecord();
-    if (!carichi.haAltreSospese())
-        return;
-    for (const NVScrittura::Avviso& a : carichi.regola(sql->getImpostazioni()))
-        NVModale::mostra(a.verdetto == NVScrittura::Verdetto::scritta ? msgInfo : msgErrore, a.testo);
+    const QString normale = tr("Confermi carico articoli in magazzino?");
+    if (!carichi.isSospesa())
+        return normale;
+    const bool stesso = impronta == improntaSospesa;
+    const NVScrittura::Verdetto verdetto = carichi.precedente(sql->getImpostazioni());
+    if (verdetto == NVScrittura::Verdetto::ignota) {
+        NVModale::mostra(msgErrore,
+                         NVScrittura::messaggioAncoraIgnota(descrizioneSospesa) +
+                             tr("\nLa griglia non è stata caricata: premi di nuovo Carica merce più tardi."));
+        return QString();
+    }
+    if (verdetto == NVScrittura::Verdetto::nonScritta) {
+        // Loading the same grid now tells its outcome; another grid does not.
+        if (!stesso)
+            NVModale::mostra(msgErrore, NVScrittura::messaggioNonSalvata(descrizioneSospesa));
+        return normale;
+    }
+    const QString salvato = NVScrittura::messaggioSalvata(descrizioneSospesa);
+    if (!stesso)
+        return salvato + tr(" Caricare anche questi %1 articoli?").arg(NVCaricoSql::pezzi(righe));
+    NVModale::mostra(msgInfo, salvato + tr("\nÈ lo stesso carico della griglia: non è stato inserito di nuovo."));
+    resetGriglia();
+    return QString();
 }
 
-// The load in the grid: left pending before, it is looked up first and
-// never sent twice; else it is sent, and a COMMIT whose answer is lost is
-// looked up at once by the piece that carries the load's token.
+// The pending load is settled by now: the grid is sent, and a COMMIT whose
+// answer is lost is looked up at once by the piece that carries the load's
+// token. The pieces are stamped as they are sent, after the user's answer.
 void NVCarico::salvaCarico(QList<NVRigaCarico>& righe, const QString& impronta)
 {
+    for (NVRigaCarico& riga : righe)
+        riga.momento = NVSqlRecord::timbro();
     barraProgresso->setValue(0);
     barraProgresso->show();
     QString errore;
+    const NVScrittura::Descrizione descrizione = descrizioneCarico(righe);
     const NVScrittura::Verdetto verdetto =
-        carichi.scrivi(sql->getImpostazioni(), descrizioneCarico(righe), [&](const NVEsito& esito) {
+        carichi.scrivi(sql->getImpostazioni(), descrizione, [&](const NVEsito& esito) {
             NVSalvaCarico salvataggio(sql, &esito);
             salvataggio.setAvanzamento([this](int scritti, int totale) { mostraAvanzamento(scritti, totale); });
             if (salvataggio.salva(getFornitoreID(), getTipoArticoloID(), righe))
@@ -568,27 +591,18 @@ void NVCarico::salvaCarico(QList<NVRigaCarico>& righe, const QString& impronta)
             return NVScrittura::Invio::rifiutata();
         });
     barraProgresso->hide();
-    switch (verdetto) {
-    case NVScrittura::Verdetto::scritta:
+    if (NVScrittura::isScritta(verdetto)) {
         // All or none: every piece of the grid, also when the look-up found it.
         NVModale::mostra(msgInfo, QString::number(NVCaricoSql::pezzi(righe)) + tr(" articoli inseriti in magazzino!"));
         resetGriglia();
-        break;
-    case NVScrittura::Verdetto::giaScritta:
-        NVModale::mostra(msgInfo, tr("Il carico precedente, rimasto senza risposta, era già stato inserito in "
-                                     "magazzino: non è stato ripetuto."));
-        resetGriglia();
-        break;
-    case NVScrittura::Verdetto::ignota:
-        improntaSospesa = impronta;
-        NVModale::mostra(msgErrore, NVScrittura::messaggio(verdetto));
-        break;
-    case NVScrittura::Verdetto::nonScritta:
-        NVModale::mostra(msgErrore, NVScrittura::messaggio(verdetto));
-        break;
-    case NVScrittura::Verdetto::rifiutata:
+    } else if (verdetto == NVScrittura::Verdetto::rifiutata) {
         NVModale::mostra(msgErrore, tr("Carico non eseguito: nessun articolo inserito in magazzino.\n") + errore);
-        break;
+    } else {
+        if (verdetto == NVScrittura::Verdetto::ignota) {
+            improntaSospesa = impronta;
+            descrizioneSospesa = descrizione;
+        }
+        NVModale::mostra(msgErrore, NVScrittura::messaggio(verdetto));
     }
 }
 

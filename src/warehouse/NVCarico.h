@@ -62,9 +62,9 @@ public slots:
     void drawInputTipo(int index);
 
 private:
-    // The loads left without an answer that are not the one in the grid,
-    // settled and told; the one in the grid is looked up by the save.
-    void carichiSospesiRegolati(const QString& impronta);
+    // The question that loads the grid, asked once the load left pending is
+    // settled; empty when the grid is not to be loaded.
+    QString domandaCarico(const QList<NVRigaCarico>& righe, const QString& impronta);
     void salvaCarico(QList<NVRigaCarico>& righe, const QString& impronta);
     NVScrittura::Descrizione descrizioneCarico(const QList<NVRigaCarico>& righe) const;
     int creaMisure();
@@ -101,10 +101,11 @@ private:
     QMessageBox* msgScegli;
     QMessageBox* msgErrore;
     NVsql* sql;
-    // The loads' writes, and what the load left pending is (its grid): the
-    // same load sent again is looked up, any other is stored on its own.
+    // The loads' writes, and the load left pending: what it is (its grid)
+    // and how the user knows it. It is settled before any load is asked for.
     NVScrittura carichi{QStringLiteral("articoli"), QStringLiteral("articoloID")};
     QString improntaSospesa;
+    NVScrittura::Descrizione descrizioneSospesa;
 
     QStringList misure;
     QStringList opzioni;

@@ -18,8 +18,6 @@ namespace {
 
 const QString inseriti = QStringLiteral(" articoli inseriti in magazzino!");
 const QString conferma = QStringLiteral("Confermi carico articoli in magazzino?");
-const QString giaInserito = QStringLiteral("Il carico precedente, rimasto senza risposta, era già stato inserito in "
-                                           "magazzino: non è stato ripetuto.");
 
 int colonnaMisura(const QString& etichetta)
 {
@@ -85,6 +83,15 @@ struct Schermo {
         NVTest::clicca(carico, "pulsante");
     }
 };
+
+// The grid loaded after a load whose COMMIT lost its answer: the same, with
+// size 41 corrected from 2 to 3, or another delivery.
+enum Griglia { Stessa, Corretta, Altra };
+// The first load as its look-up finds it: stored; not stored (what it finds
+// of a COMMIT that never ran is its session left behind, which the look-up
+// ends, and no piece carrying its token: the pieces this COMMIT stored are
+// taken out); not known yet (the link still silent).
+enum Primo { Scritto, NonScritto, Ignoto };
 
 } // namespace
 
@@ -403,29 +410,59 @@ void TestNVCarico::righeAggiunteETotali()
 
 void TestNVCarico::commitSenzaRisposta_data()
 {
-    QTest::addColumn<bool>("altraGriglia");
+    QTest::addColumn<int>("griglia");
+    QTest::addColumn<int>("primo");
     QTest::addColumn<QStringList>("testi");
+    QTest::addColumn<QList<int>>("risposte");
     QTest::addColumn<QStringList>("pezzi");
-    QTest::newRow("the same load again") << false << QStringList{conferma, giaInserito}
-                                         << QStringList{"A1|40|3", "A1|41|2"};
-    QTest::newRow("another load next") << true
-                                       << QStringList{conferma,
-                                                      NVScrittura::messaggioSalvata(
-                                                          {"Il carico di 5 articoli del fornitore «Verdi»"}),
-                                                      "4" + inseriti}
-                                       << QStringList{"A1|40|3", "A1|41|2", "B7|38½|4"};
+    QTest::addColumn<bool>("svuotata");
+    const NVScrittura::Descrizione primo{"Il carico di 5 articoli del fornitore «Verdi»"};
+    const QString salvato = NVScrittura::messaggioSalvata(primo);
+    const QStringList soloPrimo{"A1|40|3", "A1|41|2"};
+    const int si = QMessageBox::Yes;
+    const int ok = QMessageBox::Ok;
+    QTest::newRow("written, the same grid: not again")
+        << int(Stessa) << int(Scritto)
+        << QStringList{salvato + "\nÈ lo stesso carico della griglia: non è stato inserito di nuovo."} << QList<int>()
+        << soloPrimo << true;
+    QTest::newRow("written, corrected grid, Yes: both")
+        << int(Corretta) << int(Scritto) << QStringList{salvato + " Caricare anche questi 6 articoli?", "6" + inseriti}
+        << QList<int>{si} << QStringList{"A1|40|6", "A1|41|5"} << true;
+    QTest::newRow("written, corrected grid, No: the first only")
+        << int(Corretta) << int(Scritto) << QStringList{salvato + " Caricare anche questi 6 articoli?"}
+        << QList<int>{QMessageBox::No} << soloPrimo << false;
+    QTest::newRow("written, another grid, Yes: both")
+        << int(Altra) << int(Scritto) << QStringList{salvato + " Caricare anche questi 4 articoli?", "4" + inseriti}
+        << QList<int>{si} << QStringList{"A1|40|3", "A1|41|2", "B7|38½|4"} << true;
+    QTest::newRow("not written, the same grid: loaded once")
+        << int(Stessa) << int(NonScritto) << QStringList{conferma, "5" + inseriti} << QList<int>{si} << soloPrimo
+        << true;
+    QTest::newRow("not written, corrected grid: loaded once")
+        << int(Corretta) << int(NonScritto)
+        << QStringList{NVScrittura::messaggioNonSalvata(primo), conferma, "6" + inseriti} << QList<int>{ok, si}
+        << QStringList{"A1|40|3", "A1|41|3"} << true;
+    QTest::newRow("still unknown, corrected grid: nothing sent")
+        << int(Corretta) << int(Ignoto)
+        << QStringList{NVScrittura::messaggioAncoraIgnota(primo) +
+                       "\nLa griglia non è stata caricata: premi di nuovo Carica merce più tardi."}
+        << QList<int>{ok} << soloPrimo << false;
 }
 
-// The link goes silent as the load's COMMIT passes: the server commits it,
-// the program cannot know and says so, the grid stays. Once the link is
-// back, the same load sent again is found stored and not written twice; a
-// different load typed meanwhile is told the earlier one's outcome and is
-// stored on its own.
+// The link goes silent as the load's COMMIT passes: the program cannot know
+// whether it was stored and says so, the grid stays. Once the link is back,
+// the next load settles that one first: found stored, the user is told so
+// before anything is asked, the same grid is never stored twice and any
+// other (the grid corrected, or another delivery) only when he wants both;
+// found not stored, the grid is asked for and stored as usual; still
+// unknown, nothing is sent and the grid stays.
 void TestNVCarico::commitSenzaRisposta()
 {
-    QFETCH(bool, altraGriglia);
+    QFETCH(int, griglia);
+    QFETCH(int, primo);
     QFETCH(QStringList, testi);
+    QFETCH(QList<int>, risposte);
     QFETCH(QStringList, pezzi);
+    QFETCH(bool, svuotata);
     FintoModale modale;
     NVTestDb db;
     preparaDb(db);
@@ -439,19 +476,26 @@ void TestNVCarico::commitSenzaRisposta()
     QVERIFY(proxy.rispostaPersa());
     QCOMPARE(modale.testi(), (QStringList{conferma, NVEsito::messaggioIgnoto()}));
     QCOMPARE(s.tabella->item(0, 0)->text(), QString("A1"));
-    proxy.riprendi();
+    if (primo == NonScritto)
+        QVERIFY(db.esegui("DELETE FROM articoli"));
+    if (primo != Ignoto)
+        proxy.riprendi();
     QTest::qWait(500); // the action that found the server silent is over
 
-    if (altraGriglia) {
+    if (griglia == Corretta)
+        s.scrivi(0, colonnaMisura("41"), "3");
+    if (griglia == Altra) {
         s.carico->resetGriglia();
         s.riga(0, "B7", "Sandalo", {{"38½", "4"}});
     }
     modale.svuota();
-    s.carica(modale);
+    for (int risposta : risposte)
+        modale.rispondi(risposta);
+    NVTest::clicca(s.carico, "pulsante");
     QCOMPARE(modale.testi(), testi);
     QCOMPARE(db.righe("SELECT codice, misura, COUNT(*) FROM articoli GROUP BY codice, misura ORDER BY codice, misura"),
              pezzi);
-    QVERIFY(!s.tabella->item(0, 0));
+    QCOMPARE(!s.tabella->item(0, 0), svuotata);
 }
 
 QTEST_MAIN(TestNVCarico)
