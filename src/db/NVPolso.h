@@ -10,13 +10,16 @@
 // silent once the loop has stood still for `secondiFermo`, and the server
 // ends them NVConnessione::secondiInattivita later.
 //
-// The bound is above the longest action the program runs in that thread
-// while it holds the till or a section: a statement waits at most
-// NVConnessione::secondiRisposta, and the longer waits (the dump tool, the
-// boxes and dialogs) turn the loop. A longer action that holds neither (the
-// conversion of an earlier database at start-up, the print of a very long
-// list) only lets its idle connections go, and the program opens new ones
-// at its next statement.
+// The bound is above the actions the program runs in that thread while it
+// holds the till or a section: a statement waits at most
+// NVConnessione::secondiRisposta, and the longer waits (the boxes and
+// dialogs, the backup's dump tool and the copy of its dump) turn the loop.
+// A longer action that holds neither (the conversion of an earlier database
+// at start-up, the print of a very long list) only lets its idle
+// connections go, and the program opens new ones at its next statement.
+// One that outlasts the bound with a form open (the backup's copy of the
+// server's own files, one whole file at a time) costs the form its section,
+// which it takes again at its next save, as after a freeze.
 class NVPolso
 {
 public:
