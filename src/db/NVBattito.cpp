@@ -1,5 +1,7 @@
 #include "NVBattito.h"
 
+#include "NVPolso.h"
+
 #include <mysql.h>
 #include <poll.h>
 #include <thread>
@@ -55,6 +57,10 @@ void NVBattito::ciclo()
 {
     for (;;) {
         std::this_thread::sleep_for(giro);
+        // A window that hangs keeps nothing: its sessions fall silent, and
+        // the server ends them, as those of a frozen workstation.
+        if (!NVPolso::isVivo())
+            continue;
         for (const std::shared_ptr<Linea>& linea : vive()) {
             std::unique_lock<std::recursive_mutex> uso(linea->uso, std::try_to_lock);
             if (uso.owns_lock())

@@ -15,9 +15,12 @@ struct st_mysql;
 // connection that has been idle for `secondiBattito`, so the connections it
 // keeps (the lock connections holding a section or the till, those parked
 // for their next use, the one kept for one-shot statements) live through any
-// pause of the user, and through any action of the program that keeps the
-// main thread busy for minutes (a long statistics query, a long print): the
-// thread needs neither the event loop nor the main thread.
+// pause of the user, and through an action of the program that keeps the
+// main thread busy (a long statistics query, a long print): the thread needs
+// neither the event loop nor the main thread. It speaks only while the
+// window lives, though (NVPolso): once the window's event loop has stood
+// still for NVPolso::secondiFermo, the heartbeat falls silent with it, and
+// a window that hangs frees what it held as a frozen workstation does.
 //
 // Each connection shares a `Linea` with the heartbeat: whoever uses the
 // handle holds its mutex, so the heartbeat never speaks on a connection in

@@ -30,10 +30,10 @@ struct st_mysql;
 // A session the server keeps for a workstation that vanished, froze or was
 // suspended never blocks the shop for long: whatever it holds (the till, a
 // section, table locks, a transaction), the server ends it once it has
-// heard nothing on it for `secondiInattivita`. While the program runs, its
-// heartbeat (NVBattito) speaks on every idle connection well within that
-// bound, so a living workstation keeps its connections, and what they hold,
-// for as long as it likes.
+// heard nothing on it for `secondiInattivita`. While the program runs and
+// its window lives (NVPolso), its heartbeat (NVBattito) speaks on every idle
+// connection well within that bound, so a living workstation keeps its
+// connections, and what they hold, for as long as it likes.
 class NVConnessione
 {
 public:

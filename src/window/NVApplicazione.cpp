@@ -1,5 +1,6 @@
 #include "NVApplicazione.h"
 
+#include "NVPolso.h"
 #include "NVTraduzioniQt.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ bool prepara(QApplication& app)
         delete traduzione;
     // Installed last, asked first: it answers only for the texts it has.
     QApplication::installTranslator(new NVTraduzioniQt(&app));
+    NVPolso::segui();
     return caricata;
 }
 

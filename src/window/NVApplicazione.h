@@ -23,9 +23,10 @@ void italianoDiSistema();
 
 // Sets the font and the Italian locale and installs the Italian translation
 // of Qt's own texts (qtbase_it from Qt's translations folder), with the
-// texts it lacks (NVTraduzioniQt). False when that translation could not be
-// loaded; the program then runs with Qt's English texts, its dates still
-// Italian.
+// texts it lacks (NVTraduzioniQt). From then on the heartbeat follows this
+// thread's event loop (NVPolso): a window that hangs lets its sessions go.
+// False when that translation could not be loaded; the program then runs
+// with Qt's English texts, its dates still Italian.
 bool prepara(QApplication& app);
 
 } // namespace NVApplicazione

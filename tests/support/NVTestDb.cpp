@@ -186,6 +186,12 @@ bool NVTestDb::prendiLock(NVConnessione& conn, const QString& suffisso) const
     return true;
 }
 
+bool NVTestDb::provaLock(NVConnessione& conn, const QString& suffisso) const
+{
+    return conn.invia("SELECT GET_LOCK('" + nomeDb + suffisso.toUtf8() + "',0)") &&
+           conn.risultato().primoCampo() == QLatin1String("1");
+}
+
 bool NVTestDb::esegui(const QByteArray& istruzione) const
 {
     NVConnessione conn;

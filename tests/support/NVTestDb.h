@@ -52,6 +52,9 @@ public:
     // that connection; fails the test and returns false unless granted:
     // QVERIFY(db.prendiLock(*altra, ".carico")).
     [[nodiscard]] bool prendiLock(NVConnessione& conn, const QString& suffisso) const;
+    // The same as a question: true when granted, false while another holds
+    // it, the test going on either way.
+    [[nodiscard]] bool provaLock(NVConnessione& conn, const QString& suffisso) const;
     // Runs a statement on a fresh connection; fails the test (and returns
     // false) when refused.
     bool esegui(const QByteArray& istruzione) const;

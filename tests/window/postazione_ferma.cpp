@@ -1,14 +1,17 @@
 // A workstation of its own process, for tests that freeze it (SIGSTOP) in
-// the middle of its work: it runs the real main window in the current
-// directory (its config.cfg) and tells the test, a line on its standard
-// output each, every box it shows ("BOX <text>", new lines as "|"), when it
-// waits ("PRONTA": the sale dialog or the invoice form is open) and when it
-// is done ("FINE"). It goes on from a wait when the test writes a line on
-// its standard input.
+// the middle of its work or leave its window hung: it runs the real main
+// window in the current directory (its config.cfg), its application set up
+// as the program's own, and tells the test, a line on its standard output
+// each, every box it shows ("BOX <text>", new lines as "|"), when it waits
+// ("PRONTA": the sale dialog or the invoice form is open) and when it is done
+// ("FINE"). While it waits its window's thread is blocked on its standard
+// input, the event loop still, the heartbeat's thread running; it goes on
+// when the test writes a line there.
 //   postazione_ferma cassa     a quick sale of piece 1, frozen in its dialog
 //   postazione_ferma fattura   an open invoice form, saved when told
 //   postazione_ferma salva     an invoice saved at once, then saved again
 //                              when told
+#include "NVApplicazione.h"
 #include "NVDialogBCode.h"
 #include "NVFattura.h"
 #include "NVFinestra.h"
@@ -68,6 +71,7 @@ void preparaFattura(NVFinestra& finestra, NVFattura* fattura)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    NVApplicazione::prepara(app);
     const QString modo = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
     NVModale::impostaGestore(rispondi);
     NVFinestra finestra;

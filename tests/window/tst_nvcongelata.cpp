@@ -1,9 +1,9 @@
 #include "NVConnessione.h"
+#include "NVPostazioneFerma.h"
 #include "NVProxy.h"
 #include "NVTestDb.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTest>
 #include <csignal>
 #include <memory>
@@ -27,29 +27,6 @@ namespace {
 
 // What a silent workstation may keep from the shop, from the moment it froze.
 constexpr qint64 limite = 30000;
-
-// Reads the helper's lines until one equal to `attesa`; every line read is
-// added to `letto`.
-bool attendiRiga(QProcess& postazione, const QString& attesa, QStringList& letto, int ms = 40000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        while (postazione.canReadLine()) {
-            const QString riga = QString::fromUtf8(postazione.readLine()).trimmed();
-            letto << riga;
-            if (riga == attesa)
-                return true;
-        }
-        postazione.waitForReadyRead(200);
-    }
-    return false;
-}
-
-bool prendi(NVConnessione& conn, const QByteArray& nome)
-{
-    return conn.invia("SELECT GET_LOCK('" + nome + "',0)") && conn.risultato().primoCampo() == QLatin1String("1");
-}
 
 } // namespace
 
@@ -80,17 +57,13 @@ void TstNVCongelata::liberaLaBottega()
         db.attraverso(proxy->porta());
         proxy->perdiRisposta("COMMIT");
     }
-    QProcess postazione;
-    postazione.setWorkingDirectory(db.cartella());
-    postazione.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    postazione.start(QStringLiteral(POSTAZIONE_FERMA), {modo});
-    QVERIFY(postazione.waitForStarted());
-    const auto pid = static_cast<pid_t>(postazione.processId());
-    QStringList letto;
+    NVPostazioneFerma postazione(QStringLiteral(POSTAZIONE_FERMA), db.cartella(), modo);
+    QVERIFY(postazione.avviata());
+    const pid_t pid = postazione.pid();
     if (proxy)
         QTRY_VERIFY_WITH_TIMEOUT(proxy->rispostaPersa(), 30000);
     else
-        QVERIFY2(attendiRiga(postazione, "PRONTA", letto), qPrintable(letto.join('\n')));
+        QVERIFY2(postazione.attendi("PRONTA"), qPrintable(postazione.resoconto()));
     QCOMPARE(::kill(pid, SIGSTOP), 0);
 
     // Another workstation takes the till and the invoices' section, sells
@@ -98,19 +71,14 @@ void TstNVCongelata::liberaLaBottega()
     QElapsedTimer orologio;
     orologio.start();
     auto altra = db.altraPostazione();
-    const QByteArray nome = db.nome().toLatin1();
     bool cassa = false;
     bool sezione = false;
     while (!(cassa && sezione) && orologio.elapsed() < 2 * limite) {
-        cassa = cassa || prendi(*altra, nome + ".venditacassa");
-        sezione = sezione || prendi(*altra, nome + ".fatture");
+        cassa = cassa || db.provaLock(*altra, ".venditacassa");
+        sezione = sezione || db.provaLock(*altra, ".fatture");
         QTest::qWait(200);
     }
-    QVERIFY(altra->invia("LOCK TABLES fatture WRITE, articoli WRITE"));
-    QVERIFY(altra->invia("UPDATE articoli SET stato=1 WHERE articoloID=3"));
-    QVERIFY(altra->invia("INSERT INTO fatture (clienteID, data_fattura, numero, anno) "
-                         "VALUES (1, '2026-12-14', 7, 2026)"));
-    QVERIFY(altra->invia("UNLOCK TABLES"));
+    QVERIFY2(NVPostazioneFerma::lavoraAltrove(*altra), qPrintable(altra->erroreServer()));
     const qint64 attesa = orologio.elapsed();
     qInfo("the other workstation sold and saved %lld ms after this one froze", attesa);
     QVERIFY2(attesa < limite, qPrintable(QString::number(attesa)));
@@ -120,13 +88,12 @@ void TstNVCongelata::liberaLaBottega()
     // The frozen workstation goes on.
     QCOMPARE(::kill(pid, SIGCONT), 0);
     if (modo == "salva")
-        QVERIFY2(attendiRiga(postazione, "PRONTA", letto), qPrintable(letto.join('\n')));
-    postazione.write("\n");
-    QVERIFY2(attendiRiga(postazione, "FINE", letto), qPrintable(letto.join('\n')));
-    QVERIFY(postazione.waitForFinished());
-    qInfo("%s", qPrintable(letto.join('\n')));
+        QVERIFY2(postazione.attendi("PRONTA"), qPrintable(postazione.resoconto()));
+    postazione.prosegui();
+    QVERIFY2(postazione.finita(), qPrintable(postazione.resoconto()));
+    qInfo("%s", qPrintable(postazione.resoconto()));
     if (!detto.isEmpty())
-        QVERIFY2(letto.contains(detto), qPrintable(letto.join('\n')));
+        QVERIFY2(postazione.letto().contains(detto), qPrintable(postazione.resoconto()));
     QCOMPARE(db.valore("SELECT stato FROM articoli WHERE articoloID=1"), QString("0"));
     const QString fatture = db.righe("SELECT numero FROM fatture ORDER BY numero").join(',');
     QCOMPARE(fatture, modo == "salva" ? QString("5,6,7") : QString("5,7"));
