@@ -115,8 +115,8 @@ void NVDialogBackup::faiBackup()
 }
 
 // Runs the dump tool, then copies its dump into the backup folder, while a
-// busy window, over this one, says that the copy is under way and offers to
-// stop it.
+// busy window, over this one, says that the copy is under way, follows it
+// and offers to stop it.
 NVBackup::Esito NVDialogBackup::dump(const QString& strumento, const QString& file)
 {
     QProgressDialog attesa(tr("Copia del database in corso..."), tr("Annulla"), 0, 0, this);
@@ -128,8 +128,7 @@ NVBackup::Esito NVDialogBackup::dump(const QString& strumento, const QString& fi
     attesa.setAutoClose(false);
     attesa.show();
     // Once the dump is made on this computer, the busy window follows its
-    // copy into the backup folder; a modal one keeps the window alive and
-    // its "Annulla" heard at each step.
+    // copy into the backup folder.
     const auto copiati = [&attesa](qint64 fatti, qint64 totale) {
         if (attesa.maximum() == 0) {
             attesa.setLabelText(tr("Scrittura della copia nella cartella delle copie di sicurezza..."));
@@ -139,7 +138,7 @@ NVBackup::Esito NVDialogBackup::dump(const QString& strumento, const QString& fi
     };
     return NVBackup::dump(
         strumento, sql->getImpostazioni(), file, QProcessEnvironment::systemEnvironment(),
-        NVBackup::silenzioPredefinito, [&attesa] { return attesa.wasCanceled(); }, copiati);
+        NVBackup::silenzioPredefinito, [&attesa] { return attesa.wasCanceled(); }, copiati, scrittore);
 }
 
 // What the user reads of a failed dump: never the tool's own text.
@@ -152,6 +151,9 @@ QString NVDialogBackup::messaggio(NVBackup::Guasto guasto)
     case Guasto::strumento:
         return tr("Impossibile avviare il programma mysqldump.\n"
                   "Controlla la cartella mysql in Impostazioni, Imposta programma.");
+    case Guasto::password:
+        return tr("La password dell'utente del database contiene un carattere che il programma mysqldump\n"
+                  "non può ricevere. Chiedi all'amministratore del server di cambiarla.");
     case Guasto::scrittura:
         return tr("Impossibile scrivere la copia nella cartella delle copie di sicurezza:\n"
                   "controlla che il disco non sia pieno e che la cartella sia scrivibile.");

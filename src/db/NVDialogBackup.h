@@ -16,13 +16,19 @@ class QPushButton;
 // this computer before it is copied into the backup folder: the other
 // workstations go on selling and saving while it runs, however slow that
 // folder. The window stays alive meanwhile, with a busy window over it that
-// can stop the dump and its copy.
+// can stop the dump and its copy; the copy runs in a thread of its own, so
+// that a backup folder whose writes hang holds neither the window nor the
+// stop.
 class NVDialogBackup : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit NVDialogBackup(QWidget* parent);
+
+    // How the copy writes into the backup folder (NVBackup::Scrittore); the
+    // plain writes unless a test gives another.
+    void impostaScrittore(const NVBackup::Scrittore& nuovo) { scrittore = nuovo; }
 
 public slots:
     void faiBackup();
@@ -52,4 +58,5 @@ private:
     QLabel* etichettaTitolo;
     QLabel* etichettaInCorso;
     QProgressBar* barraAvanzamento;
+    NVBackup::Scrittore scrittore;
 };
