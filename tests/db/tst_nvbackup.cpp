@@ -1151,7 +1151,28 @@ void TstNVBackup::slowBackupFolderWhileTheShopWorks()
     bool inCopia = false;
     bool dumpRimasto = false;
     QTimer lavoro;
+    // The folder takes 15 MB a second: each write, in the copy's own thread,
+    // returns when the bytes written so far are due.
+    struct Ritmo {
+        std::atomic<bool> iniziato{false};
+        std::chrono::steady_clock::time_point inizio;
+        qint64 scritti = 0;
+    };
+    const auto ritmo = std::make_shared<Ritmo>();
+    const NVBackup::Scrittore lenta = [ritmo](int file, const char* dati, qint64 quanti) {
+        if (!ritmo->iniziato) {
+            ritmo->inizio = std::chrono::steady_clock::now();
+            ritmo->iniziato = true;
+        }
+        ritmo->scritti += quanti;
+        std::this_thread::sleep_until(ritmo->inizio + std::chrono::milliseconds(ritmo->scritti * 1000 / byteAlSecondo));
+        return NVBackup::scrivi(file, dati, quanti);
+    };
     QObject::connect(&lavoro, &QTimer::timeout, [&] {
+        if (!inCopia && ritmo->iniziato) {
+            inCopia = true;
+            dumpRimasto = db.valore(dumpSulServer) != "0";
+        }
         const int fase = inCopia ? 1 : 0;
         const bool vendita = vendite[fase] <= fatture[fase];
         QElapsedTimer t;
@@ -1175,21 +1196,10 @@ void TstNVBackup::slowBackupFolderWhileTheShopWorks()
             fallite << modale.testi().mid(visti).join(" / ");
     });
     lavoro.start(100);
-    QElapsedTimer copia;
-    const auto lenta = [&](qint64 copiati, qint64) {
-        if (!inCopia) {
-            inCopia = true;
-            copia.start();
-            dumpRimasto = db.valore(dumpSulServer) != "0";
-        }
-        const qint64 dovuto = copiati * 1000 / byteAlSecondo;
-        if (dovuto > copia.elapsed())
-            QTest::qWait(int(dovuto - copia.elapsed()));
-    };
     const QString file = db.cartella() + "/" + oggi + ".sql";
     const NVBackup::Esito esito =
         NVBackup::dump(NVBackup::trovaStrumento(""), db.impostazioni(), file, QProcessEnvironment::systemEnvironment(),
-                       NVBackup::silenzioPredefinito, {}, lenta);
+                       NVBackup::silenzioPredefinito, {}, {}, lenta);
     lavoro.stop();
     qInfo("dump then copy of %lld bytes at 15 MB/s: %d sales and %d invoices during the dump (longest %lld ms), "
           "%d and %d during the copy (longest %lld ms)",
