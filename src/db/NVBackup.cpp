@@ -254,6 +254,56 @@ NVBackup::Guasto attendiCopia(Travaso& t, const std::function<bool()>& annullato
     return t.guasto;
 }
 
+// A pass over a folder's entries, shared as a Travaso is. An entry that is
+// no plain file has no source.
+struct Passata {
+    std::vector<std::string> origini;
+    std::vector<std::string> copie;
+    std::string cartella;
+    std::vector<std::string> nomi;
+    NVBackup::Scrittore scrittore;
+    std::atomic<int> fatte{0};
+    std::atomic<bool> fermata{false};
+    std::atomic<bool> finita{false};
+};
+
+// Copies one file, unless the copy is there already or the pass is stopped.
+void copiaVoce(const Passata& p, const std::string& origine, const std::string& copia)
+{
+    const int sorgente = ::open(origine.c_str(), O_RDONLY | O_CLOEXEC);
+    if (sorgente < 0)
+        return;
+    if (::access(copia.c_str(), F_OK) != 0) {
+        NVParziale parziale(copia + ".", ".part");
+        std::vector<char> pezzo(NVBackup::pezzoCopia);
+        bool intera = parziale.valido();
+        while (intera && !p.fermata) {
+            const ssize_t letti = ::read(sorgente, pezzo.data(), pezzo.size());
+            if (letti == 0)
+                break;
+            intera = letti < 0 ? errno == EINTR : p.scrittore(parziale.file(), pezzo.data(), letti);
+        }
+        if (intera && !p.fermata && ::fsync(parziale.file()) == 0 && ::access(copia.c_str(), F_OK) != 0)
+            parziale.rinomina(copia);
+    }
+    ::close(sorgente);
+}
+
+// The pass's thread, with the system's calls alone, as copiaDaSola.
+void copiaVoci(const std::shared_ptr<Passata>& p)
+{
+    NVParziale::rimuoviAbbandonati(p->cartella, [&p](const std::string& nome) {
+        return std::any_of(p->nomi.begin(), p->nomi.end(),
+                           [&nome](const std::string& voce) { return NVParziale::nomeDi(nome, voce + ".", ".part"); });
+    });
+    for (std::size_t i = 0; i < p->origini.size() && !p->fermata; ++i) {
+        if (!p->origini[i].empty())
+            copiaVoce(*p, p->origini[i], p->copie[i]);
+        ++p->fatte;
+    }
+    p->finita = true;
+}
+
 } // namespace
 
 QString NVBackup::nome(const QDate& data)
@@ -523,17 +573,53 @@ NVBackup::Guasto NVBackup::guastoDa(const QString& uscita)
     return guastoPerCodice(numero.toUInt());
 }
 
-void NVBackup::copiaCartella(const QString& sorgente, const QString& destinazione, int fine,
-                             const std::function<void(int)>& avanzamento)
+bool NVBackup::copiaCartella(const QString& sorgente, const QString& destinazione, int fine,
+                             const std::function<void(int)>& avanzamento, const std::function<bool()>& annullato,
+                             const Scrittore& scrittore)
 {
     // An empty setting names no folder; QDir("") would be the working one.
     const QStringList voci = sorgente.isEmpty() ? QStringList() : QDir(sorgente).entryList();
-    const auto n = static_cast<int>(voci.size());
-    for (int i = 0; i < n; ++i) {
-        const QString origine = sorgente + QLatin1Char('/') + voci.at(i);
-        if (QFileInfo(origine).isFile())
-            QFile::copy(origine, destinazione + QLatin1Char('/') + voci.at(i));
-        if (n > 1)
-            avanzamento(i * fine / (n - 1));
+    if (voci.isEmpty())
+        return true;
+    auto passata = std::make_shared<Passata>();
+    passata->cartella = percorsoDi(destinazione);
+    passata->scrittore = scrittore ? scrittore : scrivi;
+    for (const QString& voce : voci) {
+        const QString origine = sorgente + QLatin1Char('/') + voce;
+        const bool file = QFileInfo(origine).isFile();
+        passata->origini.push_back(file ? percorsoDi(origine) : std::string());
+        passata->copie.push_back(percorsoDi(destinazione + QLatin1Char('/') + voce));
+        if (file)
+            passata->nomi.push_back(percorsoDi(voce));
     }
+    const auto n = static_cast<int>(voci.size());
+    int detti = 0;
+    const auto racconta = [&] {
+        for (; detti < passata->fatte; ++detti)
+            if (n > 1)
+                avanzamento(detti * fine / (n - 1));
+    };
+    try {
+        std::thread(copiaVoci, passata).detach();
+    } catch (const std::system_error& e) {
+        qWarning().noquote() << QStringLiteral("Norvel: copia dei file di %1 non riuscita: %2")
+                                    .arg(sorgente, QString::fromLocal8Bit(e.what()));
+        return true;
+    }
+    QEventLoop ciclo;
+    QTimer controllo;
+    QObject::connect(&controllo, &QTimer::timeout, [&] {
+        racconta();
+        if (!passata->finita && annullato && annullato())
+            passata->fermata = true;
+        if (passata->fermata || passata->finita)
+            ciclo.quit();
+    });
+    controllo.start(intervalloControllo);
+    ciclo.exec();
+    if (!passata->finita)
+        passata->fermata = true; // when the program's end ended the loop
+    else
+        racconta();
+    return !passata->fermata;
 }

@@ -127,11 +127,17 @@ public:
     static Guasto guastoDa(const QString& uscita);
 
     // Copies the plain files that stand directly in the source folder into
-    // the target, never replacing a file there. After the entry at position
-    // i of n, the progress is i * fine / (n - 1); a list of fewer than two
-    // entries reports no progress.
-    static void copiaCartella(const QString& sorgente, const QString& destinazione, int fine,
-                              const std::function<void(int)>& avanzamento);
+    // the target, never replacing a file there, in a thread of its own as
+    // copia does: each through a file of its own beside the target, on the
+    // device before it takes the target's name, so that no part of a file
+    // is left under its name; the pass first removes such files that passes
+    // ended without cleaning up left there. After the entry at position i
+    // of n, the progress is i * fine / (n - 1), told in order; a list of
+    // fewer than two entries reports no progress. A file that cannot be
+    // copied is passed over. False when `annullato` stopped the pass.
+    static bool copiaCartella(const QString& sorgente, const QString& destinazione, int fine,
+                              const std::function<void(int)>& avanzamento, const std::function<bool()>& annullato = {},
+                              const Scrittore& scrittore = {});
 
 private:
     static Esito esegui(const QString& programma, const NVImpostazioni& imp, const QString& file,

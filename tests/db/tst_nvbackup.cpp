@@ -204,6 +204,7 @@ private slots:
     void fileOptionsAskingForLocksIgnored();
     void copyThatFailsLeavesNothing_data();
     void copyThatFailsLeavesNothing();
+    void hungBackupFolderStoppedAtOnce_data();
     void hungBackupFolderStoppedAtOnce();
     void partsOfAnEndedProgramRemoved_data();
     void partsOfAnEndedProgramRemoved();
@@ -929,22 +930,42 @@ void TstNVBackup::copyThatFailsLeavesNothing()
     QVERIFY(QFile::exists(origine));
 }
 
-// The backup folder's writes hang while the dump is copied: the window
-// goes on answering, "Annulla" ends the backup at once with the truth, and
-// the copy's file goes once the hung write returns; the day's earlier dump
-// stays as it was.
+void TstNVBackup::hungBackupFolderStoppedAtOnce_data()
+{
+    QTest::addColumn<int>("liberi");
+    QTest::addColumn<QString>("etichetta");
+    QTest::addColumn<QString>("cartellaBloccata");
+    QTest::addColumn<QByteArray>("dumpDopo");
+    QTest::newRow("copy of the dump") << 0 << "Scrittura della copia nella cartella delle copie di sicurezza..."
+                                      << "" << QByteArray("-- dump del mattino");
+    // the dump is in place by then
+    QTest::newRow("copy of the server's files")
+        << 1 << "Copia dei file del server nella cartella delle copie di sicurezza..."
+        << "/" + oggi << QByteArray("-- dump");
+}
+
+// The backup folder's writes hang while the dump, or a file of the server,
+// is copied: the window goes on answering, "Annulla" ends the backup at once
+// with the truth, and the copy's file goes once the hung write returns.
 void TstNVBackup::hungBackupFolderStoppedAtOnce()
 {
+    QFETCH(int, liberi);
+    QFETCH(QString, etichetta);
+    QFETCH(QString, cartellaBloccata);
+    QFETCH(QByteArray, dumpDopo);
     NVTestDb db;
     QVERIFY(db.creaTabelle());
     const QString mysql = db.cartella() + "/mysql";
+    const QString dati = db.cartella() + "/dati";
     const QString backup = db.cartella() + "/copie";
     strumentoFinto(mysql, 0, "", "-- dump");
-    impostaCartelle(db, mysql, "", "", backup);
+    QVERIFY(QDir().mkpath(dati));
+    scrivi(dati + "/ibdata1", "dati");
+    impostaCartelle(db, mysql, dati, "", backup);
     QVERIFY(QDir().mkpath(backup));
     scrivi(backup + "/" + oggi + ".sql", "-- dump del mattino");
     CartellaTemporanea temporanea;
-    const auto cartella = std::make_shared<CartellaBloccata>(0);
+    const auto cartella = std::make_shared<CartellaBloccata>(liberi);
     FintoModale modale;
     QElapsedTimer dallAnnulla;
     qint64 annullata = -1;
@@ -955,7 +976,7 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce()
     NVDialogBackup d(nullptr);
     d.impostaScrittore(scrittoreBloccato(cartella));
     int giri = 0;
-    QString etichetta;
+    QString vista;
     QTimer guarda;
     QObject::connect(&guarda, &QTimer::timeout, [&] {
         auto* attesa = d.findChild<QProgressDialog*>("attesaCopia");
@@ -964,24 +985,25 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce()
         // the window's events go on while the write hangs
         if (++giri < 10)
             return;
-        etichetta = attesa->labelText();
+        vista = attesa->labelText();
         dallAnnulla.start();
         attesa->cancel();
     });
     guarda.start(20);
     faiBackup(d);
     QCOMPARE(giri, 10);
-    QCOMPARE(etichetta, QString("Scrittura della copia nella cartella delle copie di sicurezza..."));
+    QCOMPARE(vista, etichetta);
     QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza annullata."});
     QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
     QVERIFY2(annullata >= 0 && annullata < 1000, qPrintable(QString::number(annullata)));
     QVERIFY(cartella->bloccata());
-    QCOMPARE(parziali(backup).size(), 1); // the hung write's file
+    QCOMPARE(parziali(backup + cartellaBloccata).size(), 1); // the hung write's file
     QCOMPARE(temporanea.contenuto(), QStringList());
     cartella->ferma = false;
-    QTRY_COMPARE(parziali(backup), QStringList());
+    QTRY_COMPARE(parziali(backup + cartellaBloccata), QStringList());
     QCOMPARE(QDir(backup).entryList(QDir::Files), QStringList{oggi + ".sql"});
-    QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump del mattino"));
+    QCOMPARE(leggi(backup + "/" + oggi + ".sql"), dumpDopo);
+    QVERIFY(!QFile::exists(backup + "/" + oggi + "/ibdata1"));
 }
 
 namespace {
