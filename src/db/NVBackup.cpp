@@ -180,6 +180,8 @@ NVBackup::Guasto travasa(Travaso& t, NVParziale& parziale)
         return Guasto::scrittura;
     std::vector<char> pezzo(NVBackup::pezzoCopia);
     while (t.copiati < t.totale) {
+        if (t.fase == Travaso::annullata)
+            return Guasto::annullato;
         const ssize_t letti = ::read(t.sorgente, pezzo.data(), pezzo.size());
         if (letti < 0 && errno == EINTR)
             continue;
@@ -188,8 +190,6 @@ NVBackup::Guasto travasa(Travaso& t, NVParziale& parziale)
         if (!t.scrittore(parziale.file(), pezzo.data(), letti))
             return Guasto::scrittura;
         t.copiati += letti;
-        if (t.fase == Travaso::annullata)
-            return Guasto::annullato;
     }
     if (::fsync(parziale.file()) != 0)
         return Guasto::scrittura;

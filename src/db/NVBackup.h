@@ -112,8 +112,8 @@ public:
     // backups ended without cleaning up left in that folder, then it writes
     // into a file of this run's own beside the final one, flushed to its
     // device, which then replaces the final file. Meanwhile the event loop
-    // runs, `avanzamento` is told how far the copy has gone and `annullato`
-    // is asked, every tenth of a second. A stopped copy returns at once: its
+    // runs; `avanzamento` is told 0 as the copy begins, then how far it has
+    // gone, and `annullato` is asked, every tenth of a second. A stopped copy returns at once: its
     // thread is left to a write that may hang, and removes its file once the
     // write returns; once the file is on the device and taking its final
     // name the copy is no longer stopped. A copy that fails or is stopped
