@@ -911,11 +911,11 @@ void TstNVBackup::copyThatFailsLeavesNothing()
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
     }
     // The second write hangs until the test lets go when the copy is to be
-    // stopped: the stop comes while it hangs.
+    // stopped: the stop comes while it hangs, once the first piece is told.
     const auto cartella = std::make_shared<CartellaBloccata>(fermata ? 1 : 1000);
     QList<qint64> visti;
     const NVBackup::Esito esito = NVBackup::copia(
-        origine, destinazione, [&] { return fermata && cartella->bloccata(); },
+        origine, destinazione, [&] { return fermata && cartella->bloccata() && visti.size() > 1; },
         [&](qint64 copiati, qint64) { visti << copiati; }, scrittoreBloccato(cartella));
     setrlimit(RLIMIT_FSIZE, &prima);
     std::signal(SIGXFSZ, segnale);
