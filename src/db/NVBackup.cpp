@@ -217,6 +217,34 @@ void copiaDaSola(const std::shared_ptr<Travaso>& t)
     t->fase = Travaso::finita;
 }
 
+// Runs the event loop until `fatto` answers true, or until the program's
+// end ends it; `fatto` is asked every tenth of a second.
+void giraFinche(const std::function<bool()>& fatto)
+{
+    QEventLoop ciclo;
+    QTimer controllo;
+    QObject::connect(&controllo, &QTimer::timeout, [&] {
+        if (fatto())
+            ciclo.quit();
+    });
+    controllo.start(intervalloControllo);
+    ciclo.exec();
+}
+
+// Starts `lavoro` in a thread of its own, left to end alone; false, logged,
+// when the system makes no thread.
+bool inDisparte(std::function<void()> lavoro)
+{
+    try {
+        std::thread(std::move(lavoro)).detach();
+        return true;
+    } catch (const std::system_error& e) {
+        qWarning().noquote()
+            << QStringLiteral("Norvel: copia di sicurezza non riuscita: %1").arg(QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+}
+
 // Waits for the copy's thread with the event loop running, and every tenth
 // of a second tells `avanzamento` how far it has gone and asks `annullato`.
 // A loop ended by the program's end stops the copy as the user would.
@@ -235,17 +263,12 @@ NVBackup::Guasto attendiCopia(Travaso& t, const std::function<bool()>& annullato
         return t.fase.compare_exchange_strong(attesa, Travaso::annullata);
     };
     bool fermata = false;
-    QEventLoop ciclo;
-    QTimer controllo;
-    QObject::connect(&controllo, &QTimer::timeout, [&] {
+    giraFinche([&] {
         racconta();
         if (t.fase != Travaso::finita && annullato && annullato())
             fermata = ferma(); // too late once the final rename has begun
-        if (fermata || t.fase == Travaso::finita)
-            ciclo.quit();
+        return fermata || t.fase == Travaso::finita;
     });
-    controllo.start(intervalloControllo);
-    ciclo.exec();
     if (fermata || t.fase != Travaso::finita) {
         ferma(); // when the program's end ended the loop
         return NVBackup::Guasto::annullato;
@@ -266,6 +289,21 @@ struct Passata {
     std::atomic<bool> fermata{false};
     std::atomic<bool> finita{false};
 };
+
+std::shared_ptr<Passata> passataDi(const QString& sorgente, const QStringList& voci, const QString& destinazione)
+{
+    auto passata = std::make_shared<Passata>();
+    passata->cartella = percorsoDi(destinazione);
+    for (const QString& voce : voci) {
+        const QString origine = sorgente + QLatin1Char('/') + voce;
+        const bool file = QFileInfo(origine).isFile();
+        passata->origini.push_back(file ? percorsoDi(origine) : std::string());
+        passata->copie.push_back(percorsoDi(destinazione + QLatin1Char('/') + voce));
+        if (file)
+            passata->nomi.push_back(percorsoDi(voce));
+    }
+    return passata;
+}
 
 // Copies one file, unless the copy is there already or the pass is stopped.
 void copiaVoce(const Passata& p, const std::string& origine, const std::string& copia)
@@ -432,12 +470,8 @@ NVBackup::Esito NVBackup::copia(const QString& origine, const QString& fileFinal
     travaso->scrittore = scrittore ? scrittore : scrivi;
     if (avanzamento)
         avanzamento(0, travaso->totale); // the copy has begun
-    try {
-        std::thread(copiaDaSola, travaso).detach();
-    } catch (const std::system_error& e) {
-        return fallito(Guasto::altro,
-                       QStringLiteral("Impossibile avviare la copia: %1").arg(QString::fromLocal8Bit(e.what())));
-    }
+    if (!inDisparte([travaso] { copiaDaSola(travaso); }))
+        return {Guasto::altro, QStringLiteral("Impossibile avviare la copia.")};
     const Guasto guasto = attendiCopia(*travaso, annullato, avanzamento);
     switch (guasto) {
     case Guasto::nessuno:
@@ -579,19 +613,8 @@ bool NVBackup::copiaCartella(const QString& sorgente, const QString& destinazion
 {
     // An empty setting names no folder; QDir("") would be the working one.
     const QStringList voci = sorgente.isEmpty() ? QStringList() : QDir(sorgente).entryList();
-    if (voci.isEmpty())
-        return true;
-    auto passata = std::make_shared<Passata>();
-    passata->cartella = percorsoDi(destinazione);
+    const std::shared_ptr<Passata> passata = passataDi(sorgente, voci, destinazione);
     passata->scrittore = scrittore ? scrittore : scrivi;
-    for (const QString& voce : voci) {
-        const QString origine = sorgente + QLatin1Char('/') + voce;
-        const bool file = QFileInfo(origine).isFile();
-        passata->origini.push_back(file ? percorsoDi(origine) : std::string());
-        passata->copie.push_back(percorsoDi(destinazione + QLatin1Char('/') + voce));
-        if (file)
-            passata->nomi.push_back(percorsoDi(voce));
-    }
     const auto n = static_cast<int>(voci.size());
     int detti = 0;
     const auto racconta = [&] {
@@ -599,24 +622,14 @@ bool NVBackup::copiaCartella(const QString& sorgente, const QString& destinazion
             if (n > 1)
                 avanzamento(detti * fine / (n - 1));
     };
-    try {
-        std::thread(copiaVoci, passata).detach();
-    } catch (const std::system_error& e) {
-        qWarning().noquote() << QStringLiteral("Norvel: copia dei file di %1 non riuscita: %2")
-                                    .arg(sorgente, QString::fromLocal8Bit(e.what()));
+    if (voci.isEmpty() || !inDisparte([passata] { copiaVoci(passata); }))
         return true;
-    }
-    QEventLoop ciclo;
-    QTimer controllo;
-    QObject::connect(&controllo, &QTimer::timeout, [&] {
+    giraFinche([&] {
         racconta();
         if (!passata->finita && annullato && annullato())
             passata->fermata = true;
-        if (passata->fermata || passata->finita)
-            ciclo.quit();
+        return passata->fermata || passata->finita;
     });
-    controllo.start(intervalloControllo);
-    ciclo.exec();
     if (!passata->finita)
         passata->fermata = true; // when the program's end ended the loop
     else
