@@ -113,7 +113,7 @@ void NVDialogBackup::faiBackup()
 // Runs the dump tool, copies its dump into the backup folder, then the
 // server's files, while a busy window, over this one, says what is under
 // way, follows the copy of the dump and offers to stop them. A stop during
-// the server's files is the outcome.
+// the server's files is the outcome of a dump that went well.
 NVBackup::Esito NVDialogBackup::copie(const QString& strumento, const Cartelle& cartelle, const QString& nomeBackup)
 {
     QProgressDialog attesa(tr("Copia del database in corso..."), tr("Annulla"), 0, 0, this);
@@ -126,7 +126,7 @@ NVBackup::Esito NVDialogBackup::copie(const QString& strumento, const Cartelle& 
     attesa.show();
     const NVBackup::Esito esito =
         dump(attesa, strumento, cartelle.backup + QLatin1Char('/') + nomeBackup + QStringLiteral(".sql"));
-    if (esito.guasto == NVBackup::Guasto::annullato || copiaFile(attesa, cartelle, nomeBackup))
+    if (esito.guasto == NVBackup::Guasto::annullato || copiaFile(attesa, cartelle, nomeBackup) || !esito.riuscito())
         return esito;
     return {NVBackup::Guasto::annullato, QString()};
 }
@@ -191,8 +191,10 @@ QString NVDialogBackup::messaggio(NVBackup::Guasto guasto)
 // bar; false when stopped from the busy window.
 bool NVDialogBackup::copiaFile(QProgressDialog& attesa, const Cartelle& cartelle, const QString& nomeBackup)
 {
-    attesa.setLabelText(tr("Copia dei file del server nella cartella delle copie di sicurezza..."));
-    attesa.setRange(0, 0);
+    if (!cartelle.dati.isEmpty() || !cartelle.db.isEmpty()) {
+        attesa.setLabelText(tr("Copia dei file del server nella cartella delle copie di sicurezza..."));
+        attesa.setRange(0, 0);
+    }
     const QString destinazione = cartelle.backup + QLatin1Char('/') + nomeBackup;
     const auto avanza = [this](int valore) { barraAvanzamento->setValue(valore); };
     const auto annullato = [&attesa] { return attesa.wasCanceled(); };
