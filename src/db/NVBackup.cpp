@@ -457,8 +457,7 @@ NVBackup::Esito NVBackup::copia(const QString& origine, const QString& fileFinal
 {
     auto travaso = std::make_shared<Travaso>();
     travaso->sorgente = ::open(QFile::encodeName(origine).constData(), O_RDONLY | O_CLOEXEC);
-    struct stat dati {
-    };
+    struct stat dati = {};
     if (travaso->sorgente < 0 || ::fstat(travaso->sorgente, &dati) != 0)
         return fallito(Guasto::temporaneo,
                        QStringLiteral("Impossibile leggere il file %1: %2").arg(origine, testoErrno(errno)));

@@ -21,10 +21,8 @@ constexpr int tentativi = 3;
 // Whether `percorso` still names the file open as `descrittore`, a plain one.
 bool stessoFile(int descrittore, const std::string& percorso)
 {
-    struct stat aperto {
-    };
-    struct stat nome {
-    };
+    struct stat aperto = {};
+    struct stat nome = {};
     return ::fstat(descrittore, &aperto) == 0 && ::lstat(percorso.c_str(), &nome) == 0 && S_ISREG(aperto.st_mode) &&
            aperto.st_dev == nome.st_dev && aperto.st_ino == nome.st_ino;
 }
