@@ -101,23 +101,20 @@ void NVDialogBackup::faiBackup()
     if (!controlla(cartelle, nomeBackup, strumento))
         return;
     barraAvanzamento->setValue(10);
-    const NVBackup::Esito esito =
-        dump(strumento, cartelle.backup + QLatin1Char('/') + nomeBackup + QStringLiteral(".sql"));
-    if (esito.guasto == NVBackup::Guasto::annullato) {
+    const NVBackup::Esito esito = copie(strumento, cartelle, nomeBackup);
+    if (esito.guasto == NVBackup::Guasto::annullato)
         termina(messaggio(esito.guasto), msgInfo);
-        return;
-    }
-    copiaFile(cartelle, nomeBackup);
-    if (esito.riuscito())
+    else if (esito.riuscito())
         termina(tr("Copia di sicurezza dei dati completata!"), msgInfo);
     else
         termina(tr("Copia di sicurezza dei dati non riuscita!\n") + messaggio(esito.guasto), msgAvviso);
 }
 
-// Runs the dump tool, then copies its dump into the backup folder, while a
-// busy window, over this one, says that the copy is under way and offers to
-// stop it.
-NVBackup::Esito NVDialogBackup::dump(const QString& strumento, const QString& file)
+// Runs the dump tool, copies its dump into the backup folder, then the
+// server's files, while a busy window, over this one, says what is under
+// way, follows the copy of the dump and offers to stop them. A stop during
+// the server's files is the outcome of a dump that went well.
+NVBackup::Esito NVDialogBackup::copie(const QString& strumento, const Cartelle& cartelle, const QString& nomeBackup)
 {
     QProgressDialog attesa(tr("Copia del database in corso..."), tr("Annulla"), 0, 0, this);
     attesa.setObjectName(QStringLiteral("attesaCopia"));
@@ -127,9 +124,17 @@ NVBackup::Esito NVDialogBackup::dump(const QString& strumento, const QString& fi
     attesa.setAutoReset(false);
     attesa.setAutoClose(false);
     attesa.show();
+    const NVBackup::Esito esito =
+        dump(attesa, strumento, cartelle.backup + QLatin1Char('/') + nomeBackup + QStringLiteral(".sql"));
+    if (esito.guasto == NVBackup::Guasto::annullato || copiaFile(attesa, cartelle, nomeBackup) || !esito.riuscito())
+        return esito;
+    return {NVBackup::Guasto::annullato, QString()};
+}
+
+NVBackup::Esito NVDialogBackup::dump(QProgressDialog& attesa, const QString& strumento, const QString& file)
+{
     // Once the dump is made on this computer, the busy window follows its
-    // copy into the backup folder; a modal one keeps the window alive and
-    // its "Annulla" heard at each step.
+    // copy into the backup folder.
     const auto copiati = [&attesa](qint64 fatti, qint64 totale) {
         if (attesa.maximum() == 0) {
             attesa.setLabelText(tr("Scrittura della copia nella cartella delle copie di sicurezza..."));
@@ -139,7 +144,7 @@ NVBackup::Esito NVDialogBackup::dump(const QString& strumento, const QString& fi
     };
     return NVBackup::dump(
         strumento, sql->getImpostazioni(), file, QProcessEnvironment::systemEnvironment(),
-        NVBackup::silenzioPredefinito, [&attesa] { return attesa.wasCanceled(); }, copiati);
+        NVBackup::silenzioPredefinito, [&attesa] { return attesa.wasCanceled(); }, copiati, scrittore);
 }
 
 // What the user reads of a failed dump: never the tool's own text.
@@ -152,6 +157,9 @@ QString NVDialogBackup::messaggio(NVBackup::Guasto guasto)
     case Guasto::strumento:
         return tr("Impossibile avviare il programma mysqldump.\n"
                   "Controlla la cartella mysql in Impostazioni, Imposta programma.");
+    case Guasto::password:
+        return tr("La password dell'utente del database contiene un carattere che il programma mysqldump\n"
+                  "non può ricevere. Chiedi all'amministratore del server di cambiarla.");
     case Guasto::scrittura:
         return tr("Impossibile scrivere la copia nella cartella delle copie di sicurezza:\n"
                   "controlla che il disco non sia pieno e che la cartella sia scrivibile.");
@@ -179,13 +187,22 @@ QString NVDialogBackup::messaggio(NVBackup::Guasto guasto)
               "i dettagli sono nel registro del programma.");
 }
 
-void NVDialogBackup::copiaFile(const Cartelle& cartelle, const QString& nomeBackup)
+// The two passes over the server's folders, followed by this window's own
+// bar; false when stopped from the busy window.
+bool NVDialogBackup::copiaFile(QProgressDialog& attesa, const Cartelle& cartelle, const QString& nomeBackup)
 {
+    if (!cartelle.dati.isEmpty() || !cartelle.db.isEmpty()) {
+        attesa.setLabelText(tr("Copia dei file del server nella cartella delle copie di sicurezza..."));
+        attesa.setRange(0, 0);
+    }
     const QString destinazione = cartelle.backup + QLatin1Char('/') + nomeBackup;
     const auto avanza = [this](int valore) { barraAvanzamento->setValue(valore); };
-    NVBackup::copiaCartella(cartelle.dati, destinazione, 50, avanza);
+    const auto annullato = [&attesa] { return attesa.wasCanceled(); };
+    if (!NVBackup::copiaCartella(cartelle.dati, destinazione, 50, avanza, annullato, scrittore))
+        return false;
     barraAvanzamento->setValue(0);
-    NVBackup::copiaCartella(cartelle.db, destinazione + QLatin1Char('/') + sql->getDbName(), 100, avanza);
+    return NVBackup::copiaCartella(cartelle.db, destinazione + QLatin1Char('/') + sql->getDbName(), 100, avanza,
+                                   annullato, scrittore);
 }
 
 void NVDialogBackup::termina(const QString& messaggio, QMessageBox* box)

@@ -7,6 +7,7 @@
 class NVsql;
 class QLabel;
 class QMessageBox;
+class QProgressDialog;
 class QProgressBar;
 class QPushButton;
 
@@ -16,13 +17,19 @@ class QPushButton;
 // this computer before it is copied into the backup folder: the other
 // workstations go on selling and saving while it runs, however slow that
 // folder. The window stays alive meanwhile, with a busy window over it that
-// can stop the dump and its copy.
+// can stop the dump and the copies; they run in threads of their own, so
+// that a backup folder whose writes hang holds neither the window nor the
+// stop.
 class NVDialogBackup : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit NVDialogBackup(QWidget* parent);
+
+    // How the copy writes into the backup folder (NVBackup::Scrittore); the
+    // plain writes unless a test gives another.
+    void impostaScrittore(const NVBackup::Scrittore& nuovo) { scrittore = nuovo; }
 
 public slots:
     void faiBackup();
@@ -38,9 +45,10 @@ private:
     bool leggiCartelle(Cartelle& cartelle);
     // Refuses, with its message, a backup that has nowhere to go or no tool.
     bool controlla(const Cartelle& cartelle, const QString& nomeBackup, QString& strumento);
-    NVBackup::Esito dump(const QString& strumento, const QString& file);
+    NVBackup::Esito copie(const QString& strumento, const Cartelle& cartelle, const QString& nomeBackup);
+    NVBackup::Esito dump(QProgressDialog& attesa, const QString& strumento, const QString& file);
     static QString messaggio(NVBackup::Guasto guasto);
-    void copiaFile(const Cartelle& cartelle, const QString& nomeBackup);
+    bool copiaFile(QProgressDialog& attesa, const Cartelle& cartelle, const QString& nomeBackup);
     void termina(const QString& messaggio, QMessageBox* box);
     void nascondiAvanzamento();
 
@@ -52,4 +60,5 @@ private:
     QLabel* etichettaTitolo;
     QLabel* etichettaInCorso;
     QProgressBar* barraAvanzamento;
+    NVBackup::Scrittore scrittore;
 };

@@ -12,6 +12,8 @@
 #include "NVTestDb.h"
 #include "NVUtentePieno.h"
 
+#include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,12 +23,15 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -134,6 +139,27 @@ struct CartellaTemporanea {
     QStringList contenuto() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 };
 
+// A backup folder whose writes hang, as a network folder that stalls: every
+// write after the first `liberi` waits until the test lets go.
+struct CartellaBloccata {
+    const int liberi;
+    std::atomic<bool> ferma{true};
+    std::atomic<int> scritture{0};
+
+    explicit CartellaBloccata(int l) : liberi(l) {}
+    bool bloccata() const { return scritture > liberi; }
+};
+
+NVBackup::Scrittore scrittoreBloccato(const std::shared_ptr<CartellaBloccata>& cartella)
+{
+    return [cartella](int file, const char* dati, qint64 quanti) {
+        if (cartella->scritture++ >= cartella->liberi)
+            while (cartella->ferma)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return NVBackup::scrivi(file, dati, quanti);
+    };
+}
+
 QString fileRisultato(const QString& cartellaMysql)
 {
     for (const QString& a : QString::fromLatin1(leggi(cartellaMysql + "/bin/argomenti")).split('\n'))
@@ -151,6 +177,7 @@ class TstNVBackup : public QObject
 private slots:
     void opzioniLetteDalloStrumento_data();
     void opzioniLetteDalloStrumento();
+    void passwordTheToolCannotTakeRefused();
     void init();
     void cleanup();
     void passwordAndDumpStayOnThisComputer();
@@ -176,6 +203,10 @@ private slots:
     void fileOptionsAskingForLocksIgnored();
     void copyThatFailsLeavesNothing_data();
     void copyThatFailsLeavesNothing();
+    void hungBackupFolderStoppedAtOnce_data();
+    void hungBackupFolderStoppedAtOnce();
+    void partsOfAnEndedProgramRemoved_data();
+    void partsOfAnEndedProgramRemoved();
     void invoiceDuringTheDumpAllOrNothing();
     void slowBackupFolderWhileTheShopWorks();
 };
@@ -533,7 +564,8 @@ void TstNVBackup::busyWindowWhileDumping()
     QCOMPARE(osservatore.etichetta, QString("Copia del database in corso..."));
     QCOMPARE(osservatore.annulla, QString("Annulla"));
     QCOMPARE(osservatore.modalita, Qt::WindowModal);
-    QCOMPARE(osservatore.copia, QStringList{"Scrittura della copia nella cartella delle copie di sicurezza... 100"});
+    QCOMPARE(osservatore.copia, QStringList({"Scrittura della copia nella cartella delle copie di sicurezza... 0",
+                                             "Scrittura della copia nella cartella delle copie di sicurezza... 100"}));
     QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza dei dati completata!"});
     QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump"));
     QVERIFY(!d.findChild<QProgressDialog*>("attesaCopia"));
@@ -753,39 +785,79 @@ void TstNVBackup::opzioniLetteDalloStrumento_data()
     QTest::newRow("plain") << QByteArray("semplice");
     QTest::newRow("quotes, backslash, comment signs") << QByteArray("a\\b\"c'd #e;f \\");
     QTest::newRow("leading and trailing blanks") << QByteArray(" x y ");
+    QTest::newRow("double quote then hash") << QByteArray("a\"b#c");
+    QTest::newRow("single quote then hash") << QByteArray("a'b#c");
+    QTest::newRow("quote, hash, quote") << QByteArray("\"#\"");
+    QTest::newRow("hash and semicolon first") << QByteArray("#;x");
+    QTest::newRow("only a quote") << QByteArray("\"");
+    QTest::newRow("escaped quote then hash") << QByteArray("\\\"#");
+    QTest::newRow("ends in a backslash") << QByteArray("abc\\");
+    QTest::newRow("escapes of the reader, as text") << QByteArray("\\n\\s\\t\\\\");
+    QTest::newRow("tab, line feed, carriage return") << QByteArray("a\tb\nc\rd");
+    QTest::newRow("only blanks") << QByteArray("   ");
+    QTest::newRow("non-Latin letters, UTF-8") << QByteArray("пароль 密码 ü");
+    QTest::newRow("accented letter, Latin-1, last") << QByteArray("caff\xe8");
+    QTest::newRow("no-break space last, Latin-1") << QByteArray("x\xa0");
+    QTest::newRow("longest setting") << QByteArray(NVImpostazioni::lunghezzaMassima, '"');
 }
 
-// The real dump tool reads back exactly the password the option file gives.
+// A user of that password, made on the real server, makes a dump with the
+// real tool: the option file gives it back exactly, and it is gone after.
 void TstNVBackup::opzioniLetteDalloStrumento()
 {
     QFETCH(QByteArray, password);
-    const QString strumento = QStandardPaths::findExecutable("mariadb-dump");
+    const QString strumento = NVBackup::trovaStrumento("");
     if (strumento.isEmpty())
-        QSKIP("mariadb-dump is not installed");
+        QSKIP("the dump tool is not installed");
+    QVERIFY(NVBackup::passwordAmmessa(password));
     NVTestDb db;
     db.esegui("CREATE TABLE t (x INT)");
     const QByteArray utente = "dump_" + QByteArray::number(QCoreApplication::applicationPid());
+    // The password's hash, as the server keeps it: any bytes, whatever the
+    // connection's character set.
+    const QByteArray hash = "*" + QCryptographicHash::hash(QCryptographicHash::hash(password, QCryptographicHash::Sha1),
+                                                           QCryptographicHash::Sha1)
+                                      .toHex()
+                                      .toUpper();
     NVConnessione server;
     QVERIFY(server.apri(NVTestDb::server(), false));
     QVERIFY(server.invia("DROP USER IF EXISTS '" + utente + "'@'127.0.0.1'"));
-    QVERIFY(server.invia("CREATE USER '" + utente + "'@'127.0.0.1' IDENTIFIED BY " +
-                         sqlValore(QString::fromLatin1(password)).toLatin1()));
+    QVERIFY(server.invia("CREATE USER '" + utente + "'@'127.0.0.1' IDENTIFIED BY PASSWORD " +
+                         sqlValore(QString::fromLatin1(hash)).toLatin1()));
     QVERIFY(server.invia("GRANT ALL ON *.* TO '" + utente + "'@'127.0.0.1'"));
-    QTemporaryFile opzioni;
-    QVERIFY(opzioni.open());
-    opzioni.write(NVBackup::opzioni(password));
-    opzioni.flush();
     NVImpostazioni imp = db.impostazioni();
     imp.userLog = utente;
-    QStringList argomenti = NVBackup::argomenti(imp, opzioni.fileName(), db.cartella() + "/dump.sql");
-    argomenti.insert(1, "--no-data");
-    QProcess processo;
-    processo.start(strumento, argomenti);
-    QVERIFY(processo.waitForFinished(-1));
-    const QByteArray errore = processo.readAllStandardError();
+    imp.userPwd = password;
+    CartellaTemporanea temporanea;
+    const QString file = db.cartella() + "/dump.sql";
+    const NVBackup::Esito esito = NVBackup::dump(strumento, imp, file);
     QVERIFY(server.invia("DROP USER '" + utente + "'@'127.0.0.1'"));
-    QVERIFY2(processo.exitCode() == 0, errore.constData());
-    QVERIFY(leggi(db.cartella() + "/dump.sql").contains("CREATE TABLE `t`"));
+    QVERIFY2(esito.riuscito(), qPrintable(esito.errore));
+    QVERIFY(leggi(file).contains("CREATE TABLE `t`"));
+    QCOMPARE(temporanea.contenuto(), QStringList());
+    QCOMPARE(NVBackup::opzioni(password).count('\n'), 2);
+}
+
+// A password the option file cannot carry is refused before the tool runs,
+// and nothing is written.
+void TstNVBackup::passwordTheToolCannotTakeRefused()
+{
+    NVTestDb db(false);
+    const QString mysql = db.cartella() + "/mysql";
+    const QString programma = strumentoFinto(mysql, 0, "", "-- dump");
+    NVImpostazioni imp = db.impostazioni();
+    imp.userPwd = QByteArray("prima\0dopo", 10);
+    QVERIFY(!NVBackup::passwordAmmessa(imp.userPwd));
+    QVERIFY(!NVBackup::passwordAmmessa(QByteArray(4096, 'x')));
+    CartellaTemporanea temporanea;
+    const QString file = db.cartella() + "/" + oggi + ".sql";
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Norvel: copia di sicurezza non riuscita: .*password"));
+    const NVBackup::Esito esito = NVBackup::dump(programma, imp, file);
+    QCOMPARE(esito.guasto, NVBackup::Guasto::password);
+    QVERIFY(!esito.errore.contains("prima"));
+    QVERIFY(!QFile::exists(mysql + "/bin/argomenti"));
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(temporanea.contenuto(), QStringList());
 }
 
 void TstNVBackup::copyThatFailsLeavesNothing_data()
@@ -794,24 +866,29 @@ void TstNVBackup::copyThatFailsLeavesNothing_data()
     QTest::addColumn<bool>("discoPieno");
     QTest::addColumn<bool>("fermata");
     QTest::addColumn<int>("guasto");
-    QTest::newRow("folder missing") << "%1/manca/" + oggi + ".sql" << false << false
-                                    << int(NVBackup::Guasto::scrittura);
+    QTest::addColumn<QList<qint64>>("avanzamento");
+    const QList<qint64> unPezzo{0, NVBackup::pezzoCopia};
+    QTest::newRow("folder missing") << "%1/manca/" + oggi + ".sql" << false << false << int(NVBackup::Guasto::scrittura)
+                                    << QList<qint64>{0};
     QTest::newRow("parent is a file") << "%1/" + oggi + ".sql/" + oggi + ".sql" << false << false
-                                      << int(NVBackup::Guasto::scrittura);
-    QTest::newRow("disk full halfway") << "%1/" + oggi + ".sql" << true << false << int(NVBackup::Guasto::scrittura);
-    QTest::newRow("stopped after a piece")
-        << "%1/" + oggi + ".sql" << false << true << int(NVBackup::Guasto::annullato);
+                                      << int(NVBackup::Guasto::scrittura) << QList<qint64>{0};
+    QTest::newRow("disk full halfway") << "%1/" + oggi + ".sql" << true << false << int(NVBackup::Guasto::scrittura)
+                                       << unPezzo;
+    QTest::newRow("stopped during a write that hangs")
+        << "%1/" + oggi + ".sql" << false << true << int(NVBackup::Guasto::annullato) << unPezzo;
 }
 
 // A copy into the backup folder that cannot be made, or is stopped, leaves no
 // part of the dump there: an earlier dump of the day stays as it was and no
-// file of the copy remains.
+// file of the copy remains. A copy stopped while its write hangs returns at
+// once; its file goes when the write returns.
 void TstNVBackup::copyThatFailsLeavesNothing()
 {
     QFETCH(QString, destinazione);
     QFETCH(bool, discoPieno);
     QFETCH(bool, fermata);
     QFETCH(int, guasto);
+    QFETCH(QList<qint64>, avanzamento);
     QTemporaryDir sorgenti;
     QTemporaryDir copie;
     const QString origine = sorgenti.path() + "/dump.sql";
@@ -832,16 +909,190 @@ void TstNVBackup::copyThatFailsLeavesNothing()
         limite.rlim_cur = rlim_t(NVBackup::pezzoCopia * 3 / 2);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
     }
-    int pezzi = 0;
+    // The second write hangs until the test lets go when the copy is to be
+    // stopped: the stop comes while it hangs, once the first piece is told.
+    const auto cartella = std::make_shared<CartellaBloccata>(fermata ? 1 : 1000);
+    QList<qint64> visti;
     const NVBackup::Esito esito = NVBackup::copia(
-        origine, destinazione, [&] { return fermata; }, [&](qint64, qint64) { ++pezzi; });
+        origine, destinazione, [&] { return fermata && cartella->bloccata() && visti.size() > 1; },
+        [&](qint64 copiati, qint64) { visti << copiati; }, scrittoreBloccato(cartella));
     setrlimit(RLIMIT_FSIZE, &prima);
     std::signal(SIGXFSZ, segnale);
     QCOMPARE(int(esito.guasto), guasto);
-    QCOMPARE(pezzi, discoPieno ? 1 : fermata ? 1 : 0);
+    QCOMPARE(visti, avanzamento);
     QCOMPARE(leggi(mattino), QByteArray("-- dump del mattino"));
-    QCOMPARE(QDir(copie.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{oggi + ".sql"});
+    const QStringList rimasti = QDir(copie.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QCOMPARE(rimasti.size(), fermata ? 2 : 1); // the file of a write that still hangs is there
+    cartella->ferma = false;
+    QTRY_COMPARE(QDir(copie.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{oggi + ".sql"});
+    QCOMPARE(leggi(mattino), QByteArray("-- dump del mattino"));
     QVERIFY(QFile::exists(origine));
+}
+
+void TstNVBackup::hungBackupFolderStoppedAtOnce_data()
+{
+    QTest::addColumn<int>("liberi");
+    QTest::addColumn<QString>("etichetta");
+    QTest::addColumn<QString>("cartellaBloccata");
+    QTest::addColumn<QByteArray>("dumpDopo");
+    QTest::newRow("copy of the dump") << 0 << "Scrittura della copia nella cartella delle copie di sicurezza..."
+                                      << "" << QByteArray("-- dump del mattino");
+    // the dump is in place by then
+    QTest::newRow("copy of the server's files")
+        << 1 << "Copia dei file del server nella cartella delle copie di sicurezza..."
+        << "/" + oggi << QByteArray("-- dump");
+}
+
+// The backup folder's writes hang while the dump, or a file of the server,
+// is copied: the window goes on answering, "Annulla" ends the backup at once
+// with the truth, and the copy's file goes once the hung write returns.
+void TstNVBackup::hungBackupFolderStoppedAtOnce()
+{
+    QFETCH(int, liberi);
+    QFETCH(QString, etichetta);
+    QFETCH(QString, cartellaBloccata);
+    QFETCH(QByteArray, dumpDopo);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const QString mysql = db.cartella() + "/mysql";
+    const QString dati = db.cartella() + "/dati";
+    const QString backup = db.cartella() + "/copie";
+    strumentoFinto(mysql, 0, "", "-- dump");
+    QVERIFY(QDir().mkpath(dati));
+    scrivi(dati + "/ibdata1", "dati");
+    impostaCartelle(db, mysql, dati, "", backup);
+    QVERIFY(QDir().mkpath(backup));
+    scrivi(backup + "/" + oggi + ".sql", "-- dump del mattino");
+    CartellaTemporanea temporanea;
+    const auto cartella = std::make_shared<CartellaBloccata>(liberi);
+    FintoModale modale;
+    QElapsedTimer dallAnnulla;
+    qint64 annullata = -1;
+    modale.rispondi([&](QDialog*) {
+        annullata = dallAnnulla.elapsed();
+        return int(QMessageBox::Ok);
+    });
+    NVDialogBackup d(nullptr);
+    d.impostaScrittore(scrittoreBloccato(cartella));
+    int giri = 0;
+    QString vista;
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [&] {
+        auto* attesa = d.findChild<QProgressDialog*>("attesaCopia");
+        if (!attesa || !cartella->bloccata() || dallAnnulla.isValid())
+            return;
+        // the window's events go on while the write hangs
+        if (++giri < 10)
+            return;
+        vista = attesa->labelText();
+        dallAnnulla.start();
+        attesa->cancel();
+    });
+    guarda.start(20);
+    faiBackup(d);
+    QCOMPARE(giri, 10);
+    QCOMPARE(vista, etichetta);
+    QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza annullata."});
+    QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+    QVERIFY2(annullata >= 0 && annullata < 1000, qPrintable(QString::number(annullata)));
+    QVERIFY(cartella->bloccata());
+    QCOMPARE(parziali(backup + cartellaBloccata).size(), 1); // the hung write's file
+    QCOMPARE(temporanea.contenuto(), QStringList());
+    cartella->ferma = false;
+    QTRY_COMPARE(parziali(backup + cartellaBloccata), QStringList());
+    QCOMPARE(QDir(backup).entryList(QDir::Files), QStringList{oggi + ".sql"});
+    QCOMPARE(leggi(backup + "/" + oggi + ".sql"), dumpDopo);
+    QVERIFY(!QFile::exists(backup + "/" + oggi + "/ibdata1"));
+}
+
+namespace {
+
+const char* const comandoCopiaBloccata = "copia-bloccata";
+
+// A program making a backup whose first write into the backup folder hangs
+// for good. It says "scrive" once that write has begun; then it waits to be
+// killed or, with `esci`, ends as a quit from the window would.
+int copiaBloccata(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString strumento = QString::fromLocal8Bit(argv[2]);
+    const QString finale = QString::fromLocal8Bit(argv[3]);
+    const bool esci = qstrcmp(argv[4], "esci") == 0;
+    const NVBackup::Scrittore bloccato = [esci](int, const char*, qint64) {
+        std::printf("scrive\n");
+        std::fflush(stdout);
+        if (esci)
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
+        return false;
+    };
+    NVBackup::dump(strumento, NVImpostazioni(), finale, QProcessEnvironment::systemEnvironment(),
+                   NVBackup::silenzioPredefinito, {}, {}, bloccato);
+    return 0;
+}
+
+// Starts a program of copiaBloccata and waits until its write hangs.
+std::unique_ptr<QProcess> avviaCopiaBloccata(const QString& strumento, const QString& finale, const QString& fine)
+{
+    auto programma = std::make_unique<QProcess>();
+    programma->start(QCoreApplication::applicationFilePath(), {comandoCopiaBloccata, strumento, finale, fine});
+    while (!programma->canReadLine() && programma->waitForReadyRead(10000)) {
+    }
+    if (programma->readLine() != "scrive\n")
+        return nullptr;
+    return programma;
+}
+
+} // namespace
+
+void TstNVBackup::partsOfAnEndedProgramRemoved_data()
+{
+    QTest::addColumn<bool>("uccisa");
+    QTest::newRow("killed during the copy") << true;
+    QTest::newRow("quit while a write hangs") << false;
+}
+
+// A program that ended during the copy left its files in the temporary
+// folder and the backup folder; the next backup removes them, but not those
+// of a backup another program is still making.
+void TstNVBackup::partsOfAnEndedProgramRemoved()
+{
+    QFETCH(bool, uccisa);
+    NVTestDb db(false);
+    const QString programma = strumentoFinto(db.cartella() + "/mysql", 0, "", "-- dump");
+    const QString backup = db.cartella() + "/copie";
+    QVERIFY(QDir().mkpath(backup));
+    const QString finale = backup + "/" + oggi + ".sql";
+    CartellaTemporanea temporanea;
+    const auto ancoraInCorso = avviaCopiaBloccata(programma, finale, "attendi");
+    QVERIFY(ancoraInCorso);
+    const QStringList partiInCorso = parziali(backup);
+    const QStringList temporaneiInCorso = temporanea.contenuto();
+    QCOMPARE(partiInCorso.size(), 1);
+    QCOMPARE(temporaneiInCorso.size(), 1);
+
+    const auto finita = avviaCopiaBloccata(programma, finale, uccisa ? "attendi" : "esci");
+    QVERIFY(finita);
+    if (uccisa)
+        ::kill(pid_t(finita->processId()), SIGKILL);
+    // a program that quits while a write hangs ends all the same
+    QVERIFY(finita->waitForFinished(10000));
+    QCOMPARE(finita->exitStatus(), uccisa ? QProcess::CrashExit : QProcess::NormalExit);
+    QCOMPARE(parziali(backup).size(), 2);
+    QCOMPARE(temporanea.contenuto().size(), uccisa ? 2 : 1);
+
+    QVERIFY(NVBackup::dump(programma, NVImpostazioni(), finale).riuscito());
+    QCOMPARE(leggi(finale), QByteArray("-- dump"));
+    QCOMPARE(parziali(backup), partiInCorso);
+    QCOMPARE(temporanea.contenuto(), temporaneiInCorso);
+
+    ancoraInCorso->kill();
+    QVERIFY(ancoraInCorso->waitForFinished(10000));
+    QVERIFY(NVBackup::dump(programma, NVImpostazioni(), finale).riuscito());
+    QCOMPARE(parziali(backup), QStringList());
+    QCOMPARE(temporanea.contenuto(), QStringList());
 }
 
 // Another workstation puts a piece on an invoice while the dump reads the
@@ -921,7 +1172,28 @@ void TstNVBackup::slowBackupFolderWhileTheShopWorks()
     bool inCopia = false;
     bool dumpRimasto = false;
     QTimer lavoro;
+    // The folder takes 15 MB a second: each write, in the copy's own thread,
+    // returns when the bytes written so far are due.
+    struct Ritmo {
+        std::atomic<bool> iniziato{false};
+        std::chrono::steady_clock::time_point inizio;
+        qint64 scritti = 0;
+    };
+    const auto ritmo = std::make_shared<Ritmo>();
+    const NVBackup::Scrittore lenta = [ritmo](int file, const char* dati, qint64 quanti) {
+        if (!ritmo->iniziato) {
+            ritmo->inizio = std::chrono::steady_clock::now();
+            ritmo->iniziato = true;
+        }
+        ritmo->scritti += quanti;
+        std::this_thread::sleep_until(ritmo->inizio + std::chrono::milliseconds(ritmo->scritti * 1000 / byteAlSecondo));
+        return NVBackup::scrivi(file, dati, quanti);
+    };
     QObject::connect(&lavoro, &QTimer::timeout, [&] {
+        if (!inCopia && ritmo->iniziato) {
+            inCopia = true;
+            dumpRimasto = db.valore(dumpSulServer) != "0";
+        }
         const int fase = inCopia ? 1 : 0;
         const bool vendita = vendite[fase] <= fatture[fase];
         QElapsedTimer t;
@@ -945,21 +1217,10 @@ void TstNVBackup::slowBackupFolderWhileTheShopWorks()
             fallite << modale.testi().mid(visti).join(" / ");
     });
     lavoro.start(100);
-    QElapsedTimer copia;
-    const auto lenta = [&](qint64 copiati, qint64) {
-        if (!inCopia) {
-            inCopia = true;
-            copia.start();
-            dumpRimasto = db.valore(dumpSulServer) != "0";
-        }
-        const qint64 dovuto = copiati * 1000 / byteAlSecondo;
-        if (dovuto > copia.elapsed())
-            QTest::qWait(int(dovuto - copia.elapsed()));
-    };
     const QString file = db.cartella() + "/" + oggi + ".sql";
     const NVBackup::Esito esito =
         NVBackup::dump(NVBackup::trovaStrumento(""), db.impostazioni(), file, QProcessEnvironment::systemEnvironment(),
-                       NVBackup::silenzioPredefinito, {}, lenta);
+                       NVBackup::silenzioPredefinito, {}, {}, lenta);
     lavoro.stop();
     qInfo("dump then copy of %lld bytes at 15 MB/s: %d sales and %d invoices during the dump (longest %lld ms), "
           "%d and %d during the copy (longest %lld ms)",
@@ -976,5 +1237,13 @@ void TstNVBackup::slowBackupFolderWhileTheShopWorks()
     QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture").toInt(), fatturePrima + fatture[0] + fatture[1]);
 }
 
-QTEST_MAIN(TstNVBackup)
+int main(int argc, char** argv)
+{
+    if (argc == 5 && qstrcmp(argv[1], comandoCopiaBloccata) == 0)
+        return copiaBloccata(argc, argv);
+    QApplication app(argc, argv);
+    TstNVBackup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_nvbackup.moc"

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// A file of a backup's own while it is being written: the dump on this
+// computer, its copy beside its final name, the option file that gives the
+// dump tool the password. Its name is a given start, six random letters or
+// digits and a given ending; it is created empty, readable by its owner only,
+// and held under an exclusive lock (flock) for as long as this object lives.
+// The next backup, in this program or in another, thus tells a file still
+// being written from one left behind by a program that ended without
+// cleaning up: the system lets go of a lock when its holder ends, however it
+// ends. The object removes its file when it goes, unless the file has taken
+// its final name.
+//
+// It uses the system's calls alone: the copy's thread may still hold one
+// while the program ends.
+class NVParziale
+{
+public:
+    // Creates the file; valido() is false when it could not, errno saying
+    // why.
+    NVParziale(const std::string& inizio, const std::string& fine);
+    ~NVParziale();
+    NVParziale(const NVParziale&) = delete;
+    NVParziale& operator=(const NVParziale&) = delete;
+
+    bool valido() const { return descrittore >= 0; }
+    int file() const { return descrittore; }
+    const std::string& percorso() const { return nome; }
+    // Gives the file the name `finale`, replacing any file there, and lets
+    // go of it; false, errno saying why, when it could not.
+    bool rinomina(const std::string& finale);
+
+    // Whether `nome` is `inizio`, six letters or digits and `fine`: the name
+    // of a file made from them.
+    static bool nomeDi(const std::string& nome, const std::string& inizio, const std::string& fine);
+    // Removes the plain files of `cartella` whose names `nostro` accepts and
+    // whose lock nobody holds: those of backups that ended without cleaning
+    // up. A file of another user, or on a folder that keeps no locks, stays.
+    static void rimuoviAbbandonati(const std::string& cartella, const std::function<bool(const std::string&)>& nostro);
+
+private:
+    std::string nome;
+    int descrittore = -1;
+};
