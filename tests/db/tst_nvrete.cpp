@@ -1,5 +1,6 @@
 #include "FintoModale.h"
 #include "NVAbbandonate.h"
+#include "NVBattito.h"
 #include "NVConnessione.h"
 #include "NVEscape.h"
 #include "NVEsito.h"
@@ -35,6 +36,7 @@ private slots:
     void onlyOwnSessionsAreEnded();
     void markerOutlivesGiveBack();
     void idleConnectionIsPingedOnce();
+    void unconfirmedIdleConnectionFailsSoon();
     void returningWorkstationWorksAtOnce();
     void killedSessionStatementDidNotRun();
     void killedStatementIsSentAgainOnlyWhenHarmless_data();
@@ -43,6 +45,8 @@ private slots:
     void deadSessionFreesTheShop();
     void idleFormKeepsItsSection();
     void lostCommitLeavesNoTableLock();
+    void endedHoldIsNeverReplaced_data();
+    void endedHoldIsNeverReplaced();
 };
 
 namespace {
@@ -53,6 +57,10 @@ constexpr qint64 limite = 13000;
 // A session that died holding a table lock or a transaction is ended by the
 // server within this bound.
 constexpr qint64 limiteSessioneMorta = 30000;
+// The bound of an action that finds a kept connection silent by its own
+// ping: NVConnessione::millisecondiVerifica, with a margin, well below the
+// bound of an answer.
+constexpr qint64 limiteVerifica = 3 * NVConnessione::millisecondiVerifica;
 
 enum Connessione { Tenuta, InUso, Nuova };
 // How the kept connection's session ends under the statement.
@@ -79,6 +87,28 @@ QString statoSessione(const NVTestDb& db, const QByteArray& nome)
 {
     return db.valore("SELECT CONCAT(IFNULL(IS_USED_LOCK(" + sqlValore(nome).toUtf8() + "),'libero'))");
 }
+
+// Holds the heartbeat up, so that it neither pings nor confirms the
+// connections opened after this for over `secondi` past their last use:
+// connections opened first, on a link that then goes silent; once they are
+// due, the heartbeat awaits each one's ping in vain for its whole bound
+// before it goes on to the next line.
+struct BattitoTrattenuto {
+    NVProxy proxy{"127.0.0.1", NVTestDb::server().serverPort.toInt()};
+    std::vector<std::unique_ptr<NVConnessione>> esche;
+
+    BattitoTrattenuto(const NVTestDb& db, int secondi)
+    {
+        NVImpostazioni imp = db.impostazioni();
+        imp.serverPort = QByteArray::number(proxy.porta());
+        const int quante = secondi * 1000 / NVBattito::millisecondiRisposta;
+        for (int i = 0; i < quante; ++i) {
+            esche.push_back(std::make_unique<NVConnessione>());
+            QVERIFY(esche.back()->apri(imp));
+        }
+        proxy.silenzia();
+    }
+};
 
 } // namespace
 
@@ -288,11 +318,13 @@ void TstNVRete::markerOutlivesGiveBack()
 
 // The kept connection is asked whether it still answers only after it has
 // been idle for a while: within a busy sale, statements follow each other
-// without a ping between.
+// without a ping between. The heartbeat is held up meanwhile, so the one
+// ping counted is the reuse check's own.
 void TstNVRete::idleConnectionIsPingedOnce()
 {
     NVTestDb db;
     NVRiserva::svuota();
+    BattitoTrattenuto trattenuto(db, NVConnessione::secondiRiposo + 1);
     FintoModale modale;
     NVsql sql(nullptr);
     const char* ping = "SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME='COM_DO'";
@@ -300,7 +332,35 @@ void TstNVRete::idleConnectionIsPingedOnce()
     QCOMPARE(sql.query(ping).primoCampo(), primo);
     QTest::qWait((NVConnessione::secondiRiposo + 1) * 1000);
     QCOMPARE(sql.query(ping).primoCampo(), QString::number(primo.toInt() + 1));
+    QCOMPARE(sql.query(ping).primoCampo(), QString::number(primo.toInt() + 1));
     QVERIFY(modale.visti().isEmpty());
+}
+
+// A kept connection idle for longer than it is trusted, which the heartbeat
+// has not confirmed (held up elsewhere), on a link that has gone silent: the
+// reuse check's own ping finds it silent within its short bound, and the
+// action fails then, not at the bound of an answer.
+void TstNVRete::unconfirmedIdleConnectionFailsSoon()
+{
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    NVRiserva::svuota();
+    BattitoTrattenuto trattenuto(db, NVConnessione::secondiRiposo + 1 + limiteVerifica / 1000);
+    FintoModale modale;
+    NVsql sql(nullptr);
+    QVERIFY(sql.query("SELECT 1"));
+    QTest::qWait((NVConnessione::secondiRiposo + 1) * 1000);
+
+    proxy.silenzia();
+    modale.attendiErrore();
+    QElapsedTimer orologio;
+    orologio.start();
+    QVERIFY(!sql.query("SELECT 1"));
+    qInfo("message after %lld ms", orologio.elapsed());
+    QVERIFY2(orologio.elapsed() < limiteVerifica, qPrintable(QString::number(orologio.elapsed())));
+    QCOMPARE(modale.testi(), QStringList{NVTest::serverIrraggiungibile});
+    proxy.riprendi();
 }
 
 // The workstation was away while the server ended its sessions, and the
@@ -543,6 +603,42 @@ void TstNVRete::lostCommitLeavesNoTableLock()
     QVERIFY(altra->invia("UNLOCK TABLES"));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM t"), QString("1"));
     proxy.riprendi();
+}
+
+// A use of the open connection that holds a section, a table lock or a
+// transaction, whose session the server ends (here a KILL) while the
+// workstation stays idle past the server's bound on a silent session. The
+// next statement of the use fails, is told, and writes nothing: a fresh
+// connection in its place would carry on without what the use holds.
+void TstNVRete::endedHoldIsNeverReplaced_data()
+{
+    QTest::addColumn<QStringList>("istruzioni");
+    QTest::newRow("section") << QStringList{"SELECT GET_LOCK('%1.fatture',0)"};
+    QTest::newRow("table lock") << QStringList{"LOCK TABLES t WRITE"};
+    QTest::newRow("transaction") << QStringList{"START TRANSACTION", "INSERT INTO t VALUES (1)"};
+}
+
+void TstNVRete::endedHoldIsNeverReplaced()
+{
+    QFETCH(QStringList, istruzioni);
+    NVTestDb db;
+    QVERIFY(db.esegui("CREATE TABLE t (id INT) ENGINE=InnoDB"));
+    NVRiserva::svuota();
+    FintoModale modale;
+    NVsql sql(nullptr);
+    QVERIFY(sql.connetti());
+    for (const QString& istruzione : istruzioni)
+        QVERIFY(sql.eseguiConn(QString(istruzione).replace("%1", sql.getDbName())));
+    const QString id = sql.queryConn("SELECT CONNECTION_ID()").primoCampo();
+    QVERIFY(db.esegui("KILL " + id.toLatin1()));
+    QTest::qWait((NVConnessione::secondiInattivita + 1) * 1000);
+
+    modale.attendiErrore();
+    QVERIFY(!sql.eseguiConn("INSERT INTO t VALUES (2)"));
+    QCOMPARE(modale.testi(), QStringList{NVTest::serverIrraggiungibile});
+    QVERIFY(!sql.eseguiConn("INSERT INTO t VALUES (3)"));
+    sql.disconnetti();
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM t"), QString("0"));
 }
 
 QTEST_MAIN(TstNVRete)

@@ -237,20 +237,25 @@ void TstNVScrittura::modificaRipetuta()
     QCOMPARE(b.quante("Affitto di aprile"), QString("1"));
 }
 
-// A write stuck behind another workstation's table lock: its session holds
+// An edit stuck behind another workstation's row lock: its session holds
 // its marker, so the outcome stays unknown, for this record and for the
 // next one's look-up, until the session is done; then it is found written.
+// The look-up reads past the row lock (a plain read sees the row as last
+// committed) and finds no row with the token: "not known" comes from the
+// sending session alone, never from a look-up that gave up waiting.
 void TstNVScrittura::scritturaBloccata()
 {
     Banco b;
     QVERIFY(b.prepara());
-    b.scrittura.nuovoRecord();
+    b.scrittura.nuovoRecord("1", "caricata");
     auto altra = b.db.altraPostazione();
-    QVERIFY(altra->invia("LOCK TABLES scadenze WRITE"));
+    QVERIFY(altra->invia("START TRANSACTION"));
+    QVERIFY(altra->invia("SELECT * FROM scadenze WHERE scadenzaID=1 FOR UPDATE"));
+    altra->scartaRisultato();
     NVConnessione mittente;
     QVERIFY(mittente.apri(b.db.impostazioni(), true, 120));
     // It waits as long as the test needs.
-    QVERIFY(mittente.invia("SET SESSION lock_wait_timeout=120"));
+    QVERIFY(mittente.invia("SET SESSION innodb_lock_wait_timeout=120"));
     std::thread invio;
     auto attendi = qScopeGuard([&] {
         altra.reset();
@@ -258,20 +263,21 @@ void TstNVScrittura::scritturaBloccata()
             invio.join();
     });
     const Verdetto v = b.scrittura.scrivi(b.imp, descrizione(bolletta), [&](const NVEsito& e) {
-        const QByteArray istruzione = "INSERT INTO scadenze (descrizione, esito) VALUES (" +
-                                      sqlValore(bolletta).toUtf8() + ", " + sqlValore(e.gettone()).toUtf8() + ")";
+        const QByteArray istruzione = "UPDATE scadenze SET descrizione=" + sqlValore(bolletta).toUtf8() + ", " +
+                                      e.assegnazione().toUtf8() +
+                                      " WHERE scadenzaID=1 AND esito=" + sqlValore(b.scrittura.versione()).toUtf8();
         invio = std::thread([&mittente, istruzione] { mittente.invia(istruzione); });
-        const QByteArray attesa = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" +
-                                  QByteArray::number(mittente.idSessione()) + " AND STATE LIKE '%metadata lock%'";
+        const QByteArray attesa = "SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id=" +
+                                  QByteArray::number(mittente.idSessione()) + " AND trx_state='LOCK WAIT'";
         const bool inAttesa = QTest::qWaitFor([&] { return b.db.valore(attesa) == QLatin1String("1"); }, 30000);
-        return inAttesa ? Invio::ignota(mittente.marcatore()) : Invio::rifiutata();
+        return inAttesa ? Invio::ignota(mittente.marcatore(), "1") : Invio::rifiutata();
     });
     QCOMPARE(v, Verdetto::ignota);
+    QVERIFY(b.scrittura.isSospesa());
     // The same record saved again: still unknown, nothing sent.
-    QCOMPARE(b.nuova(bolletta), Verdetto::ignota);
+    QCOMPARE(b.modifica(bolletta), Verdetto::ignota);
     QCOMPARE(b.invii, 0);
-    // Another record: written on its own once the tables are free; the first
-    // is told unknown while its session waits.
+    // Another record: the first is told unknown while its session waits.
     b.scrittura.nuovoRecord();
     const QList<NVScrittura::Avviso> avvisi = b.scrittura.regola(b.imp);
     QCOMPARE(avvisi.size(), 1);
@@ -281,6 +287,7 @@ void TstNVScrittura::scritturaBloccata()
                      "ha ancora risposto.\nIl programma lo controlla di nuovo alla prossima operazione di questo "
                      "modulo."));
     QVERIFY(b.scrittura.haAltreSospese());
+    // The row is free: the edit is written, and the new record on its own.
     attendi.dismiss();
     altra.reset();
     invio.join();
@@ -290,6 +297,7 @@ void TstNVScrittura::scritturaBloccata()
     QCOMPARE(dopo.first().verdetto, Verdetto::scritta);
     QVERIFY(!b.scrittura.haAltreSospese());
     QCOMPARE(b.quante(bolletta), QString("1"));
+    QCOMPARE(b.quante("Affitto"), QString("0"));
     QCOMPARE(b.quante(assicurazione), QString("1"));
 }
 

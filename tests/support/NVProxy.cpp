@@ -132,6 +132,7 @@ struct NVProxy::Stato {
     std::function<void()> dopo;
     bool persa = false;
     bool uccidere = false;
+    std::function<void(const std::string&)> osservatore;
 
     void accetta();
     int attesa() const;
@@ -139,6 +140,7 @@ struct NVProxy::Stato {
     bool scrivi(Verso& v);
     void dopoSilenzio();
     void cercaFrammento(Coppia& c, size_t giaInCoda);
+    void mostraInviati(const Coppia& c, size_t giaInCoda);
     void dopoConsegna();
     void dopoAssenza();
 };
@@ -211,6 +213,12 @@ void NVProxy::uccidiRisposta(const std::string& frammento)
     stato->uccidere = true;
 }
 
+void NVProxy::osserva(std::function<void(const std::string&)> osservatore)
+{
+    std::lock_guard<std::mutex> g(stato->mutex);
+    stato->osservatore = std::move(osservatore);
+}
+
 bool NVProxy::rispostaPersa() const
 {
     std::lock_guard<std::mutex> g(stato->mutex);
@@ -233,6 +241,22 @@ void NVProxy::Stato::cercaFrammento(Coppia& c, size_t giaInCoda)
             frammento.clear();
             return;
         }
+    }
+}
+
+// The pieces read from the client since `giaInCoda`, to the observer.
+void NVProxy::Stato::mostraInviati(const Coppia& c, size_t giaInCoda)
+{
+    std::function<void(const std::string&)> vede;
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        vede = osservatore;
+    }
+    if (!vede)
+        return;
+    for (size_t i = giaInCoda; i < c.versoServer.coda.size(); ++i) {
+        const std::vector<char>& dati = c.versoServer.coda[i].dati;
+        vede(std::string(dati.begin(), dati.end()));
     }
 }
 
@@ -434,6 +458,7 @@ void NVProxy::ciclo()
             if (!c.orfana) {
                 const size_t inCoda = c.versoServer.coda.size();
                 viva = s.leggi(c.versoServer);
+                s.mostraInviati(c, inCoda);
                 if (!giaMuta)
                     s.cercaFrammento(c, inCoda);
                 viva = viva && s.scrivi(c.versoServer);

@@ -56,6 +56,9 @@ public:
     // killed") and the connection closes: what a workstation sees when a
     // KILL from elsewhere ends its session just as the statement is done.
     void uccidiRisposta(const std::string& frammento);
+    // From now on `osservatore` is shown what the program sends, as it
+    // arrives and before it is forwarded, on the proxy's thread.
+    void osserva(std::function<void(const std::string& inviato)> osservatore);
 
 private:
     struct Stato;

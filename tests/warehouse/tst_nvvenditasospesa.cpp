@@ -1,6 +1,7 @@
 #include "FintoModale.h"
 #include "NVConnessione.h"
 #include "NVDialogBCode.h"
+#include "NVEscape.h"
 #include "NVEsito.h"
 #include "NVFinestra.h"
 #include "NVProxy.h"
@@ -11,8 +12,13 @@
 
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 // A counter sale whose answer never came back, told truly whatever happens
@@ -52,6 +58,40 @@ QString stato(const NVTestDb& db, int chiave)
     return db.valore("SELECT stato FROM articoli WHERE articoloID=" + QByteArray::number(chiave));
 }
 
+// A named pipe that the server reads a file from (LOAD_FILE): the session
+// waits in opening it, where no KILL reaches it, until the pipe is opened
+// at this end too. Opened at the latest when it goes.
+class Fermo
+{
+public:
+    Fermo() : percorso(cartella.filePath("fermo").toLocal8Bit())
+    {
+        creato = cartella.isValid() && mkfifo(percorso.constData(), 0666) == 0;
+    }
+    ~Fermo() { apri(); }
+    bool isCreato() const { return creato; }
+    QByteArray lettura() const
+    {
+        return "SELECT LOAD_FILE(" + sqlValore(QString::fromLocal8Bit(percorso)).toUtf8() + ")";
+    }
+    // Lets the session that waits on it go on; true once one did.
+    void apri()
+    {
+        const int fd = ::open(percorso.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            aperto = true;
+            ::close(fd);
+        }
+    }
+    bool isAperto() const { return aperto; }
+
+private:
+    QTemporaryDir cartella;
+    QByteArray percorso;
+    bool creato = false;
+    std::atomic<bool> aperto{false};
+};
+
 } // namespace
 
 class TstNVVenditaSospesa : public QObject
@@ -63,6 +103,7 @@ private slots:
     void cleanupTestCase();
     void altroPezzoVenduto();
     void riavvioConSessioniAltrui();
+    void cassaTenutaDaSessioneLasciata();
 
 private:
     std::unique_ptr<NVServerPrivato> server;
@@ -169,6 +210,49 @@ void TstNVVenditaSospesa::riavvioConSessioniAltrui()
     // The other workstations' sessions are left alone.
     for (const auto& conn : altrui)
         QVERIFY(conn->invia("SELECT 1"));
+}
+
+// The till is held by a session this workstation left on the server, stuck
+// in a statement it gave up on. The next sale's connection ends it, and the
+// session lets the till go only once it has really ended, which here is
+// held back until the workstation asks whether it has: the till is taken
+// only after that, and the sale goes through.
+void TstNVVenditaSospesa::cassaTenutaDaSessioneLasciata()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.negozio());
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    NVImpostazioni imp = db.impostazioni();
+    imp.serverPort = QByteArray::number(proxy.porta());
+    FintoModale modale;
+    NVFinestra finestra;
+    Fermo fermo;
+    QVERIFY(fermo.isCreato());
+    NVConnessione lasciata;
+    QVERIFY(lasciata.apri(imp, true, 1));
+    const QString cassa = sqlValore(db.nome() + ".venditacassa");
+    QVERIFY(lasciata.invia("SELECT GET_LOCK(" + cassa.toUtf8() + ",0)"));
+    QCOMPARE(lasciata.risultato().primoCampo(), QString("1"));
+    const std::string numero = "'" + std::to_string(lasciata.idSessione()) + "'";
+    std::atomic<bool> uccisa{false};
+    proxy.osserva([&](const std::string& inviato) {
+        if (inviato.find("KILL") != std::string::npos && inviato.find(numero) != std::string::npos)
+            uccisa = true;
+        else if (uccisa && inviato.find(numero) != std::string::npos)
+            fermo.apri();
+    });
+    QVERIFY(!lasciata.invia(fermo.lettura()));
+    QVERIFY(lasciata.isCaduta());
+    QCOMPARE(db.valore("SELECT IS_USED_LOCK(" + cassa.toUtf8() + ")"), QString::number(lasciata.idSessione()));
+    QTest::qWait(500); // the action that gave up on the session is over
+
+    vendi(finestra, modale, 3, true);
+    QCOMPARE(modale.testi().last(), scaricato);
+    QCOMPARE(stato(db, 3), QString("1"));
+    QVERIFY(uccisa);
+    QVERIFY(fermo.isAperto());
 }
 
 QTEST_MAIN(TstNVVenditaSospesa)
