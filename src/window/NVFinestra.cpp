@@ -6,6 +6,7 @@
 #include "NVBolla.h"
 #include "NVCarico.h"
 #include "NVCliente.h"
+#include "NVCursoreOccupato.h"
 #include "NVDialogBCode.h"
 #include "NVDialogBackup.h"
 #include "NVDialogInfo.h"
@@ -30,6 +31,7 @@
 #include "NVScadenza.h"
 #include "NVScarico.h"
 #include "NVServizio.h"
+#include "NVSospese.h"
 #include "NVStampante.h"
 #include "NVStat.h"
 #include "NVTipoArticolo.h"
@@ -81,6 +83,7 @@ NVFinestra::NVFinestra(QWidget* parent) : QMainWindow(parent)
     setWindowState(Qt::WindowMaximized);
     collega();
     riparaFlag();
+    controllaSospese();
     if (!aziendaPresente())
         richiediAzienda();
     controllaScadenze();
@@ -324,6 +327,34 @@ bool NVFinestra::riparaSezione(const QString& suffisso, std::initializer_list<co
     return riuscita || sql->riportaErrore();
 }
 
+// --- writes left unknown ---------------------------------------------------------
+
+// What became of the saves an earlier run left without an answer, told once
+// the server is reached.
+void NVFinestra::controllaSospese()
+{
+    QString testo;
+    {
+        const NVCursoreOccupato occupato;
+        testo = NVSospese::regolaAllAvvio(sql->getImpostazioni());
+    }
+    if (!testo.isEmpty())
+        NVModale::mostra(msgAvviso, testo);
+}
+
+// The saves still without an answer as the program ends: each looked up and
+// told; one still unknown is kept for the next start.
+void NVFinestra::regolaSospese()
+{
+    QString testo;
+    {
+        const NVCursoreOccupato occupato;
+        testo = NVSospese::regolaAllUscita(sql->getImpostazioni());
+    }
+    if (!testo.isEmpty())
+        NVModale::mostra(msgAvviso, testo);
+}
+
 // --- first run ----------------------------------------------------------------
 
 bool NVFinestra::aziendaPresente()
@@ -440,16 +471,24 @@ void NVFinestra::resizeEvent(QResizeEvent* evento)
 
 void NVFinestra::closeEvent(QCloseEvent* evento)
 {
-    if (avviato && NVModale::mostra(msgScegli, tr("Vuoi veramente uscire dal programma?")) != QMessageBox::Yes)
-        evento->ignore();
-    else
+    if (!avviato) {
         evento->accept();
+        return;
+    }
+    if (NVModale::mostra(msgScegli, tr("Vuoi veramente uscire dal programma?")) != QMessageBox::Yes) {
+        evento->ignore();
+        return;
+    }
+    regolaSospese();
+    evento->accept();
 }
 
 // Ends the event loop without closing the window, so the question is asked
 // once.
 void NVFinestra::Esci()
 {
-    if (NVModale::mostra(msgScegli, tr("Vuoi veramente uscire dal programma?")) == QMessageBox::Yes)
-        QCoreApplication::exit(0);
+    if (NVModale::mostra(msgScegli, tr("Vuoi veramente uscire dal programma?")) != QMessageBox::Yes)
+        return;
+    regolaSospese();
+    QCoreApplication::exit(0);
 }

@@ -208,6 +208,8 @@ private:
     void collega();
     void collegaAnagrafiche();
     void riparaFlag();
+    void controllaSospese();
+    void regolaSospese();
     bool riparaSezione(const QString& suffisso, std::initializer_list<const char*> istruzioni);
     void segnaPagata(const QString& id);
     bool prendiSezione(std::initializer_list<const char*> suffissi, const QString& rifiuto);
