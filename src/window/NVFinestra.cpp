@@ -83,7 +83,7 @@ NVFinestra::NVFinestra(QWidget* parent) : QMainWindow(parent)
     setWindowState(Qt::WindowMaximized);
     collega();
     riparaFlag();
-    controllaSospese();
+    mostraSospese(NVSospese::regolaAllAvvio);
     if (!aziendaPresente())
         richiediAzienda();
     controllaScadenze();
@@ -329,27 +329,16 @@ bool NVFinestra::riparaSezione(const QString& suffisso, std::initializer_list<co
 
 // --- writes left unknown ---------------------------------------------------------
 
-// What became of the saves an earlier run left without an answer, told once
-// the server is reached.
-void NVFinestra::controllaSospese()
+// The saves without an answer: at start those an earlier run kept, told
+// once the server is reached; at exit those still pending, each looked up
+// and told, one still unknown kept for the next start. The look-ups run
+// under the busy cursor; their outcome is told in one box.
+void NVFinestra::mostraSospese(QString (*regola)(const NVImpostazioni& imp))
 {
     QString testo;
     {
         const NVCursoreOccupato occupato;
-        testo = NVSospese::regolaAllAvvio(sql->getImpostazioni());
-    }
-    if (!testo.isEmpty())
-        NVModale::mostra(msgAvviso, testo);
-}
-
-// The saves still without an answer as the program ends: each looked up and
-// told; one still unknown is kept for the next start.
-void NVFinestra::regolaSospese()
-{
-    QString testo;
-    {
-        const NVCursoreOccupato occupato;
-        testo = NVSospese::regolaAllUscita(sql->getImpostazioni());
+        testo = regola(sql->getImpostazioni());
     }
     if (!testo.isEmpty())
         NVModale::mostra(msgAvviso, testo);
@@ -479,7 +468,7 @@ void NVFinestra::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
-    regolaSospese();
+    mostraSospese(NVSospese::regolaAllUscita);
     evento->accept();
 }
 
@@ -489,6 +478,6 @@ void NVFinestra::Esci()
 {
     if (NVModale::mostra(msgScegli, tr("Vuoi veramente uscire dal programma?")) != QMessageBox::Yes)
         return;
-    regolaSospese();
+    mostraSospese(NVSospese::regolaAllUscita);
     QCoreApplication::exit(0);
 }

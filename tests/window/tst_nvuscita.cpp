@@ -55,13 +55,16 @@ private slots:
 void TstNVUscita::fatturaSospesa_data()
 {
     QTest::addColumn<bool>("muto");
-    QTest::newRow("server answers at exit") << false;
-    QTest::newRow("server silent at exit, answers at the next start") << true;
+    QTest::addColumn<bool>("chiusa");
+    QTest::newRow("&Esci, server answers at exit") << false << false;
+    QTest::newRow("window closed, server answers at exit") << false << true;
+    QTest::newRow("&Esci, server silent at exit, answers at the next start") << true << false;
 }
 
 void TstNVUscita::fatturaSospesa()
 {
     QFETCH(bool, muto);
+    QFETCH(bool, chiusa);
     NVTestDb db;
     db.installaFile();
     QVERIFY(db.negozio());
@@ -84,7 +87,10 @@ void TstNVUscita::fatturaSospesa()
         proxy.silenzia();
     modale.svuota();
     modale.rispondi(QMessageBox::Yes);
-    p->finestra.Esci();
+    if (chiusa)
+        p->finestra.close();
+    else
+        p->finestra.Esci();
     const QString detto =
         muto ? QString(fattura +
                        ": non si sa ancora se è stata salvata, il server non ha risposto in tempo.\nPer saperlo "
@@ -94,6 +100,7 @@ void TstNVUscita::fatturaSospesa()
     QCOMPARE(modale.testi(), QStringList({domandaUscita, uscita + detto}));
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
     QCOMPARE(modale.ultimo().icona, QMessageBox::Warning);
+    QCOMPARE(p->finestra.isVisible(), !chiusa);
     const QList<NVScrittura::Sospesa> kept = conservate(db, proxy.porta());
     QCOMPARE(kept.size(), muto ? 1 : 0);
     if (muto) {
