@@ -2,6 +2,7 @@
 
 #include "NVConnessione.h"
 #include "NVEscape.h"
+#include "NVSospese.h"
 
 #include <QCoreApplication>
 
@@ -43,6 +44,11 @@ NVScrittura::Invio NVScrittura::Invio::ignota(const QByteArray& marcatore, const
 NVScrittura::NVScrittura(const QString& tabella, const QString& colonnaChiave)
     : tabella(tabella), colonnaChiave(colonnaChiave)
 {
+}
+
+NVScrittura::~NVScrittura()
+{
+    NVSospese::consegna(sospese());
 }
 
 void NVScrittura::nuovoRecord(const QString& chiave, const QString& versione)
@@ -143,10 +149,18 @@ void NVScrittura::scrittaCon(const QString& gettone, const QString& chiave)
     scritta = chiaveNota(chiave) ? chiave : chiaveRecord;
 }
 
+NVScrittura::Verdetto NVScrittura::verifica(const NVImpostazioni& imp, const Sospesa& s, QString& trovata)
+{
+    const Verdetto v = esitoSulServer(imp, s, trovata);
+    if (v == Verdetto::scritta || v == Verdetto::nonScritta)
+        NVSospese::dimentica(s.gettone);
+    return v;
+}
+
 // The session first, then the row: a session found gone had ended before
 // the row was read, so what the row says is final. A write sent on no
 // known session is never taken as not written.
-NVScrittura::Verdetto NVScrittura::verifica(const NVImpostazioni& imp, const Sospesa& s, QString& trovata)
+NVScrittura::Verdetto NVScrittura::esitoSulServer(const NVImpostazioni& imp, const Sospesa& s, QString& trovata)
 {
     NVConnessione conn;
     if (!conn.apriNellAzione(imp))

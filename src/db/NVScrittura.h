@@ -2,6 +2,7 @@
 
 #include "NVEsito.h"
 #include "NVImpostazioni.h"
+#include "NVTitolareSospese.h"
 
 #include <QByteArray>
 #include <QList>
@@ -54,7 +55,10 @@
 //
 // The callback is called only when nothing of the record is pending, or
 // what was pending is found not written; never while it is unknown.
-class NVScrittura
+//
+// Its pending writes are listed in the program's own list (NVSospese) while
+// it lives, and handed over to it when it goes: they are settled at exit.
+class NVScrittura : public NVTitolareSospese
 {
 public:
     enum class Verdetto { scritta, giaScritta, nonScritta, ignota, rifiutata };
@@ -106,6 +110,9 @@ public:
     using Scrittore = std::function<Invio(const NVEsito& esito)>;
 
     NVScrittura(const QString& tabella, const QString& colonnaChiave);
+    NVScrittura(const NVScrittura&) = default;
+    NVScrittura& operator=(const NVScrittura&) = default;
+    ~NVScrittura();
 
     // The form shows another record: `chiave` empty for a new one, else the
     // loaded row's key and `versione` the token it carries. A write pending
@@ -141,7 +148,8 @@ public:
     QList<Sospesa> sospese() const;
 
     // The outcome of `s` read on the server: scritta (`trovata` then holds
-    // the row's key), nonScritta or ignota.
+    // the row's key), nonScritta or ignota. Once known, the program's list
+    // of pending writes forgets it (NVSospese).
     static Verdetto verifica(const NVImpostazioni& imp, const Sospesa& s, QString& trovata);
 
     // What the user reads of the shown record's write found not done or
@@ -158,6 +166,7 @@ public:
     static QString messaggioAncoraIgnota(const Descrizione& descrizione);
 
 private:
+    static Verdetto esitoSulServer(const NVImpostazioni& imp, const Sospesa& s, QString& trovata);
     Verdetto dopoInvio(const NVImpostazioni& imp, const NVEsito& esito, const Invio& invio,
                        const Descrizione& descrizione);
     void scrittaCon(const QString& gettone, const QString& chiave);

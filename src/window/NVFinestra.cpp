@@ -6,6 +6,7 @@
 #include "NVBolla.h"
 #include "NVCarico.h"
 #include "NVCliente.h"
+#include "NVCursoreOccupato.h"
 #include "NVDialogBCode.h"
 #include "NVDialogBackup.h"
 #include "NVDialogInfo.h"
@@ -30,6 +31,7 @@
 #include "NVScadenza.h"
 #include "NVScarico.h"
 #include "NVServizio.h"
+#include "NVSospese.h"
 #include "NVStampante.h"
 #include "NVStat.h"
 #include "NVTipoArticolo.h"
@@ -81,6 +83,7 @@ NVFinestra::NVFinestra(QWidget* parent) : QMainWindow(parent)
     setWindowState(Qt::WindowMaximized);
     collega();
     riparaFlag();
+    mostraSospese(NVSospese::regolaAllAvvio);
     if (!aziendaPresente())
         richiediAzienda();
     controllaScadenze();
@@ -324,6 +327,23 @@ bool NVFinestra::riparaSezione(const QString& suffisso, std::initializer_list<co
     return riuscita || sql->riportaErrore();
 }
 
+// --- writes left unknown ---------------------------------------------------------
+
+// The saves without an answer: at start those an earlier run kept, told
+// once the server is reached; at exit those still pending, each looked up
+// and told, one still unknown kept for the next start. The look-ups run
+// under the busy cursor; their outcome is told in one box.
+void NVFinestra::mostraSospese(QString (*regola)(const NVImpostazioni& imp))
+{
+    QString testo;
+    {
+        const NVCursoreOccupato occupato;
+        testo = regola(sql->getImpostazioni());
+    }
+    if (!testo.isEmpty())
+        NVModale::mostra(msgAvviso, testo);
+}
+
 // --- first run ----------------------------------------------------------------
 
 bool NVFinestra::aziendaPresente()
@@ -440,16 +460,24 @@ void NVFinestra::resizeEvent(QResizeEvent* evento)
 
 void NVFinestra::closeEvent(QCloseEvent* evento)
 {
-    if (avviato && NVModale::mostra(msgScegli, tr("Vuoi veramente uscire dal programma?")) != QMessageBox::Yes)
-        evento->ignore();
-    else
+    if (!avviato) {
         evento->accept();
+        return;
+    }
+    if (NVModale::mostra(msgScegli, tr("Vuoi veramente uscire dal programma?")) != QMessageBox::Yes) {
+        evento->ignore();
+        return;
+    }
+    mostraSospese(NVSospese::regolaAllUscita);
+    evento->accept();
 }
 
 // Ends the event loop without closing the window, so the question is asked
 // once.
 void NVFinestra::Esci()
 {
-    if (NVModale::mostra(msgScegli, tr("Vuoi veramente uscire dal programma?")) == QMessageBox::Yes)
-        QCoreApplication::exit(0);
+    if (NVModale::mostra(msgScegli, tr("Vuoi veramente uscire dal programma?")) != QMessageBox::Yes)
+        return;
+    mostraSospese(NVSospese::regolaAllUscita);
+    QCoreApplication::exit(0);
 }

@@ -27,6 +27,7 @@ class NVGrigliaOpt;
 class NVGrigliaSca;
 class NVGrigliaSer;
 class NVGrigliaTipoArt;
+struct NVImpostazioni;
 class NVMainMenu;
 class NVModuloDocumento;
 class NVOption;
@@ -208,6 +209,7 @@ private:
     void collega();
     void collegaAnagrafiche();
     void riparaFlag();
+    void mostraSospese(QString (*regola)(const NVImpostazioni& imp));
     bool riparaSezione(const QString& suffisso, std::initializer_list<const char*> istruzioni);
     void segnaPagata(const QString& id);
     bool prendiSezione(std::initializer_list<const char*> suffissi, const QString& rifiuto);

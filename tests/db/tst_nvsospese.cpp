@@ -1,0 +1,357 @@
+#include "NVConnessione.h"
+#include "NVEsito.h"
+#include "NVFileCondiviso.h"
+#include "NVLimiteFile.h"
+#include "NVScrittura.h"
+#include "NVSospese.h"
+#include "NVSospeseConservate.h"
+#include "NVTestDb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <cstdio>
+
+// The writes left without an answer: the program's own list of them, each
+// form's as long as it lives and after, and the file that keeps those still
+// unknown at exit for the next start. Instances sharing the file are real
+// processes: this test run again with an instance's argument.
+class TstNVSospese : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void entriesRoundTrip_data();
+    void entriesRoundTrip();
+    void otherDatabasesAndUnreadableLinesKept();
+    void failedRewriteKeepsThePreviousFile_data();
+    void failedRewriteKeepsThePreviousFile();
+    void instancesAtOnceLoseNoEntry();
+    void formsWritesListedOnce();
+    void exitThenStart_data();
+    void exitThenStart();
+};
+
+namespace {
+
+const char* const comandoIstanza = "--istanza-sospese";
+constexpr int vociPerIstanza = 150;
+
+NVImpostazioni impostazioni(const QByteArray& db)
+{
+    NVImpostazioni imp;
+    imp.serverAddr = "srv";
+    imp.serverPort = "3306";
+    imp.dbName = db;
+    return imp;
+}
+
+NVScrittura::Sospesa sospesa(const QString& gettone, const QString& testo = QStringLiteral("La scadenza «Luce»"))
+{
+    return {QStringLiteral("scadenze"),
+            QStringLiteral("scadenzaID"),
+            gettone,
+            "norvel.marca",
+            QString(),
+            QString(),
+            {testo, true}};
+}
+
+QStringList gettoni(const QList<NVScrittura::Sospesa>& sospese)
+{
+    QStringList g;
+    for (const NVScrittura::Sospesa& s : sospese)
+        g << s.gettone;
+    return g;
+}
+
+QStringList ordinati(QStringList lista)
+{
+    lista.sort();
+    return lista;
+}
+
+QByteArray contenuto()
+{
+    QFile file(QString::fromLatin1(NVSospeseConservate::nomeFile));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An instance's work: adds its entries one by one and, every third one,
+// takes out all of its database's, printing each token taken.
+int istanza(const QByteArray& db)
+{
+    const NVImpostazioni imp = impostazioni(db);
+    for (int i = 0; i < vociPerIstanza; ++i) {
+        if (!NVSospeseConservate::aggiungi(imp, {sospesa(QString::fromLatin1(db) + '-' + QString::number(i))}))
+            return 1;
+        if (i % 3 != 2)
+            continue;
+        const QStringList presi = gettoni(NVSospeseConservate::leggi(imp));
+        if (!NVSospeseConservate::togli(presi))
+            return 1;
+        for (const QString& g : presi)
+            std::printf("%s\n", qPrintable(g));
+    }
+    return 0;
+}
+
+// A write left pending on `scrittura`: its callback tells that the answer
+// was lost on the session of `altra`, which is still there, so the look-up
+// cannot tell.
+void lasciaSospesa(NVScrittura& scrittura, const NVImpostazioni& imp, const NVConnessione& altra, const QString& testo,
+                   QString& gettone)
+{
+    const NVScrittura::Verdetto v = scrittura.scrivi(imp, {testo, true}, [&](const NVEsito& esito) {
+        gettone = esito.gettone();
+        return NVScrittura::Invio::ignota(altra.marcatore());
+    });
+    QCOMPARE(v, NVScrittura::Verdetto::ignota);
+}
+
+} // namespace
+
+void TstNVSospese::entriesRoundTrip_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("chiave");
+    QTest::newRow("plain") << "La scadenza «Luce» del 15/12/2026"
+                           << "12";
+    QTest::newRow("spaces and separators") << "  Il cliente «Rossi  & figli» | a b  "
+                                           << "";
+    QTest::newRow("lines") << "Riga uno\nRiga due\r\nRiga tre\n"
+                           << "0";
+    QTest::newRow("percent signs") << "Sconto 10% %20 %zz %"
+                                   << "7";
+    QTest::newRow("quotes and backslashes") << "L'azienda \"D'Amico\" \\n \\' `x`"
+                                            << "3";
+    QTest::newRow("non-Latin") << "Il fornitore «Ελληνικά 日本 😀 ß»"
+                               << "9";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+// Every field comes back as it went, one line each, whatever its text.
+void TstNVSospese::entriesRoundTrip()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, chiave);
+    NVTestDb db(false);
+    const NVImpostazioni imp = impostazioni("negozio");
+    const NVScrittura::Sospesa prima{"fatture", "fatturaID",  "gettone 1%",  "norvel.ab\ncd",
+                                     chiave,    "versione x", {testo, false}};
+    const NVScrittura::Sospesa seconda = sospesa(QStringLiteral("g2"), testo + QStringLiteral("\n"));
+    QVERIFY(NVSospeseConservate::aggiungi(imp, {prima}));
+    QVERIFY(NVSospeseConservate::aggiungi(imp, {seconda}));
+    QCOMPARE(contenuto().count('\n'), 2);
+    const QList<NVScrittura::Sospesa> lette = NVSospeseConservate::leggi(imp);
+    QCOMPARE(lette.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const NVScrittura::Sospesa& attesa = i == 0 ? prima : seconda;
+        const NVScrittura::Sospesa& letta = lette[i];
+        QCOMPARE(letta.tabella, attesa.tabella);
+        QCOMPARE(letta.colonnaChiave, attesa.colonnaChiave);
+        QCOMPARE(letta.gettone, attesa.gettone);
+        QCOMPARE(letta.marcatore, attesa.marcatore);
+        QCOMPARE(letta.chiave, attesa.chiave);
+        QCOMPARE(letta.versione, attesa.versione);
+        QCOMPARE(letta.descrizione.testo, attesa.descrizione.testo);
+        QCOMPARE(letta.descrizione.femminile, attesa.descrizione.femminile);
+    }
+}
+
+// The writes of another database or server are neither read nor taken
+// out with this one's; a line this version cannot read stays as it is; the
+// last write taken out removes the file.
+void TstNVSospese::otherDatabasesAndUnreadableLinesKept()
+{
+    NVTestDb db(false);
+    NVImpostazioni altroServer = impostazioni("negozio");
+    altroServer.serverPort = "3307";
+    QVERIFY(NVSospeseConservate::aggiungi(impostazioni("negozio"), {sospesa("a1"), sospesa("a2")}));
+    QVERIFY(NVSospeseConservate::aggiungi(impostazioni("magazzino"), {sospesa("b1")}));
+    QVERIFY(NVSospeseConservate::aggiungi(altroServer, {sospesa("c1")}));
+    {
+        NVFileCondiviso file(QString::fromLatin1(NVSospeseConservate::nomeFile));
+        QVERIFY(file.blocca());
+        QVERIFY(file.scrivi(file.leggi() + "una riga di un'altra versione\n"));
+    }
+    QCOMPARE(gettoni(NVSospeseConservate::leggi(impostazioni("negozio"))), QStringList({"a1", "a2"}));
+    QCOMPARE(gettoni(NVSospeseConservate::leggi(impostazioni("magazzino"))), QStringList({"b1"}));
+    QCOMPARE(gettoni(NVSospeseConservate::leggi(altroServer)), QStringList({"c1"}));
+    QVERIFY(NVSospeseConservate::togli({"a2", "b1", "nessuno"}));
+    QCOMPARE(gettoni(NVSospeseConservate::leggi(impostazioni("negozio"))), QStringList({"a1"}));
+    QCOMPARE(gettoni(NVSospeseConservate::leggi(impostazioni("magazzino"))), QStringList());
+    QCOMPARE(gettoni(NVSospeseConservate::leggi(altroServer)), QStringList({"c1"}));
+    QVERIFY(contenuto().endsWith("una riga di un'altra versione\n"));
+    QVERIFY(NVSospeseConservate::togli({"a1", "c1"}));
+    QCOMPARE(contenuto(), QByteArray("una riga di un'altra versione\n"));
+}
+
+// A rewrite that cannot be written whole (here the file-size limit) leaves
+// the file as it was, says so in the log, and the caller is told.
+void TstNVSospese::failedRewriteKeepsThePreviousFile_data()
+{
+    QTest::addColumn<bool>("aggiunta");
+    QTest::newRow("write added") << true;
+    QTest::newRow("writes taken out") << false;
+}
+
+void TstNVSospese::failedRewriteKeepsThePreviousFile()
+{
+    QFETCH(bool, aggiunta);
+    NVTestDb db(false);
+    constexpr int limite = 512;
+    QList<NVScrittura::Sospesa> molte;
+    for (int i = 0; i < 12; ++i)
+        molte << sospesa(QStringLiteral("gettone-%1").arg(i), QString(20, QChar(u'è')));
+    QVERIFY(NVSospeseConservate::aggiungi(impostazioni("negozio"), molte));
+    const QByteArray prima = contenuto();
+    QVERIFY(prima.size() > limite);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("scritture_sospese.txt non aggiornato"));
+    {
+        const NVLimiteFile limitato(limite);
+        if (aggiunta)
+            QVERIFY(!NVSospeseConservate::aggiungi(impostazioni("negozio"), {sospesa("nuova")}));
+        else
+            QVERIFY(!NVSospeseConservate::togli({"gettone-3"}));
+    }
+    QCOMPARE(contenuto(), prima);
+    // Nothing half-written is left beside it (config.cfg is the test's).
+    QCOMPARE(QDir().entryList(QDir::Files).size(), 2);
+}
+
+// Two instances add and take out writes at once in the same directory:
+// every write added is either taken out exactly once or still in the file.
+void TstNVSospese::instancesAtOnceLoseNoEntry()
+{
+    NVTestDb db(false);
+    const QList<QByteArray> basi{"primo", "secondo"};
+    QList<QProcess*> istanze;
+    for (const QByteArray& b : basi) {
+        auto* p = new QProcess(this);
+        p->setWorkingDirectory(QDir::currentPath());
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QString::fromLatin1(comandoIstanza), QString::fromLatin1(b)});
+        istanze << p;
+    }
+    for (int i = 0; i < istanze.size(); ++i) {
+        QVERIFY(istanze[i]->waitForFinished(120000));
+        QCOMPARE(istanze[i]->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(istanze[i]->exitCode(), 0);
+        QStringList visti = QString::fromLatin1(istanze[i]->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        visti << gettoni(NVSospeseConservate::leggi(impostazioni(basi[i])));
+        QStringList attesi;
+        for (int v = 0; v < vociPerIstanza; ++v)
+            attesi << QString::fromLatin1(basi[i]) + '-' + QString::number(v);
+        visti.sort();
+        attesi.sort();
+        QCOMPARE(visti, attesi);
+    }
+}
+
+// A form's pending write is listed once, however often the form's writer is
+// copied; it stays listed when the writer goes or is assigned over, and is
+// forgotten once its outcome is found.
+void TstNVSospese::formsWritesListedOnce()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const NVImpostazioni imp = db.impostazioni();
+    auto altra = db.altraPostazione();
+    QString primo;
+    QString secondo;
+    {
+        NVScrittura scrittura(QStringLiteral("scadenze"), QStringLiteral("scadenzaID"));
+        scrittura.nuovoRecord();
+        lasciaSospesa(scrittura, imp, *altra, QStringLiteral("La scadenza «Luce»"), primo);
+        const NVScrittura copia = scrittura;
+        QVERIFY(gettoni(NVSospese::tutte()).count(primo) == 1);
+        NVScrittura altraForma(QStringLiteral("scadenze"), QStringLiteral("scadenzaID"));
+        altraForma.nuovoRecord();
+        lasciaSospesa(altraForma, imp, *altra, QStringLiteral("La scadenza «Gas»"), secondo);
+        altraForma = NVScrittura(QStringLiteral("clienti"), QStringLiteral("clienteID"));
+        QVERIFY(!altraForma.isSospesa());
+        QCOMPARE(ordinati(gettoni(NVSospese::tutte())), ordinati({primo, secondo}));
+    }
+    QCOMPARE(ordinati(gettoni(NVSospese::tutte())), ordinati({primo, secondo}));
+    // The sending session ends without the row: known not written.
+    altra.reset();
+    QString trovata;
+    QTRY_COMPARE(NVScrittura::verifica(imp, sospesa(primo), trovata), NVScrittura::Verdetto::nonScritta);
+    QCOMPARE(gettoni(NVSospese::tutte()), QStringList({secondo}));
+    QCOMPARE(NVScrittura::verifica(imp, sospesa(secondo), trovata), NVScrittura::Verdetto::nonScritta);
+    QCOMPARE(NVSospese::tutte().size(), 0);
+}
+
+void TstNVSospese::exitThenStart_data()
+{
+    QTest::addColumn<bool>("scritta");
+    QTest::newRow("found written at start") << true;
+    QTest::newRow("found not written at start") << false;
+}
+
+// At exit a write whose session is still there is told unknown, with where
+// to look, and kept; at the next start, once that session is gone, it is
+// told by name and taken out of the file.
+void TstNVSospese::exitThenStart()
+{
+    QFETCH(bool, scritta);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const NVImpostazioni imp = db.impostazioni();
+    auto altra = db.altraPostazione();
+    QString gettone;
+    NVScrittura scrittura(QStringLiteral("scadenze"), QStringLiteral("scadenzaID"));
+    scrittura.nuovoRecord();
+    lasciaSospesa(scrittura, imp, *altra, QStringLiteral("La scadenza «Luce» del 15/12/2026"), gettone);
+    const NVScrittura::Sospesa s = scrittura.sospese().value(0);
+    QCOMPARE(s.gettone, gettone);
+
+    QCOMPARE(NVSospese::regolaAllUscita(imp),
+             "Prima dell'uscita il programma ha controllato i salvataggi rimasti senza risposta del server.\n\n"
+             "La scadenza «Luce» del 15/12/2026: non si sa ancora se è stata salvata, il server non ha risposto in "
+             "tempo.\nPer saperlo apri l'elenco delle scadenze (Visualizza → Scadenze) e guarda se c'è, con i dati "
+             "che avevi scritto. Il programma lo controlla di nuovo al prossimo avvio.");
+    QCOMPARE(gettoni(NVSospeseConservate::leggi(imp)), QStringList({gettone}));
+    // This run tells it no more: the file holds it now.
+    QCOMPARE(NVSospese::tutte().size(), 0);
+    QCOMPARE(NVSospese::regolaAllUscita(imp), QString());
+
+    // A start while the sending session is still there: still unknown, kept.
+    QCOMPARE(NVSospese::regolaAllAvvio(imp),
+             "All'ultima uscita dal programma alcuni salvataggi erano rimasti senza risposta del server. Ecco cosa "
+             "risulta ora.\n\n" +
+                 NVSospese::messaggioIgnota(s));
+    QCOMPARE(gettoni(NVSospeseConservate::leggi(imp)), QStringList({gettone}));
+
+    if (scritta)
+        QVERIFY(db.esegui("INSERT INTO scadenze (descrizione, esito) VALUES ('Luce', '" + gettone.toLatin1() + "')"));
+    const QString id = altra->idSessione() ? QString::number(altra->idSessione()) : QString();
+    altra.reset();
+    QTRY_COMPARE(db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + id.toLatin1()),
+                 QString("0"));
+    QCOMPARE(
+        NVSospese::regolaAllAvvio(imp),
+        "All'ultima uscita dal programma alcuni salvataggi erano rimasti senza risposta del server. Ecco cosa "
+        "risulta ora.\n\n" +
+            (scritta ? NVScrittura::messaggioSalvata(s.descrizione) : NVScrittura::messaggioNonSalvata(s.descrizione)));
+    QVERIFY(!QFile::exists(QString::fromLatin1(NVSospeseConservate::nomeFile)));
+    QCOMPARE(NVSospese::regolaAllAvvio(imp), QString());
+}
+
+int main(int argc, char* argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], comandoIstanza) == 0)
+        return istanza(QByteArray(argv[2]));
+    QCoreApplication app(argc, argv);
+    TstNVSospese test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_nvsospese.moc"
