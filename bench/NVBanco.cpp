@@ -29,12 +29,16 @@ struct Conto {
     int fatte = 0;
     int fallite = 0;
     double massimo = 0;
+    double totale = 0;
     std::map<QString, int> messaggi;
+
+    double media() const { return fatte > 0 ? totale / fatte : 0; }
 
     void aggiungi(const NVBanco::Azione& a)
     {
         ++fatte;
         massimo = std::max(massimo, a.ms);
+        totale += a.ms;
         if (a.errore.isEmpty())
             return;
         ++fallite;
@@ -167,10 +171,11 @@ void NVBanco::stampa(const char* chi, const std::vector<Azione>& azioni, qint64 
     for (const Azione& azione : azioni)
         if (azione.inizio >= da && azione.inizio < a)
             (azione.fattura ? fatture : vendite).aggiungi(azione);
-    std::printf("    %s: %d sales (%d failed, longest %.0f ms), %d invoice saves (%d failed, longest %.0f ms); "
-                "%lld of each due\n",
-                chi, vendite.fatte, vendite.fallite, vendite.massimo, fatture.fatte, fatture.fallite, fatture.massimo,
-                (a - da) / (2 * passo));
+    std::printf(
+        "    %s: %d sales (%d failed, mean %.0f ms, longest %.0f ms), %d invoice saves (%d failed, mean %.0f ms, "
+        "longest %.0f ms); %lld of each due\n",
+        chi, vendite.fatte, vendite.fallite, vendite.media(), vendite.massimo, fatture.fatte, fatture.fallite,
+        fatture.media(), fatture.massimo, (a - da) / (2 * passo));
     stampaMessaggi(vendite);
     stampaMessaggi(fatture);
 }

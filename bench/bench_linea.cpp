@@ -42,6 +42,9 @@
 
 namespace {
 
+constexpr int pezziInVendita = 200;
+constexpr int lavoroSullaLinea = 6000; // ms
+
 qint64 adesso()
 {
     return QDateTime::currentMSecsSinceEpoch();
@@ -121,8 +124,9 @@ Dump dumpCompresso(const NVImpostazioni& link, const NVImpostazioni& diretto, co
     if (!opzioni.open() || opzioni.write(NVBackup::opzioni(link.userPwd)) < 0 || !opzioni.flush())
         return d;
     QStringList argomenti = NVBackup::argomenti(link, opzioni.fileName(), file);
-    if (!argomenti.contains(QStringLiteral("--compress")))
-        argomenti.insert(argomenti.size() - 1, QStringLiteral("--compress"));
+    const qsizetype semplice = argomenti.indexOf(QStringLiteral("--skip-compress"));
+    if (semplice >= 0)
+        argomenti[semplice] = QStringLiteral("--compress");
     QProcess strumento;
     strumento.setProcessChannelMode(QProcess::ForwardedChannels);
     Osservatore osservatore(diretto);
@@ -143,10 +147,21 @@ Dump dumpCompresso(const NVImpostazioni& link, const NVImpostazioni& diretto, co
 struct Lista {
     Tratto vista;
     double grezza = 0; // ms
+    Tratto banco;
+    std::vector<NVBanco::Azione> azioni; // of the workstation on the line
 };
 
+// Lets the event loop run for `ms` milliseconds.
+void attendi(int ms)
+{
+    QEventLoop ciclo;
+    QTimer::singleShot(ms, &ciclo, &QEventLoop::quit);
+    ciclo.exec();
+}
+
 // The listing into the view of a workstation whose config.cfg, in
-// `cartella`, names `link`; then the client library's.
+// `cartella`, names `link`, then that workstation's own sales and invoice
+// saves for a few seconds; then the client library's listing.
 Lista lista(const QString& cartella, const NVImpostazioni& link, bool compressa)
 {
     Lista l;
@@ -159,6 +174,13 @@ Lista lista(const QString& cartella, const NVImpostazioni& link, bool compressa)
         l.vista.da = adesso();
         NVBench::listaVista(scarico);
         l.vista.a = adesso();
+        NVBanco banco(*finestra, NVBanco::pezzi(link, pezziInVendita, 0), 0);
+        l.banco.da = adesso();
+        banco.avvia();
+        attendi(lavoroSullaLinea);
+        banco.ferma();
+        l.banco.a = adesso();
+        l.azioni = banco.azioni();
     }
     QDir::setCurrent(qui);
     l.grezza = NVBench::listaGrezza(link, NVBench::istruzioneLista().toUtf8(), compressa);
@@ -180,6 +202,8 @@ void stampaLista(const char* nome, const Lista& l, const std::vector<NVBanco::Az
                 vista / l.grezza);
     std::printf("   while the view read:\n");
     NVBanco::stampa("another workstation", altre, l.vista.da, l.vista.a);
+    std::printf("   then, for %.0f s:\n", l.banco.secondi());
+    NVBanco::stampa("this workstation, on the line", l.azioni, l.banco.da, l.banco.a);
 }
 
 } // namespace
