@@ -90,6 +90,57 @@ extern "C" ssize_t write(int fd, const void* dati, size_t n)
     return vera(fd, dati, n);
 }
 
+namespace {
+
+// When the backup started, when its copy into the slow folder did, and when
+// it ended (ms since the epoch).
+struct Copia {
+    qint64 inizio = 0;
+    qint64 copia = 0;
+    qint64 fine = 0;
+    double mb = 0;
+    bool riuscita = false;
+};
+
+// The backup into the slow folder, the counter at work meanwhile.
+Copia copiaLenta(const NVImpostazioni& imp, double mbs, NVBanco& banco)
+{
+    const QString cartella = QDir::current().filePath(QStringLiteral("copie-lente"));
+    QDir().mkpath(cartella);
+    lenta.percorso = QFile::encodeName(QFileInfo(cartella).canonicalFilePath() + QLatin1Char('/'));
+    lenta.byteAlSecondo = mbs * 1e6;
+    const QString file = cartella + QStringLiteral("/bak.sql");
+    Copia c;
+    banco.avvia();
+    c.inizio = QDateTime::currentMSecsSinceEpoch();
+    c.riuscita = NVBackup::dump(NVBackup::trovaStrumento(QString()), imp, file).riuscito();
+    c.fine = QDateTime::currentMSecsSinceEpoch();
+    banco.ferma();
+    c.copia = lenta.primaScrittura ? lenta.primaScrittura.load() : c.fine;
+    c.mb = static_cast<double>(QFileInfo(file).size()) / 1e6;
+    QFile::remove(file);
+    return c;
+}
+
+void stampa(const Copia& c, double mbs, const std::vector<NVBanco::Azione>& qui,
+            const std::vector<NVBanco::Azione>& altre)
+{
+    std::printf("backup of %.0f MB to a folder that takes %.0f MB/s: dump %.1f s, copy %.1f s (%s)\n", c.mb, mbs,
+                static_cast<double>(c.copia - c.inizio) / 1000, static_cast<double>(c.fine - c.copia) / 1000,
+                c.riuscita ? "done" : "FAILED");
+    if (!lenta.primaScrittura)
+        std::printf("  the slow folder saw no write\n");
+    const std::pair<const char*, std::pair<qint64, qint64>> fasi[] = {{"dump", {c.inizio, c.copia}},
+                                                                      {"copy", {c.copia, c.fine}}};
+    for (const auto& [nome, tempi] : fasi) {
+        std::printf("  during the %s:\n", nome);
+        NVBanco::stampa("this workstation", qui, tempi.first, tempi.second);
+        NVBanco::stampa("another workstation", altre, tempi.first, tempi.second);
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -112,32 +163,7 @@ int main(int argc, char** argv)
         return 1;
     }
     NVBanco banco(finestra, NVBanco::pezzi(imp, pezziInVendita, 0), 0);
-
-    const QString cartella = QDir::current().filePath(QStringLiteral("copie-lente"));
-    QDir().mkpath(cartella);
-    lenta.percorso = QFile::encodeName(QFileInfo(cartella).canonicalFilePath() + QLatin1Char('/'));
-    lenta.byteAlSecondo = mbs * 1e6;
-    const QString file = cartella + QStringLiteral("/bak.sql");
-    banco.avvia();
-    const qint64 inizio = QDateTime::currentMSecsSinceEpoch();
-    const NVBackup::Esito esito = NVBackup::dump(NVBackup::trovaStrumento(QString()), imp, file);
-    const qint64 fine = QDateTime::currentMSecsSinceEpoch();
-    banco.ferma();
-    const std::vector<NVBanco::Azione> altre = altra.ferma();
-    const qint64 copia = lenta.primaScrittura ? lenta.primaScrittura.load() : fine;
-
-    std::printf("backup of %.0f MB to a folder that takes %.0f MB/s: dump %.1f s, copy %.1f s (%s)\n",
-                static_cast<double>(QFileInfo(file).size()) / 1e6, mbs, static_cast<double>(copia - inizio) / 1000,
-                static_cast<double>(fine - copia) / 1000, esito.riuscito() ? "done" : "FAILED");
-    if (!lenta.primaScrittura)
-        std::printf("  the slow folder saw no write\n");
-    const std::pair<const char*, std::pair<qint64, qint64>> fasi[] = {{"dump", {inizio, copia}},
-                                                                      {"copy", {copia, fine}}};
-    for (const auto& [nome, tempi] : fasi) {
-        std::printf("  during the %s:\n", nome);
-        NVBanco::stampa("this workstation", banco.azioni(), tempi.first, tempi.second);
-        NVBanco::stampa("another workstation", altre, tempi.first, tempi.second);
-    }
-    QFile::remove(file);
-    return esito.riuscito() && lenta.primaScrittura ? 0 : 1;
+    const Copia c = copiaLenta(imp, mbs, banco);
+    stampa(c, mbs, banco.azioni(), altra.ferma());
+    return c.riuscita && lenta.primaScrittura ? 0 : 1;
 }

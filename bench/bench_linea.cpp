@@ -38,6 +38,7 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -206,6 +207,55 @@ void stampaLista(const char* nome, const Lista& l, const std::vector<NVBanco::Az
     NVBanco::stampa("this workstation, on the line", l.azioni, l.banco.da, l.banco.a);
 }
 
+// Everything timed, through the lines `locale` (the server named 127.0.0.1)
+// and `remoto` (named 127.0.0.2), while another workstation works.
+struct Misure {
+    Dump semplice;
+    Dump aMano;
+    Dump programma;
+    Lista listaSemplice;
+    Lista listaCompressa;
+    std::vector<NVBanco::Azione> altre;
+};
+
+Misure misura(const NVImpostazioni& imp, const NVImpostazioni& locale, const NVImpostazioni& remoto)
+{
+    const QString cartellaLocale = NVBench::cartellaPer(locale, QStringLiteral("linea-127.0.0.1"));
+    const QString cartellaRemota = NVBench::cartellaPer(remoto, QStringLiteral("linea-127.0.0.2"));
+    NVAltraPostazione altra;
+    if (!altra.avvia(QDir::currentPath()))
+        std::exit(1);
+    const QString file = QDir::current().filePath(QStringLiteral("copia-linea.sql"));
+    Misure m;
+    m.semplice = dumpProgramma(locale, imp, file);
+    m.aMano = dumpCompresso(locale, imp, file);
+    m.programma = dumpProgramma(remoto, imp, file);
+    m.listaSemplice = lista(cartellaLocale, locale, false);
+    m.listaCompressa = lista(cartellaRemota, remoto, true);
+    m.altre = altra.ferma();
+    return m;
+}
+
+void stampa(const Misure& m, int kbs, const QString& ritardo)
+{
+    std::printf("a workstation on a line of %d kB/s and %s ms each way; another beside the server sells a piece and "
+                "saves an invoice in turn, ten times a second\n",
+                kbs, qPrintable(ritardo));
+    std::printf("backup through the line\n");
+    stampaDump("the program, server 127.0.0.1 (this computer)", m.semplice, m.altre);
+    stampaDump("mysqldump --compress by hand", m.aMano, m.altre);
+    stampaDump("the program, server 127.0.0.2 (another computer)", m.programma, m.altre);
+    std::printf("  reading articoli, compressed / plain: by hand %.2f, the program %.2f\n",
+                m.aMano.articoli.secondi() / m.semplice.articoli.secondi(),
+                m.programma.articoli.secondi() / m.semplice.articoli.secondi());
+    std::printf("warehouse listing through the line\n");
+    stampaLista("server 127.0.0.1, plain protocol", m.listaSemplice, m.altre);
+    stampaLista("server 127.0.0.2, compressed (client library with MYSQL_OPT_COMPRESS)", m.listaCompressa, m.altre);
+    std::printf("  compressed / plain: view %.2f, client library %.2f\n",
+                m.listaCompressa.vista.secondi() / m.listaSemplice.vista.secondi(),
+                m.listaCompressa.grezza / m.listaSemplice.grezza);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -224,40 +274,12 @@ int main(int argc, char** argv)
     }
     QProcess proxyLocale;
     QProcess proxyRemoto;
-    const NVImpostazioni locale = NVBench::avviaProxy(proxyLocale, imp, ritardo, kbs * 1000.0, "127.0.0.1");
-    const NVImpostazioni remoto = NVBench::avviaProxy(proxyRemoto, imp, ritardo, kbs * 1000.0, "127.0.0.2");
-    const QString cartellaLocale = NVBench::cartellaPer(locale, QStringLiteral("linea-127.0.0.1"));
-    const QString cartellaRemota = NVBench::cartellaPer(remoto, QStringLiteral("linea-127.0.0.2"));
-    NVAltraPostazione altra;
-    if (!altra.avvia(QDir::currentPath()))
-        return 1;
-    const QString file = QDir::current().filePath(QStringLiteral("copia-linea.sql"));
-    const Dump semplice = dumpProgramma(locale, imp, file);
-    const Dump aMano = dumpCompresso(locale, imp, file);
-    const Dump programma = dumpProgramma(remoto, imp, file);
-    const Lista listaSemplice = lista(cartellaLocale, locale, false);
-    const Lista listaCompressa = lista(cartellaRemota, remoto, true);
-    const std::vector<NVBanco::Azione> altre = altra.ferma();
-
-    std::printf("a workstation on a line of %d kB/s and %s ms each way; another beside the server sells a piece and "
-                "saves an invoice in turn, ten times a second\n",
-                kbs, qPrintable(ritardo));
-    std::printf("backup through the line\n");
-    stampaDump("the program, server 127.0.0.1 (this computer)", semplice, altre);
-    stampaDump("mysqldump --compress by hand", aMano, altre);
-    stampaDump("the program, server 127.0.0.2 (another computer)", programma, altre);
-    std::printf("  reading articoli, compressed / plain: by hand %.2f, the program %.2f\n",
-                aMano.articoli.secondi() / semplice.articoli.secondi(),
-                programma.articoli.secondi() / semplice.articoli.secondi());
-    std::printf("warehouse listing through the line\n");
-    stampaLista("server 127.0.0.1, plain protocol", listaSemplice, altre);
-    stampaLista("server 127.0.0.2, client library compressed", listaCompressa, altre);
-    std::printf("  compressed / plain: view %.2f, client library %.2f\n",
-                listaCompressa.vista.secondi() / listaSemplice.vista.secondi(),
-                listaCompressa.grezza / listaSemplice.grezza);
-    proxyLocale.kill();
-    proxyRemoto.kill();
-    proxyLocale.waitForFinished();
-    proxyRemoto.waitForFinished();
-    return semplice.riuscito && aMano.riuscito && programma.riuscito ? 0 : 1;
+    const Misure m = misura(imp, NVBench::avviaProxy(proxyLocale, imp, ritardo, kbs * 1000.0, "127.0.0.1"),
+                            NVBench::avviaProxy(proxyRemoto, imp, ritardo, kbs * 1000.0, "127.0.0.2"));
+    stampa(m, kbs, ritardo);
+    for (QProcess* proxy : {&proxyLocale, &proxyRemoto}) {
+        proxy->kill();
+        proxy->waitForFinished();
+    }
+    return m.semplice.riuscito && m.aMano.riuscito && m.programma.riuscito ? 0 : 1;
 }
