@@ -6,8 +6,8 @@
 // protocol): on a line to another computer a long read of `articoli` (the
 // backup's dump, a warehouse listing) ends several times sooner, and every
 // workstation's invoice, D.D.T. and loading saves, which wait for such a read
-// to end, wait that much less. A server on this computer is read faster
-// without: there the compression would only cost time.
+// to end, wait that much less. A server on this computer is read without:
+// there is no line to spare there, only processor time to spend.
 class NVCompressione
 {
 public:
