@@ -1,10 +1,18 @@
 #include "NVBench.h"
 
 #include "NVConnessione.h"
+#include "NVListaMagazzino.h"
+#include "NVScarico.h"
+#include "NVTabellaMagazzino.h"
 
+#include <QCoreApplication>
+#include <QDateEdit>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -119,6 +127,97 @@ void stampa(const char* nome, const Confronto& c)
 {
     std::printf("%s: program %.1f ms, client library %.1f ms, ratio %.2f +- %.2f (median of %d interleaved pairs)\n",
                 nome, c.programma, c.grezzo, c.rapporto, c.margine, c.coppie);
+}
+
+NVImpostazioni avviaProxy(QProcess& proxy, const NVImpostazioni& imp, const QString& ritardo, double byteAlSecondo,
+                          const QByteArray& indirizzo)
+{
+    proxy.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_proxy"),
+                {QString::fromLatin1(imp.serverAddr), QString::fromLatin1(imp.serverPort), ritardo, QStringLiteral("0"),
+                 QString::number(byteAlSecondo, 'f', 0), QString::fromLatin1(indirizzo)});
+    if (!proxy.waitForReadyRead(10000)) {
+        std::fprintf(stderr, "bench_proxy did not start\n");
+        std::exit(1);
+    }
+    NVImpostazioni lento = imp;
+    lento.serverAddr = indirizzo;
+    lento.serverPort = proxy.readLine().trimmed().mid(5);
+    return lento;
+}
+
+QString cartellaPer(const NVImpostazioni& link, const QString& nome)
+{
+    const QString cartella = QDir::current().filePath(nome);
+    QDir().mkpath(cartella);
+    QFile config(cartella + QStringLiteral("/config.cfg"));
+    if (!config.open(QIODevice::WriteOnly))
+        std::exit(1);
+    link.scrivi(config);
+    return cartella;
+}
+
+namespace {
+
+const QDate fineLista(2026, 12, 1);
+const QDate inizioLista = fineLista.addDays(-336);
+
+} // namespace
+
+QString istruzioneLista()
+{
+    NVListaMagazzino::Filtri f;
+    f.stato = QStringLiteral("0");
+    f.fornitoreID = QStringLiteral("0");
+    f.dal = inizioLista;
+    f.al = fineLista;
+    f.conAcquisto = true;
+    return NVListaMagazzino::istruzione(f);
+}
+
+void preparaLista(NVScarico& scarico)
+{
+    scarico.ridimensiona(1280, 1024);
+    scarico.show();
+    scarico.prezziNascosti = false;
+    scarico.dataDal->setDate(inizioLista);
+    scarico.dataAl->setDate(fineLista);
+    listaVista(scarico); // the window's first paint
+}
+
+double listaVista(NVScarico& scarico)
+{
+    QElapsedTimer t;
+    t.start();
+    scarico.visMagazzino();
+    scarico.tabella->grab();
+    return ms(t);
+}
+
+double listaGrezza(const NVImpostazioni& imp, const QByteArray& istruzione, bool compressa)
+{
+    QElapsedTimer t;
+    t.start();
+    MYSQL* m = mysql_init(nullptr);
+    if (compressa)
+        mysql_options(m, MYSQL_OPT_COMPRESS, nullptr);
+    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    if (!mysql_real_connect(m, imp.serverAddr.constData(), imp.userLog.constData(), imp.userPwd.constData(),
+                            imp.dbName.constData(), imp.serverPort.toUInt(), nullptr, 0) ||
+        mysql_real_query(m, istruzione.constData(), static_cast<unsigned long>(istruzione.size())) != 0)
+        std::fprintf(stderr, "%s\n", mysql_error(m));
+    MYSQL_RES* res = mysql_store_result(m);
+    const unsigned int campi = res ? mysql_num_fields(res) : 0;
+    unsigned long letti = 0;
+    while (MYSQL_ROW r = res ? mysql_fetch_row(res) : nullptr) {
+        const unsigned long* l = mysql_fetch_lengths(res);
+        for (unsigned int c = 0; c < campi; ++c)
+            letti += r[c] ? l[c] : 0;
+    }
+    mysql_free_result(res);
+    mysql_close(m);
+    if (letti == 0)
+        std::fprintf(stderr, "no field read\n");
+    return ms(t);
 }
 
 bool preparazione(int argc, char** argv)

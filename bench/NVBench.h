@@ -8,7 +8,9 @@
 #include <mysql.h>
 
 class NVConnessione;
+class NVScarico;
 class QElapsedTimer;
+class QProcess;
 
 // What the benchmarks share: raw client connections with the program's
 // settings, statements sent without the program's code, the dialog answers
@@ -43,6 +45,29 @@ Confronto confronta(const std::function<double()>& programma, const std::functio
                     int massimo = 31, double precisione = 0.03);
 // "<nome>: program X ms, client library Y ms, ratio R ± M (median of N pairs)".
 void stampa(const char* nome, const Confronto& c);
+
+// Starts bench_proxy (beside the running benchmark) in front of the server
+// of `imp`, delaying each direction by `ritardo` ms and, with
+// `byteAlSecondo` above 0, carrying at most that many bytes a second each
+// way; it listens on `indirizzo`, a loopback address. The settings returned
+// reach the server through it. The run ends when it does not start.
+NVImpostazioni avviaProxy(QProcess& proxy, const NVImpostazioni& imp, const QString& ritardo, double byteAlSecondo = 0,
+                          const QByteArray& indirizzo = "127.0.0.1");
+// A folder `nome` in the working one whose config.cfg holds `link`.
+QString cartellaPer(const NVImpostazioni& link, const QString& nome);
+
+// The warehouse listing the network benchmarks time: the pieces in stock
+// loaded in the 336 days up to 1 December 2026, with purchase prices (about
+// 100,000 of the million of "bench_avvio prepara").
+QString istruzioneLista();
+// The warehouse view set on that listing, and its first paint done.
+void preparaLista(NVScarico& scarico);
+// One listing into the real view, painted; its milliseconds.
+double listaVista(NVScarico& scarico);
+// Connect, select, store every row, read every field, close: what the view
+// does, done by the client library alone (with its compressed protocol when
+// `compressa`); its milliseconds.
+double listaGrezza(const NVImpostazioni& imp, const QByteArray& istruzione, bool compressa = false);
 
 // True when the run was started with the argument "prepara".
 bool preparazione(int argc, char** argv);

@@ -1,8 +1,9 @@
 // Times one start of the program on a shop with years of stock: the
 // start-up check, the construction of every screen, the repairs of the
 // pieces' document flags and the deadline reminders. Run with "prepara"
-// once to fill the database named in config.cfg with a million pieces;
-// without arguments it builds the main window once and ends.
+// once to fill the database named in config.cfg with a million pieces (or
+// the count given after it: "prepara 200000"); without arguments it builds
+// the main window once and ends.
 #include "NVBench.h"
 #include "NVConnessione.h"
 #include "NVFinestra.h"
@@ -14,12 +15,12 @@
 
 namespace {
 
-constexpr int pezzi = 1000000;
+constexpr int milione = 1000000;
 
-// A million pieces of 50 suppliers: a tenth sold, one in a hundred
-// returned on a D.D.T., a few invoiced, and a handful of stale flags for
-// the repairs to mend.
-int prepara()
+// `pezzi` pieces of 50 suppliers: a tenth sold, one in a hundred returned
+// on a D.D.T., a few invoiced, and a handful of stale flags for the repairs
+// to mend.
+int prepara(int pezzi)
 {
     NVsql sql(nullptr);
     NVConnessione conn;
@@ -48,8 +49,10 @@ int prepara()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (NVBench::preparazione(argc, argv))
-        return prepara();
+    if (NVBench::preparazione(argc, argv)) {
+        const int quanti = argc > 2 ? QByteArray(argv[2]).toInt() : milione;
+        return quanti > 0 ? prepara(quanti) : 2;
+    }
     int errori = 0;
     NVBench::rispondi(errori, [](QDialog*) { return int(QDialog::Rejected); });
     NVFinestra finestra;

@@ -1,94 +1,142 @@
 // Times the work of the counter while a backup goes to a slow folder: on the
-// database of config.cfg (run "bench_avvio prepara" first for a million
-// pieces), one workstation sells a piece and saves an invoice in turn, ten
-// times a second, while the backup makes its dump on this computer and then
-// copies it at the pace of a USB stick (15 MB/s, or NORVEL_COPIA_MBS). It
-// prints the dump's and the copy's time, how many sales and saves went
-// through in each and failed, and the longest of each kind.
+// database of config.cfg (run "bench_avvio prepara" first: a million pieces,
+// or the count given after it), the backup makes its dump on this computer
+// and copies it into a folder that takes 15 MB/s (a USB stick's pace;
+// NORVEL_COPIA_MBS sets another): each write into that folder returns only
+// once the folder has taken its bytes, in whatever thread it is made. All
+// the while this workstation and another one, a process of its own, each
+// sell a piece and save an invoice in turn, ten times a second (NVBanco).
+// It prints the dump's and the copy's time and, for each workstation and
+// each phase, the sales and saves made, failed and the longest, beside those
+// due. "bench_copia postazione" is that other workstation.
+#include "NVAltraPostazione.h"
 #include "NVBackup.h"
+#include "NVBanco.h"
 #include "NVBench.h"
-#include "NVConnessione.h"
-#include "NVDialogScarica.h"
-#include "NVFattura.h"
 #include "NVFinestra.h"
-#include "NVScarico.h"
 #include "NVsql.h"
 
-#include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QMessageBox>
-#include <QTableWidget>
-#include <QTimer>
-#include <algorithm>
+#include <QFileInfo>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <dlfcn.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
-// What happened to one kind of action in one phase of the backup.
-struct Conto {
-    int fatte = 0;
-    int fallite = 0;
-    double massimo = 0;
+constexpr int pezziInVendita = 5000;
 
-    void aggiungi(double ms, bool riuscita)
+// The slow folder: where it is, the bytes a second it takes, and when the
+// first write into it came (ms since the epoch, 0 before).
+struct CartellaLenta {
+    QByteArray percorso;
+    double byteAlSecondo = 0;
+    std::atomic<qint64> primaScrittura{0};
+    std::mutex mutex;
+    std::chrono::steady_clock::time_point libera;
+};
+
+CartellaLenta lenta;
+
+// The folder's device takes `n` bytes: returns once it has, after the bytes
+// written before them.
+void attendiDispositivo(size_t n)
+{
+    qint64 zero = 0;
+    lenta.primaScrittura.compare_exchange_strong(zero, QDateTime::currentMSecsSinceEpoch());
+    std::chrono::steady_clock::time_point fine;
     {
-        ++fatte;
-        fallite += riuscita ? 0 : 1;
-        massimo = std::max(massimo, ms);
+        std::lock_guard<std::mutex> g(lenta.mutex);
+        const std::chrono::duration<double> durata(static_cast<double>(n) / lenta.byteAlSecondo);
+        lenta.libera = std::max(lenta.libera, std::chrono::steady_clock::now()) +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(durata);
+        fine = lenta.libera;
     }
+    std::this_thread::sleep_until(fine);
+}
+
+// True when `fd` is a plain file in the slow folder.
+bool nellaCartellaLenta(int fd)
+{
+    struct stat s {
+    };
+    if (lenta.percorso.isEmpty() || ::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode))
+        return false;
+    char percorso[4096];
+    const QByteArray collegamento = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(collegamento.constData(), percorso, sizeof percorso);
+    return n > 0 && QByteArray(percorso, static_cast<int>(n)).startsWith(lenta.percorso);
+}
+
+} // namespace
+
+// Every write of this process goes through here (it takes the C library's
+// place for the Qt libraries too): one into the slow folder waits for its
+// device first, as a write into a full cache of a slow device does.
+extern "C" ssize_t write(int fd, const void* dati, size_t n)
+{
+    using Scrivi = ssize_t (*)(int, const void*, size_t);
+    static const auto vera = reinterpret_cast<Scrivi>(::dlsym(RTLD_NEXT, "write"));
+    if (nellaCartellaLenta(fd))
+        attendiDispositivo(n);
+    return vera(fd, dati, n);
+}
+
+namespace {
+
+// When the backup started, when its copy into the slow folder did, and when
+// it ended (ms since the epoch).
+struct Copia {
+    qint64 inizio = 0;
+    qint64 copia = 0;
+    qint64 fine = 0;
+    double mb = 0;
+    bool riuscita = false;
 };
 
-struct Fase {
-    Conto vendite;
-    Conto fatture;
-};
-
-// Pieces in stock, the newest first.
-QStringList inVendita(const NVImpostazioni& imp, int quanti)
+// The backup into the slow folder, the counter at work meanwhile.
+Copia copiaLenta(const NVImpostazioni& imp, double mbs, NVBanco& banco)
 {
-    QStringList chiavi;
-    MYSQL* m = NVBench::apri(imp);
-    const QByteArray istruzione =
-        "SELECT articoloID FROM articoli WHERE stato=0 ORDER BY articoloID DESC LIMIT " + QByteArray::number(quanti);
-    if (mysql_real_query(m, istruzione.constData(), static_cast<unsigned long>(istruzione.size())) == 0) {
-        MYSQL_RES* r = mysql_store_result(m);
-        while (MYSQL_ROW riga = r ? mysql_fetch_row(r) : nullptr)
-            chiavi << QString::fromLatin1(riga[0]);
-        mysql_free_result(r);
+    const QString cartella = QDir::current().filePath(QStringLiteral("copie-lente"));
+    QDir().mkpath(cartella);
+    lenta.percorso = QFile::encodeName(QFileInfo(cartella).canonicalFilePath() + QLatin1Char('/'));
+    lenta.byteAlSecondo = mbs * 1e6;
+    const QString file = cartella + QStringLiteral("/bak.sql");
+    Copia c;
+    banco.avvia();
+    c.inizio = QDateTime::currentMSecsSinceEpoch();
+    c.riuscita = NVBackup::dump(NVBackup::trovaStrumento(QString()), imp, file).riuscito();
+    c.fine = QDateTime::currentMSecsSinceEpoch();
+    banco.ferma();
+    c.copia = lenta.primaScrittura ? lenta.primaScrittura.load() : c.fine;
+    c.mb = static_cast<double>(QFileInfo(file).size()) / 1e6;
+    QFile::remove(file);
+    return c;
+}
+
+void stampa(const Copia& c, double mbs, const std::vector<NVBanco::Azione>& qui,
+            const std::vector<NVBanco::Azione>& altre)
+{
+    std::printf("backup of %.0f MB to a folder that takes %.0f MB/s: dump %.1f s, copy %.1f s (%s)\n", c.mb, mbs,
+                static_cast<double>(c.copia - c.inizio) / 1000, static_cast<double>(c.fine - c.copia) / 1000,
+                c.riuscita ? "done" : "FAILED");
+    if (!lenta.primaScrittura)
+        std::printf("  the slow folder saw no write\n");
+    const std::pair<const char*, std::pair<qint64, qint64>> fasi[] = {{"dump", {c.inizio, c.copia}},
+                                                                      {"copy", {c.copia, c.fine}}};
+    for (const auto& [nome, tempi] : fasi) {
+        std::printf("  during the %s:\n", nome);
+        NVBanco::stampa("this workstation", qui, tempi.first, tempi.second);
+        NVBanco::stampa("another workstation", altre, tempi.first, tempi.second);
     }
-    mysql_close(m);
-    return chiavi;
-}
-
-// A new invoice with one custom row, saved; false when it was not.
-bool salvaFattura(NVFinestra& finestra, NVFattura* fattura)
-{
-    finestra.addFattura();
-    fattura->azioneRigheExtra->trigger();
-    QTableWidget* t = fattura->tabellaRighe;
-    t->item(0, 2)->setText(QStringLiteral("Riparazione"));
-    t->item(0, 4)->setText(QStringLiteral("12"));
-    t->item(0, 5)->setText(QStringLiteral("22"));
-    return fattura->addFattura();
-}
-
-// Lets the event loop run, and the counter work, for `ms` milliseconds.
-void attendi(int ms)
-{
-    QEventLoop ciclo;
-    QTimer::singleShot(ms, &ciclo, &QEventLoop::quit);
-    ciclo.exec();
-}
-
-void stampa(const char* fase, const Fase& f)
-{
-    std::printf(
-        "  during the %s: %d sales (%d failed, longest %.0f ms), %d invoice saves (%d failed, longest %.0f ms)\n", fase,
-        f.vendite.fatte, f.vendite.fallite, f.vendite.massimo, f.fatture.fatte, f.fatture.fallite, f.fatture.massimo);
 }
 
 } // namespace
@@ -96,96 +144,26 @@ void stampa(const char* fase, const Fase& f)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const qint64 byteAlSecondo = qEnvironmentVariableIntValue("NORVEL_COPIA_MBS") > 0
-                                     ? qEnvironmentVariableIntValue("NORVEL_COPIA_MBS") * 1000000LL
-                                     : 15000000LL;
-    // Every question is answered yes, the sale dialog accepted; a box that
-    // says that a sale or a save did not go through marks its action failed.
-    bool fallita = false;
-    int errori = 0;
-    NVBench::rispondi(errori, [&fallita](QDialog* d) {
-        if (qobject_cast<NVDialogScarica*>(d))
-            return int(QDialog::Accepted);
-        if (auto* box = qobject_cast<QMessageBox*>(d)) {
-            if (box->standardButtons() & QMessageBox::Yes)
-                return int(QMessageBox::Yes);
-            const QString testo = box->text();
-            if (testo != QLatin1String("Articolo scaricato!") && testo != QLatin1String("Nuova fattura inserita")) {
-                std::fprintf(stderr, "%s\n", qPrintable(testo));
-                fallita = true;
-            }
-        }
-        return int(QMessageBox::Ok);
-    });
+    if (NVAltraPostazione::richiesta(argc, argv))
+        return NVAltraPostazione::esegui();
+    const double mbs =
+        qEnvironmentVariableIntValue("NORVEL_COPIA_MBS") > 0 ? qEnvironmentVariableIntValue("NORVEL_COPIA_MBS") : 15;
+    NVBanco::rispondiAiDialoghi();
     const NVImpostazioni imp = NVsql(nullptr).getImpostazioni();
-    {
-        // The suppliers and customers that the pieces name, and an invoice
-        // of this year, so that the next number needs no question.
-        NVConnessione conn;
-        if (!conn.apri(imp) ||
-            !conn.invia("INSERT IGNORE INTO fornitori (fornitoreID, nome) SELECT seq, CONCAT('Fornitore ', seq) "
-                        "FROM seq_1_to_50") ||
-            !conn.invia("INSERT IGNORE INTO clienti (clienteID, nome) SELECT seq, CONCAT('Cliente ', seq) "
-                        "FROM seq_1_to_700") ||
-            !conn.invia("INSERT IGNORE INTO fatture (anno, numero) VALUES (YEAR(CURDATE()), 1)")) {
-            std::fprintf(stderr, "no database: run bench_avvio prepara first\n");
-            return 1;
-        }
+    if (!NVBanco::prepara(imp)) {
+        std::fprintf(stderr, "no database: run bench_avvio prepara first\n");
+        return 1;
     }
+    NVAltraPostazione altra;
+    if (!altra.avvia(QDir::currentPath()))
+        return 1;
     NVFinestra finestra;
     if (!finestra.isAvviato()) {
         std::fprintf(stderr, "the start did not complete\n");
         return 1;
     }
-    auto* fattura = finestra.findChild<NVFattura*>(QStringLiteral("moduloFattura"));
-    NVScarico cassa(nullptr);
-    QStringList pezzi = inVendita(imp, 2000);
-
-    Fase fasi[2];
-    bool inCopia = false;
-    bool vendita = true;
-    QTimer lavoro;
-    QObject::connect(&lavoro, &QTimer::timeout, [&] {
-        if (pezzi.isEmpty())
-            return;
-        fallita = false;
-        QElapsedTimer t;
-        t.start();
-        if (vendita)
-            cassa.scaricaMerce(pezzi.takeFirst(), true);
-        else if (!salvaFattura(finestra, fattura))
-            fallita = true;
-        Fase& fase = fasi[inCopia ? 1 : 0];
-        (vendita ? fase.vendite : fase.fatture).aggiungi(NVBench::ms(t), !fallita);
-        vendita = !vendita;
-    });
-    QElapsedTimer copia;
-    const auto lenta = [&](qint64 copiati, qint64) {
-        if (!inCopia) {
-            inCopia = true;
-            copia.start();
-        }
-        const qint64 dovuto = copiati * 1000 / byteAlSecondo;
-        if (dovuto > copia.elapsed())
-            attendi(static_cast<int>(dovuto - copia.elapsed()));
-    };
-    const QString cartella = QDir::current().filePath(QStringLiteral("copie-lente"));
-    QDir().mkpath(cartella);
-    const QString file = cartella + QStringLiteral("/bak.sql");
-    lavoro.start(100);
-    QElapsedTimer tutto;
-    tutto.start();
-    const NVBackup::Esito esito =
-        NVBackup::dump(NVBackup::trovaStrumento(QString()), imp, file, QProcessEnvironment::systemEnvironment(),
-                       NVBackup::silenzioPredefinito, {}, lenta);
-    const double totale = NVBench::ms(tutto);
-    lavoro.stop();
-    const double durataCopia = inCopia ? NVBench::ms(copia) : 0;
-    std::printf("backup of %.0f MB to a folder written at %lld MB/s: dump %.1f s, copy %.1f s (%s)\n",
-                static_cast<double>(QFileInfo(file).size()) / 1e6, byteAlSecondo / 1000000,
-                (totale - durataCopia) / 1000, durataCopia / 1000, esito.riuscito() ? "done" : "FAILED");
-    stampa("dump", fasi[0]);
-    stampa("copy", fasi[1]);
-    QFile::remove(file);
-    return esito.riuscito() ? 0 : 1;
+    NVBanco banco(finestra, NVBanco::pezzi(imp, pezziInVendita, 0), 0);
+    const Copia c = copiaLenta(imp, mbs, banco);
+    stampa(c, mbs, banco.azioni(), altra.ferma());
+    return c.riuscita && lenta.primaScrittura ? 0 : 1;
 }

@@ -32,16 +32,13 @@
 #include "NVConnessione.h"
 #include "NVEscape.h"
 #include "NVFinestra.h"
-#include "NVListaMagazzino.h"
 #include "NVPezzi.h"
 #include "NVProxy.h"
 #include "NVScarico.h"
 #include "NVSqlRecord.h"
-#include "NVTabellaMagazzino.h"
 #include "NVsql.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -62,8 +59,6 @@
 
 namespace {
 
-const QDate fine(2026, 12, 1);
-const QDate inizio = fine.addDays(-336); // about 100,000 pieces in stock
 constexpr int aperture = 5;
 constexpr int venditePerGiro = 5;
 constexpr int giriVendita = 15; // at most, of five sales on each side
@@ -76,41 +71,6 @@ struct Misure {
     NVBench::Confronto lista;
     NVBench::Confronto vendita;
 };
-
-QString listaGrezza()
-{
-    NVListaMagazzino::Filtri f;
-    f.stato = QStringLiteral("0");
-    f.fornitoreID = QStringLiteral("0");
-    f.dal = inizio;
-    f.al = fine;
-    f.conAcquisto = true;
-    return NVListaMagazzino::istruzione(f);
-}
-
-// Connect, select, store every row, read every field, close: what the view
-// does, done by the client library alone.
-double listaClient(const NVImpostazioni& imp, const QByteArray& istruzione)
-{
-    QElapsedTimer t;
-    t.start();
-    MYSQL* m = NVBench::apri(imp);
-    if (mysql_real_query(m, istruzione.constData(), static_cast<unsigned long>(istruzione.size())) != 0)
-        std::fprintf(stderr, "%s\n", mysql_error(m));
-    MYSQL_RES* res = mysql_store_result(m);
-    const unsigned int campi = mysql_num_fields(res);
-    unsigned long letti = 0;
-    while (MYSQL_ROW r = mysql_fetch_row(res)) {
-        const unsigned long* l = mysql_fetch_lengths(res);
-        for (unsigned int c = 0; c < campi; ++c)
-            letti += r[c] ? l[c] : 0;
-    }
-    mysql_free_result(res);
-    mysql_close(m);
-    if (letti == 0)
-        std::fprintf(stderr, "no field read\n");
-    return NVBench::ms(t);
-}
 
 // The sale's statements on connections already open: the till's, the
 // shared one and the table-lock one.
@@ -142,15 +102,6 @@ QStringList pezziInMagazzino(const NVImpostazioni& imp, int quanti)
     return chiavi;
 }
 
-double listaVista(NVScarico& scarico)
-{
-    QElapsedTimer t;
-    t.start();
-    scarico.visMagazzino();
-    scarico.tabella->grab();
-    return NVBench::ms(t);
-}
-
 // Times `vendi` on the next `venditePerGiro` keys; the time of one sale.
 double giroVendite(const QStringList& chiavi, int& prossima, const std::function<void(const QString&)>& vendi)
 {
@@ -179,15 +130,10 @@ Misure misura(const NVImpostazioni& imp)
     m.fattura = NVBench::ms(t) / aperture;
 
     NVScarico& scarico = *finestra->getNVScaricoP();
-    scarico.ridimensiona(1280, 1024);
-    scarico.show();
-    scarico.prezziNascosti = false;
-    scarico.dataDal->setDate(inizio);
-    scarico.dataAl->setDate(fine);
-    const QByteArray istruzione = listaGrezza().toUtf8();
-    listaVista(scarico); // the window's first paint, not counted
-    m.lista = NVBench::confronta([&] { return listaVista(scarico); }, [&] { return listaClient(imp, istruzione); }, 5,
-                                 giriLista);
+    NVBench::preparaLista(scarico);
+    const QByteArray istruzione = NVBench::istruzioneLista().toUtf8();
+    m.lista = NVBench::confronta([&] { return NVBench::listaVista(scarico); },
+                                 [&] { return NVBench::listaGrezza(imp, istruzione); }, 5, giriLista);
 
     const QStringList chiavi = pezziInMagazzino(imp, 2 * venditePerGiro * giriVendita + 1);
     scarico.scaricaMerce(chiavi.last(), true); // the first sale opens what the next ones reuse
@@ -206,33 +152,6 @@ Misure misura(const NVImpostazioni& imp)
     mysql_close(singola);
     mysql_close(cassa);
     return m;
-}
-
-// Starts the proxy in front of the server of `imp`; the settings of the
-// returned config reach the server through it.
-NVImpostazioni avviaProxy(QProcess& proxy, const NVImpostazioni& imp, const QString& ritardo)
-{
-    proxy.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_proxy"),
-                {QString::fromLatin1(imp.serverAddr), QString::fromLatin1(imp.serverPort), ritardo});
-    if (!proxy.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "bench_proxy did not start\n");
-        std::exit(1);
-    }
-    NVImpostazioni lento = imp;
-    lento.serverPort = proxy.readLine().trimmed().mid(5);
-    return lento;
-}
-
-// A folder whose config.cfg reaches the server through `link`.
-QString cartellaPer(const NVImpostazioni& link, const QString& nome)
-{
-    const QString cartella = QDir::current().filePath(nome);
-    QDir().mkpath(cartella);
-    QFile config(cartella + QStringLiteral("/config.cfg"));
-    if (!config.open(QIODevice::WriteOnly))
-        std::exit(1);
-    link.scrivi(config);
-    return cartella;
 }
 
 struct Silenzio {
@@ -273,7 +192,7 @@ Silenzio misuraSilenzio(const NVImpostazioni& imp, int ritardo, int& errori, con
     NVImpostazioni lento = imp;
     lento.serverPort = QByteArray::number(proxy.porta());
     const QString qui = QDir::currentPath();
-    QDir::setCurrent(cartellaPer(lento, QStringLiteral("link-silenzioso")));
+    QDir::setCurrent(NVBench::cartellaPer(lento, QStringLiteral("link-silenzioso")));
     {
         auto finestra = std::make_unique<NVFinestra>();
         NVScarico& scarico = *finestra->getNVScaricoP();
@@ -371,7 +290,7 @@ Ritorno misuraRitorno(const NVImpostazioni& imp, const NVImpostazioni& link, con
     Ritorno r;
     const QStringList chiavi = pezziInMagazzino(imp, 4);
     const QString qui = QDir::currentPath();
-    QDir::setCurrent(cartellaPer(link, nome));
+    QDir::setCurrent(NVBench::cartellaPer(link, nome));
     MYSQL* diretto = nullptr;
     {
         auto finestra = std::make_unique<NVFinestra>();
@@ -523,7 +442,7 @@ Pause misuraPause(const NVImpostazioni& imp, int ritardo, const QStringList& chi
     NVImpostazioni lento = imp;
     lento.serverPort = QByteArray::number(proxy.porta());
     const QString qui = QDir::currentPath();
-    QDir::setCurrent(cartellaPer(lento, QStringLiteral("pause")));
+    QDir::setCurrent(NVBench::cartellaPer(lento, QStringLiteral("pause")));
     {
         auto finestra = std::make_unique<NVFinestra>();
         NVScarico& scarico = *finestra->getNVScaricoP();
@@ -557,7 +476,7 @@ Pause misuraPause(const NVImpostazioni& imp, int ritardo, const QStringList& chi
 double misuraCassaFerma(const NVImpostazioni& imp, const QStringList& chiavi)
 {
     QProcess postazione;
-    postazione.setWorkingDirectory(cartellaPer(imp, QStringLiteral("cassa-ferma")));
+    postazione.setWorkingDirectory(NVBench::cartellaPer(imp, QStringLiteral("cassa-ferma")));
     postazione.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     postazione.start(QCoreApplication::applicationFilePath(), {QStringLiteral("cassa-ferma"), chiavi.at(0)});
     while (!postazione.canReadLine() && postazione.waitForReadyRead(30000)) {
@@ -678,11 +597,11 @@ int main(int argc, char** argv)
         return errori > 0 ? 1 : 0;
     }
     QProcess proxy;
-    const NVImpostazioni lento = avviaProxy(proxy, imp, ritardo);
+    const NVImpostazioni lento = NVBench::avviaProxy(proxy, imp, ritardo);
 
     const Misure diretto = misura(imp);
     const QString qui = QDir::currentPath();
-    QDir::setCurrent(cartellaPer(lento, QStringLiteral("attraverso-proxy")));
+    QDir::setCurrent(NVBench::cartellaPer(lento, QStringLiteral("attraverso-proxy")));
     const Misure rete = misura(lento);
     QDir::setCurrent(qui);
     const Silenzio silenzio = misuraSilenzio(imp, ritardo.toInt(), errori, pezziInMagazzino(imp, 3));

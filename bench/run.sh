@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 top=$(pwd)
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVEL_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" --target bench_resetdb bench_avvio bench_carico bench_statistiche bench_magazzino \
-    bench_modifica bench_rete bench_proxy bench_copia
+    bench_modifica bench_rete bench_proxy bench_copia bench_linea
 state=$(mktemp -d)
 trap 'bash "$top/tests/support/testserver.sh" stop "$state"; rm -rf "$state"' EXIT
 bash tests/support/testserver.sh start "$state"
@@ -46,8 +46,10 @@ cp -r "$top/share/query" "$work/proxy/"
 sed "/\[SERVER_PORT\]/{n;s/.*/$(cut -d' ' -f2 "$state/proxy")/}" "$work/config.cfg" > "$work/proxy/config.cfg"
 (cd "$work/proxy" && measure "$top/build-bench/bench/bench_avvio")
 kill "$proxy"
-echo "== sales and invoice saves while a backup of the million pieces goes to a folder written at 15 MB/s"
+echo "== sales and invoice saves at two workstations while a backup of the million pieces goes to a folder that takes 15 MB/s"
 "$top/build-bench/bench/bench_copia"
+echo "== a workstation on a 1.5 MB/s line: the backup's dump and the warehouse listing, plain and compressed, while another saves invoices"
+"$top/build-bench/bench/bench_linea"
 echo "== statistics on a million pieces"
 "$top/build-bench/bench/bench_statistiche" prepara
 "$top/build-bench/bench/bench_statistiche"

@@ -1,5 +1,6 @@
 #include "NVBackup.h"
 
+#include "NVCompressione.h"
 #include "NVConnessione.h"
 #include "NVErroreServer.h"
 #include "NVParziale.h"
@@ -370,7 +371,8 @@ QString NVBackup::trovaStrumento(const QString& cartellaMysql)
 // Every table is InnoDB: one transaction's snapshot gives a consistent dump
 // while the other workstations go on selling and saving. No table lock and no
 // global read lock, whatever the server's option files ask for (a flush of
-// the logs or a lock of all tables would take one).
+// the logs or a lock of all tables would take one). The rows travel
+// compressed from a server on another computer only (NVCompressione).
 QStringList NVBackup::argomenti(const NVImpostazioni& imp, const QString& fileOpzioni, const QString& fileRisultato)
 {
     return {QStringLiteral("--defaults-extra-file=") + fileOpzioni,
@@ -378,6 +380,7 @@ QStringList NVBackup::argomenti(const NVImpostazioni& imp, const QString& fileOp
             QStringLiteral("--skip-lock-tables"),
             QStringLiteral("--skip-lock-all-tables"),
             QStringLiteral("--skip-flush-logs"),
+            NVCompressione::perServer(imp) ? QStringLiteral("--compress") : QStringLiteral("--skip-compress"),
             QStringLiteral("--host=") + QString::fromLatin1(imp.serverAddr),
             QStringLiteral("--port=") + QString::fromLatin1(imp.serverPort),
             QStringLiteral("--user=") + QString::fromLatin1(imp.userLog),

@@ -1,5 +1,6 @@
 #include "NVConnessione.h"
 
+#include "NVCompressione.h"
 #include "NVErroreServer.h"
 #include "NVEscape.h"
 
@@ -143,6 +144,9 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb, unsigned int ris
     mysql_options(handle.get(), MYSQL_OPT_CONNECT_TIMEOUT, &secondiConnessione);
     mysql_options(handle.get(), MYSQL_OPT_READ_TIMEOUT, &risposta);
     mysql_options(handle.get(), MYSQL_OPT_WRITE_TIMEOUT, &risposta);
+    // Rows from a server on another computer travel compressed.
+    if (NVCompressione::perServer(imp))
+        mysql_options(handle.get(), MYSQL_OPT_COMPRESS, nullptr);
 
     const QByteArray db = conDb ? imp.dbName : QByteArray();
     const unsigned int porta = imp.serverPort.toUInt();
