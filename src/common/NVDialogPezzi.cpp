@@ -275,6 +275,15 @@ NVScrittura::Descrizione descrizionePrenotazione(const QString& chiave)
     return {NVDialogPezzi::tr("La prenotazione dell'articolo %1").arg(etichettaPezzo(chiave)), true};
 }
 
+// Its outcome can no longer be read: the piece is left as it is now.
+QString prenotazioneCambiata(const QString& chiave)
+{
+    return NVDialogPezzi::tr("L'articolo %1 è stato modificato da un'altra operazione dopo la prenotazione rimasta "
+                             "senza risposta: non si può più sapere se la prenotazione è avvenuta, e l'articolo "
+                             "non è stato aggiunto.\nControllalo in magazzino prima di aggiungerlo di nuovo.")
+        .arg(etichettaPezzo(chiave));
+}
+
 } // namespace
 
 // Reserves the piece of a row of the list, with a token of its own, and
@@ -284,8 +293,13 @@ NVDialogPezzi::Aggiunta NVDialogPezzi::aggiungi(int riga)
 {
     const QStringList valori = celle(riga);
     const QString chiave = valori.value(0);
+    // The version the reservation is sent over, for its look-up.
+    NVRisultato versione =
+        sql->query(NVEsito::selezioneVersione(QStringLiteral("articoli"), QStringLiteral("articoloID"), chiave));
+    if (!versione)
+        return Aggiunta::fallita;
     NVScrittura scrittura(QStringLiteral("articoli"), QStringLiteral("articoloID"));
-    scrittura.nuovoRecord(chiave);
+    scrittura.nuovoRecord(chiave, versione.prossima() ? versione.campo(0) : QString());
     bool inUso = false;
     const NVScrittura::Verdetto verdetto =
         scrittura.scrivi(sql->getImpostazioni(), descrizionePrenotazione(chiave), [&](const NVEsito& esito) {
@@ -302,8 +316,12 @@ NVDialogPezzi::Aggiunta NVDialogPezzi::aggiungi(int riga)
     switch (verdetto) {
     case NVScrittura::Verdetto::scritta:
     case NVScrittura::Verdetto::giaScritta:
+    case NVScrittura::Verdetto::corretta:
         aggiungiAlModulo(valori);
         return Aggiunta::fatta;
+    case NVScrittura::Verdetto::cambiata:
+        NVModale::mostra(msgInfo, prenotazioneCambiata(chiave));
+        break;
     case NVScrittura::Verdetto::rifiutata:
         return inUso ? Aggiunta::inUso : Aggiunta::fallita;
     case NVScrittura::Verdetto::nonScritta:
@@ -349,8 +367,12 @@ bool NVDialogPezzi::regola(Prenotazione& p, QStringList& avvisi, bool& aggiunta)
         switch (p.scrittura.precedente(sql->getImpostazioni())) {
         case NVScrittura::Verdetto::scritta:
         case NVScrittura::Verdetto::giaScritta:
+        case NVScrittura::Verdetto::corretta:
             p.gettone = p.scrittura.versione();
             break;
+        case NVScrittura::Verdetto::cambiata:
+            avvisi << prenotazioneCambiata(p.chiave);
+            return true;
         case NVScrittura::Verdetto::ignota:
             avvisi << tr("Non si sa ancora se la prenotazione dell'articolo %1 è avvenuta: il server non ha "
                          "ancora risposto.\nIl programma lo controlla di nuovo alla prossima operazione su "

@@ -28,6 +28,8 @@ public slots:
 private:
     QList<QLineEdit*> campi() const override;
     QStringList valori() const;
+    // The columns of valori(), in its order.
+    static const QStringList& colonne();
     bool inserisci() override;
     bool aggiorna() override;
     void tornaAllaLista();

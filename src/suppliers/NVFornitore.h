@@ -41,6 +41,8 @@ private:
     QList<QLineEdit*> campi() const override;
     bool inserisci() override;
     bool aggiorna() override;
+    // The columns of the form's fields, in their order.
+    static const QStringList& colonne();
     bool indirizzoUsato(const QString& chiave);
     void mostraSezioneIndirizzi(bool mostra);
 

@@ -575,16 +575,18 @@ void NVCarico::salvaCarico(QList<NVRigaCarico>& righe, const QString& impronta)
         resetGriglia();
         break;
     case NVScrittura::Verdetto::giaScritta:
+    case NVScrittura::Verdetto::corretta:
         NVModale::mostra(msgInfo, tr("Il carico precedente, rimasto senza risposta, era già stato inserito in "
                                      "magazzino: non è stato ripetuto."));
         resetGriglia();
         break;
     case NVScrittura::Verdetto::ignota:
         improntaSospesa = impronta;
-        NVModale::mostra(msgErrore, NVScrittura::messaggio(verdetto));
+        NVModale::mostra(msgErrore, NVScrittura::messaggio(verdetto, descrizioneCarico(righe)));
         break;
     case NVScrittura::Verdetto::nonScritta:
-        NVModale::mostra(msgErrore, NVScrittura::messaggio(verdetto));
+    case NVScrittura::Verdetto::cambiata:
+        NVModale::mostra(msgErrore, NVScrittura::messaggio(verdetto, descrizioneCarico(righe)));
         break;
     case NVScrittura::Verdetto::rifiutata:
         NVModale::mostra(msgErrore, tr("Carico non eseguito: nessun articolo inserito in magazzino.\n") + errore);
