@@ -220,6 +220,7 @@ void NVsql::azzera()
     guasto = Guasto::nessuno;
     rispostaPersa = false;
     esitoIgnoto = false;
+    terminata = false;
 }
 
 int NVsql::codice() const
@@ -261,11 +262,25 @@ void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
         guasto = Guasto::occupato;
     else
         guasto = Guasto::istruzione;
+    terminata = NVErroreServer::interrotta(codiceServer) ||
+                (guasto == Guasto::persa && !senzaRisposta && sessioneFinita(marcatoreIgnoto));
     const QString testo = riservata ? QStringLiteral("(istruzione riservata)") : QString::fromUtf8(istruzione);
     qWarning().noquote() << QStringLiteral("Norvel: %1 (%2)%3")
                                 .arg(conn.isAperta() || conn.isCaduta() ? QStringLiteral("istruzione non eseguita")
                                                                         : QStringLiteral("connessione non riuscita"),
                                      erroreServer, testo.isEmpty() ? QString() : QStringLiteral(": ") + testo);
+}
+
+// A connection that closed at once, not after the bound of a silent link:
+// its session, left to the next connection to end, found already gone
+// there was ended on the server (killed, or its server stopping), which
+// answers. One still there was cut on the way.
+bool NVsql::sessioneFinita(const QByteArray& marcatore) const
+{
+    if (marcatore.isEmpty())
+        return false;
+    NVConnessione conn;
+    return conn.apriNellAzione(imp) && !conn.finiteAllApertura().contains(marcatore);
 }
 
 void NVsql::senzaConnessione(const QByteArray& istruzione)
@@ -506,11 +521,11 @@ QString NVsql::messaggioErrore() const
     case Guasto::persa:
         if (esitoIgnoto)
             return NVEsito::messaggioOperazioneIgnota();
-        return NVErroreServer::interrotta(codiceServer) ? messaggioInterrotta() : messaggioServerPerso();
+        return terminata ? messaggioInterrotta() : messaggioServerPerso();
     case Guasto::occupato:
         return messaggioArchivioOccupato();
     case Guasto::istruzione:
-        if (NVErroreServer::interrotta(codiceServer))
+        if (terminata)
             return messaggioInterrotta();
         return tr("Query errata!\nL'operazione non è stata eseguita: i dettagli sono nel registro del programma.");
     }

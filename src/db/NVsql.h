@@ -227,6 +227,7 @@ private:
     NVRisultato riporta(NVRisultato risultato);
     // The start of every operation: no failure yet.
     void azzera();
+    bool sessioneFinita(const QByteArray& marcatore) const;
     // Sends `istruzione`, the write NVsql::scrivi was given, and tells what
     // came of it.
     NVScrittura::Invio invio(const NVEsito& esito, const QString& istruzione, bool id);
@@ -262,6 +263,9 @@ private:
     bool esitoIgnoto = false;
     quint64 sessioneIgnota = 0;
     QByteArray marcatoreIgnoto;
+    // The statement was ended on the server, which answered (a kill, its
+    // session ended), not lost on the way.
+    bool terminata = false;
     // The statement that marks the row a one-shot INSERT writes, in its
     // transaction.
     QByteArray marcaInserimento;
