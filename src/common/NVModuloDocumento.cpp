@@ -528,6 +528,7 @@ bool NVModuloDocumento::modifica()
         NVModale::mostra(msgScegli, documento.confermaModifica) != QMessageBox::Yes)
         return false;
     sql->regola(scrittura);
+    scrittura.modifica(documentoID);
     const QStringList timbro = NVSqlRecord::timbro();
     QString errore;
     const NVScrittura::Verdetto v = scrittura.scrivi(
@@ -535,6 +536,12 @@ bool NVModuloDocumento::modifica()
         [&](const NVEsito& esito) { return inviaModifica(esito, timbro, errore); }, contenuto());
     if (!NVScrittura::isScritta(v)) {
         mostraFallito(v, errore);
+        // Changed since a save left without an answer: shown as it is now.
+        if (v == NVScrittura::Verdetto::cambiata) {
+            svuotaRighe();
+            if (mostraDocumento(documentoID))
+                preparaModifica();
+        }
         return false;
     }
     ultimoID = documentoID;

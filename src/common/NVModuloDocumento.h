@@ -150,6 +150,8 @@ protected:
     void scriviRighe(NVTransazione& t, const QString& chiave, const QStringList& timbro);
     // The main window's list of these documents, after an edit.
     virtual void mostraElenco() = 0;
+    // Shows the stored document `id` again, header and rows, as it is now.
+    virtual bool mostraDocumento(const QString& id) = 0;
 
     QString ultimoID = QStringLiteral("0");
     QString documentoID = QStringLiteral("0");

@@ -232,13 +232,17 @@ bool NVModuloIndirizzo::inserisciRiga(const QStringList& colonne, const QStringL
     return true;
 }
 
-// A row that took no change is one another workstation deleted.
+// A row that took no change is one another workstation deleted. One changed
+// since a save left without an answer is shown as it is now.
 bool NVModuloIndirizzo::aggiornaRiga(const QStringList& colonne, const QStringList& valori, const QString& chiave,
                                      const QString& inesistente)
 {
+    scrittura.modifica(chiave);
     const NVScrittura::Verdetto v = scrivi(colonne, valori);
     if (NVScrittura::isScritta(v))
         return true;
+    if (v == NVScrittura::Verdetto::cambiata)
+        mostraRiga(chiave);
     if (v != NVScrittura::Verdetto::rifiutata || !sql->isErrore(0))
         return false;
     NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));

@@ -71,6 +71,8 @@ protected:
     // Writes a new row (mode 0) or the one shown (mode 1); true when saved.
     virtual bool inserisci() = 0;
     virtual bool aggiorna() = 0;
+    // Shows the stored row `chiave` again, as it is now.
+    virtual bool mostraRiga(const QString& chiave) = 0;
 
     // Every row of the address forms is 24 pixels high; captions are 80
     // pixels wide unless stated.

@@ -32,6 +32,7 @@ private:
     static const QStringList& colonne();
     bool inserisci() override;
     bool aggiorna() override;
+    bool mostraRiga(const QString& chiave) override { return visCliente(chiave); }
     void tornaAllaLista();
 
     QLineEdit* campoPiva;

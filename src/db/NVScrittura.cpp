@@ -57,6 +57,12 @@ void NVScrittura::nuovoRecord(const QString& chiave, const QString& versione)
     ripresa = false;
 }
 
+void NVScrittura::modifica(const QString& chiave)
+{
+    if (chiave != chiaveRecord)
+        nuovoRecord(chiave);
+}
+
 QList<NVScrittura::Avviso> NVScrittura::regola(const NVImpostazioni& imp)
 {
     QList<Avviso> avvisi;

@@ -134,6 +134,10 @@ public:
     // one of its last write found written.
     QString versione() const { return ultimaVersione; }
     QString chiave() const { return chiaveRecord; }
+    // The form edits the stored row `chiave`: when the record kept is not
+    // that row (it was not loaded), it becomes it, its version unknown, so
+    // an edit is never written as a new row.
+    void modifica(const QString& chiave);
 
     // Looks up the pending writes of records no longer shown: what is found
     // (written, not written) is told once and forgotten; what is still
@@ -148,7 +152,9 @@ public:
     // since: nothing sent; giaScritta when found done with the same
     // contenuto); otherwise `scrittore` sends it with a new token, over the
     // row found when the earlier write was done (corretta), and an answer
-    // lost is looked up at once.
+    // lost is looked up at once. Without `contenuto` (a sale, a picker's
+    // reservation, a load: the same write again) a write found done is
+    // never sent again.
     Verdetto scrivi(const NVImpostazioni& imp, const Descrizione& descrizione, const Scrittore& scrittore,
                     const QByteArray& contenuto = QByteArray());
     // The key of the row the last write found written or wrote, when known.

@@ -229,6 +229,7 @@ bool NVScadenza::inserisci()
 // since a save left without an answer is shown as it is now.
 bool NVScadenza::aggiorna()
 {
+    scrittura.modifica(scadenzaID);
     const NVScrittura::Verdetto v = scrivi();
     if (v == NVScrittura::Verdetto::rifiutata && sql->isErrore(0))
         nonAggiornata(scadenzaID);

@@ -536,3 +536,11 @@ void NVFattura::mostraElenco()
 {
     finestra->visFatture();
 }
+
+bool NVFattura::mostraDocumento(const QString& id)
+{
+    if (!visFattura(id))
+        return false;
+    visRighe(id);
+    return true;
+}

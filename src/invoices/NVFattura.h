@@ -74,6 +74,7 @@ protected:
     void riprendi(NVTransazione& t) override;
     bool isPezzo(int riga) const override { return !isExtra(riga); }
     void mostraElenco() override;
+    bool mostraDocumento(const QString& id) override;
 
 private:
     static Documento documento();

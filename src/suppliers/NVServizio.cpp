@@ -134,6 +134,7 @@ bool NVServizio::inserisci()
 // changed since a save left without an answer is shown as it is now.
 bool NVServizio::aggiorna()
 {
+    scrittura.modifica(servizioID);
     const NVScrittura::Verdetto v = scrivi();
     if (v == NVScrittura::Verdetto::rifiutata && sql->isErrore(0)) {
         NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, servizioID));
