@@ -870,20 +870,26 @@ void TstNVEsito::correzione()
     QCOMPARE(db.righe(lettura), salvato);
 }
 
+enum Altrove { NuovaScadenzaAltrove, ScadenzaAltrove, ServizioAltrove, ClienteAltrove };
+
 void TstNVEsito::salvataAltrove_data()
 {
-    QTest::addColumn<bool>("nuova");
-    QTest::newRow("new deadline, then another one typed") << true;
-    QTest::newRow("deadline edit, saved again") << false;
+    QTest::addColumn<int>("caso");
+    QTest::newRow("new deadline, then another one typed") << int(NuovaScadenzaAltrove);
+    QTest::newRow("deadline edit, saved again") << int(ScadenzaAltrove);
+    QTest::newRow("service edit (no version checked), saved again") << int(ServizioAltrove);
+    QTest::newRow("customer edit (no version checked), saved again") << int(ClienteAltrove);
 }
 
-// A deadline's save loses its answer (done), then another workstation saves
-// the same deadline before the look-up: the row no longer carries the
-// token, and what it held before is gone. Never "nothing was written":
-// the user is told it was changed since, and the form shows it as it is.
+// A save loses its answer (done), then another workstation saves the same
+// record before the look-up: the row no longer carries the token, and what
+// it held before is gone. Never "nothing was written": the user is told it
+// was changed since, nothing is written, and an edit's form shows the
+// record as it is now.
 void TstNVEsito::salvataAltrove()
 {
-    QFETCH(bool, nuova);
+    QFETCH(int, caso);
+    const Altrove c = Altrove(caso);
     NVTestDb db;
     db.installaFile();
     QVERIFY(db.negozio());
@@ -892,42 +898,86 @@ void TstNVEsito::salvataAltrove()
     NVRiserva::svuota();
     FintoModale modale;
     Sportello p(modale);
-    QString descritta = "La scadenza «Bolletta luce» del 14/12/2026";
-    if (nuova) {
+    NVScrittura::Descrizione descritta{"La scadenza «Affitto di marzo» del 14/12/2026", true};
+    QLineEdit* campo = NVTest::campo(p.scadenza, "campoDescrizione");
+    QByteArray altrove = "UPDATE scadenze SET descrizione='Affitto di maggio', esito='altra' WHERE scadenzaID=1";
+    QByteArray letto = "SELECT descrizione FROM scadenze";
+    QString salvato = "Affitto di maggio";
+    switch (c) {
+    case NuovaScadenzaAltrove:
         p.salvaSenzaRisposta(ModuloScadenza, proxy);
-    } else {
+        descritta.testo = "La scadenza «Bolletta luce» del 14/12/2026";
+        break;
+    case ScadenzaAltrove:
         p.apriScadenza();
-        NVTest::campo(p.scadenza, "campoDescrizione")->setText("Affitto di marzo");
-        descritta = "La scadenza «Affitto di marzo» del 14/12/2026";
+        campo->setText("Affitto di marzo");
         proxy.perdiRisposta("UPDATE scadenze");
+        break;
+    case ServizioAltrove:
+        QVERIFY(db.esegui("INSERT INTO servizi (servizioID, articolo, descrizione, prezzo, iva) VALUES "
+                          "(1, 'R1', 'Risuolatura', 10, 22)"));
+        p.servizio->setModo(1);
+        p.servizio->setServizioID("1");
+        QVERIFY(p.servizio->visServizio("1"));
+        campo = NVTest::campo(p.servizio, "campoDescrizione");
+        campo->setText("Risuolatura tacco");
+        descritta = {"Il servizio «R1»", false};
+        altrove = "UPDATE servizi SET descrizione='Lucidatura', esito='altra'";
+        letto = "SELECT descrizione FROM servizi";
+        salvato = "Lucidatura";
+        proxy.perdiRisposta("UPDATE servizi");
+        break;
+    case ClienteAltrove:
+        p.cliente->setModo(1);
+        p.cliente->setClienteID("1");
+        QVERIFY(p.cliente->visCliente("1"));
+        campo = NVTest::campo(p.cliente, "campoNome");
+        campo->setText("Rossi Mario");
+        NVTest::campo(p.cliente, "campoPiva")->setText("12345678901");
+        descritta = {"Il cliente «Rossi Mario»", false};
+        altrove = "UPDATE clienti SET nome='Rossi Anna', esito='altra'";
+        letto = "SELECT nome FROM clienti";
+        salvato = "Rossi Anna";
+        proxy.perdiRisposta("UPDATE clienti");
+        break;
+    }
+    if (c != NuovaScadenzaAltrove) {
         modale.svuota();
         modale.attendiErrore();
-        NVTest::clicca(p.scadenza, "pulsante");
+        if (c == ServizioAltrove)
+            p.salva(ModuloServizio);
+        else if (c == ClienteAltrove)
+            p.salva(ModuloCliente);
+        else
+            p.salva(ModuloScadenza);
     }
     QVERIFY(proxy.rispostaPersa());
     QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
     QCoreApplication::processEvents();
-    QVERIFY(db.esegui("UPDATE scadenze SET descrizione='Affitto di maggio', esito='altra' WHERE scadenzaID=1"));
+    QVERIFY(db.esegui(altrove));
 
     modale.svuota();
-    if (nuova)
+    if (c == NuovaScadenzaAltrove) {
         p.nuovo(ModuloScadenza, 1);
-    else
+        p.salva(ModuloScadenza);
+    } else {
         modale.attendiErrore();
-    p.salva(ModuloScadenza);
+        p.salva(c == ServizioAltrove ? ModuloServizio : c == ClienteAltrove ? ModuloCliente : ModuloScadenza);
+    }
     const QStringList detti = modale.testi();
-    QVERIFY2(detti.contains(NVScrittura::messaggioCambiata({descritta, true})), qPrintable(detti.join(" / ")));
+    const QString cambiata = NVScrittura::messaggioCambiata(descritta);
+    QVERIFY2(detti.contains(cambiata), qPrintable(detti.join(" / ")));
     for (const QString& t : detti)
         QVERIFY2(!t.contains("nulla è stato scritto"), qPrintable(t));
-    if (nuova) {
+    if (c == NuovaScadenzaAltrove) {
         QCOMPARE(detti.last(), QString("Nuova scadenza inserita"));
         QCOMPARE(db.righe("SELECT descrizione FROM scadenze ORDER BY scadenzaID"),
                  QStringList({"Affitto di maggio", "Assicurazione negozio"}));
-    } else {
-        QCOMPARE(detti, QStringList{NVScrittura::messaggioCambiata({descritta, true})});
-        QCOMPARE(NVTest::campo(p.scadenza, "campoDescrizione")->text(), QString("Affitto di maggio"));
-        QCOMPARE(db.righe("SELECT descrizione FROM scadenze"), QStringList{"Affitto di maggio"});
+        return;
     }
+    QCOMPARE(detti, QStringList{cambiata});
+    QCOMPARE(campo->text(), salvato);
+    QCOMPARE(db.righe(letto), QStringList{salvato});
 }
 
 QTEST_MAIN(TstNVEsito)
