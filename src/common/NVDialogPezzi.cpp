@@ -8,6 +8,7 @@
 #include "NVMisure.h"
 #include "NVModale.h"
 #include "NVPezzi.h"
+#include "NVSospese.h"
 #include "NVTabella.h"
 #include "NVTempo.h"
 #include "NVTotaliFattura.h"
@@ -85,6 +86,18 @@ NVDialogPezzi::NVDialogPezzi(QWidget* parent, const Documento& documento)
                                 {colonnaAcquistoIvato, NVTabella::importi()}});
     collega();
     impostaFinestra(documento.titoloFinestra);
+}
+
+// A reservation still unknown when the picker goes is not told at exit:
+// whatever became of it, the document's form, opened again, puts the pieces
+// back in line with the saved documents, and a piece no document holds
+// returns to the stock.
+NVDialogPezzi::~NVDialogPezzi()
+{
+    for (const Prenotazione& p : std::as_const(sospese)) {
+        for (const NVScrittura::Sospesa& s : p.scrittura.sospese())
+            NVSospese::dimentica(s.gettone);
+    }
 }
 
 void NVDialogPezzi::creaPulsantiLaterali()
@@ -275,6 +288,15 @@ NVScrittura::Descrizione descrizionePrenotazione(const QString& chiave)
     return {NVDialogPezzi::tr("La prenotazione dell'articolo %1").arg(etichettaPezzo(chiave)), true};
 }
 
+// Its outcome can no longer be read: the piece is left as it is now.
+QString prenotazioneCambiata(const QString& chiave)
+{
+    return NVDialogPezzi::tr("L'articolo %1 è stato modificato da un'altra operazione dopo la prenotazione rimasta "
+                             "senza risposta: non si può più sapere se la prenotazione è avvenuta, e l'articolo "
+                             "non è stato aggiunto.\nControllalo in magazzino prima di aggiungerlo di nuovo.")
+        .arg(etichettaPezzo(chiave));
+}
+
 } // namespace
 
 // Reserves the piece of a row of the list, with a token of its own, and
@@ -284,8 +306,13 @@ NVDialogPezzi::Aggiunta NVDialogPezzi::aggiungi(int riga)
 {
     const QStringList valori = celle(riga);
     const QString chiave = valori.value(0);
+    // The version the reservation is sent over, for its look-up.
+    NVRisultato versione =
+        sql->query(NVEsito::selezioneVersione(QStringLiteral("articoli"), QStringLiteral("articoloID"), chiave));
+    if (!versione)
+        return Aggiunta::fallita;
     NVScrittura scrittura(QStringLiteral("articoli"), QStringLiteral("articoloID"));
-    scrittura.nuovoRecord(chiave);
+    scrittura.nuovoRecord(chiave, versione.prossima() ? versione.campo(0) : QString());
     bool inUso = false;
     const NVScrittura::Verdetto verdetto =
         scrittura.scrivi(sql->getImpostazioni(), descrizionePrenotazione(chiave), [&](const NVEsito& esito) {
@@ -302,8 +329,12 @@ NVDialogPezzi::Aggiunta NVDialogPezzi::aggiungi(int riga)
     switch (verdetto) {
     case NVScrittura::Verdetto::scritta:
     case NVScrittura::Verdetto::giaScritta:
+    case NVScrittura::Verdetto::corretta:
         aggiungiAlModulo(valori);
         return Aggiunta::fatta;
+    case NVScrittura::Verdetto::cambiata:
+        NVModale::mostra(msgInfo, prenotazioneCambiata(chiave));
+        break;
     case NVScrittura::Verdetto::rifiutata:
         return inUso ? Aggiunta::inUso : Aggiunta::fallita;
     case NVScrittura::Verdetto::nonScritta:
@@ -349,8 +380,12 @@ bool NVDialogPezzi::regola(Prenotazione& p, QStringList& avvisi, bool& aggiunta)
         switch (p.scrittura.precedente(sql->getImpostazioni())) {
         case NVScrittura::Verdetto::scritta:
         case NVScrittura::Verdetto::giaScritta:
+        case NVScrittura::Verdetto::corretta:
             p.gettone = p.scrittura.versione();
             break;
+        case NVScrittura::Verdetto::cambiata:
+            avvisi << prenotazioneCambiata(p.chiave);
+            return true;
         case NVScrittura::Verdetto::ignota:
             avvisi << tr("Non si sa ancora se la prenotazione dell'articolo %1 è avvenuta: il server non ha "
                          "ancora risposto.\nIl programma lo controlla di nuovo alla prossima operazione su "

@@ -76,6 +76,7 @@ protected:
     };
 
     NVDialogPezzi(QWidget* parent, const Documento& documento);
+    ~NVDialogPezzi() override;
 
     // The conditions, after those of the search fields, that pick the
     // pieces this document can take in the chosen `stato`.

@@ -460,24 +460,30 @@ bool NVModuloDocumento::inserisci()
     const QStringList timbro = NVSqlRecord::timbro();
     NVNumerazione::Esito numero{};
     QString errore;
-    const NVScrittura::Verdetto v = scrittura.scrivi(sql->getImpostazioni(), descrizione(), [&](const NVEsito& esito) {
-        NVTransazione t(connessione(), documento.blocco);
-        numero = numeroDaSalvare(t, anno, primo);
-        QStringList testata = testataNuova();
-        testata << QStringLiteral("00:00:00") << QStringLiteral("0") << QString::number(numero.numero) << anno;
-        t.esegui(NVSqlRecord::inserisci(documento.tabella, QStringLiteral("0"), testata + timbro), true);
-        const QString chiave = t.getLastId();
-        t.esegui(esito.marca(chiave));
-        scriviRighe(t, chiave, timbro);
-        t.chiudi();
-        errore = t.getErrore();
-        return t.invio(chiave);
-    });
+    const NVScrittura::Verdetto v = scrittura.scrivi(
+        sql->getImpostazioni(), descrizione(),
+        [&](const NVEsito& esito) {
+            if (!esito.isNuova())
+                return inviaModifica(esito, timbro, errore);
+            NVTransazione t(connessione(), documento.blocco);
+            numero = numeroDaSalvare(t, anno, primo);
+            QStringList testata = testataNuova();
+            testata << QStringLiteral("00:00:00") << QStringLiteral("0") << QString::number(numero.numero) << anno;
+            t.esegui(NVSqlRecord::inserisci(documento.tabella, QStringLiteral("0"), testata + timbro), true);
+            const QString chiave = t.getLastId();
+            t.esegui(esito.marca(chiave));
+            scriviRighe(t, chiave, timbro);
+            t.chiudi();
+            errore = t.getErrore();
+            return t.invio(chiave);
+        },
+        contenuto());
     if (v == NVScrittura::Verdetto::scritta) {
         nuovoSalvato(scrittura.chiaveScritta(), numero, primo);
         return true;
     }
-    if (v == NVScrittura::Verdetto::giaScritta) {
+    // Written by the earlier attempt, and the corrections over it, if any.
+    if (NVScrittura::isScritta(v)) {
         ultimoID = scrittura.chiaveScritta();
         NVModale::mostra(msgInfo, documento.inserito + NVScrittura::notaRipresa(v));
         scrittura.nuovoRecord();
@@ -494,7 +500,7 @@ bool NVModuloDocumento::inserisci()
 void NVModuloDocumento::mostraFallito(NVScrittura::Verdetto verdetto, const QString& errore)
 {
     if (verdetto != NVScrittura::Verdetto::rifiutata)
-        NVModale::mostra(msgErrore, NVScrittura::messaggio(verdetto));
+        NVModale::mostra(msgErrore, NVScrittura::messaggio(verdetto, descrizione()));
     else if (errore == NVEsito::messaggioModificatoAltrove())
         NVModale::mostra(msgAvviso, errore);
     else
@@ -522,18 +528,20 @@ bool NVModuloDocumento::modifica()
         NVModale::mostra(msgScegli, documento.confermaModifica) != QMessageBox::Yes)
         return false;
     sql->regola(scrittura);
+    scrittura.modifica(documentoID);
     const QStringList timbro = NVSqlRecord::timbro();
     QString errore;
-    const NVScrittura::Verdetto v = scrittura.scrivi(sql->getImpostazioni(), descrizione(), [&](const NVEsito& esito) {
-        gettone = esito.gettone();
-        NVTransazione t(connessione(), documento.blocco);
-        scriviModifica(t, timbro);
-        t.chiudi();
-        errore = t.getErrore();
-        return t.invio(documentoID);
-    });
+    const NVScrittura::Verdetto v = scrittura.scrivi(
+        sql->getImpostazioni(), descrizione(),
+        [&](const NVEsito& esito) { return inviaModifica(esito, timbro, errore); }, contenuto());
     if (!NVScrittura::isScritta(v)) {
         mostraFallito(v, errore);
+        // Changed since a save left without an answer: shown as it is now.
+        if (v == NVScrittura::Verdetto::cambiata) {
+            svuotaRighe();
+            if (mostraDocumento(documentoID))
+                preparaModifica();
+        }
         return false;
     }
     ultimoID = documentoID;
@@ -542,4 +550,63 @@ bool NVModuloDocumento::modifica()
     if (finestra)
         mostraElenco();
     return true;
+}
+
+// The edit of the stored document esito.chiave(), over the version the
+// record has. Over a save found written after its answer was lost, what
+// that save stored is read first: the form's rows end up as it shows them.
+NVScrittura::Invio NVModuloDocumento::inviaModifica(const NVEsito& esito, const QStringList& timbro, QString& errore)
+{
+    documentoID = esito.chiave();
+    gettone = esito.gettone();
+    NVTransazione t(connessione(), documento.blocco);
+    if (esito.isRipresa())
+        riprendi(t);
+    scriviModifica(t, timbro);
+    t.chiudi();
+    errore = t.getErrore();
+    return t.invio(documentoID);
+}
+
+// The pieces the stored document holds now: those no longer on the form go
+// back, those still on it stay as they are, the others are placed by the
+// save.
+void NVModuloDocumento::riprendi(NVTransazione& t)
+{
+    NVRisultato r = t.query(QStringLiteral("SELECT articoloID FROM articoli WHERE ") +
+                            sqlIdentificatore(documento.chiave) + QLatin1Char('=') + sqlValore(documentoID));
+    const QSet<QString> nelModulo = pezziNelModulo();
+    QSet<QString> salvati;
+    while (t.ok() && r.prossima())
+        salvati.insert(r.campo(0));
+    for (const QString& p : std::as_const(salvati))
+        if (!nelModulo.contains(p))
+            t.esegui(documento.libera(p));
+    t.esegui(documento.esci());
+    pezziSalvati = salvati & nelModulo;
+    pezziRimossi.clear();
+}
+
+QSet<QString> NVModuloDocumento::pezziNelModulo() const
+{
+    QSet<QString> pezzi;
+    for (int r = 0; r < tabellaRighe->rowCount(); ++r)
+        if (isPezzo(r))
+            pezzi.insert(getCella(r, colonnaChiave, QString()));
+    return pezzi;
+}
+
+// The header, the number and every row (in no particular order) as shown;
+// a row of its own by what it says, not by its key.
+QByteArray NVModuloDocumento::contenuto() const
+{
+    QStringList righe;
+    for (int r = 0; r < tabellaRighe->rowCount(); ++r) {
+        QStringList celle;
+        for (int c = 0; c < tabellaRighe->columnCount(); ++c)
+            celle << (c == colonnaChiave && !isPezzo(r) ? QString() : getCella(r, c, QString()));
+        righe << QString::fromLatin1(NVScrittura::impronta(celle).toHex());
+    }
+    righe.sort();
+    return NVScrittura::impronta(datiTestata() << editNumero->text() << righe);
 }

@@ -136,11 +136,22 @@ protected:
     virtual void scriviRiga(NVTransazione& t, int riga, const QString& chiave, const QStringList& timbro);
     // The checks and statements of an edit, before the commit.
     virtual void scriviModifica(NVTransazione& t, const QStringList& timbro) = 0;
+    // Before an edit written over a save found done after its answer was
+    // lost: the rows saved are read from the document as stored.
+    virtual void riprendi(NVTransazione& t);
+    // True when the row is a piece of the stock (not a row of its own).
+    virtual bool isPezzo(int riga) const
+    {
+        Q_UNUSED(riga)
+        return true;
+    }
     void aggiornaTestata(NVTransazione& t);
     void togliPezziRimossi(NVTransazione& t);
     void scriviRighe(NVTransazione& t, const QString& chiave, const QStringList& timbro);
     // The main window's list of these documents, after an edit.
     virtual void mostraElenco() = 0;
+    // Shows the stored document `id` again, header and rows, as it is now.
+    virtual bool mostraDocumento(const QString& id) = 0;
 
     QString ultimoID = QStringLiteral("0");
     QString documentoID = QStringLiteral("0");
@@ -178,6 +189,10 @@ private:
     // What the user is told of a save that was not written, or whose outcome
     // is unknown: the transaction's failure `errore` when it was refused.
     void mostraFallito(NVScrittura::Verdetto verdetto, const QString& errore);
+    NVScrittura::Invio inviaModifica(const NVEsito& esito, const QStringList& timbro, QString& errore);
+    QSet<QString> pezziNelModulo() const;
+    // What the form holds, for NVScrittura::scrivi.
+    QByteArray contenuto() const;
     NVsql* connessione() const;
     void mostraErrore(const QString& testo);
 

@@ -179,10 +179,10 @@ bool NVModuloIndirizzo::salva()
 bool NVModuloIndirizzo::visRiga(const QString& chiave, const QList<QLineEdit*>& campi, int primaColonna,
                                 NVRisultato* riga)
 {
-    NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));
+    NVRisultato r = sql->query(NVEsito::selezioneConVersione(tabella, colonnaChiave, chiave));
     if (!r || r.numRighe() != 1 || !r.prossima())
         return false;
-    scrittura.nuovoRecord(chiave);
+    scrittura.nuovoRecord(chiave, r.campo(r.numColonne() - 1));
     sql->regola(scrittura);
     campoNome->setFocus();
     riempi(campi, r, primaColonna);
@@ -204,21 +204,27 @@ NVScrittura::Descrizione NVModuloIndirizzo::descrizione() const
 }
 
 // A save whose answer was lost is looked up, also when it is tried again:
-// never written twice.
-NVScrittura::Verdetto NVModuloIndirizzo::scrivi(const std::function<QString(const NVEsito&)>& istruzione, bool id)
+// never written twice. `valori` is what the form holds. A new row found
+// written by the earlier attempt takes the corrections as an edit.
+NVScrittura::Verdetto NVModuloIndirizzo::scrivi(const QStringList& colonne, const QStringList& valori)
 {
-    const NVScrittura::Verdetto v = sql->scrivi(scrittura, descrizione(), istruzione, id);
+    const NVScrittura::Verdetto v = sql->scrivi(
+        scrittura, descrizione(), NVScrittura::impronta(valori),
+        [&](const NVEsito& esito) {
+            if (esito.isNuova())
+                return NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori + NVSqlRecord::timbro());
+            return NVSqlRecord::aggiorna(tabella, colonne + QStringList{NVEsito::colonna()},
+                                         valori.mid(0, colonne.size()) + QStringList{esito.gettone()}, colonnaChiave,
+                                         esito.chiave());
+        },
+        true);
     notaRipresa = NVScrittura::notaRipresa(v);
     return v;
 }
 
-bool NVModuloIndirizzo::inserisciRiga(const QStringList& valori, const QString& inserito)
+bool NVModuloIndirizzo::inserisciRiga(const QStringList& colonne, const QStringList& valori, const QString& inserito)
 {
-    const NVScrittura::Verdetto v = scrivi(
-        [&](const NVEsito&) {
-            return NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori + NVSqlRecord::timbro());
-        },
-        true);
+    const NVScrittura::Verdetto v = scrivi(colonne, valori);
     if (!NVScrittura::isScritta(v))
         return false;
     NVModale::mostra(msgInfo, inserito + notaRipresa);
@@ -226,16 +232,17 @@ bool NVModuloIndirizzo::inserisciRiga(const QStringList& valori, const QString& 
     return true;
 }
 
-// A row that took no change is one another workstation deleted.
+// A row that took no change is one another workstation deleted. One changed
+// since a save left without an answer is shown as it is now.
 bool NVModuloIndirizzo::aggiornaRiga(const QStringList& colonne, const QStringList& valori, const QString& chiave,
                                      const QString& inesistente)
 {
-    const NVScrittura::Verdetto v = scrivi([&](const NVEsito& esito) {
-        return NVSqlRecord::aggiorna(tabella, colonne + QStringList{NVEsito::colonna()},
-                                     valori + QStringList{esito.gettone()}, colonnaChiave, chiave);
-    });
+    scrittura.modifica(chiave);
+    const NVScrittura::Verdetto v = scrivi(colonne, valori);
     if (NVScrittura::isScritta(v))
         return true;
+    if (v == NVScrittura::Verdetto::cambiata)
+        mostraRiga(chiave);
     if (v != NVScrittura::Verdetto::rifiutata || !sql->isErrore(0))
         return false;
     NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));

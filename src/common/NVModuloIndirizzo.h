@@ -71,6 +71,8 @@ protected:
     // Writes a new row (mode 0) or the one shown (mode 1); true when saved.
     virtual bool inserisci() = 0;
     virtual bool aggiorna() = 0;
+    // Shows the stored row `chiave` again, as it is now.
+    virtual bool mostraRiga(const QString& chiave) = 0;
 
     // Every row of the address forms is 24 pixels high; captions are 80
     // pixels wide unless stated.
@@ -108,10 +110,12 @@ protected:
     // row stays current in `riga` when given.
     bool visRiga(const QString& chiave, const QList<QLineEdit*>& campi, int primaColonna, NVRisultato* riga = nullptr);
     // Inserts a new row of `valori` and the creation stamp under a key the
-    // server chooses, then shows `inserito` and empties the form.
-    bool inserisciRiga(const QStringList& valori, const QString& inserito);
-    // Sends the save built with the token it is given (NVsql::scrivi).
-    NVScrittura::Verdetto scrivi(const std::function<QString(const NVEsito& esito)>& istruzione, bool id = false);
+    // server chooses, then shows `inserito` and empties the form. `colonne`
+    // names the values, for a row found written by an earlier attempt.
+    bool inserisciRiga(const QStringList& colonne, const QStringList& valori, const QString& inserito);
+    // Saves the row shown, new or loaded, with `valori` in `colonne`
+    // (NVsql::scrivi).
+    NVScrittura::Verdetto scrivi(const QStringList& colonne, const QStringList& valori);
     // "Il cliente «Rossi»", as typed, for what is told of a save of it
     // settled later.
     NVScrittura::Descrizione descrizione() const;

@@ -30,6 +30,7 @@ private:
     QStringList valori() const;
     bool inserisci() override;
     bool aggiorna() override;
+    bool mostraRiga(const QString& chiave) override { return visAzienda(chiave); }
     void mostraMenu(bool dopoInserimento);
 
     QLineEdit* campoPiva;

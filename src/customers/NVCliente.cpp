@@ -66,17 +66,22 @@ void NVCliente::addCliente()
         tornaAllaLista();
 }
 
+const QStringList& NVCliente::colonne()
+{
+    static const QStringList nomi =
+        colonneIndirizzo() + QStringList{QStringLiteral("piva"), QStringLiteral("cf"), QStringLiteral("email"),
+                                         QStringLiteral("sitoweb"), QStringLiteral("note")};
+    return nomi;
+}
+
 bool NVCliente::inserisci()
 {
-    return inserisciRiga(valori(), tr("Nuovo cliente inserito"));
+    return inserisciRiga(colonne(), valori(), tr("Nuovo cliente inserito"));
 }
 
 bool NVCliente::aggiorna()
 {
-    static const QStringList colonne =
-        colonneIndirizzo() + QStringList{QStringLiteral("piva"), QStringLiteral("cf"), QStringLiteral("email"),
-                                         QStringLiteral("sitoweb"), QStringLiteral("note")};
-    if (!aggiornaRiga(colonne, valori(), clienteID, tr("Cliente inesistente!")))
+    if (!aggiornaRiga(colonne(), valori(), clienteID, tr("Cliente inesistente!")))
         return false;
     NVModale::mostra(msgAvviso, tr("Cliente modificato e salvato!") + notaRipresa);
     return true;

@@ -28,8 +28,11 @@ public slots:
 private:
     QList<QLineEdit*> campi() const override;
     QStringList valori() const;
+    // The columns of valori(), in its order.
+    static const QStringList& colonne();
     bool inserisci() override;
     bool aggiorna() override;
+    bool mostraRiga(const QString& chiave) override { return visCliente(chiave); }
     void tornaAllaLista();
 
     QLineEdit* campoPiva;

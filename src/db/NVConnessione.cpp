@@ -536,6 +536,7 @@ void NVConnessione::chiudiAbbandonate()
         const qint64 id = titolari.campo(i).toLongLong();
         if (id == 0)
             continue;
+        finite << lasciate[i];
         if (invia("KILL CONNECTION " + sqlValore(id).toUtf8()))
             chiuse << sqlValore(id);
         else if (!mysql)

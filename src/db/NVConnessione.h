@@ -6,6 +6,7 @@
 #include "NVRisultato.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -96,6 +97,9 @@ public:
     bool rilasciaLock();
     // The unique named lock that this session holds while it lives.
     QByteArray marcatore() const { return marca; }
+    // The markers of the sessions this workstation left on the server that
+    // this connection found still there as it opened, and ended.
+    const QList<QByteArray>& finiteAllApertura() const { return finite; }
     // From the server's answer to the last statement: a transaction is
     // open, autocommit is off.
     bool inTransazione() const;
@@ -205,4 +209,5 @@ private:
     // The server as the settings name it, and this session's marker on it.
     QByteArray server;
     QByteArray marca;
+    QList<QByteArray> finite;
 };

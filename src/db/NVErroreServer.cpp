@@ -45,6 +45,14 @@ bool connessionePersa(unsigned int codice)
     return (codice >= 2000 && codice <= 2999) || codice == spegnimento || codice == connessioneTerminata;
 }
 
+bool interrotta(unsigned int codice)
+{
+    constexpr unsigned int spegnimento = 1053;
+    constexpr unsigned int istruzioneInterrotta = 1317;
+    constexpr unsigned int connessioneTerminata = 1927;
+    return codice == spegnimento || codice == istruzioneInterrotta || codice == connessioneTerminata;
+}
+
 bool archivioOccupato(unsigned int codice)
 {
     constexpr unsigned int attesaBlocco = 1205;

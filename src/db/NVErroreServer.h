@@ -11,6 +11,10 @@ namespace NVErroreServer {
 // client library's own failures (2000 to 2999), a server shutting down, a
 // connection the server ended.
 bool connessionePersa(unsigned int codice);
+// The statement was ended on the server, which answered: killed with its
+// session or alone, or its session ended by a server shutting down. Unlike
+// a link gone silent, the server is there.
+bool interrotta(unsigned int codice);
 // A lock wait past the session's bound, or a deadlock's victim: another
 // workstation holds what was needed.
 bool archivioOccupato(unsigned int codice);

@@ -53,11 +53,29 @@ QString NVEsito::selezioneConVersione(const QString& tabella, const QString& col
            QStringLiteral(" WHERE ") + sqlIdentificatore(colonnaChiave) + QLatin1Char('=') + sqlValore(chiave);
 }
 
+QString NVEsito::selezioneVersione(const QString& tabella, const QString& colonnaChiave, const QString& chiave)
+{
+    return QStringLiteral("SELECT ") + colonna() + QStringLiteral(" FROM ") + sqlIdentificatore(tabella) +
+           QStringLiteral(" WHERE ") + sqlIdentificatore(colonnaChiave) + QLatin1Char('=') + sqlValore(chiave);
+}
+
 NVEsito::NVEsito(const QString& tabella, const QString& colonnaChiave) : tabella(tabella), colonnaChiave(colonnaChiave)
 {
     const quint64 a = QRandomGenerator::system()->generate64();
     const quint64 b = QRandomGenerator::system()->generate64();
     valore = QStringLiteral("%1%2").arg(a, 16, 16, QLatin1Char('0')).arg(b, 16, 16, QLatin1Char('0'));
+}
+
+void NVEsito::setRiga(const QString& chiave, const QString& versione, bool ripresaTrovata)
+{
+    chiaveRiga = chiave;
+    versioneRiga = versione;
+    ripresa = ripresaTrovata;
+}
+
+QString NVEsito::condizioneVersione() const
+{
+    return QStringLiteral(" AND ") + colonna() + QLatin1Char('=') + sqlValore(versioneRiga);
 }
 
 QString NVEsito::assegnazione() const
@@ -86,6 +104,13 @@ QString NVEsito::messaggioVenditaIgnota()
                     "magazzino o ripeti la vendita: se era già stato scaricato non verrà scaricato di nuovo.");
 }
 
+QString NVEsito::messaggioVenditaCambiata()
+{
+    return tradotto("L'articolo è stato modificato da un'altra operazione dopo la vendita rimasta senza risposta: "
+                    "non si può più sapere se la vendita è avvenuta.\nControlla l'articolo in magazzino prima di "
+                    "ripetere la vendita.");
+}
+
 QString NVEsito::messaggioOperazioneIgnota()
 {
     return tradotto("Il server del database ha ricevuto l'operazione ma non ha risposto: non si sa ancora se è "
@@ -102,6 +127,12 @@ QString NVEsito::messaggioNonFatta()
 QString NVEsito::notaGiaFatta()
 {
     return tradotto("Il salvataggio precedente, rimasto senza risposta, era già avvenuto: non è stato ripetuto.");
+}
+
+QString NVEsito::notaCorretta()
+{
+    return tradotto("Il salvataggio precedente, rimasto senza risposta, era già avvenuto: ora sono state salvate "
+                    "anche le correzioni fatte dopo.");
 }
 
 QString NVEsito::messaggioModificatoAltrove()

@@ -24,11 +24,26 @@ public:
     // The row's token in a single-row select: "SELECT *, esito FROM ..."
     // keeps every column where it was and puts the token last.
     static QString selezioneConVersione(const QString& tabella, const QString& colonnaChiave, const QString& chiave);
+    // The row's token alone.
+    static QString selezioneVersione(const QString& tabella, const QString& colonnaChiave, const QString& chiave);
 
     // A new token, for one write of a row of `tabella`.
     NVEsito(const QString& tabella, const QString& colonnaChiave);
 
     QString gettone() const { return valore; }
+    // The row this write goes over: its key and the token it carries now
+    // (both empty for a new row). `ripresa`: that row was written by an
+    // earlier write of the same record whose answer was lost, found done,
+    // so what the form holds of it beyond its own fields (a document's
+    // rows) may not be what it stores.
+    void setRiga(const QString& chiave, const QString& versione, bool ripresa);
+    QString chiave() const { return chiaveRiga; }
+    QString versione() const { return versioneRiga; }
+    bool isNuova() const { return chiaveRiga.isEmpty(); }
+    bool isRipresa() const { return ripresa; }
+    // " AND esito='<versione>'": an UPDATE's condition that the row is
+    // still as the write found it.
+    QString condizioneVersione() const;
     // "esito='<token>'", for the SET of the statement that writes.
     QString assegnazione() const;
     // Marks the row `chiave` (empty: the one LAST_INSERT_ID() names).
@@ -39,10 +54,16 @@ public:
     // earlier write done and did not repeat it.
     static QString messaggioIgnoto();
     static QString messaggioVenditaIgnota();
+    // A counter sale left without an answer whose piece another write
+    // changed since: its outcome can no longer be read.
+    static QString messaggioVenditaCambiata();
     // The same of a write that carries no token.
     static QString messaggioOperazioneIgnota();
     static QString messaggioNonFatta();
     static QString notaGiaFatta();
+    // A retry that found the earlier write done and wrote over it what the
+    // form holds now.
+    static QString notaCorretta();
     // An edit refused because another workstation saved the record since
     // it was loaded.
     static QString messaggioModificatoAltrove();
@@ -51,4 +72,7 @@ private:
     QString tabella;
     QString colonnaChiave;
     QString valore;
+    QString chiaveRiga;
+    QString versioneRiga;
+    bool ripresa = false;
 };

@@ -5,6 +5,7 @@
 #include "NVSospese.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 
 namespace {
 
@@ -59,6 +60,13 @@ void NVScrittura::nuovoRecord(const QString& chiave, const QString& versione)
     chiaveRecord = chiave;
     ultimaVersione = versione;
     scritta.clear();
+    ripresa = false;
+}
+
+void NVScrittura::modifica(const QString& chiave)
+{
+    if (chiave != chiaveRecord)
+        nuovoRecord(chiave);
 }
 
 QList<NVScrittura::Avviso> NVScrittura::regola(const NVImpostazioni& imp)
@@ -72,6 +80,8 @@ QList<NVScrittura::Avviso> NVScrittura::regola(const NVImpostazioni& imp)
             avvisi << Avviso{v, messaggioSalvata(s.descrizione)};
         else if (v == Verdetto::nonScritta)
             avvisi << Avviso{v, messaggioNonSalvata(s.descrizione)};
+        else if (v == Verdetto::cambiata)
+            avvisi << Avviso{v, messaggioCambiata(s.descrizione)};
         else {
             avvisi << Avviso{v, messaggioAncoraIgnota(s.descrizione)};
             restano << s;
@@ -82,12 +92,25 @@ QList<NVScrittura::Avviso> NVScrittura::regola(const NVImpostazioni& imp)
 }
 
 NVScrittura::Verdetto NVScrittura::scrivi(const NVImpostazioni& imp, const Descrizione& descrizione,
-                                          const Scrittore& scrittore)
+                                          const Scrittore& scrittore, const QByteArray& contenuto)
 {
+    const QByteArray inviato = contenutoSospeso;
     const Verdetto prima = precedente(imp);
-    if (prima != Verdetto::nonScritta)
+    if (prima == Verdetto::ignota || prima == Verdetto::cambiata)
         return prima;
-    const NVEsito esito(tabella, colonnaChiave);
+    if (prima == Verdetto::giaScritta && contenuto == inviato)
+        return prima;
+    const Verdetto v = invia(imp, descrizione, scrittore, contenuto);
+    return prima == Verdetto::giaScritta && v == Verdetto::scritta ? Verdetto::corretta : v;
+}
+
+// A new token, for the row the record now is: a new one, or the key and
+// version known (loaded, or found written by an earlier attempt).
+NVScrittura::Verdetto NVScrittura::invia(const NVImpostazioni& imp, const Descrizione& descrizione,
+                                         const Scrittore& scrittore, const QByteArray& contenuto)
+{
+    NVEsito esito(tabella, colonnaChiave);
+    esito.setRiga(chiaveNota(chiaveRecord) ? chiaveRecord : QString(), ultimaVersione, ripresa);
     const Invio invio = scrittore(esito);
     switch (invio.stato) {
     case Invio::Stato::eseguita:
@@ -98,11 +121,12 @@ NVScrittura::Verdetto NVScrittura::scrivi(const NVImpostazioni& imp, const Descr
     case Invio::Stato::ignota:
         break;
     }
-    return dopoInvio(imp, esito, invio, descrizione);
+    return dopoInvio(imp, esito, invio, descrizione, contenuto);
 }
 
-// The shown record's earlier write, left pending: found written, it is not
-// sent again; found not written, the record is written anew.
+// The shown record's earlier write, left pending: found written, the record
+// is that row, as that write left it; found not written, the record is as it
+// was before it.
 NVScrittura::Verdetto NVScrittura::precedente(const NVImpostazioni& imp)
 {
     if (!corrente)
@@ -113,25 +137,31 @@ NVScrittura::Verdetto NVScrittura::precedente(const NVImpostazioni& imp)
         return v;
     const QString gettone = corrente->gettone;
     corrente.reset();
-    if (v == Verdetto::nonScritta)
+    contenutoSospeso.clear();
+    if (v != Verdetto::scritta)
         return v;
     scrittaCon(gettone, trovata);
+    chiaveRecord = scritta;
+    ripresa = true;
     return Verdetto::giaScritta;
 }
 
 NVScrittura::Verdetto NVScrittura::dopoInvio(const NVImpostazioni& imp, const NVEsito& esito, const Invio& invio,
-                                             const Descrizione& descrizione)
+                                             const Descrizione& descrizione, const QByteArray& contenuto)
 {
-    const QString chiave = chiaveNota(chiaveRecord) ? chiaveRecord : invio.chiave;
-    const Sospesa s{
-        tabella,        colonnaChiave, esito.gettone(), invio.marcatore, chiaveNota(chiave) ? chiave : QString(),
-        ultimaVersione, descrizione};
+    const QString chiave = esito.isNuova() ? invio.chiave : esito.chiave();
+    Sospesa s{
+        tabella,          colonnaChiave, esito.gettone(), invio.marcatore, chiaveNota(chiave) ? chiave : QString(),
+        esito.versione(), descrizione};
+    s.nuovo = esito.isNuova();
     QString trovata;
     const Verdetto v = verifica(imp, s, trovata);
     if (v == Verdetto::scritta)
         scrittaCon(s.gettone, trovata);
-    else if (v == Verdetto::ignota)
+    else if (v == Verdetto::ignota) {
         corrente = s;
+        contenutoSospeso = contenuto;
+    }
     return v;
 }
 
@@ -147,19 +177,20 @@ void NVScrittura::scrittaCon(const QString& gettone, const QString& chiave)
 {
     ultimaVersione = gettone;
     scritta = chiaveNota(chiave) ? chiave : chiaveRecord;
+    ripresa = false;
 }
 
 NVScrittura::Verdetto NVScrittura::verifica(const NVImpostazioni& imp, const Sospesa& s, QString& trovata)
 {
     const Verdetto v = esitoSulServer(imp, s, trovata);
-    if (v == Verdetto::scritta || v == Verdetto::nonScritta)
+    if (v != Verdetto::ignota)
         NVSospese::dimentica(s.gettone);
     return v;
 }
 
-// The session first, then the row: a session found gone had ended before
-// the row was read, so what the row says is final. A write sent on no
-// known session is never taken as not written.
+// The session first, then the rows: a session found gone had ended before
+// the rows were read, so what they say is final. A write sent on no known
+// session is never taken as not written.
 NVScrittura::Verdetto NVScrittura::esitoSulServer(const NVImpostazioni& imp, const Sospesa& s, QString& trovata)
 {
     NVConnessione conn;
@@ -173,42 +204,77 @@ NVScrittura::Verdetto NVScrittura::esitoSulServer(const NVImpostazioni& imp, con
     QString dove = NVEsito::colonna() + QLatin1Char('=') + sqlValore(s.gettone);
     if (!s.chiave.isEmpty())
         dove += QStringLiteral(" AND ") + sqlIdentificatore(s.colonnaChiave) + QLatin1Char('=') + sqlValore(s.chiave);
-    NVRisultato riga =
-        conn.seleziona((QStringLiteral("SELECT ") + sqlIdentificatore(s.colonnaChiave) + QStringLiteral(" FROM ") +
-                        sqlIdentificatore(s.tabella) + QStringLiteral(" WHERE ") + dove + QStringLiteral(" LIMIT 1"))
-                           .toUtf8());
+    NVRisultato riga = conn.seleziona(selezione(s, sqlIdentificatore(s.colonnaChiave), dove));
     if (!riga)
         return Verdetto::ignota;
     if (riga.prossima()) {
         trovata = riga.campo(0);
         return Verdetto::scritta;
     }
-    return viva ? Verdetto::ignota : Verdetto::nonScritta;
+    if (viva)
+        return Verdetto::ignota;
+    return s.chiave.isEmpty() ? Verdetto::nonScritta : statoRiga(conn, s);
 }
 
-QString NVScrittura::messaggio(Verdetto verdetto)
+// Not written while the row is as the write found it: absent for a new row,
+// carrying the version it was sent over for an edit. Changed since (also
+// deleted, for an edit), it no longer tells.
+NVScrittura::Verdetto NVScrittura::statoRiga(NVConnessione& conn, const Sospesa& s)
+{
+    NVRisultato riga = conn.seleziona(
+        selezione(s, NVEsito::colonna(), sqlIdentificatore(s.colonnaChiave) + QLatin1Char('=') + sqlValore(s.chiave)));
+    if (!riga)
+        return Verdetto::ignota;
+    const bool presente = riga.prossima();
+    const bool comeTrovata = s.nuovo ? !presente : presente && riga.campo(0) == s.versione;
+    return comeTrovata ? Verdetto::nonScritta : Verdetto::cambiata;
+}
+
+QByteArray NVScrittura::selezione(const Sospesa& s, const QString& colonna, const QString& dove)
+{
+    return (QStringLiteral("SELECT ") + colonna + QStringLiteral(" FROM ") + sqlIdentificatore(s.tabella) +
+            QStringLiteral(" WHERE ") + dove + QStringLiteral(" LIMIT 1"))
+        .toUtf8();
+}
+
+QString NVScrittura::messaggio(Verdetto verdetto, const Descrizione& descrizione)
 {
     switch (verdetto) {
     case Verdetto::nonScritta:
         return NVEsito::messaggioNonFatta();
+    case Verdetto::cambiata:
+        return messaggioCambiata(descrizione);
     case Verdetto::ignota:
         return NVEsito::messaggioIgnoto();
     case Verdetto::scritta:
     case Verdetto::giaScritta:
+    case Verdetto::corretta:
     case Verdetto::rifiutata:
         break;
     }
     return QString();
 }
 
+QByteArray NVScrittura::impronta(const QStringList& campi)
+{
+    QByteArray testo;
+    for (const QString& c : campi)
+        testo += QByteArray::number(c.size()) + ':' + c.toUtf8();
+    return QCryptographicHash::hash(testo, QCryptographicHash::Sha256);
+}
+
 bool NVScrittura::isScritta(Verdetto verdetto)
 {
-    return verdetto == Verdetto::scritta || verdetto == Verdetto::giaScritta;
+    return verdetto == Verdetto::scritta || verdetto == Verdetto::giaScritta || verdetto == Verdetto::corretta;
 }
 
 QString NVScrittura::notaRipresa(Verdetto verdetto)
 {
-    return verdetto == Verdetto::giaScritta ? QStringLiteral("\n") + NVEsito::notaGiaFatta() : QString();
+    if (verdetto == Verdetto::giaScritta)
+        return QStringLiteral("\n") + NVEsito::notaGiaFatta();
+    if (verdetto == Verdetto::corretta)
+        return QStringLiteral("\n") + NVEsito::notaCorretta();
+    return QString();
 }
 
 QString NVScrittura::messaggioSalvata(const Descrizione& descrizione)
@@ -232,4 +298,15 @@ QString NVScrittura::messaggioAncoraIgnota(const Descrizione& descrizione)
                       "controlla di nuovo alla prossima operazione di questo modulo.",
                       "%1: non si sa ancora se è stato salvato, il server non ha ancora risposto.\nIl programma lo "
                       "controlla di nuovo alla prossima operazione di questo modulo.");
+}
+
+QString NVScrittura::messaggioCambiata(const Descrizione& descrizione)
+{
+    return concordato(descrizione,
+                      "%1 è stata modificata da un altro salvataggio dopo quello rimasto senza risposta: se "
+                      "quest'ultimo sia avvenuto non si può più sapere.\nPrima di salvarla di nuovo, controlla "
+                      "com'è salvata ora.",
+                      "%1 è stato modificato da un altro salvataggio dopo quello rimasto senza risposta: se "
+                      "quest'ultimo sia avvenuto non si può più sapere.\nPrima di salvarlo di nuovo, controlla "
+                      "com'è salvato ora.");
 }

@@ -73,6 +73,10 @@ Ricerca cerca(const NVImpostazioni& imp, const QList<NVScrittura::Sospesa>& sosp
             r.testi << NVScrittura::messaggioNonSalvata(s.descrizione);
             r.note << s.gettone;
             break;
+        case NVScrittura::Verdetto::cambiata:
+            r.testi << NVScrittura::messaggioCambiata(s.descrizione);
+            r.note << s.gettone;
+            break;
         default:
             r.testi << NVSospese::messaggioIgnota(s);
             r.ignote << s;

@@ -7,8 +7,9 @@
 namespace {
 
 // A line: server, database, table, key column, token, session marker, key,
-// version, "f" or "m" (the record's name is feminine or not), description.
-constexpr int campi = 10;
+// version, "f" or "m" (the record's name is feminine or not), description,
+// "n" or "e" (a write of a new row, or an edit).
+constexpr int campi = 11;
 
 struct Riga {
     QByteArray testo;
@@ -43,14 +44,15 @@ QByteArray codifica(const NVImpostazioni& imp, const NVScrittura::Sospesa& s)
                                   codificato(s.chiave),
                                   codificato(s.versione),
                                   s.descrizione.femminile ? "f" : "m",
-                                  codificato(s.descrizione.testo)};
+                                  codificato(s.descrizione.testo),
+                                  s.nuovo ? "n" : "e"};
     return parti.join(' ');
 }
 
 Riga decodifica(const QByteArray& testo)
 {
     const QList<QByteArray> p = testo.split(' ');
-    if (p.size() != campi || (p[8] != "f" && p[8] != "m") || p[4].isEmpty())
+    if (p.size() != campi || (p[8] != "f" && p[8] != "m") || (p[10] != "n" && p[10] != "e") || p[4].isEmpty())
         return {testo, {}, {}, std::nullopt};
     const NVScrittura::Sospesa s{decodificato(p[2]),
                                  decodificato(p[3]),
@@ -58,7 +60,8 @@ Riga decodifica(const QByteArray& testo)
                                  QByteArray::fromPercentEncoding(p[5]),
                                  decodificato(p[6]),
                                  decodificato(p[7]),
-                                 {decodificato(p[9]), p[8] == "f"}};
+                                 {decodificato(p[9]), p[8] == "f"},
+                                 p[10] == "n"};
     return {testo, QByteArray::fromPercentEncoding(p[0]), QByteArray::fromPercentEncoding(p[1]), s};
 }
 

@@ -220,6 +220,7 @@ void NVsql::azzera()
     guasto = Guasto::nessuno;
     rispostaPersa = false;
     esitoIgnoto = false;
+    terminata = false;
 }
 
 int NVsql::codice() const
@@ -261,11 +262,25 @@ void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
         guasto = Guasto::occupato;
     else
         guasto = Guasto::istruzione;
+    terminata = NVErroreServer::interrotta(codiceServer) ||
+                (guasto == Guasto::persa && !senzaRisposta && sessioneFinita(marcatoreIgnoto));
     const QString testo = riservata ? QStringLiteral("(istruzione riservata)") : QString::fromUtf8(istruzione);
     qWarning().noquote() << QStringLiteral("Norvel: %1 (%2)%3")
                                 .arg(conn.isAperta() || conn.isCaduta() ? QStringLiteral("istruzione non eseguita")
                                                                         : QStringLiteral("connessione non riuscita"),
                                      erroreServer, testo.isEmpty() ? QString() : QStringLiteral(": ") + testo);
+}
+
+// A connection that closed at once, not after the bound of a silent link:
+// its session, left to the next connection to end, found already gone
+// there was ended on the server (killed, or its server stopping), which
+// answers. One still there was cut on the way.
+bool NVsql::sessioneFinita(const QByteArray& marcatore) const
+{
+    if (marcatore.isEmpty())
+        return false;
+    NVConnessione conn;
+    return conn.apriNellAzione(imp) && !conn.finiteAllApertura().contains(marcatore);
 }
 
 void NVsql::senzaConnessione(const QByteArray& istruzione)
@@ -504,10 +519,14 @@ QString NVsql::messaggioErrore() const
     case Guasto::pieno:
         return messaggioServerPieno();
     case Guasto::persa:
-        return esitoIgnoto ? NVEsito::messaggioOperazioneIgnota() : messaggioServerPerso();
+        if (esitoIgnoto)
+            return NVEsito::messaggioOperazioneIgnota();
+        return terminata ? messaggioInterrotta() : messaggioServerPerso();
     case Guasto::occupato:
         return messaggioArchivioOccupato();
     case Guasto::istruzione:
+        if (terminata)
+            return messaggioInterrotta();
         return tr("Query errata!\nL'operazione non è stata eseguita: i dettagli sono nel registro del programma.");
     }
     return QString();
@@ -524,6 +543,15 @@ QString NVsql::motivoGuasto() const
 QString NVsql::messaggioServerPerso()
 {
     return tr("Il server del database non è raggiungibile.\nRiprova tra qualche istante.");
+}
+
+// Only ever told of a statement that could not have written: one in a
+// transaction left uncommitted, or a read. A write that may have been done
+// before its end is looked up instead.
+QString NVsql::messaggioInterrotta()
+{
+    return tr("Il server del database ha interrotto l'operazione prima che finisse: nulla è stato scritto.\n"
+              "Riprova tra qualche istante.");
 }
 
 QString NVsql::messaggioArchivioOccupato()
@@ -652,39 +680,47 @@ bool NVsql::eseguiRiservato(const QString& istruzione)
 // --- writes whose outcome is found again ------------------------------------
 
 NVScrittura::Verdetto NVsql::scrivi(NVScrittura& scrittura, const NVScrittura::Descrizione& descrizione,
+                                    const QByteArray& contenuto,
                                     const std::function<QString(const NVEsito&)>& istruzione, bool id)
 {
     regola(scrittura);
-    const NVScrittura::Verdetto v = scrittura.scrivi(imp, descrizione, [&](const NVEsito& esito) {
-        marcaInserimento = esito.marca().toUtf8();
-        rawEsegui(istruzione(esito).toUtf8().toStdString(), id);
-        marcaInserimento.clear();
-        const QString chiave = id ? lastId : QString();
-        if (codice() == 0)
-            return righe > 0 ? NVScrittura::Invio::eseguita(chiave) : NVScrittura::Invio::rifiutata();
-        if (!isScritturaIgnota())
-            return NVScrittura::Invio::rifiutata();
-        return NVScrittura::Invio::ignota(marcatoreIgnoto, chiave);
-    });
+    const NVScrittura::Verdetto v = scrittura.scrivi(
+        imp, descrizione, [&](const NVEsito& esito) { return invio(esito, istruzione(esito), id); }, contenuto);
     switch (v) {
     case NVScrittura::Verdetto::rifiutata:
         riportaErrore();
         break;
     case NVScrittura::Verdetto::nonScritta:
+    case NVScrittura::Verdetto::cambiata:
     case NVScrittura::Verdetto::ignota:
-        riportaEsito(v);
+        riportaEsito(v, descrizione);
         break;
     case NVScrittura::Verdetto::scritta:
     case NVScrittura::Verdetto::giaScritta:
-        // Found written after a lost answer: one row, the one found.
-        if (v == NVScrittura::Verdetto::giaScritta || codice() != 0) {
-            azzera();
-            lastId = scrittura.chiaveScritta();
-            righe = 1;
-        }
+    case NVScrittura::Verdetto::corretta:
+        // Found written after a lost answer, or written over the row found:
+        // one row, the one the record is.
+        azzera();
+        lastId = scrittura.chiaveScritta();
+        righe = 1;
         break;
     }
     return v;
+}
+
+// A new row is marked in the transaction that inserts it, and gives its key.
+NVScrittura::Invio NVsql::invio(const NVEsito& esito, const QString& istruzione, bool id)
+{
+    const bool nuova = id && esito.isNuova();
+    marcaInserimento = esito.marca().toUtf8();
+    rawEsegui(istruzione.toUtf8().toStdString(), nuova);
+    marcaInserimento.clear();
+    const QString chiave = nuova ? lastId : esito.chiave();
+    if (codice() == 0)
+        return righe > 0 ? NVScrittura::Invio::eseguita(chiave) : NVScrittura::Invio::rifiutata();
+    if (!isScritturaIgnota())
+        return NVScrittura::Invio::rifiutata();
+    return NVScrittura::Invio::ignota(marcatoreIgnoto, chiave);
 }
 
 void NVsql::regola(NVScrittura& scrittura)
@@ -696,9 +732,9 @@ void NVsql::regola(NVScrittura& scrittura)
         NVModale::mostra(a.verdetto == NVScrittura::Verdetto::scritta ? msgInfo : msgAvviso, a.testo);
 }
 
-void NVsql::riportaEsito(NVScrittura::Verdetto verdetto)
+void NVsql::riportaEsito(NVScrittura::Verdetto verdetto, const NVScrittura::Descrizione& descrizione)
 {
-    const QString testo = NVScrittura::messaggio(verdetto);
+    const QString testo = NVScrittura::messaggio(verdetto, descrizione);
     if (testo.isEmpty())
         return;
     mostraErrore(testo);

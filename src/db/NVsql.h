@@ -71,24 +71,33 @@ public:
     QByteArray marcatoreEsitoIgnoto() const { return marcatoreIgnoto; }
 
     // The write of `scrittura`'s shown record, described by `descrizione`,
-    // one-shot: `istruzione` builds it with the token it is given, carrying
-    // esito.assegnazione() itself (an UPDATE) or writing one new row, which
-    // is marked in the same transaction (an INSERT; `id` reads its key).
-    // What is found first of the writes the form left pending for other
-    // records is shown (regola). scritta or giaScritta when written
-    // (getLastId() gives a new row's key); every failure and every unknown
+    // `contenuto` being what the form holds of it (NVScrittura::scrivi,
+    // NVScrittura::impronta), one-shot: `istruzione` builds it with the token it is given, carrying
+    // esito.assegnazione() itself (an UPDATE of esito.chiave()) or, when
+    // esito.isNuova(), writing one new row, which is marked in the same
+    // transaction (an INSERT; `id` reads its key). A new record whose
+    // earlier INSERT was found written is an edit of that row. What is
+    // found first of the writes the form left pending for other records is
+    // shown (regola). scritta, giaScritta or corretta when written
+    // (getLastId() gives the row's key); every failure and every unknown
     // outcome is shown here. A statement that changed no row (an edit of a
-    // row gone or saved elsewhere) wrote nothing: rifiutata, with isErrore(0).
+    // row gone or saved elsewhere) wrote nothing: rifiutata, with
+    // isErrore(0).
     NVScrittura::Verdetto scrivi(NVScrittura& scrittura, const NVScrittura::Descrizione& descrizione,
+                                 const QByteArray& contenuto,
                                  const std::function<QString(const NVEsito& esito)>& istruzione, bool id = false);
     // Shows what is found of the writes pending for records the form no
     // longer shows: one box each, nothing when none is pending.
     void regola(NVScrittura& scrittura);
-    // What a box tells of the shown record's write found not done or unknown.
-    void riportaEsito(NVScrittura::Verdetto verdetto);
+    // What a box tells of the shown record's write found not done, changed
+    // since by another write, or unknown.
+    void riportaEsito(NVScrittura::Verdetto verdetto, const NVScrittura::Descrizione& descrizione);
     // What the user reads of a server gone, of an archive another
     // workstation holds and of a full server, wherever it is found.
     static QString messaggioServerPerso();
+    // A statement the server ended before it was done (killed, or its
+    // session ended), which wrote nothing.
+    static QString messaggioInterrotta();
     static QString messaggioArchivioOccupato();
     static QString messaggioServerPieno();
     // What a box tells the user of the last operation's failure. Never the
@@ -218,6 +227,10 @@ private:
     NVRisultato riporta(NVRisultato risultato);
     // The start of every operation: no failure yet.
     void azzera();
+    bool sessioneFinita(const QByteArray& marcatore) const;
+    // Sends `istruzione`, the write NVsql::scrivi was given, and tells what
+    // came of it.
+    NVScrittura::Invio invio(const NVEsito& esito, const QString& istruzione, bool id);
     // Records why `istruzione` failed on `conn` (never connected, connection
     // lost, lock wait given up, statement refused) and logs it.
     void fallita(const NVConnessione& conn, const QByteArray& istruzione);
@@ -250,6 +263,9 @@ private:
     bool esitoIgnoto = false;
     quint64 sessioneIgnota = 0;
     QByteArray marcatoreIgnoto;
+    // The statement was ended on the server, which answered (a kill, its
+    // session ended), not lost on the way.
+    bool terminata = false;
     // The statement that marks the row a one-shot INSERT writes, in its
     // transaction.
     QByteArray marcaInserimento;

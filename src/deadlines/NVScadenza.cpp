@@ -192,11 +192,31 @@ NVScrittura::Descrizione NVScadenza::descrizione() const
             true};
 }
 
-// A save whose answer was lost is looked up, also when it is tried again.
+QByteArray NVScadenza::contenuto() const
+{
+    const NVScadenze::Scadenza v = valori();
+    return NVScrittura::impronta(
+        {v.fornitoreID, v.descrizione, v.note, v.stato, v.somma, v.dataScadenza.toString(Qt::ISODate)});
+}
+
+// A save whose answer was lost is looked up, also when it is tried again; a
+// new deadline found written by it takes the corrections as an edit.
+NVScrittura::Verdetto NVScadenza::scrivi()
+{
+    return sql->scrivi(
+        scrittura, descrizione(), contenuto(),
+        [this](const NVEsito& esito) {
+            return esito.isNuova() ? NVScadenze::inserimento(valori())
+                                   : NVScadenze::aggiornamento(valori(), esito.chiave(), esito, esito.versione());
+        },
+        true);
+}
+
 bool NVScadenza::inserisci()
 {
-    const NVScrittura::Verdetto v = sql->scrivi(
-        scrittura, descrizione(), [this](const NVEsito&) { return NVScadenze::inserimento(valori()); }, true);
+    const NVScrittura::Verdetto v = scrivi();
+    if (v == NVScrittura::Verdetto::rifiutata && sql->isErrore(0))
+        nonAggiornata(scrittura.chiave());
     if (!NVScrittura::isScritta(v))
         return false;
     NVModale::mostra(msgInfo, tr("Nuova scadenza inserita") + NVScrittura::notaRipresa(v));
@@ -205,22 +225,28 @@ bool NVScadenza::inserisci()
 }
 
 // Written only while the deadline is as it was loaded: a row gone, or saved
-// by another workstation meanwhile, is told and left alone.
+// by another workstation meanwhile, is told and left alone. One changed
+// since a save left without an answer is shown as it is now.
 bool NVScadenza::aggiorna()
 {
-    const NVScrittura::Verdetto v = sql->scrivi(scrittura, descrizione(), [this](const NVEsito& esito) {
-        return NVScadenze::aggiornamento(valori(), scadenzaID, esito, scrittura.versione());
-    });
-    if (v == NVScrittura::Verdetto::rifiutata && sql->isErrore(0)) {
-        NVRisultato r = sql->query(NVScadenze::lettura(scadenzaID));
-        if (!r)
-            return false;
-        NVModale::mostra(r.numRighe() != 1 ? msgInfo : msgAvviso,
-                         r.numRighe() != 1 ? tr("Scadenza inesistente!") : NVEsito::messaggioModificatoAltrove());
-        return false;
-    }
+    scrittura.modifica(scadenzaID);
+    const NVScrittura::Verdetto v = scrivi();
+    if (v == NVScrittura::Verdetto::rifiutata && sql->isErrore(0))
+        nonAggiornata(scadenzaID);
+    if (v == NVScrittura::Verdetto::cambiata)
+        visScadenza(scadenzaID);
     if (!NVScrittura::isScritta(v))
         return false;
     NVModale::mostra(msgAvviso, tr("Scadenza modificata e salvata!") + NVScrittura::notaRipresa(v));
     return true;
+}
+
+// An edit that changed no row: the deadline deleted, or saved elsewhere.
+void NVScadenza::nonAggiornata(const QString& chiave)
+{
+    NVRisultato r = sql->query(NVScadenze::lettura(chiave));
+    if (!r)
+        return;
+    NVModale::mostra(r.numRighe() != 1 ? msgInfo : msgAvviso,
+                     r.numRighe() != 1 ? tr("Scadenza inesistente!") : NVEsito::messaggioModificatoAltrove());
 }

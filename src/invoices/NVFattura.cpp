@@ -486,6 +486,18 @@ void NVFattura::scriviModifica(NVTransazione& t, const QStringList& timbro)
     scriviRighe(t, documentoID, timbro);
 }
 
+// The extra rows the earlier save stored are not known to the form: they
+// are replaced by those it shows, all written as new.
+void NVFattura::riprendi(NVTransazione& t)
+{
+    NVModuloDocumento::riprendi(t);
+    t.esegui(QStringLiteral("DELETE FROM fatture_elementi_extra WHERE fatturaID=") + sqlValore(documentoID));
+    for (int r = 0; r < tabellaRighe->rowCount(); ++r)
+        if (isExtra(r))
+            tabellaRighe->item(r, colonnaChiave)->setText(QString());
+    extraRimossi.clear();
+}
+
 QSet<QString> NVFattura::extraSalvati(NVTransazione& t) const
 {
     QSet<QString> salvati;
@@ -523,4 +535,12 @@ void NVFattura::scriviExtra(NVTransazione& t, const QSet<QString>& salvati)
 void NVFattura::mostraElenco()
 {
     finestra->visFatture();
+}
+
+bool NVFattura::mostraDocumento(const QString& id)
+{
+    if (!visFattura(id))
+        return false;
+    visRighe(id);
+    return true;
 }

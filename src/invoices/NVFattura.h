@@ -71,7 +71,10 @@ protected:
     QStringList datiTestata() const override;
     void scriviRiga(NVTransazione& t, int riga, const QString& chiave, const QStringList& timbro) override;
     void scriviModifica(NVTransazione& t, const QStringList& timbro) override;
+    void riprendi(NVTransazione& t) override;
+    bool isPezzo(int riga) const override { return !isExtra(riga); }
     void mostraElenco() override;
+    bool mostraDocumento(const QString& id) override;
 
 private:
     static Documento documento();

@@ -30,6 +30,7 @@ private:
     QList<QLineEdit*> campi() const override;
     bool inserisci() override;
     bool aggiorna() override;
+    bool mostraRiga(const QString& chiave) override { return visIndirReso(chiave); }
     void aggiornaElenco();
 
     QString fornitoreID;

@@ -103,21 +103,26 @@ void NVFornitore::addFornitore()
 
 bool NVFornitore::inserisci()
 {
-    return inserisciRiga(testi(campi()), tr("Nuovo fornitore inserito"));
+    return inserisciRiga(colonne(), testi(campi()), tr("Nuovo fornitore inserito"));
 }
 
 bool NVFornitore::aggiorna()
 {
-    static const QStringList colonne{
+    if (!aggiornaRiga(colonne(), testi(campi()), fornitoreID, tr("Fornitore inesistente!")))
+        return false;
+    NVModale::mostra(msgAvviso, tr("Fornitore modificato e salvato!") + notaRipresa);
+    return true;
+}
+
+const QStringList& NVFornitore::colonne()
+{
+    static const QStringList nomi{
         QStringLiteral("nome"),  QStringLiteral("etichetta"), QStringLiteral("indirizzo"), QStringLiteral("cap"),
         QStringLiteral("citta"), QStringLiteral("provincia"), QStringLiteral("nazione"),   QStringLiteral("tel"),
         QStringLiteral("fax"),   QStringLiteral("cell"),      QStringLiteral("piva"),      QStringLiteral("cf"),
         QStringLiteral("banca"), QStringLiteral("abi"),       QStringLiteral("cab"),       QStringLiteral("cin"),
         QStringLiteral("cc"),    QStringLiteral("email"),     QStringLiteral("sitoweb")};
-    if (!aggiornaRiga(colonne, testi(campi()), fornitoreID, tr("Fornitore inesistente!")))
-        return false;
-    NVModale::mostra(msgAvviso, tr("Fornitore modificato e salvato!") + notaRipresa);
-    return true;
+    return nomi;
 }
 
 bool NVFornitore::visFornitore(const QString& chiave)

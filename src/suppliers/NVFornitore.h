@@ -41,6 +41,9 @@ private:
     QList<QLineEdit*> campi() const override;
     bool inserisci() override;
     bool aggiorna() override;
+    bool mostraRiga(const QString& chiave) override { return visFornitore(chiave); }
+    // The columns of the form's fields, in their order.
+    static const QStringList& colonne();
     bool indirizzoUsato(const QString& chiave);
     void mostraSezioneIndirizzi(bool mostra);
 

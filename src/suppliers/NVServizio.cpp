@@ -101,19 +101,28 @@ NVScrittura::Descrizione NVServizio::descrizione() const
 }
 
 // A save whose answer was lost is looked up, also when it is tried again:
-// never written twice. A retry that found it done is told so.
-NVScrittura::Verdetto NVServizio::scrivi(const std::function<QString(const NVEsito&)>& istruzione, bool id)
+// never written twice. A retry that found it done is told so; a new service
+// found written by it takes the corrections as an edit.
+NVScrittura::Verdetto NVServizio::scrivi()
 {
-    return sql->scrivi(scrittura, descrizione(), istruzione, id);
+    static const QStringList colonne{QStringLiteral("articolo"), QStringLiteral("descrizione"),
+                                     QStringLiteral("prezzo"),   QStringLiteral("iva"),
+                                     QStringLiteral("note"),     NVEsito::colonna()};
+    const QStringList campi = valori();
+    return sql->scrivi(
+        scrittura, descrizione(), NVScrittura::impronta(campi),
+        [&](const NVEsito& esito) {
+            if (esito.isNuova())
+                return NVSqlRecord::inserisci(tabella, QStringLiteral("0"), campi + NVSqlRecord::timbro());
+            return NVSqlRecord::aggiorna(tabella, colonne, campi + QStringList{esito.gettone()}, colonnaChiave,
+                                         esito.chiave());
+        },
+        true);
 }
 
 bool NVServizio::inserisci()
 {
-    const NVScrittura::Verdetto v = scrivi(
-        [this](const NVEsito&) {
-            return NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori() + NVSqlRecord::timbro());
-        },
-        true);
+    const NVScrittura::Verdetto v = scrivi();
     if (!NVScrittura::isScritta(v))
         return false;
     NVModale::mostra(msgInfo, tr("Nuovo servizio inserito") + NVScrittura::notaRipresa(v));
@@ -121,15 +130,12 @@ bool NVServizio::inserisci()
     return true;
 }
 
-// A row that took no change is one another workstation deleted.
+// A row that took no change is one another workstation deleted. One
+// changed since a save left without an answer is shown as it is now.
 bool NVServizio::aggiorna()
 {
-    static const QStringList colonne{QStringLiteral("articolo"), QStringLiteral("descrizione"),
-                                     QStringLiteral("prezzo"),   QStringLiteral("iva"),
-                                     QStringLiteral("note"),     NVEsito::colonna()};
-    const NVScrittura::Verdetto v = scrivi([this](const NVEsito& esito) {
-        return NVSqlRecord::aggiorna(tabella, colonne, valori() << esito.gettone(), colonnaChiave, servizioID);
-    });
+    scrittura.modifica(servizioID);
+    const NVScrittura::Verdetto v = scrivi();
     if (v == NVScrittura::Verdetto::rifiutata && sql->isErrore(0)) {
         NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, servizioID));
         if (!r)
@@ -139,6 +145,8 @@ bool NVServizio::aggiorna()
             return false;
         }
     } else if (!NVScrittura::isScritta(v)) {
+        if (v == NVScrittura::Verdetto::cambiata)
+            visServizio(servizioID);
         return false;
     }
     NVModale::mostra(msgAvviso, tr("Servizio modificato e salvato!") + NVScrittura::notaRipresa(v));
@@ -147,10 +155,10 @@ bool NVServizio::aggiorna()
 
 bool NVServizio::visServizio(const QString& chiave)
 {
-    NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));
+    NVRisultato r = sql->query(NVEsito::selezioneConVersione(tabella, colonnaChiave, chiave));
     if (!r || r.numRighe() != 1 || !r.prossima())
         return false;
-    scrittura.nuovoRecord(chiave);
+    scrittura.nuovoRecord(chiave, r.campo(r.numColonne() - 1));
     sql->regola(scrittura);
     campoArticolo->setFocus();
     campoArticolo->setText(r.campo(1));

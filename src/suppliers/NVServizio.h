@@ -40,7 +40,8 @@ private:
     QStringList valori() const;
     bool inserisci();
     bool aggiorna();
-    NVScrittura::Verdetto scrivi(const std::function<QString(const NVEsito& esito)>& istruzione, bool id = false);
+    // Saves the service shown, new or loaded, as the form holds it.
+    NVScrittura::Verdetto scrivi();
     // "Il servizio «Risuolatura»", as typed.
     NVScrittura::Descrizione descrizione() const;
     bool avvisa(const QString& testo);

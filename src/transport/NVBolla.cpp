@@ -349,3 +349,11 @@ void NVBolla::mostraElenco()
 {
     finestra->visBolle();
 }
+
+bool NVBolla::mostraDocumento(const QString& id)
+{
+    if (!visBolla(id))
+        return false;
+    visRighe(id);
+    return true;
+}

@@ -52,6 +52,7 @@ protected:
     QStringList testataNuova() const override;
     void scriviModifica(NVTransazione& t, const QStringList& timbro) override;
     void mostraElenco() override;
+    bool mostraDocumento(const QString& id) override;
 
 private:
     static Documento documento();

@@ -554,6 +554,14 @@ QString NVCarico::domandaCarico(const QList<NVRigaCarico>& righe, const QString&
                              tr("\nLa griglia non è stata caricata: premi di nuovo Carica merce più tardi."));
         return QString();
     }
+    if (verdetto == NVScrittura::Verdetto::cambiata) {
+        // Its piece was written over since: what is in stock is for the
+        // user to see before anything more is loaded.
+        NVModale::mostra(msgErrore, NVScrittura::messaggioCambiata(descrizioneSospesa) +
+                                        tr("\nLa griglia non è stata caricata: controlla il magazzino, poi premi di "
+                                           "nuovo Carica merce se serve."));
+        return QString();
+    }
     if (verdetto == NVScrittura::Verdetto::nonScritta) {
         // Loading the same grid now tells its outcome; another grid does not.
         if (!stesso)
@@ -568,11 +576,13 @@ QString NVCarico::domandaCarico(const QList<NVRigaCarico>& righe, const QString&
     return QString();
 }
 
-// The pending load is settled by now: the grid is sent, and a COMMIT whose
+// The pending load is settled by now: the grid is sent as a load of its
+// own (never over the pieces of the load found saved), and a COMMIT whose
 // answer is lost is looked up at once by the piece that carries the load's
 // token. The pieces are stamped as they are sent, after the user's answer.
 void NVCarico::salvaCarico(QList<NVRigaCarico>& righe, const QString& impronta)
 {
+    carichi.nuovoRecord();
     for (NVRigaCarico& riga : righe)
         riga.momento = NVSqlRecord::timbro();
     barraProgresso->setValue(0);
@@ -602,7 +612,7 @@ void NVCarico::salvaCarico(QList<NVRigaCarico>& righe, const QString& impronta)
             improntaSospesa = impronta;
             descrizioneSospesa = descrizione;
         }
-        NVModale::mostra(msgErrore, NVScrittura::messaggio(verdetto));
+        NVModale::mostra(msgErrore, NVScrittura::messaggio(verdetto, descrizione));
     }
 }
 

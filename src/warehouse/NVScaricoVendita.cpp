@@ -51,6 +51,9 @@ void NVScarico::scaricaMerce(const QString& codice, bool rapida)
         fineVendita(msgAvviso, tr("Articolo non trovato."));
         return;
     }
+    // The version the sale is sent over, for its look-up if its answer is
+    // lost.
+    vendite.nuovoRecord(chiave, r.campo(8));
     const QString stato = r.campo(6);
     if (stato == QLatin1String("1")) {
         giaVenduto(r.campo(8));
@@ -192,8 +195,12 @@ void NVScarico::esitoVendita(NVScrittura::Verdetto verdetto, bool inUso, const Q
     switch (verdetto) {
     case NVScrittura::Verdetto::scritta:
     case NVScrittura::Verdetto::giaScritta:
+    case NVScrittura::Verdetto::corretta:
         fineVendita(msgInfo, tr("Articolo scaricato!"));
         break;
+    case NVScrittura::Verdetto::cambiata:
+        fineVendita(msgErrore, NVEsito::messaggioVenditaCambiata());
+        return;
     case NVScrittura::Verdetto::nonScritta:
         fineVendita(msgErrore, tr("Il server del database non ha risposto e l'articolo non è stato scaricato.\n"
                                   "Riprova tra qualche istante."));
@@ -251,7 +258,11 @@ bool NVScarico::venditaSospesaRisolta()
     switch (vendite.precedente(sql->getImpostazioni())) {
     case NVScrittura::Verdetto::scritta:
     case NVScrittura::Verdetto::giaScritta:
+    case NVScrittura::Verdetto::corretta:
         fineVendita(msgInfo, giaScaricatoQui());
+        return false;
+    case NVScrittura::Verdetto::cambiata:
+        fineVendita(msgErrore, NVEsito::messaggioVenditaCambiata());
         return false;
     case NVScrittura::Verdetto::ignota:
         fineVendita(msgErrore, NVEsito::messaggioVenditaIgnota());

@@ -11,6 +11,8 @@ class TstNVErroreServer : public QObject
 private slots:
     void connectionReasons_data();
     void connectionReasons();
+    void endedOnTheServer_data();
+    void endedOnTheServer();
 };
 
 void TstNVErroreServer::connectionReasons_data()
@@ -48,6 +50,27 @@ void TstNVErroreServer::connectionReasons()
     QFETCH(bool, senzaRisposta);
     QFETCH(QString, motivo);
     QCOMPARE(NVErroreServer::motivoCollegamento(codice, senzaRisposta, "10.0.0.5", "3307", "cassa", "negozio"), motivo);
+}
+
+// A statement the server ended, which answered, is told apart from a link
+// or a server gone silent.
+void TstNVErroreServer::endedOnTheServer_data()
+{
+    QTest::addColumn<uint>("codice");
+    QTest::addColumn<bool>("interrotta");
+    QTest::newRow("session killed") << 1927u << true;
+    QTest::newRow("statement killed") << 1317u << true;
+    QTest::newRow("server shutting down") << 1053u << true;
+    QTest::newRow("connection lost") << 2013u << false;
+    QTest::newRow("server gone away") << 2006u << false;
+    QTest::newRow("lock wait timeout") << 1205u << false;
+}
+
+void TstNVErroreServer::endedOnTheServer()
+{
+    QFETCH(uint, codice);
+    QFETCH(bool, interrotta);
+    QCOMPARE(NVErroreServer::interrotta(codice), interrotta);
 }
 
 QTEST_GUILESS_MAIN(TstNVErroreServer)

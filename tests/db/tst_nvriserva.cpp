@@ -234,7 +234,7 @@ void TstNVRiserva::transactionIsNeverReplayed()
     QVERIFY(sql.isErrore(1));
     QVERIFY(!sql.eseguiConn("COMMIT"));
     sql.disconnetti();
-    QCOMPARE(modale.testi(), QStringList{NVTest::serverIrraggiungibile});
+    QCOMPARE(modale.testi(), QStringList{NVsql::messaggioInterrotta()});
     QCOMPARE(db.valore("SELECT COUNT(*) FROM t"), QString("0"));
     QCoreApplication::processEvents();
     QVERIFY(sql.connetti());

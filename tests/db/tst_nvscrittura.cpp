@@ -30,10 +30,11 @@ NVScrittura::Descrizione descrizione(const QString& testo)
     return {"La scadenza «" + testo + "» del 15/12/2026", true};
 }
 
-// What sending came to: a lost answer carries its session's marker.
-Invio esitoInvio(const NVConnessione& conn)
+// What sending came to: a lost answer carries its session's marker and the
+// key of the row, when the answers before it told it.
+Invio esitoInvio(const NVConnessione& conn, const QString& chiave)
 {
-    return conn.isEsitoIgnoto() ? Invio::ignota(conn.marcatore()) : Invio::rifiutata();
+    return conn.isEsitoIgnoto() ? Invio::ignota(conn.marcatore(), chiave) : Invio::rifiutata();
 }
 
 struct Banco {
@@ -64,7 +65,7 @@ struct Banco {
         QString chiave;
         for (const QByteArray& p : passi) {
             if (!conn.invia(p))
-                return esitoInvio(conn);
+                return esitoInvio(conn, chiave);
             NVRisultato r = conn.risultato();
             if (r && r.prossima())
                 chiave = r.campo(0);
@@ -90,6 +91,25 @@ struct Banco {
                                           " WHERE scadenzaID=1 AND esito=" + sqlValore(scrittura.versione()).toUtf8()});
             return invio;
         });
+    }
+
+    // The deadline typed as `testo`: a new one, or the row it became once
+    // an earlier save of it was found written, edited over the version it
+    // carries. `testo` is also what the form holds.
+    Verdetto salva(const QString& testo)
+    {
+        return scrittura.scrivi(
+            imp, descrizione(testo),
+            [&](const NVEsito& e) {
+                if (e.isNuova())
+                    return sequenza({"START TRANSACTION",
+                                     "INSERT INTO scadenze (descrizione) VALUES (" + sqlValore(testo).toUtf8() + ")",
+                                     "SELECT LAST_INSERT_ID()", e.marca().toUtf8(), "COMMIT"});
+                return sequenza({"UPDATE scadenze SET descrizione=" + sqlValore(testo).toUtf8() + ", " +
+                                 e.assegnazione().toUtf8() + " WHERE scadenzaID=" + sqlValore(e.chiave()).toUtf8() +
+                                 e.condizioneVersione().toUtf8()});
+            },
+            testo.toUtf8());
     }
 
     QString quante(const QString& testo) const
@@ -119,6 +139,10 @@ private slots:
     void modificaRipetuta();
     void scritturaBloccata();
     void sessioneFinita();
+    void correzione_data();
+    void correzione();
+    void cambiata_data();
+    void cambiata();
 };
 
 // A new deadline whose answer is lost: its COMMIT (the server ran it) or a
@@ -170,7 +194,7 @@ void TstNVScrittura::rispostaPersa()
     QCOMPARE(b.nuova(bolletta), Verdetto::ignota);
     QVERIFY(b.proxy.rispostaPersa());
     QVERIFY(b.scrittura.isSospesa());
-    QCOMPARE(NVScrittura::messaggio(Verdetto::ignota), NVEsito::messaggioIgnoto());
+    QCOMPARE(NVScrittura::messaggio(Verdetto::ignota, descrizione(bolletta)), NVEsito::messaggioIgnoto());
     prossimaAzione();
 
     QStringList detti;
@@ -322,10 +346,114 @@ void TstNVScrittura::sessioneFinita()
     });
     QCOMPARE(v, Verdetto::nonScritta);
     QVERIFY(!b.scrittura.isSospesa());
-    QCOMPARE(NVScrittura::messaggio(v), NVEsito::messaggioNonFatta());
+    QCOMPARE(NVScrittura::messaggio(v, descrizione(bolletta)), NVEsito::messaggioNonFatta());
     // Written anew on its own at the next save.
     QCOMPARE(b.nuova(bolletta), Verdetto::scritta);
     QCOMPARE(b.quante(bolletta), QString("1"));
+}
+
+// A new deadline whose answer is lost, then corrected and saved again:
+// found written, the correction is an edit of the row found, over the token
+// it carries; not written, the corrected deadline is written afresh. Saved
+// again unchanged, it is not sent again.
+void TstNVScrittura::correzione_data()
+{
+    QTest::addColumn<QByteArray>("frammento");
+    QTest::addColumn<QString>("corretta"); // what the form holds at the retry
+    QTest::addColumn<Verdetto>("verdetto");
+    QTest::addColumn<int>("invii");
+    QTest::addColumn<QStringList>("righe");
+    QTest::addColumn<bool>("riga"); // the record is now the row found
+
+    QTest::newRow("COMMIT run, corrected: written over it")
+        << QByteArray("COMMIT") << assicurazione << Verdetto::corretta << 2 << QStringList{assicurazione} << true;
+    QTest::newRow("COMMIT run, unchanged: not sent again")
+        << QByteArray("COMMIT") << bolletta << Verdetto::giaScritta << 1 << QStringList{bolletta} << true;
+    QTest::newRow("never committed, corrected: written afresh")
+        << QByteArray("SET esito") << assicurazione << Verdetto::scritta << 2 << QStringList{assicurazione} << false;
+}
+
+void TstNVScrittura::correzione()
+{
+    QFETCH(QByteArray, frammento);
+    QFETCH(QString, corretta);
+    QFETCH(Verdetto, verdetto);
+    QFETCH(int, invii);
+    QFETCH(QStringList, righe);
+    QFETCH(bool, riga);
+    Banco b;
+    QVERIFY(b.prepara());
+    QVERIFY(b.db.esegui("DELETE FROM scadenze"));
+    b.scrittura.nuovoRecord();
+    b.proxy.perdiRisposta(frammento.toStdString());
+    QCOMPARE(b.salva(bolletta), Verdetto::ignota);
+    QVERIFY(b.proxy.rispostaPersa());
+    prossimaAzione();
+
+    QCOMPARE(b.salva(corretta), verdetto);
+    QCOMPARE(b.invii, invii);
+    QCOMPARE(b.db.righe("SELECT descrizione FROM scadenze"), righe);
+    // The version now stored is known. A record found written is that row:
+    // the next edit is written over it.
+    const QString chiave = b.scrittura.chiaveScritta();
+    QCOMPARE(b.db.valore("SELECT esito FROM scadenze WHERE scadenzaID=" + sqlValore(chiave).toUtf8()),
+             b.scrittura.versione());
+    QCOMPARE(b.scrittura.chiave() == chiave, riga);
+    if (!riga)
+        return;
+    QCOMPARE(b.salva("Affitto di aprile"), Verdetto::scritta);
+    QCOMPARE(b.db.righe("SELECT descrizione FROM scadenze"), QStringList{"Affitto di aprile"});
+}
+
+// A write whose answer is lost, then another write marks the same row
+// before the look-up: the token is not there, and the row is no longer as
+// the write found it, so whether it was done cannot be read. Never "not
+// written"; nothing is sent.
+void TstNVScrittura::cambiata_data()
+{
+    QTest::addColumn<bool>("nuova");
+    QTest::addColumn<bool>("fatta");
+    QTest::newRow("new deadline, COMMIT run") << true << true;
+    QTest::newRow("edit, run") << false << true;
+    QTest::newRow("edit, never run") << false << false;
+}
+
+void TstNVScrittura::cambiata()
+{
+    QFETCH(bool, nuova);
+    QFETCH(bool, fatta);
+    Banco b;
+    QVERIFY(b.prepara());
+    if (nuova) {
+        QVERIFY(b.db.esegui("DELETE FROM scadenze"));
+        b.scrittura.nuovoRecord();
+    } else {
+        b.scrittura.nuovoRecord("1", "caricata");
+    }
+    // An edit never run: another workstation holds the row while it is
+    // sent, its session ends with the link.
+    auto altra = b.db.altraPostazione();
+    if (!fatta) {
+        QVERIFY(altra->invia("START TRANSACTION"));
+        QVERIFY(altra->invia("SELECT * FROM scadenze WHERE scadenzaID=1 FOR UPDATE"));
+        altra->scartaRisultato();
+    }
+    b.proxy.perdiRisposta(nuova ? "COMMIT" : "UPDATE scadenze");
+    QCOMPARE(b.salva(bolletta), Verdetto::ignota);
+    QVERIFY(b.proxy.rispostaPersa());
+    if (!fatta)
+        QVERIFY(altra->invia("ROLLBACK"));
+    prossimaAzione();
+    QVERIFY(b.db.esegui("UPDATE scadenze SET descrizione='Affitto di maggio', esito='altra'"));
+
+    QCOMPARE(b.salva("Affitto di aprile"), Verdetto::cambiata);
+    QCOMPARE(b.invii, 1);
+    QVERIFY(!b.scrittura.isSospesa());
+    QCOMPARE(NVScrittura::messaggio(Verdetto::cambiata, descrizione("Affitto di aprile")),
+             QString("La scadenza «Affitto di aprile» del 15/12/2026 è stata modificata da un altro salvataggio "
+                     "dopo quello rimasto senza risposta: se quest'ultimo sia avvenuto non si può più sapere.\n"
+                     "Prima di salvarla di nuovo, controlla com'è salvata ora."));
+    QCOMPARE(b.db.righe("SELECT descrizione FROM scadenze"), QStringList{"Affitto di maggio"});
 }
 
 QTEST_GUILESS_MAIN(TstNVScrittura)

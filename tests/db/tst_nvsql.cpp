@@ -350,8 +350,8 @@ void TstNVsql::openConnectionMissing()
     QVERIFY(modale.testi().last().startsWith("Query errata!"));
 }
 
-// The server drops the open connection: the next statements on it are a lost
-// connection, never "Query errata!".
+// The server drops the open connection: the next statements on it are told
+// as ended on the server, which answers, never "Query errata!".
 void TstNVsql::lostOpenConnection()
 {
     NVTestDb db;
@@ -366,7 +366,7 @@ void TstNVsql::lostOpenConnection()
     QCoreApplication::processEvents();
     QVERIFY(!sql.eseguiConn("SELECT 1"));
     QVERIFY(sql.isErrore(1));
-    QCOMPARE(modale.testi(), QStringList(2, NVTest::serverIrraggiungibile));
+    QCOMPARE(modale.testi(), QStringList(2, NVsql::messaggioInterrotta()));
     sql.disconnetti();
     QVERIFY(sql.connetti());
     QVERIFY(sql.eseguiConn("SELECT 1"));
@@ -628,7 +628,7 @@ void TstNVsql::disconnettiOnLostConnection()
     QVERIFY(sql.getLock(sql.getDbName() + ".carico", "0"));
     db.esegui("KILL " + sql.queryConn("SELECT CONNECTION_ID()").primoCampo().toUtf8());
     QVERIFY(!sql.queryConn("SELECT 1"));
-    QCOMPARE(modale.testi(), QStringList{NVTest::serverIrraggiungibile});
+    QCOMPARE(modale.testi(), QStringList{NVsql::messaggioInterrotta()});
     const QString motivo = sql.getErroreServer();
     QCoreApplication::processEvents(); // a new user action: a box would show again
     modale.svuota();

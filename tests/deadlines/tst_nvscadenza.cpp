@@ -7,6 +7,7 @@
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
+#include "NVsql.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
+#include <thread>
 
 namespace {
 
@@ -77,6 +80,8 @@ private slots:
     void controlli_data();
     void controlli();
     void inserimento();
+    void interrotta_data();
+    void interrotta();
     void dataDigitata_data();
     void dataDigitata();
     void dateDiSeguito_data();
@@ -395,6 +400,51 @@ void TstNVScadenza::inserimento()
     QVERIFY(figlio<QTextEdit>(&modulo, "campoNote")->toPlainText().isEmpty());
     QCOMPARE(figlio<QDateEdit>(&modulo, "editData")->date(), adesso.date());
     QCOMPARE(modulo.focusWidget(), figlio<QLineEdit>(&modulo, "campoDescrizione"));
+}
+
+void TstNVScadenza::interrotta_data()
+{
+    QTest::addColumn<QByteArray>("comando");
+    QTest::newRow("session killed") << QByteArray("KILL ");
+    QTest::newRow("statement killed") << QByteArray("KILL QUERY ");
+}
+
+// A new deadline's INSERT ended on the server while it waits for a table
+// lock another workstation holds: the server answered, so it is told as
+// ended, with what is known of it (nothing written), never as a server out
+// of reach. The form keeps what was typed.
+void TstNVScadenza::interrotta()
+{
+    QFETCH(QByteArray, comando);
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    FintoModale modale;
+    NVScadenza modulo(nullptr);
+    modulo.show();
+    modulo.setModo(0);
+    modulo.preparaInserimento();
+    compila(modulo, "Bolletta luce", "80", QString());
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia("LOCK TABLES scadenze WRITE"));
+    std::thread uccisore([&] {
+        const QByteArray attesa = "SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE 'INSERT INTO "
+                                  "scadenze%' AND STATE LIKE '%lock%'";
+        QString id;
+        for (int volta = 0; volta < 1000 && id.isEmpty(); ++volta) {
+            id = db.valore(attesa);
+            if (id.isEmpty())
+                QThread::msleep(10);
+        }
+        db.esegui(comando + id.toLatin1());
+    });
+    modale.attendiErrore();
+    modulo.pulsante->click();
+    uccisore.join();
+    QVERIFY(altra->invia("UNLOCK TABLES"));
+    QCOMPARE(modale.testi(), QStringList{NVsql::messaggioInterrotta()});
+    QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM scadenze"), QString("0"));
+    QCOMPARE(figlio<QLineEdit>(&modulo, "campoDescrizione")->text(), QString("Bolletta luce"));
 }
 
 void TstNVScadenza::fornitori()

@@ -4,6 +4,7 @@
 #include "NVConnessione.h"
 #include "NVDialogBCode.h"
 #include "NVDialogBolla.h"
+#include "NVDialogFattura.h"
 #include "NVEsito.h"
 #include "NVFattura.h"
 #include "NVFinestra.h"
@@ -14,6 +15,7 @@
 #include "NVProxy.h"
 #include "NVRiserva.h"
 #include "NVScadenza.h"
+#include "NVScrittura.h"
 #include "NVServerPrivato.h"
 #include "NVServizio.h"
 #include "NVTempo.h"
@@ -273,6 +275,144 @@ struct Sportello : Postazione {
     }
 };
 
+// A record saved while the answer is lost (the write done or not), then
+// corrected on its form and saved again.
+enum Correzione {
+    CorrettaNuovaScadenza,
+    CorrettaScadenza,
+    CorrettoNuovoCliente,
+    CorrettoNuovoServizio,
+    CorrettaNuovaFattura,
+    FatturaPrezzoPoiPezzi,
+    FatturaPezzoPoiPrezzo,
+    CorrettoNuovoDdt
+};
+
+const QString notaCorretta = "\n" + NVEsito::notaCorretta();
+
+struct Correttore : Sportello {
+    NVTestDb& db;
+    NVGrigliaFat* grigliaFat = finestra.findChild<NVGrigliaFat*>("grigliaFat");
+
+    Correttore(FintoModale& m, NVTestDb& d) : Sportello(m), db(d) {}
+
+    int rigaDi(const QString& descrizione) const { return NVTest::riga(fattura->tabellaRighe, descrizione, 2); }
+
+    void prezzo(const QString& valore) { fattura->tabellaRighe->item(rigaDi("Riparazione"), 4)->setText(valore); }
+
+    void togliPezzo(const QString& descrizione)
+    {
+        fattura->tabellaRighe->setCurrentCell(rigaDi(descrizione), 0);
+        fattura->clearRiga();
+    }
+
+    // Invoice 1 as stored: piece 2 (Zaino) and the custom row at 12.
+    void apriFattura()
+    {
+        QVERIFY(db.esegui("UPDATE articoli SET fatturaID=1, fatturato='1' WHERE articoloID=2"));
+        QVERIFY(db.esegui("UPDATE articoli SET data_sr='2026-12-14' WHERE articoloID=4"));
+        QVERIFY(db.esegui("INSERT INTO fatture_elementi_extra (fatturaID, clienteID, articolo, descrizione, prezzo, "
+                          "iva) VALUES (1, 1, 'R', 'Riparazione', 12, 22)"));
+        finestra.visFatture();
+        NVTest::vaiACella(grigliaFat->tabella, "1", 1);
+        finestra.editFattura();
+        QVERIFY(fattura->isVisible());
+        QCOMPARE(fattura->tabellaRighe->rowCount(), 2);
+    }
+
+    // The form as saved the first time.
+    void primo(Correzione c)
+    {
+        switch (c) {
+        case CorrettaNuovaScadenza:
+            nuovaScadenza();
+            break;
+        case CorrettaScadenza:
+            apriScadenza();
+            NVTest::campo(scadenza, "campoDescrizione")->setText("Affitto di marzo");
+            break;
+        case CorrettoNuovoCliente:
+            nuovo(ModuloCliente, 0);
+            break;
+        case CorrettoNuovoServizio:
+            nuovo(ModuloServizio, 0);
+            break;
+        case CorrettaNuovaFattura:
+            preparaFattura();
+            break;
+        case FatturaPrezzoPoiPezzi:
+            apriFattura();
+            prezzo("15");
+            break;
+        case FatturaPezzoPoiPrezzo:
+            apriFattura();
+            togliPezzo("Zaino");
+            break;
+        case CorrettoNuovoDdt:
+            nuovo(ModuloBolla, 0);
+            break;
+        }
+    }
+
+    // The corrections typed after the answer was lost.
+    void corregge(Correzione c)
+    {
+        switch (c) {
+        case CorrettaNuovaScadenza:
+        case CorrettaScadenza:
+            NVTest::campo(scadenza, "campoDescrizione")->setText("Affitto di aprile");
+            NVTest::campo(scadenza, "campoSomma")->setText("50");
+            break;
+        case CorrettoNuovoCliente:
+            NVTest::campo(cliente, "campoNome")->setText("Bianchi Mario");
+            break;
+        case CorrettoNuovoServizio:
+            NVTest::campo(servizio, "campoPrezzo")->setText("15");
+            break;
+        case CorrettaNuovaFattura:
+            prezzo("120");
+            break;
+        case FatturaPrezzoPoiPezzi:
+            prezzo("120");
+            togliPezzo("Zaino");
+            NVTest::prendiPezzi<NVDialogFattura>(modale, fattura->pulsanteAggiungi, {"4"});
+            break;
+        case FatturaPezzoPoiPrezzo:
+            prezzo("120");
+            NVTest::prendiPezzi<NVDialogFattura>(modale, fattura->pulsanteAggiungi, {"4"});
+            break;
+        case CorrettoNuovoDdt:
+            bolla->editCausale->setText("Reso difettoso");
+            NVTest::prendiPezzi<NVDialogBolla>(modale, bolla->pulsanteAggiungi, {"1"});
+            break;
+        }
+    }
+
+    void salvaCorrezione(Correzione c)
+    {
+        switch (c) {
+        case CorrettaNuovaScadenza:
+        case CorrettaScadenza:
+            NVTest::clicca(scadenza, "pulsante");
+            break;
+        case CorrettoNuovoCliente:
+            salva(ModuloCliente);
+            break;
+        case CorrettoNuovoServizio:
+            salva(ModuloServizio);
+            break;
+        case CorrettaNuovaFattura:
+        case FatturaPrezzoPoiPezzi:
+        case FatturaPezzoPoiPrezzo:
+            salva(ModuloFattura);
+            break;
+        case CorrettoNuovoDdt:
+            salva(ModuloBolla);
+            break;
+        }
+    }
+};
+
 } // namespace
 
 class TstNVEsito : public QObject
@@ -296,6 +436,10 @@ private slots:
     void riavvio();
     void modificaRipetuta_data();
     void modificaRipetuta();
+    void correzione_data();
+    void correzione();
+    void salvataAltrove_data();
+    void salvataAltrove();
 
 private:
     std::unique_ptr<NVServerPrivato> server;
@@ -582,6 +726,258 @@ void TstNVEsito::modificaRipetuta()
     NVTest::clicca(p.scadenza, "pulsante");
     QCOMPARE(modale.testi(), QStringList{"Scadenza modificata e salvata!"});
     QCOMPARE(db.righe("SELECT descrizione FROM scadenze"), QStringList{"Affitto di aprile"});
+}
+
+void TstNVEsito::correzione_data()
+{
+    QTest::addColumn<int>("correzione");
+    QTest::addColumn<bool>("fatto");       // the lost write was done
+    QTest::addColumn<QByteArray>("perso"); // the statement whose answer is lost
+    QTest::addColumn<QString>("primo");    // how the box of the first save ends
+    QTest::addColumn<QString>("detto");    // the last box of the corrected save
+    QTest::addColumn<QByteArray>("lettura");
+    QTest::addColumn<QStringList>("salvato");
+
+    struct Riga {
+        const char* nome;
+        Correzione c;
+        QByteArray fatto;
+        QByteArray nonFatto;
+        QString salvato;
+        QByteArray lettura;
+        QStringList righe;
+    };
+    const QByteArray fattura1 = "SELECT (SELECT GROUP_CONCAT(prezzo) FROM fatture_elementi_extra WHERE fatturaID=1), "
+                                "(SELECT GROUP_CONCAT(articoloID ORDER BY articoloID) FROM articoli WHERE fatturaID=1 "
+                                "AND fatturato='1'), (SELECT COUNT(*) FROM articoli WHERE fatturaID!=0 OR "
+                                "fatturato!='0'), (SELECT COUNT(*) FROM fatture)";
+    const Riga righe[] = {
+        {"new deadline",
+         CorrettaNuovaScadenza,
+         "COMMIT",
+         "SET esito",
+         "Nuova scadenza inserita",
+         "SELECT descrizione, somma FROM scadenze",
+         {"Affitto di aprile|50.00"}},
+        {"deadline edit",
+         CorrettaScadenza,
+         "UPDATE scadenze",
+         "UPDATE scadenze",
+         "Scadenza modificata e salvata!",
+         "SELECT descrizione, somma FROM scadenze",
+         {"Affitto di aprile|50.00"}},
+        {"new customer",
+         CorrettoNuovoCliente,
+         "COMMIT",
+         "SET esito",
+         "Nuovo cliente inserito",
+         "SELECT nome FROM clienti WHERE clienteID>1",
+         {"Bianchi Mario"}},
+        {"new service",
+         CorrettoNuovoServizio,
+         "COMMIT",
+         "SET esito",
+         "Nuovo servizio inserito",
+         "SELECT articolo, prezzo FROM servizi",
+         {"R1|15.00"}},
+        {"new invoice",
+         CorrettaNuovaFattura,
+         "COMMIT",
+         "SET esito",
+         "Nuova fattura inserita",
+         "SELECT f.numero, e.prezzo FROM fatture f JOIN fatture_elementi_extra e USING (fatturaID)",
+         {"6|120.00"}},
+        {"invoice edit: price, then price, piece removed and piece added",
+         FatturaPrezzoPoiPezzi,
+         "COMMIT",
+         "UPDATE fatture SET",
+         "Fattura modificata e salvata!",
+         fattura1,
+         {"120.00|4|1|1"}},
+        {"invoice edit: piece removed, then price and piece added",
+         FatturaPezzoPoiPrezzo,
+         "COMMIT",
+         "UPDATE fatture SET",
+         "Fattura modificata e salvata!",
+         fattura1,
+         {"120.00|4|1|1"}},
+        {"new D.D.T.",
+         CorrettoNuovoDdt,
+         "COMMIT",
+         "SET esito",
+         "Nuovo D.D.T. inserito",
+         "SELECT b.causale, GROUP_CONCAT(a.articoloID ORDER BY a.articoloID) FROM bolle b JOIN articoli a "
+         "USING (bollaID) WHERE bollaID>1 GROUP BY bollaID",
+         {"Reso difettoso|1,3"}},
+    };
+    // A one-shot edit left unknown is looked up at the next save; a
+    // statement of a transaction never committed is known not written.
+    for (const Riga& r : righe) {
+        const QString nonFatto = r.c == CorrettaScadenza ? NVEsito::messaggioIgnoto() : NVsql::messaggioServerPerso();
+        QTest::addRow("%s, written", r.nome) << int(r.c) << true << r.fatto << NVEsito::messaggioIgnoto()
+                                             << r.salvato + notaCorretta << r.lettura << r.righe;
+        QTest::addRow("%s, not written", r.nome)
+            << int(r.c) << false << r.nonFatto << nonFatto << r.salvato << r.lettura << r.righe;
+    }
+}
+
+// A record saved while its answer is lost, corrected on the form and saved
+// again: the database holds it as corrected, once, and the user is told
+// whether the earlier save had been done.
+void TstNVEsito::correzione()
+{
+    QFETCH(int, correzione);
+    QFETCH(bool, fatto);
+    QFETCH(QByteArray, perso);
+    QFETCH(QString, primo);
+    QFETCH(QString, detto);
+    QFETCH(QByteArray, lettura);
+    QFETCH(QStringList, salvato);
+    const Correzione c = Correzione(correzione);
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.negozio());
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    NVRiserva::svuota();
+    FintoModale modale;
+    Correttore p(modale, db);
+    p.primo(c);
+    // A one-shot edit not done: another workstation holds the row while it
+    // is sent, its session ends with the link.
+    auto altra = db.altraPostazione();
+    const bool bloccata = !fatto && c == CorrettaScadenza;
+    if (bloccata) {
+        QVERIFY(altra->invia("START TRANSACTION"));
+        QVERIFY(altra->invia("SELECT * FROM scadenze WHERE scadenzaID=1 FOR UPDATE"));
+        altra->scartaRisultato();
+    }
+    proxy.perdiRisposta(perso.toStdString());
+    modale.svuota();
+    modale.attendiErrore();
+    p.salvaCorrezione(c);
+    QVERIFY(proxy.rispostaPersa());
+    QVERIFY2(modale.testi().last().endsWith(primo), qPrintable(modale.testi().last()));
+    if (bloccata)
+        QVERIFY(altra->invia("ROLLBACK"));
+    QCoreApplication::processEvents();
+
+    p.corregge(c);
+    modale.svuota();
+    p.salvaCorrezione(c);
+    const QStringList detti = modale.testi();
+    QVERIFY2(!detti.isEmpty() && detti.last() == detto, qPrintable(detti.join(" / ")));
+    QCOMPARE(db.righe(lettura), salvato);
+}
+
+enum Altrove { NuovaScadenzaAltrove, ScadenzaAltrove, ServizioAltrove, ClienteAltrove };
+
+void TstNVEsito::salvataAltrove_data()
+{
+    QTest::addColumn<int>("caso");
+    QTest::newRow("new deadline, then another one typed") << int(NuovaScadenzaAltrove);
+    QTest::newRow("deadline edit, saved again") << int(ScadenzaAltrove);
+    QTest::newRow("service edit (no version checked), saved again") << int(ServizioAltrove);
+    QTest::newRow("customer edit (no version checked), saved again") << int(ClienteAltrove);
+}
+
+// A save loses its answer (done), then another workstation saves the same
+// record before the look-up: the row no longer carries the token, and what
+// it held before is gone. Never "nothing was written": the user is told it
+// was changed since, nothing is written, and an edit's form shows the
+// record as it is now.
+void TstNVEsito::salvataAltrove()
+{
+    QFETCH(int, caso);
+    const Altrove c = Altrove(caso);
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.negozio());
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    NVRiserva::svuota();
+    FintoModale modale;
+    Sportello p(modale);
+    NVScrittura::Descrizione descritta{"La scadenza «Affitto di marzo» del 14/12/2026", true};
+    QLineEdit* campo = NVTest::campo(p.scadenza, "campoDescrizione");
+    QByteArray altrove = "UPDATE scadenze SET descrizione='Affitto di maggio', esito='altra' WHERE scadenzaID=1";
+    QByteArray letto = "SELECT descrizione FROM scadenze";
+    QString salvato = "Affitto di maggio";
+    switch (c) {
+    case NuovaScadenzaAltrove:
+        p.salvaSenzaRisposta(ModuloScadenza, proxy);
+        descritta.testo = "La scadenza «Bolletta luce» del 14/12/2026";
+        break;
+    case ScadenzaAltrove:
+        p.apriScadenza();
+        campo->setText("Affitto di marzo");
+        proxy.perdiRisposta("UPDATE scadenze");
+        break;
+    case ServizioAltrove:
+        QVERIFY(db.esegui("INSERT INTO servizi (servizioID, articolo, descrizione, prezzo, iva) VALUES "
+                          "(1, 'R1', 'Risuolatura', 10, 22)"));
+        p.servizio->setModo(1);
+        p.servizio->setServizioID("1");
+        QVERIFY(p.servizio->visServizio("1"));
+        campo = NVTest::campo(p.servizio, "campoDescrizione");
+        campo->setText("Risuolatura tacco");
+        descritta = {"Il servizio «R1»", false};
+        altrove = "UPDATE servizi SET descrizione='Lucidatura', esito='altra'";
+        letto = "SELECT descrizione FROM servizi";
+        salvato = "Lucidatura";
+        proxy.perdiRisposta("UPDATE servizi");
+        break;
+    case ClienteAltrove:
+        p.cliente->setModo(1);
+        p.cliente->setClienteID("1");
+        QVERIFY(p.cliente->visCliente("1"));
+        campo = NVTest::campo(p.cliente, "campoNome");
+        campo->setText("Rossi Mario");
+        NVTest::campo(p.cliente, "campoPiva")->setText("12345678901");
+        descritta = {"Il cliente «Rossi Mario»", false};
+        altrove = "UPDATE clienti SET nome='Rossi Anna', esito='altra'";
+        letto = "SELECT nome FROM clienti";
+        salvato = "Rossi Anna";
+        proxy.perdiRisposta("UPDATE clienti");
+        break;
+    }
+    if (c != NuovaScadenzaAltrove) {
+        modale.svuota();
+        modale.attendiErrore();
+        if (c == ServizioAltrove)
+            p.salva(ModuloServizio);
+        else if (c == ClienteAltrove)
+            p.salva(ModuloCliente);
+        else
+            p.salva(ModuloScadenza);
+    }
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
+    QCoreApplication::processEvents();
+    QVERIFY(db.esegui(altrove));
+
+    modale.svuota();
+    if (c == NuovaScadenzaAltrove) {
+        p.nuovo(ModuloScadenza, 1);
+        p.salva(ModuloScadenza);
+    } else {
+        modale.attendiErrore();
+        p.salva(c == ServizioAltrove ? ModuloServizio : c == ClienteAltrove ? ModuloCliente : ModuloScadenza);
+    }
+    const QStringList detti = modale.testi();
+    const QString cambiata = NVScrittura::messaggioCambiata(descritta);
+    QVERIFY2(detti.contains(cambiata), qPrintable(detti.join(" / ")));
+    for (const QString& t : detti)
+        QVERIFY2(!t.contains("nulla è stato scritto"), qPrintable(t));
+    if (c == NuovaScadenzaAltrove) {
+        QCOMPARE(detti.last(), QString("Nuova scadenza inserita"));
+        QCOMPARE(db.righe("SELECT descrizione FROM scadenze ORDER BY scadenzaID"),
+                 QStringList({"Affitto di maggio", "Assicurazione negozio"}));
+        return;
+    }
+    QCOMPARE(detti, QStringList{cambiata});
+    QCOMPARE(campo->text(), salvato);
+    QCOMPARE(db.righe(letto), QStringList{salvato});
 }
 
 QTEST_MAIN(TstNVEsito)
