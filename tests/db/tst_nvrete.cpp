@@ -608,7 +608,8 @@ void TstNVRete::lostCommitLeavesNoTableLock()
 // A use of the open connection that holds a section, a table lock or a
 // transaction, whose session the server ends (here a KILL) while the
 // workstation stays idle past the server's bound on a silent session. The
-// next statement of the use fails, is told, and writes nothing: a fresh
+// next statement of the use fails, is told as ended on the server, and
+// writes nothing: a fresh
 // connection in its place would carry on without what the use holds.
 void TstNVRete::endedHoldIsNeverReplaced_data()
 {
@@ -635,7 +636,7 @@ void TstNVRete::endedHoldIsNeverReplaced()
 
     modale.attendiErrore();
     QVERIFY(!sql.eseguiConn("INSERT INTO t VALUES (2)"));
-    QCOMPARE(modale.testi(), QStringList{NVTest::serverIrraggiungibile});
+    QCOMPARE(modale.testi(), QStringList{NVsql::messaggioInterrotta()});
     QVERIFY(!sql.eseguiConn("INSERT INTO t VALUES (3)"));
     sql.disconnetti();
     QCOMPARE(db.valore("SELECT COUNT(*) FROM t"), QString("0"));
