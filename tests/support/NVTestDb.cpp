@@ -150,6 +150,15 @@ bool NVTestDb::negozio()
     return true;
 }
 
+bool NVTestDb::negozioAttraverso(int porta)
+{
+    installaFile();
+    if (!negozio())
+        return false;
+    attraverso(porta);
+    return true;
+}
+
 void NVTestDb::attraverso(int porta) const
 {
     NVImpostazioni imp = impostazioni();

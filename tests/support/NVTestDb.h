@@ -41,6 +41,10 @@ public:
     // The working directory's config.cfg leads to this database through
     // `porta` on this machine (a proxy in front of the test server).
     void attraverso(int porta) const;
+    // The runtime files, a shop at work (negozio()) and config.cfg leading
+    // to it through `porta`: the program of a window test behind a proxy.
+    // QVERIFY(db.negozioAttraverso(proxy.porta())).
+    [[nodiscard]] bool negozioAttraverso(int porta);
 
     // A second workstation: a raw connection of its own to the test database.
     std::unique_ptr<NVConnessione> altraPostazione() const;

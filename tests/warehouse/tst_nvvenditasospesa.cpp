@@ -127,10 +127,8 @@ void TstNVVenditaSospesa::cleanupTestCase()
 void TstNVVenditaSospesa::altroPezzoVenduto()
 {
     NVTestDb db;
-    db.installaFile();
-    QVERIFY(db.negozio());
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    db.attraverso(proxy.porta());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
     FintoModale modale;
     NVFinestra finestra;
     auto riprendi = qScopeGuard([&] { proxy.riprendi(); });
@@ -170,10 +168,8 @@ void TstNVVenditaSospesa::altroPezzoVenduto()
 void TstNVVenditaSospesa::riavvioConSessioniAltrui()
 {
     NVTestDb db;
-    db.installaFile();
-    QVERIFY(db.negozio());
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    db.attraverso(proxy.porta());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
     FintoModale modale;
     NVFinestra finestra;
     auto riprendi = qScopeGuard([&] { proxy.riprendi(); });
@@ -220,10 +216,8 @@ void TstNVVenditaSospesa::riavvioConSessioniAltrui()
 void TstNVVenditaSospesa::cassaTenutaDaSessioneLasciata()
 {
     NVTestDb db;
-    db.installaFile();
-    QVERIFY(db.negozio());
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    db.attraverso(proxy.porta());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
     NVImpostazioni imp = db.impostazioni();
     imp.serverPort = QByteArray::number(proxy.porta());
     FintoModale modale;

@@ -481,10 +481,8 @@ void TstNVEsito::rispostaPersa()
     const Guasto g = Guasto(guasto);
     const Caso c = caso(a);
     NVTestDb db;
-    db.installaFile();
-    QVERIFY(db.negozio());
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    db.attraverso(proxy.porta());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
     NVRiserva::svuota();
     FintoModale modale;
     Postazione p(modale);
@@ -615,10 +613,8 @@ void TstNVEsito::altroRecord()
     const Modulo m = Modulo(modulo);
     const Altro a = altro(m);
     NVTestDb db;
-    db.installaFile();
-    QVERIFY(db.negozio());
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    db.attraverso(proxy.porta());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
     NVRiserva::svuota();
     FintoModale modale;
     Sportello p(modale);
@@ -644,10 +640,8 @@ void TstNVEsito::altroRecord()
 void TstNVEsito::riavvio()
 {
     NVTestDb db;
-    db.installaFile();
-    QVERIFY(db.negozio());
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    db.attraverso(proxy.porta());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
     NVRiserva::svuota();
     FintoModale modale;
     Sportello p(modale);
@@ -689,10 +683,8 @@ void TstNVEsito::modificaRipetuta()
 {
     QFETCH(int, perse);
     NVTestDb db;
-    db.installaFile();
-    QVERIFY(db.negozio());
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    db.attraverso(proxy.porta());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
     NVRiserva::svuota();
     FintoModale modale;
     Postazione p(modale);
@@ -835,10 +827,8 @@ void TstNVEsito::correzione()
     QFETCH(QStringList, salvato);
     const Correzione c = Correzione(correzione);
     NVTestDb db;
-    db.installaFile();
-    QVERIFY(db.negozio());
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    db.attraverso(proxy.porta());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
     NVRiserva::svuota();
     FintoModale modale;
     Correttore p(modale, db);
@@ -891,10 +881,8 @@ void TstNVEsito::salvataAltrove()
     QFETCH(int, caso);
     const Altrove c = Altrove(caso);
     NVTestDb db;
-    db.installaFile();
-    QVERIFY(db.negozio());
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    db.attraverso(proxy.porta());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
     NVRiserva::svuota();
     FintoModale modale;
     Sportello p(modale);

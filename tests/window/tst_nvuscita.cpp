@@ -66,10 +66,8 @@ void TstNVUscita::fatturaSospesa()
     QFETCH(bool, muto);
     QFETCH(bool, chiusa);
     NVTestDb db;
-    db.installaFile();
-    QVERIFY(db.negozio());
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    db.attraverso(proxy.porta());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
     NVRiserva::svuota();
     FintoModale modale;
     auto p = std::make_unique<NVPostazione>(modale);
