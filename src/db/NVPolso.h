@@ -17,9 +17,9 @@
 // A longer action that holds neither (the conversion of an earlier database
 // at start-up, the print of a very long list) only lets its idle
 // connections go, and the program opens new ones at its next statement.
-// One that outlasts the bound with a form open (the backup's copy of the
-// server's own files, one whole file at a time) costs the form its section,
-// which it takes again at its next save, as after a freeze.
+// One that outlasts the bound with a form open (a backup folder that stalls
+// while it is prepared) costs the form its section, which it takes again at
+// its next save, as after a freeze.
 class NVPolso
 {
 public:
