@@ -1077,7 +1077,7 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce()
     qint64 annullata = -1;
     bool rilasciata = true;
     modale.rispondi([&](QDialog*) {
-        annullata = dallAnnulla.elapsed();
+        annullata = dallAnnulla.isValid() ? dallAnnulla.elapsed() : -1;
         rilasciata = cartella->rilasciata;
         return int(QMessageBox::Ok);
     });
@@ -1340,7 +1340,8 @@ void TstNVBackup::stalledFolderStoppedAtOnce()
     qint64 detto = -1;
     bool rilasciata = true;
     modale.rispondi([&](QDialog*) {
-        detto = (annulla ? dallAnnulla : dalFermo).elapsed();
+        const QElapsedTimer& da = annulla ? dallAnnulla : dalFermo;
+        detto = da.isValid() ? da.elapsed() : -1;
         rilasciata = cartella->rilasciata;
         return int(QMessageBox::Ok);
     });
@@ -1424,10 +1425,14 @@ extern "C" int fsync(int descrittore)
     return vera(descrittore);
 }
 
+namespace {
+
 // While it holds, the system makes no thread of the C++ library's (those
 // of the backup) as when it has run out of them; Qt's own threads, its
 // painting's among them, are made.
 std::atomic<bool> senzaThread{false};
+
+} // namespace
 
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributi, void* (*funzione)(void*),
                               void* argomento)
