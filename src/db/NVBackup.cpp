@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -21,14 +20,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -143,15 +142,154 @@ QString testoErrno(int numero)
     return QString::fromLocal8Bit(std::strerror(numero));
 }
 
-// What the window's thread and the copy's thread share. The copy's thread
-// alone writes the outcome, before it sets `fase` to finita; the window's
-// thread reads it only then. A stopped copy's thread goes on alone, with
-// this and what it was given, until its write returns.
-struct Travaso {
-    enum Fase { inCorso, annullata, sostituzione, finita };
+using Fine = NVInDisparte::Fine;
+using Passo = NVInDisparte::Passo;
 
-    std::atomic<int> fase{inCorso};
-    std::atomic<qint64> copiati{0};
+// Starts `lavoro` on the state `stato`, which holds its NVInDisparte as
+// `lavoro`, in a thread of its own, and waits for it (NVInDisparte::attendi).
+template <typename Stato, typename Lavoro>
+Fine inDisparte(const std::shared_ptr<Stato>& stato, Lavoro lavoro, const NVInDisparte::Attesa& attesa,
+                const std::function<void()>& ogniGiro)
+{
+    if (!NVInDisparte::avvia([stato, lavoro] {
+            lavoro(*stato);
+            stato->lavoro.finisci();
+        }))
+        return Fine::nonAvviata;
+    return stato->lavoro.attendi(attesa, ogniGiro);
+}
+
+// The outcome of `cosa`, a work whose wait did not see it over.
+NVBackup::Esito esitoDi(Fine fine, const NVInDisparte& lavoro, const QString& cosa, int limiteMs)
+{
+    using Guasto = NVBackup::Guasto;
+    const QString cartella = lavoro.cartellaFerma();
+    switch (fine) {
+    case Fine::finita:
+        break;
+    case Fine::annullata:
+        return {Guasto::annullato, QStringLiteral("%1: fermata dall'utente.").arg(cosa), QString()};
+    case Fine::muta:
+        qWarning().noquote() << QStringLiteral("Norvel: copia di sicurezza non riuscita: %1: la cartella %2 non ha "
+                                               "risposto per %3 ms.")
+                                    .arg(cosa, cartella)
+                                    .arg(limiteMs);
+        return {Guasto::muta, cosa, cartella};
+    case Fine::incerta:
+        qWarning().noquote() << QStringLiteral("Norvel: copia di sicurezza non riuscita: %1: la cartella %2 non ha "
+                                               "risposto mentre il file prendeva il suo nome.")
+                                    .arg(cosa, cartella);
+        return {Guasto::incerto, cosa, cartella};
+    case Fine::nonAvviata:
+        return {Guasto::avvio, QStringLiteral("%1: il sistema non ha avviato il thread.").arg(cosa), QString()};
+    }
+    return {};
+}
+
+// Whether `percorso` names a plain file that may be run.
+bool eseguibile(const std::string& percorso)
+{
+    struct stat dati = {};
+    return ::stat(percorso.c_str(), &dati) == 0 && S_ISREG(dati.st_mode) && ::access(percorso.c_str(), X_OK) == 0;
+}
+
+// Where the dump tool is looked for, in order: each name in the "bin" folder
+// of the MySQL folder, then each name along the PATH.
+std::vector<std::string> candidati(const QString& cartellaMysql)
+{
+    std::vector<std::string> percorsi;
+    if (!cartellaMysql.isEmpty())
+        for (const QString& nome : strumenti)
+            percorsi.push_back(percorsoDi(cartellaMysql + QStringLiteral("/bin/") + nome));
+    const QStringList path = qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& nome : strumenti)
+        for (const QString& cartella : path)
+            percorsi.push_back(percorsoDi(QDir(cartella).absoluteFilePath(nome)));
+    return percorsi;
+}
+
+std::vector<std::string> cartelleDi(const std::vector<std::string>& percorsi)
+{
+    std::vector<std::string> cartelle;
+    for (const std::string& percorso : percorsi)
+        cartelle.push_back(percorso.substr(0, percorso.rfind('/')));
+    return cartelle;
+}
+
+// The look for the dump tool, in a thread of its own: each candidate is a
+// call on its own folder.
+struct Ricerca {
+    std::vector<std::string> candidati;
+    NVInDisparte lavoro;
+    std::string trovato;
+
+    Ricerca(std::vector<std::string> percorsi, const NVInDisparte::Varco& varco)
+        : candidati(std::move(percorsi)), lavoro(cartelleDi(candidati), varco)
+    {
+    }
+};
+
+void cerca(Ricerca& r)
+{
+    for (std::size_t i = 0; i < r.candidati.size() && !r.lavoro.fermata(); ++i) {
+        const std::string& percorso = r.candidati[i];
+        if (r.lavoro.chiama(int(i), Passo::guarda, percorso, [&percorso] { return eseguibile(percorso); })) {
+            r.trovato = percorso;
+            return;
+        }
+    }
+}
+
+// The backup folder, the dated folder in it and the database's folder in
+// that, prepared in a thread of their own; the folders it made, in order.
+struct Preparazione {
+    std::vector<std::string> cartelle;
+    NVInDisparte lavoro;
+    std::vector<std::string> fatte;
+    bool pronta = false;
+
+    Preparazione(std::vector<std::string> percorsi, const NVInDisparte::Varco& varco)
+        : cartelle(std::move(percorsi)), lavoro(cartelle, varco)
+    {
+    }
+};
+
+// Makes the folder `percorso` when it is missing and its parent is there,
+// and flushes its name; false when it is no folder afterwards.
+bool creaCartella(const std::string& percorso, std::vector<std::string>& fatte)
+{
+    if (::mkdir(percorso.c_str(), 0777) == 0) {
+        fatte.push_back(percorso);
+        return NVParziale::sincronizzaCartella(percorso);
+    }
+    struct stat dati = {};
+    return errno == EEXIST && ::stat(percorso.c_str(), &dati) == 0 && S_ISDIR(dati.st_mode);
+}
+
+void prepara(Preparazione& p)
+{
+    NVInDisparte& l = p.lavoro;
+    bool pronta = true;
+    for (std::size_t i = 0; i < p.cartelle.size() && pronta && !l.fermata(); ++i) {
+        const std::string& cartella = p.cartelle[i];
+        pronta = l.chiama(int(i), Passo::crea, cartella, [&] { return creaCartella(cartella, p.fatte); });
+    }
+    const std::string& backup = p.cartelle.front();
+    p.pronta = pronta && !l.fermata() &&
+               l.chiama(0, Passo::guarda, backup, [&backup] { return ::access(backup.c_str(), W_OK) == 0; });
+    if (l.definitiva())
+        return;
+    // Given up: the folders it made go, unless something was put in them.
+    for (auto fatta = p.fatte.rbegin(); fatta != p.fatte.rend(); ++fatta)
+        ::rmdir(fatta->c_str());
+}
+
+// The copy of the dump into the backup folder, in a thread of its own. The
+// copy's thread alone writes the outcome, before the work is over; the
+// window's thread reads it only then. A copy given up goes on alone, with
+// this and what it was given, until its call returns.
+struct Travaso {
+    NVInDisparte lavoro;
     qint64 totale = 0;
     int sorgente = -1;
     std::string cartella;
@@ -161,7 +299,7 @@ struct Travaso {
     NVBackup::Guasto guasto = NVBackup::Guasto::nessuno;
     int errore = 0;
 
-    Travaso() = default;
+    Travaso(const std::string& c, const NVInDisparte::Varco& varco) : lavoro({c}, varco), cartella(c) {}
     Travaso(const Travaso&) = delete;
     Travaso& operator=(const Travaso&) = delete;
     ~Travaso()
@@ -177,170 +315,151 @@ struct Travaso {
 NVBackup::Guasto travasa(Travaso& t, NVParziale& parziale)
 {
     using Guasto = NVBackup::Guasto;
+    NVInDisparte& l = t.lavoro;
     if (!parziale.valido())
         return Guasto::scrittura;
     std::vector<char> pezzo(NVBackup::pezzoCopia);
-    while (t.copiati < t.totale) {
-        if (t.fase == Travaso::annullata)
+    while (l.fatti < t.totale) {
+        if (l.fermata())
             return Guasto::annullato;
         const ssize_t letti = ::read(t.sorgente, pezzo.data(), pezzo.size());
         if (letti < 0 && errno == EINTR)
             continue;
         if (letti <= 0)
             return Guasto::temporaneo;
-        if (!t.scrittore(parziale.file(), pezzo.data(), letti))
+        if (!l.chiamaLunga(0, [&] { return t.scrittore(parziale.file(), pezzo.data(), letti); }))
             return Guasto::scrittura;
-        t.copiati += letti;
+        l.fatti += letti;
     }
-    if (::fsync(parziale.file()) != 0)
+    if (!l.chiamaLunga(0, [&parziale] { return ::fsync(parziale.file()) == 0; }))
         return Guasto::scrittura;
-    int attesa = Travaso::inCorso;
-    if (!t.fase.compare_exchange_strong(attesa, Travaso::sostituzione))
+    if (!l.definitiva())
         return Guasto::annullato;
-    return parziale.rinomina(t.finale) ? Guasto::nessuno : Guasto::scrittura;
+    return l.chiama(0, Passo::colloca, t.finale, [&] { return parziale.rinomina(t.finale); }) ? Guasto::nessuno
+                                                                                              : Guasto::scrittura;
 }
 
 // The copy's thread. It uses the system's calls alone, so that it may
-// outlive the window and, while a write hangs, the program's end.
-void copiaDaSola(const std::shared_ptr<Travaso>& t)
+// outlive the window and, while a call hangs, the program's end.
+void copiaDaSola(Travaso& t)
 {
-    NVParziale::rimuoviAbbandonati(t->cartella,
-                                   [&t](const std::string& nome) { return copiaNostra(nome, t->nomeFinale); });
-    NVBackup::Guasto guasto = NVBackup::Guasto::nessuno;
-    int errore = 0;
-    {
-        NVParziale parziale(t->finale + ".", ".part");
-        guasto = travasa(*t, parziale);
-        errore = errno;
-    } // a file not renamed is gone before the window's thread hears the outcome
-    t->guasto = guasto;
-    t->errore = errore;
-    t->fase = Travaso::finita;
-}
-
-// Runs the event loop until `fatto` answers true, or until the program's
-// end ends it; `fatto` is asked every tenth of a second.
-void giraFinche(const std::function<bool()>& fatto)
-{
-    QEventLoop ciclo;
-    QTimer controllo;
-    QObject::connect(&controllo, &QTimer::timeout, [&] {
-        if (fatto())
-            ciclo.quit();
+    NVInDisparte& l = t.lavoro;
+    l.chiama(0, Passo::elenca, t.cartella, [&t] {
+        NVParziale::rimuoviAbbandonati(t.cartella,
+                                       [&t](const std::string& nome) { return copiaNostra(nome, t.nomeFinale); });
     });
-    controllo.start(intervalloControllo);
-    ciclo.exec();
+    std::optional<NVParziale> parziale;
+    const std::string inizio = t.finale + ".";
+    if (!l.fermata())
+        l.chiama(0, Passo::crea, inizio, [&] { parziale.emplace(inizio, ".part"); });
+    const NVBackup::Guasto guasto = parziale ? travasa(t, *parziale) : NVBackup::Guasto::annullato;
+    const int errore = errno;
+    parziale.reset(); // a file not renamed is gone before the window's thread hears the outcome
+    t.guasto = guasto;
+    t.errore = errore;
 }
 
-// Starts `lavoro` in a thread of its own, left to end alone; false, logged,
-// when the system makes no thread.
-bool inDisparte(std::function<void()> lavoro)
-{
-    try {
-        std::thread(std::move(lavoro)).detach();
-        return true;
-    } catch (const std::system_error& e) {
-        qWarning().noquote()
-            << QStringLiteral("Norvel: copia di sicurezza non riuscita: %1").arg(QString::fromLocal8Bit(e.what()));
-        return false;
-    }
-}
-
-// Waits for the copy's thread with the event loop running, and every tenth
-// of a second tells `avanzamento` how far it has gone and asks `annullato`.
-// A loop ended by the program's end stops the copy as the user would.
-NVBackup::Guasto attendiCopia(Travaso& t, const std::function<bool()>& annullato,
-                              const NVBackup::Avanzamento& avanzamento)
-{
-    qint64 detti = 0;
-    const auto racconta = [&] {
-        const qint64 copiati = t.copiati;
-        if (copiati != detti && avanzamento)
-            avanzamento(copiati, t.totale);
-        detti = copiati;
-    };
-    const auto ferma = [&t] {
-        int attesa = Travaso::inCorso;
-        return t.fase.compare_exchange_strong(attesa, Travaso::annullata);
-    };
-    bool fermata = false;
-    giraFinche([&] {
-        racconta();
-        if (t.fase != Travaso::finita && annullato && annullato())
-            fermata = ferma(); // too late once the final rename has begun
-        return fermata || t.fase == Travaso::finita;
-    });
-    if (fermata || t.fase != Travaso::finita) {
-        ferma(); // when the program's end ended the loop
-        return NVBackup::Guasto::annullato;
-    }
-    racconta();
-    return t.guasto;
-}
-
-// A pass over a folder's entries, shared as a Travaso is. An entry that is
-// no plain file has no source.
+// A pass over a folder's entries, shared as a Travaso is: the source is
+// folder 0 of its work, the target folder 1.
 struct Passata {
-    std::vector<std::string> origini;
-    std::vector<std::string> copie;
-    std::string cartella;
-    std::vector<std::string> nomi;
+    std::string sorgente;
+    std::string destinazione;
+    NVInDisparte lavoro;
     NVBackup::Scrittore scrittore;
-    std::atomic<int> fatte{0};
-    std::atomic<bool> fermata{false};
-    std::atomic<bool> finita{false};
+    // How many entries the source has, once listed.
+    std::atomic<int> voci{-1};
+
+    Passata(const std::string& s, const std::string& d, const NVInDisparte::Varco& varco)
+        : sorgente(s), destinazione(d), lavoro({s, d}, varco)
+    {
+    }
 };
 
-std::shared_ptr<Passata> passataDi(const QString& sorgente, const QStringList& voci, const QString& destinazione)
+// The names in `cartella`, "." and ".." among them, in order; none when it
+// cannot be read.
+std::vector<std::string> elenco(const std::string& cartella)
 {
-    auto passata = std::make_shared<Passata>();
-    passata->cartella = percorsoDi(destinazione);
-    for (const QString& voce : voci) {
-        const QString origine = sorgente + QLatin1Char('/') + voce;
-        const bool file = QFileInfo(origine).isFile();
-        passata->origini.push_back(file ? percorsoDi(origine) : std::string());
-        passata->copie.push_back(percorsoDi(destinazione + QLatin1Char('/') + voce));
-        if (file)
-            passata->nomi.push_back(percorsoDi(voce));
+    std::vector<std::string> nomi;
+    if (DIR* dir = ::opendir(cartella.c_str())) {
+        while (const dirent* voce = ::readdir(dir))
+            nomi.emplace_back(voce->d_name);
+        ::closedir(dir);
     }
-    return passata;
+    std::sort(nomi.begin(), nomi.end());
+    return nomi;
 }
 
-// Copies one file, unless the copy is there already or the pass is stopped.
-void copiaVoce(const Passata& p, const std::string& origine, const std::string& copia)
+bool fileSemplice(const std::string& percorso)
 {
-    const int sorgente = ::open(origine.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat dati = {};
+    return ::stat(percorso.c_str(), &dati) == 0 && S_ISREG(dati.st_mode);
+}
+
+// Copies the open file `sorgente` into `parziale` and puts it on the device;
+// false when a read or a write failed or the pass was stopped.
+bool travasaVoce(Passata& p, int sorgente, NVParziale& parziale)
+{
+    NVInDisparte& l = p.lavoro;
+    std::vector<char> pezzo(NVBackup::pezzoCopia);
+    while (!l.fermata()) {
+        const ssize_t letti = l.chiamaLunga(0, [&] { return ::read(sorgente, pezzo.data(), pezzo.size()); });
+        if (letti == 0)
+            return l.chiamaLunga(1, [&parziale] { return ::fsync(parziale.file()) == 0; });
+        if (letti < 0 ? errno != EINTR
+                      : !l.chiamaLunga(1, [&] { return p.scrittore(parziale.file(), pezzo.data(), letti); }))
+            return false;
+    }
+    return false;
+}
+
+// Copies one file, unless the copy is there already or the pass is stopped:
+// a copy that finds its name taken when it is complete is dropped.
+void copiaVoce(Passata& p, const std::string& nome)
+{
+    NVInDisparte& l = p.lavoro;
+    const std::string origine = p.sorgente + '/' + nome;
+    const std::string copia = p.destinazione + '/' + nome;
+    if (l.chiama(1, Passo::guarda, copia, [&copia] { return ::access(copia.c_str(), F_OK) == 0; }))
+        return;
+    const int sorgente =
+        l.chiama(0, Passo::guarda, origine, [&origine] { return ::open(origine.c_str(), O_RDONLY | O_CLOEXEC); });
     if (sorgente < 0)
         return;
-    if (::access(copia.c_str(), F_OK) != 0) {
-        NVParziale parziale(copia + ".", ".part");
-        std::vector<char> pezzo(NVBackup::pezzoCopia);
-        bool intera = parziale.valido();
-        while (intera && !p.fermata) {
-            const ssize_t letti = ::read(sorgente, pezzo.data(), pezzo.size());
-            if (letti == 0)
-                break;
-            intera = letti < 0 ? errno == EINTR : p.scrittore(parziale.file(), pezzo.data(), letti);
-        }
-        if (intera && !p.fermata && ::fsync(parziale.file()) == 0 && ::access(copia.c_str(), F_OK) != 0)
-            parziale.rinomina(copia);
-    }
+    std::optional<NVParziale> parziale;
+    const std::string inizio = copia + ".";
+    l.chiama(1, Passo::crea, inizio, [&] { parziale.emplace(inizio, ".part"); });
+    if (parziale->valido() && travasaVoce(p, sorgente, *parziale) && !l.fermata())
+        l.chiama(1, Passo::colloca, copia, [&] { return parziale->colloca(copia); });
     ::close(sorgente);
 }
 
 // The pass's thread, with the system's calls alone, as copiaDaSola.
-void copiaVoci(const std::shared_ptr<Passata>& p)
+void copiaVoci(Passata& p)
 {
-    NVParziale::rimuoviAbbandonati(p->cartella, [&p](const std::string& nome) {
-        return std::any_of(p->nomi.begin(), p->nomi.end(),
-                           [&nome](const std::string& voce) { return NVParziale::nomeDi(nome, voce + ".", ".part"); });
-    });
-    for (std::size_t i = 0; i < p->origini.size() && !p->fermata; ++i) {
-        if (!p->origini[i].empty())
-            copiaVoce(*p, p->origini[i], p->copie[i]);
-        ++p->fatte;
+    NVInDisparte& l = p.lavoro;
+    std::vector<std::string> nomi = l.chiama(0, Passo::elenca, p.sorgente, [&p] { return elenco(p.sorgente); });
+    std::vector<std::string> file;
+    for (std::size_t i = 0; i < nomi.size() && !l.fermata(); ++i) {
+        const std::string percorso = p.sorgente + '/' + nomi[i];
+        if (l.chiama(0, Passo::guarda, percorso, [&percorso] { return fileSemplice(percorso); }))
+            file.push_back(nomi[i]);
+        else
+            nomi[i].clear(); // not a plain file: passed over
     }
-    p->finita = true;
+    p.voci = static_cast<int>(nomi.size());
+    if (!l.fermata())
+        l.chiama(1, Passo::elenca, p.destinazione, [&] {
+            NVParziale::rimuoviAbbandonati(p.destinazione, [&file](const std::string& nome) {
+                return std::any_of(file.begin(), file.end(), [&nome](const std::string& voce) {
+                    return NVParziale::nomeDi(nome, voce + ".", ".part");
+                });
+            });
+        });
+    for (std::size_t i = 0; i < nomi.size() && !l.fermata(); ++i) {
+        if (!nomi[i].empty())
+            copiaVoce(p, nomi[i]);
+        ++l.fatti;
+    }
 }
 
 } // namespace
@@ -352,20 +471,23 @@ QString NVBackup::nome(const QDate& data)
 
 QString NVBackup::trovaStrumento(const QString& cartellaMysql)
 {
-    if (!cartellaMysql.isEmpty()) {
-        const QStringList bin{cartellaMysql + QStringLiteral("/bin")};
-        for (const QString& nome : strumenti) {
-            const QString trovato = QStandardPaths::findExecutable(nome, bin);
-            if (!trovato.isEmpty())
-                return trovato;
-        }
-    }
-    for (const QString& nome : strumenti) {
-        const QString trovato = QStandardPaths::findExecutable(nome);
-        if (!trovato.isEmpty())
-            return trovato;
-    }
+    for (const std::string& percorso : candidati(cartellaMysql))
+        if (eseguibile(percorso))
+            return QFile::decodeName(percorso.c_str());
     return QString();
+}
+
+NVBackup::Esito NVBackup::cercaStrumento(const QString& cartellaMysql, const Sorveglianza& sorveglianza,
+                                         QString& strumento)
+{
+    const auto ricerca = std::make_shared<Ricerca>(candidati(cartellaMysql), sorveglianza.varco);
+    const Fine fine = inDisparte(ricerca, cerca, sorveglianza, [] {});
+    if (fine != Fine::finita)
+        return esitoDi(fine, ricerca->lavoro, QStringLiteral("Ricerca di mysqldump"), sorveglianza.limiteMs);
+    strumento = QFile::decodeName(ricerca->trovato.c_str());
+    if (strumento.isEmpty())
+        return {Guasto::introvabile, QStringLiteral("mysqldump non trovato."), QString()};
+    return {};
 }
 
 // Every table is InnoDB: one transaction's snapshot gives a consistent dump
@@ -412,29 +534,34 @@ bool NVBackup::scrivi(int file, const char* dati, qint64 quanti)
     return true;
 }
 
-bool NVBackup::preparaCartelle(const QString& cartella, const QString& nomeBackup, const QString& nomeDb)
+NVBackup::Esito NVBackup::preparaCartelle(const QString& cartella, const QString& nomeBackup, const QString& nomeDb,
+                                          const Sorveglianza& sorveglianza)
 {
+    const Esito inutilizzabile{Guasto::cartella, QStringLiteral("Cartella inutilizzabile."), cartella};
     if (cartella.isEmpty())
-        return false;
-    QDir dir;
-    if (!dir.cd(cartella) && !(dir.mkdir(cartella) && dir.cd(cartella)))
-        return false;
-    dir.mkdir(nomeBackup);
-    dir.mkdir(nomeBackup + QLatin1Char('/') + nomeDb);
-    const QFileInfo dated(dir.filePath(nomeBackup + QLatin1Char('/') + nomeDb));
-    return QFileInfo(dir.path()).isWritable() && dated.isDir();
+        return inutilizzabile;
+    const QString datata = cartella + QLatin1Char('/') + nomeBackup;
+    const auto preparazione =
+        std::make_shared<Preparazione>(std::vector<std::string>{percorsoDi(cartella), percorsoDi(datata),
+                                                                percorsoDi(datata + QLatin1Char('/') + nomeDb)},
+                                       sorveglianza.varco);
+    const Fine fine = inDisparte(preparazione, prepara, sorveglianza, [] {});
+    if (fine != Fine::finita)
+        return esitoDi(fine, preparazione->lavoro, QStringLiteral("Preparazione delle cartelle"),
+                       sorveglianza.limiteMs);
+    return preparazione->pronta ? Esito{} : inutilizzabile;
 }
 
 NVBackup::Esito NVBackup::fallito(Guasto guasto, const QString& errore)
 {
     if (guasto != Guasto::annullato)
         qWarning().noquote() << QStringLiteral("Norvel: copia di sicurezza non riuscita: %1").arg(errore);
-    return {guasto, errore};
+    return {guasto, errore, QString()};
 }
 
 NVBackup::Esito NVBackup::dump(const QString& programma, const NVImpostazioni& imp, const QString& fileFinale,
-                               const QProcessEnvironment& base, int silenzioMs, const std::function<bool()>& annullato,
-                               const Avanzamento& avanzamento, const Scrittore& scrittore)
+                               const QProcessEnvironment& base, int silenzioMs, const Sorveglianza& sorveglianza,
+                               const Avanzamento& avanzamento)
 {
     if (!passwordAmmessa(imp.userPwd))
         return fallito(Guasto::password,
@@ -450,42 +577,50 @@ NVBackup::Esito NVBackup::dump(const QString& programma, const NVImpostazioni& i
         return fallito(Guasto::temporaneo,
                        QStringLiteral("Impossibile scrivere un file nella cartella %1.").arg(temporanea));
     const QString file = QFile::decodeName(locale.percorso().c_str());
-    const Esito esito = esegui(programma, imp, file, base, silenzioMs, annullato);
-    return esito.riuscito() ? copia(file, fileFinale, annullato, avanzamento, scrittore) : esito;
+    const Esito esito = esegui(programma, imp, file, base, silenzioMs, sorveglianza.annullato);
+    return esito.riuscito() ? copia(file, fileFinale, sorveglianza, avanzamento) : esito;
 }
 
-NVBackup::Esito NVBackup::copia(const QString& origine, const QString& fileFinale,
-                                const std::function<bool()>& annullato, const Avanzamento& avanzamento,
-                                const Scrittore& scrittore)
+NVBackup::Esito NVBackup::copia(const QString& origine, const QString& fileFinale, const Sorveglianza& sorveglianza,
+                                const Avanzamento& avanzamento)
 {
-    auto travaso = std::make_shared<Travaso>();
+    const QFileInfo finale(fileFinale);
+    auto travaso = std::make_shared<Travaso>(percorsoDi(finale.path()), sorveglianza.varco);
     travaso->sorgente = ::open(QFile::encodeName(origine).constData(), O_RDONLY | O_CLOEXEC);
     struct stat dati = {};
     if (travaso->sorgente < 0 || ::fstat(travaso->sorgente, &dati) != 0)
         return fallito(Guasto::temporaneo,
                        QStringLiteral("Impossibile leggere il file %1: %2").arg(origine, testoErrno(errno)));
-    const QFileInfo finale(fileFinale);
     travaso->totale = dati.st_size;
-    travaso->cartella = percorsoDi(finale.path());
     travaso->finale = percorsoDi(fileFinale);
     travaso->nomeFinale = percorsoDi(finale.fileName());
-    travaso->scrittore = scrittore ? scrittore : scrivi;
+    travaso->scrittore = sorveglianza.scrittore ? sorveglianza.scrittore : scrivi;
     if (avanzamento)
         avanzamento(0, travaso->totale); // the copy has begun
-    if (!inDisparte([travaso] { copiaDaSola(travaso); }))
-        return {Guasto::altro, QStringLiteral("Impossibile avviare la copia.")};
-    const Guasto guasto = attendiCopia(*travaso, annullato, avanzamento);
-    switch (guasto) {
+    qint64 detti = 0;
+    const auto racconta = [&] {
+        const qint64 copiati = travaso->lavoro.fatti;
+        if (copiati != detti && avanzamento)
+            avanzamento(copiati, travaso->totale);
+        detti = copiati;
+    };
+    const Fine fine = inDisparte(travaso, copiaDaSola, sorveglianza, racconta);
+    if (fine != Fine::finita)
+        return esitoDi(fine, travaso->lavoro, QStringLiteral("Copia in %1").arg(fileFinale), sorveglianza.limiteMs);
+    racconta();
+    switch (travaso->guasto) {
     case Guasto::nessuno:
         return {};
     case Guasto::annullato:
-        return fallito(guasto, QStringLiteral("Copia nella cartella delle copie di sicurezza fermata dall'utente."));
+        return fallito(travaso->guasto,
+                       QStringLiteral("Copia nella cartella delle copie di sicurezza fermata dall'utente."));
     case Guasto::temporaneo:
-        return fallito(guasto,
+        return fallito(travaso->guasto,
                        QStringLiteral("Impossibile leggere il file %1: %2").arg(origine, testoErrno(travaso->errore)));
     default:
         return fallito(
-            guasto, QStringLiteral("Impossibile scrivere il file %1: %2").arg(fileFinale, testoErrno(travaso->errore)));
+            travaso->guasto,
+            QStringLiteral("Impossibile scrivere il file %1: %2").arg(fileFinale, testoErrno(travaso->errore)));
     }
 }
 
@@ -514,13 +649,9 @@ NVBackup::Esito NVBackup::esegui(const QString& programma, const NVImpostazioni&
     // copies.
     processo.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     processo.start();
-    if (!processo.waitForStarted(avvioMassimo)) {
-        const QString errore = processo.errorString();
-        processo.kill();
-        processo.waitForFinished(arrestoMassimo);
-        return fallito(Guasto::strumento, programma + QStringLiteral(": ") + errore);
-    }
     Guasto guasto = attendi(processo, file, silenzioMs, annullato, [&imp] { return causaSilenzio(imp); });
+    if (guasto == Guasto::strumento || (guasto == Guasto::nessuno && processo.error() == QProcess::FailedToStart))
+        return fallito(Guasto::strumento, programma + QStringLiteral(": ") + processo.errorString());
     const QString uscita = QString::fromLocal8Bit(processo.readAllStandardError()).trimmed();
     QString errore;
     if (guasto == Guasto::silenzio)
@@ -543,9 +674,11 @@ NVBackup::Esito NVBackup::esegui(const QString& programma, const NVImpostazioni&
     return {};
 }
 
-// Waits for the tool with the event loop running. The dump file growing is
-// the sign that the server still answers: a tool that writes nothing for
-// too long, or that the user stops, is killed.
+// Waits for the tool with the event loop running, from its start on: a tool
+// on a folder that does not answer may take long to start. The dump file
+// growing is the sign that the server still answers: a tool that does not
+// start in time, that writes nothing for too long, or that the user stops, is
+// killed.
 NVBackup::Guasto NVBackup::attendi(QProcess& processo, const QString& file, int silenzioMs,
                                    const std::function<bool()>& annullato, const std::function<Guasto()>& perche)
 {
@@ -556,6 +689,11 @@ NVBackup::Guasto NVBackup::attendi(QProcess& processo, const QString& file, int 
     QEventLoop ciclo;
     QTimer controllo;
     QObject::connect(&processo, &QProcess::finished, &ciclo, &QEventLoop::quit);
+    QObject::connect(&processo, &QProcess::errorOccurred, &ciclo, [&processo, &ciclo] {
+        if (processo.state() == QProcess::NotRunning)
+            ciclo.quit(); // it could not start
+    });
+    QObject::connect(&processo, &QProcess::started, &ciclo, [&silenzio] { silenzio.restart(); });
     QObject::connect(&controllo, &QTimer::timeout, [&] {
         // A killed tool that does not end is waited for no longer.
         if (fermato != Guasto::nessuno) {
@@ -563,6 +701,7 @@ NVBackup::Guasto NVBackup::attendi(QProcess& processo, const QString& file, int 
                 ciclo.quit();
             return;
         }
+        const bool avviato = processo.state() == QProcess::Running;
         const qint64 dimensione = QFileInfo(file).size();
         if (dimensione != scritti) {
             scritti = dimensione;
@@ -570,7 +709,9 @@ NVBackup::Guasto NVBackup::attendi(QProcess& processo, const QString& file, int 
         }
         if (annullato && annullato())
             fermato = Guasto::annullato;
-        else if (silenzio.elapsed() >= silenzioMs)
+        else if (!avviato && silenzio.elapsed() >= avvioMassimo)
+            fermato = Guasto::strumento;
+        else if (avviato && silenzio.elapsed() >= silenzioMs)
             fermato = perche(); // asked while the tool still waits
         if (fermato != Guasto::nessuno) {
             processo.kill();
@@ -609,32 +750,24 @@ NVBackup::Guasto NVBackup::guastoDa(const QString& uscita)
     return guastoPerCodice(numero.toUInt());
 }
 
-bool NVBackup::copiaCartella(const QString& sorgente, const QString& destinazione, int fine,
-                             const std::function<void(int)>& avanzamento, const std::function<bool()>& annullato,
-                             const Scrittore& scrittore)
+NVBackup::Esito NVBackup::copiaCartella(const QString& sorgente, const QString& destinazione, int fine,
+                                        const std::function<void(int)>& avanzamento, const Sorveglianza& sorveglianza)
 {
-    // An empty setting names no folder; QDir("") would be the working one.
-    const QStringList voci = sorgente.isEmpty() ? QStringList() : QDir(sorgente).entryList();
-    const std::shared_ptr<Passata> passata = passataDi(sorgente, voci, destinazione);
-    passata->scrittore = scrittore ? scrittore : scrivi;
-    const auto n = static_cast<int>(voci.size());
+    // An empty setting names no folder.
+    if (sorgente.isEmpty())
+        return {};
+    const auto passata = std::make_shared<Passata>(percorsoDi(sorgente), percorsoDi(destinazione), sorveglianza.varco);
+    passata->scrittore = sorveglianza.scrittore ? sorveglianza.scrittore : scrivi;
     int detti = 0;
     const auto racconta = [&] {
-        for (; detti < passata->fatte; ++detti)
+        const int n = passata->voci;
+        for (; detti < passata->lavoro.fatti; ++detti)
             if (n > 1)
                 avanzamento(detti * fine / (n - 1));
     };
-    if (voci.isEmpty() || !inDisparte([passata] { copiaVoci(passata); }))
-        return true;
-    giraFinche([&] {
-        racconta();
-        if (!passata->finita && annullato && annullato())
-            passata->fermata = true;
-        return passata->fermata || passata->finita;
-    });
-    if (!passata->finita)
-        passata->fermata = true; // when the program's end ended the loop
-    else
-        racconta();
-    return !passata->fermata;
+    const Fine esito = inDisparte(passata, copiaVoci, sorveglianza, racconta);
+    if (esito != Fine::finita)
+        return esitoDi(esito, passata->lavoro, QStringLiteral("Copia di %1").arg(sorgente), sorveglianza.limiteMs);
+    racconta();
+    return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NVImpostazioni.h"
+#include "NVInDisparte.h"
 
 #include <QDate>
 #include <QProcessEnvironment>
@@ -17,9 +18,11 @@ class QProcess;
 class NVBackup
 {
 public:
-    // Why a dump failed, as the user is told.
+    // Why a backup failed, as the user is told.
     enum class Guasto {
         nessuno,
+        introvabile,     // no dump tool was found
+        cartella,        // the backup folder cannot be used
         strumento,       // the tool could not be started
         password,        // the database password cannot be handed to the tool
         scrittura,       // the dump could not be written in the backup folder
@@ -29,6 +32,9 @@ public:
         occupato,        // another workstation holds the archive
         permessi,        // the account may not read or lock what the dump needs
         silenzio,        // nothing came from the server for too long
+        muta,            // a folder did not answer
+        incerto,         // a folder stopped answering while the dump took its name
+        avvio,           // the system made no thread for a copy
         annullato,       // the user stopped it
         altro,
     };
@@ -37,6 +43,8 @@ public:
         Guasto guasto = Guasto::nessuno;
         // The tool's own error text, or why it could not run: for the log.
         QString errore;
+        // The folder that could not be used or did not answer.
+        QString cartella;
         bool riuscito() const { return guasto == Guasto::nessuno; }
     };
 
@@ -60,11 +68,6 @@ public:
     // and a line short enough for the tool's reader (4 kB).
     static bool passwordAmmessa(const QByteArray& password);
 
-    // Enters the backup folder, creating its last level when missing, then
-    // creates the dated folder and the database's folder in it. False when
-    // any of them is missing afterwards or the folder cannot be written.
-    static bool preparaCartelle(const QString& cartella, const QString& nomeBackup, const QString& nomeDb);
-
     // How long the dump may go without writing anything before the server is
     // taken for gone; the tool itself has no bound on its network reads.
     static constexpr int silenzioPredefinito = 30 * 1000;
@@ -84,13 +87,38 @@ public:
     // then calls scrivi().
     using Scrittore = std::function<bool(int file, const char* dati, qint64 quanti)>;
     static bool scrivi(int file, const char* dati, qint64 quanti);
+    using Passo = NVInDisparte::Passo;
+    using Varco = NVInDisparte::Varco;
+
+    // What the window gives the steps of a backup that touch a folder, each
+    // run in a thread of its own (NVInDisparte): whether the user stops it,
+    // where to tell a folder that does not answer and how long to wait for
+    // it; and, from a test or a benchmark, how to write and what to do before
+    // each call on a folder.
+    struct Sorveglianza : NVInDisparte::Attesa {
+        Scrittore scrittore; // scrivi() when empty
+        Varco varco;         // none when empty
+    };
+
+    // Looks for the dump tool (trovaStrumento) in a thread of its own while
+    // the event loop runs, and gives its path in `strumento`; introvabile
+    // when there is none.
+    static Esito cercaStrumento(const QString& cartellaMysql, const Sorveglianza& sorveglianza, QString& strumento);
+    // In a thread of its own while the event loop runs: enters the backup
+    // folder, creating its last level when missing, then creates the dated
+    // folder and the database's folder in it, each new folder's name put on
+    // the device. Guasto::cartella when any of them is missing afterwards or
+    // the folder cannot be written. A preparation given up removes, once its
+    // call returns, the folders it made.
+    static Esito preparaCartelle(const QString& cartella, const QString& nomeBackup, const QString& nomeDb,
+                                 const Sorveglianza& sorveglianza = {});
 
     // Refuses a password that the option file cannot carry (passwordAmmessa)
     // before anything runs. Removes what earlier backups that ended without
     // cleaning up left in the temporary folder, then runs the tool, the
     // event loop running meanwhile, until it ends, until its dump file has
-    // not grown for `silenzioMs` milliseconds, or until `annullato` answers
-    // true (asked every tenth of a second); a tool stopped then, or left
+    // not grown for `silenzioMs` milliseconds, or until the user stops it
+    // (asked every tenth of a second); a tool stopped then, or left
     // behind by the program's end, is killed. A tool that does not start within
     // avvioMassimo is a tool that cannot start. The tool cannot be given a
     // bound on its wait for a table another workstation holds: a dump found
@@ -104,23 +132,24 @@ public:
     // text.
     static Esito dump(const QString& programma, const NVImpostazioni& imp, const QString& fileFinale,
                       const QProcessEnvironment& base = QProcessEnvironment::systemEnvironment(),
-                      int silenzioMs = silenzioPredefinito, const std::function<bool()>& annullato = {},
-                      const Avanzamento& avanzamento = {}, const Scrittore& scrittore = {});
+                      int silenzioMs = silenzioPredefinito, const Sorveglianza& sorveglianza = {},
+                      const Avanzamento& avanzamento = {});
 
-    // Copies a finished dump to `fileFinale` in a thread of its own, through
-    // `scrittore` (scrivi() when empty): first it removes the copies that
-    // backups ended without cleaning up left in that folder, then it writes
-    // into a file of this run's own beside the final one, flushed to its
-    // device, which then replaces the final file. Meanwhile the event loop
-    // runs; `avanzamento` is told 0 as the copy begins, then how far it has
-    // gone, and `annullato` is asked, every tenth of a second. A stopped copy returns at once: its
-    // thread is left to a write that may hang, and removes its file once the
-    // write returns; once the file is on the device and taking its final
-    // name the copy is no longer stopped. A copy that fails or is stopped
-    // leaves no part of a dump in the folder, and an earlier dump of the day
-    // stays as it was.
-    static Esito copia(const QString& origine, const QString& fileFinale, const std::function<bool()>& annullato = {},
-                       const Avanzamento& avanzamento = {}, const Scrittore& scrittore = {});
+    // Copies a finished dump to `fileFinale` in a thread of its own: first it
+    // removes the copies that backups ended without cleaning up left in that
+    // folder, then it writes into a file of this run's own beside the final
+    // one, flushed to its device, which then replaces the final file, and the
+    // folder's new name is flushed too. Meanwhile the event loop runs;
+    // `avanzamento` is told 0 as the copy begins, then how far it has gone,
+    // every tenth of a second. A copy stopped or given up returns at once:
+    // its thread is left to a call that may hang, and removes its file once
+    // the call returns. Once the file is on the device and taking its final
+    // name the copy is no longer stopped; given up then, when the folder
+    // does not answer, it is incerto. A copy that fails or is stopped leaves
+    // no part of a dump in the folder, and an earlier dump of the day stays
+    // as it was.
+    static Esito copia(const QString& origine, const QString& fileFinale, const Sorveglianza& sorveglianza = {},
+                       const Avanzamento& avanzamento = {});
 
     // What the tool's error output says went wrong, by the error number it
     // quotes.
@@ -128,16 +157,16 @@ public:
 
     // Copies the plain files that stand directly in the source folder into
     // the target, never replacing a file there, in a thread of its own as
-    // copia does: each through a file of its own beside the target, on the
-    // device before it takes the target's name, so that no part of a file
-    // is left under its name; the pass first removes such files that passes
-    // ended without cleaning up left there. After the entry at position i
-    // of n, the progress is i * fine / (n - 1), told in order; a list of
-    // fewer than two entries reports no progress. A file that cannot be
-    // copied is passed over. False when `annullato` stopped the pass.
-    static bool copiaCartella(const QString& sorgente, const QString& destinazione, int fine,
-                              const std::function<void(int)>& avanzamento, const std::function<bool()>& annullato = {},
-                              const Scrittore& scrittore = {});
+    // copia does, from the listing of the source on: each through a file of
+    // its own beside the target, on the device before it takes the target's
+    // name, which it takes only while no file has it. The pass first removes
+    // such files that passes ended without cleaning up left there. After the
+    // entry at position i of n (".", ".." and the folders among them), the
+    // progress is i * fine / (n - 1), told in order; a list of fewer than two
+    // entries reports no progress. A file that cannot be copied is passed
+    // over; a source that cannot be listed has nothing to copy.
+    static Esito copiaCartella(const QString& sorgente, const QString& destinazione, int fine,
+                               const std::function<void(int)>& avanzamento, const Sorveglianza& sorveglianza = {});
 
 private:
     static Esito esegui(const QString& programma, const NVImpostazioni& imp, const QString& file,

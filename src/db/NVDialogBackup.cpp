@@ -61,28 +61,6 @@ bool NVDialogBackup::leggiCartelle(Cartelle& cartelle)
     return true;
 }
 
-bool NVDialogBackup::controlla(const Cartelle& cartelle, const QString& nomeBackup, QString& strumento)
-{
-    if (cartelle.backup.isEmpty()) {
-        termina(tr("Devi specificare la cartella per le copie di sicurezza\n"
-                   "in Impostazioni, Imposta programma!"),
-                msgAvviso);
-        return false;
-    }
-    strumento = NVBackup::trovaStrumento(cartelle.mysql);
-    if (strumento.isEmpty()) {
-        termina(tr("Programma mysqldump non trovato!\n"
-                   "Controlla la cartella mysql in Impostazioni, Imposta programma."),
-                msgAvviso);
-        return false;
-    }
-    if (!NVBackup::preparaCartelle(cartelle.backup, nomeBackup, sql->getDbName())) {
-        termina(tr("Impossibile usare la cartella per le copie di sicurezza:\n") + cartelle.backup, msgAvviso);
-        return false;
-    }
-    return true;
-}
-
 void NVDialogBackup::faiBackup()
 {
     etichettaInCorso->show();
@@ -95,26 +73,28 @@ void NVDialogBackup::faiBackup()
         nascondiAvanzamento();
         return;
     }
+    if (cartelle.backup.isEmpty()) {
+        termina(tr("Devi specificare la cartella per le copie di sicurezza\n"
+                   "in Impostazioni, Imposta programma!"),
+                msgAvviso);
+        return;
+    }
     // The date is taken once: a backup that runs past midnight keeps its name.
     const QString nomeBackup = NVBackup::nome(NVTempo::oggi());
-    QString strumento;
-    if (!controlla(cartelle, nomeBackup, strumento))
-        return;
-    barraAvanzamento->setValue(10);
-    const NVBackup::Esito esito = copie(strumento, cartelle, nomeBackup);
-    if (esito.guasto == NVBackup::Guasto::annullato)
-        termina(messaggio(esito.guasto), msgInfo);
-    else if (esito.riuscito())
-        termina(tr("Copia di sicurezza dei dati completata!"), msgInfo);
-    else
-        termina(tr("Copia di sicurezza dei dati non riuscita!\n") + messaggio(esito.guasto), msgAvviso);
+    bool salvato = false;
+    const NVBackup::Esito esito = copie(cartelle, nomeBackup, salvato);
+    const bool avviso = !esito.riuscito() && esito.guasto != NVBackup::Guasto::annullato;
+    termina(resoconto(esito,
+                      salvato ? cartelle.backup + QLatin1Char('/') + nomeBackup + QStringLiteral(".sql") : QString()),
+            avviso ? msgAvviso : msgInfo);
 }
 
-// Runs the dump tool, copies its dump into the backup folder, then the
-// server's files, while a busy window, over this one, says what is under
-// way, follows the copy of the dump and offers to stop them. A stop during
-// the server's files is the outcome of a dump that went well.
-NVBackup::Esito NVDialogBackup::copie(const QString& strumento, const Cartelle& cartelle, const QString& nomeBackup)
+// Looks for the dump tool, prepares the folders, runs the dump tool, copies
+// its dump into the backup folder, then the server's files, while a busy
+// window, over this one, says what is under way, follows the copy of the
+// dump and offers to stop them. `salvato` tells whether the dump took its
+// place before the outcome.
+NVBackup::Esito NVDialogBackup::copie(const Cartelle& cartelle, const QString& nomeBackup, bool& salvato)
 {
     QProgressDialog attesa(tr("Copia del database in corso..."), tr("Annulla"), 0, 0, this);
     attesa.setObjectName(QStringLiteral("attesaCopia"));
@@ -124,14 +104,52 @@ NVBackup::Esito NVDialogBackup::copie(const QString& strumento, const Cartelle& 
     attesa.setAutoReset(false);
     attesa.setAutoClose(false);
     attesa.show();
-    const NVBackup::Esito esito =
-        dump(attesa, strumento, cartelle.backup + QLatin1Char('/') + nomeBackup + QStringLiteral(".sql"));
-    if (esito.guasto == NVBackup::Guasto::annullato || copiaFile(attesa, cartelle, nomeBackup) || !esito.riuscito())
+    const NVBackup::Sorveglianza s = sorveglianza(attesa);
+    QString strumento;
+    NVBackup::Esito esito = prepara(s, cartelle, nomeBackup, strumento);
+    if (!esito.riuscito())
         return esito;
-    return {NVBackup::Guasto::annullato, QString()};
+    barraAvanzamento->setValue(10);
+    esito = dump(attesa, s, strumento, cartelle.backup + QLatin1Char('/') + nomeBackup + QStringLiteral(".sql"));
+    salvato = esito.riuscito();
+    return salvato ? copiaFile(attesa, s, cartelle, nomeBackup) : esito;
 }
 
-NVBackup::Esito NVDialogBackup::dump(QProgressDialog& attesa, const QString& strumento, const QString& file)
+// How the steps that touch a folder hear the busy window: its "Annulla", and
+// its text while a folder does not answer a write.
+NVBackup::Sorveglianza NVDialogBackup::sorveglianza(QProgressDialog& attesa) const
+{
+    NVBackup::Sorveglianza s;
+    s.annullato = [&attesa] { return attesa.wasCanceled(); };
+    s.silenzio = [&attesa, prima = QString()](const QString& cartella) mutable {
+        if (cartella.isEmpty()) {
+            attesa.setLabelText(prima);
+            return;
+        }
+        prima = attesa.labelText();
+        attesa.setLabelText(tr("La cartella «%1» non risponde da più di %2 secondi: la copia attende che risponda.\n"
+                               "Premi Annulla per interrompere la copia di sicurezza.")
+                                .arg(cartella)
+                                .arg(NVInDisparte::limitePredefinito / 1000));
+    };
+    s.scrittore = scrittore;
+    s.varco = varco;
+    return s;
+}
+
+// The dump tool and the folders, first: a backup that has no tool or nowhere
+// to go does not begin.
+NVBackup::Esito NVDialogBackup::prepara(const NVBackup::Sorveglianza& s, const Cartelle& cartelle,
+                                        const QString& nomeBackup, QString& strumento)
+{
+    const NVBackup::Esito esito = NVBackup::cercaStrumento(cartelle.mysql, s, strumento);
+    if (!esito.riuscito())
+        return esito;
+    return NVBackup::preparaCartelle(cartelle.backup, nomeBackup, sql->getDbName(), s);
+}
+
+NVBackup::Esito NVDialogBackup::dump(QProgressDialog& attesa, const NVBackup::Sorveglianza& s, const QString& strumento,
+                                     const QString& file)
 {
     // Once the dump is made on this computer, the busy window follows its
     // copy into the backup folder.
@@ -142,18 +160,47 @@ NVBackup::Esito NVDialogBackup::dump(QProgressDialog& attesa, const QString& str
         }
         attesa.setValue(totale > 0 ? static_cast<int>(fatti * 100 / totale) : 100);
     };
-    return NVBackup::dump(
-        strumento, sql->getImpostazioni(), file, QProcessEnvironment::systemEnvironment(),
-        NVBackup::silenzioPredefinito, [&attesa] { return attesa.wasCanceled(); }, copiati, scrittore);
+    return NVBackup::dump(strumento, sql->getImpostazioni(), file, QProcessEnvironment::systemEnvironment(),
+                          NVBackup::silenzioPredefinito, s, copiati);
 }
 
-// What the user reads of a failed dump: never the tool's own text.
-QString NVDialogBackup::messaggio(NVBackup::Guasto guasto)
+// What the user reads of a backup's outcome; `salvato` is the dump's file
+// when it took its place before the outcome.
+QString NVDialogBackup::resoconto(const NVBackup::Esito& esito, const QString& salvato)
 {
     using Guasto = NVBackup::Guasto;
-    switch (guasto) {
+    const QString parziale = salvato.isEmpty()
+                                 ? QString()
+                                 : tr("La copia del database è salvata in «%1», ma i file del server non sono stati "
+                                      "copiati (o solo in parte).")
+                                       .arg(salvato);
+    switch (esito.guasto) {
+    case Guasto::nessuno:
+        return tr("Copia di sicurezza dei dati completata!");
+    case Guasto::introvabile:
+    case Guasto::cartella:
+        return messaggio(esito);
+    case Guasto::annullato:
+        return salvato.isEmpty() ? messaggio(esito) : messaggio(esito) + QLatin1Char('\n') + parziale;
+    default:
+        break;
+    }
+    return tr("Copia di sicurezza dei dati non riuscita!\n") +
+           (salvato.isEmpty() ? QString() : parziale + QLatin1Char('\n')) + messaggio(esito);
+}
+
+// What the user reads of a failed step: never the tool's own text.
+QString NVDialogBackup::messaggio(const NVBackup::Esito& esito)
+{
+    using Guasto = NVBackup::Guasto;
+    switch (esito.guasto) {
     case Guasto::nessuno:
         return QString();
+    case Guasto::introvabile:
+        return tr("Programma mysqldump non trovato!\n"
+                  "Controlla la cartella mysql in Impostazioni, Imposta programma.");
+    case Guasto::cartella:
+        return tr("Impossibile usare la cartella per le copie di sicurezza:\n") + esito.cartella;
     case Guasto::strumento:
         return tr("Impossibile avviare il programma mysqldump.\n"
                   "Controlla la cartella mysql in Impostazioni, Imposta programma.");
@@ -178,6 +225,14 @@ QString NVDialogBackup::messaggio(NVBackup::Guasto guasto)
     case Guasto::silenzio:
         return tr("Il server del database ha smesso di rispondere e la copia è stata interrotta.\n"
                   "Riprova tra qualche istante.");
+    case Guasto::muta:
+        return tr("La cartella «%1» non risponde: controlla che sia raggiungibile e riprova.").arg(esito.cartella);
+    case Guasto::incerto:
+        return tr("La cartella «%1» ha smesso di rispondere mentre la copia del database vi prendeva il suo nome:\n"
+                  "non si sa se ci sia riuscita. Quando la cartella risponde di nuovo, rifai la copia.")
+            .arg(esito.cartella);
+    case Guasto::avvio:
+        return tr("Il computer non ha potuto avviare la copia: chiudi qualche programma e riprova.");
     case Guasto::annullato:
         return tr("Copia di sicurezza annullata.");
     case Guasto::altro:
@@ -188,8 +243,9 @@ QString NVDialogBackup::messaggio(NVBackup::Guasto guasto)
 }
 
 // The two passes over the server's folders, followed by this window's own
-// bar; false when stopped from the busy window.
-bool NVDialogBackup::copiaFile(QProgressDialog& attesa, const Cartelle& cartelle, const QString& nomeBackup)
+// bar.
+NVBackup::Esito NVDialogBackup::copiaFile(QProgressDialog& attesa, const NVBackup::Sorveglianza& s,
+                                          const Cartelle& cartelle, const QString& nomeBackup)
 {
     if (!cartelle.dati.isEmpty() || !cartelle.db.isEmpty()) {
         attesa.setLabelText(tr("Copia dei file del server nella cartella delle copie di sicurezza..."));
@@ -197,12 +253,11 @@ bool NVDialogBackup::copiaFile(QProgressDialog& attesa, const Cartelle& cartelle
     }
     const QString destinazione = cartelle.backup + QLatin1Char('/') + nomeBackup;
     const auto avanza = [this](int valore) { barraAvanzamento->setValue(valore); };
-    const auto annullato = [&attesa] { return attesa.wasCanceled(); };
-    if (!NVBackup::copiaCartella(cartelle.dati, destinazione, 50, avanza, annullato, scrittore))
-        return false;
+    const NVBackup::Esito esito = NVBackup::copiaCartella(cartelle.dati, destinazione, 50, avanza, s);
+    if (!esito.riuscito())
+        return esito;
     barraAvanzamento->setValue(0);
-    return NVBackup::copiaCartella(cartelle.db, destinazione + QLatin1Char('/') + sql->getDbName(), 100, avanza,
-                                   annullato, scrittore);
+    return NVBackup::copiaCartella(cartelle.db, destinazione + QLatin1Char('/') + sql->getDbName(), 100, avanza, s);
 }
 
 void NVDialogBackup::termina(const QString& messaggio, QMessageBox* box)

@@ -17,9 +17,11 @@ class QPushButton;
 // this computer before it is copied into the backup folder: the other
 // workstations go on selling and saving while it runs, however slow that
 // folder. The window stays alive meanwhile, with a busy window over it that
-// can stop the dump and the copies; they run in threads of their own, so
-// that a backup folder whose writes hang holds neither the window nor the
-// stop.
+// can stop the backup at any step: every step that touches a folder, from
+// the look for the dump tool and the preparation of the backup folder to the
+// last copy, runs in a thread of its own, so that a folder that stalls holds
+// neither the window nor the stop, and a folder that does not answer is
+// told by name.
 class NVDialogBackup : public QDialog
 {
     Q_OBJECT
@@ -30,6 +32,9 @@ public:
     // How the copy writes into the backup folder (NVBackup::Scrittore); the
     // plain writes unless a test gives another.
     void impostaScrittore(const NVBackup::Scrittore& nuovo) { scrittore = nuovo; }
+    // What runs before each call on a folder (NVBackup::Varco); nothing
+    // unless a test gives it.
+    void impostaVarco(const NVBackup::Varco& nuovo) { varco = nuovo; }
 
 public slots:
     void faiBackup();
@@ -43,12 +48,16 @@ private:
     };
 
     bool leggiCartelle(Cartelle& cartelle);
-    // Refuses, with its message, a backup that has nowhere to go or no tool.
-    bool controlla(const Cartelle& cartelle, const QString& nomeBackup, QString& strumento);
-    NVBackup::Esito copie(const QString& strumento, const Cartelle& cartelle, const QString& nomeBackup);
-    NVBackup::Esito dump(QProgressDialog& attesa, const QString& strumento, const QString& file);
-    static QString messaggio(NVBackup::Guasto guasto);
-    bool copiaFile(QProgressDialog& attesa, const Cartelle& cartelle, const QString& nomeBackup);
+    NVBackup::Esito copie(const Cartelle& cartelle, const QString& nomeBackup, bool& salvato);
+    NVBackup::Sorveglianza sorveglianza(QProgressDialog& attesa) const;
+    NVBackup::Esito prepara(const NVBackup::Sorveglianza& s, const Cartelle& cartelle, const QString& nomeBackup,
+                            QString& strumento);
+    NVBackup::Esito dump(QProgressDialog& attesa, const NVBackup::Sorveglianza& s, const QString& strumento,
+                         const QString& file);
+    static QString resoconto(const NVBackup::Esito& esito, const QString& salvato);
+    static QString messaggio(const NVBackup::Esito& esito);
+    NVBackup::Esito copiaFile(QProgressDialog& attesa, const NVBackup::Sorveglianza& s, const Cartelle& cartelle,
+                              const QString& nomeBackup);
     void termina(const QString& messaggio, QMessageBox* box);
     void nascondiAvanzamento();
 
@@ -61,4 +70,5 @@ private:
     QLabel* etichettaInCorso;
     QProgressBar* barraAvanzamento;
     NVBackup::Scrittore scrittore;
+    NVBackup::Varco varco;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -60,9 +61,44 @@ bool NVParziale::rinomina(const std::string& finale)
 {
     if (::rename(nome.c_str(), finale.c_str()) != 0)
         return false;
+    return lascia(finale);
+}
+
+bool NVParziale::colloca(const std::string& finale)
+{
+    if (::renameat2(AT_FDCWD, nome.c_str(), AT_FDCWD, finale.c_str(), RENAME_NOREPLACE) == 0)
+        return lascia(finale);
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    // A folder whose system cannot refuse to replace in a rename: a link
+    // fails on a name taken, then the part's name goes.
+    if (::link(nome.c_str(), finale.c_str()) != 0)
+        return false;
+    ::unlink(nome.c_str());
+    return lascia(finale);
+}
+
+bool NVParziale::lascia(const std::string& finale)
+{
     ::close(descrittore);
     descrittore = -1;
-    return true;
+    return sincronizzaCartella(finale);
+}
+
+bool NVParziale::sincronizzaCartella(const std::string& file)
+{
+    const std::string::size_type barra = file.rfind('/');
+    const std::string cartella = barra == std::string::npos ? std::string(".")
+                                 : barra == 0               ? std::string("/")
+                                                            : file.substr(0, barra);
+    const int dir = ::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    const bool sincronizzata = ::fsync(dir) == 0 || errno == EINVAL;
+    const int errore = errno;
+    ::close(dir);
+    errno = errore;
+    return sincronizzata;
 }
 
 bool NVParziale::nomeDi(const std::string& nome, const std::string& inizio, const std::string& fine)

@@ -29,9 +29,23 @@ public:
     bool valido() const { return descrittore >= 0; }
     int file() const { return descrittore; }
     const std::string& percorso() const { return nome; }
-    // Gives the file the name `finale`, replacing any file there, and lets
-    // go of it; false, errno saying why, when it could not.
+    // Gives the file the name `finale`, replacing any file there, lets go
+    // of it and puts the new name on the device (sincronizzaCartella); false,
+    // errno saying why, when it could not do either.
     bool rinomina(const std::string& finale);
+    // The same, but never replacing a file: false, errno EEXIST, when
+    // `finale` exists, whenever it appeared. The name is taken in one step
+    // that fails on a name taken (a rename that refuses to replace, or, on a
+    // folder that has none, a second link removed after); the file stays
+    // this object's when it could not.
+    bool colloca(const std::string& finale);
+
+    // Puts on the device the names in the folder of `file`, so that a file
+    // that took its name there keeps it through a power cut; false, errno
+    // saying why, when the folder could not be flushed. A folder whose
+    // system cannot flush a folder (EINVAL) holds its names as well as it
+    // can.
+    static bool sincronizzaCartella(const std::string& file);
 
     // Whether `nome` is `inizio`, six letters or digits and `fine`: the name
     // of a file made from them.
@@ -42,6 +56,10 @@ public:
     static void rimuoviAbbandonati(const std::string& cartella, const std::function<bool(const std::string&)>& nostro);
 
 private:
+    // Lets go of the file, which has taken the name `finale`, and flushes
+    // that name.
+    bool lascia(const std::string& finale);
+
     std::string nome;
     int descrittore = -1;
 };

@@ -13,13 +13,10 @@
 // The bound is above the actions the program runs in that thread while it
 // holds the till or a section: a statement waits at most
 // NVConnessione::secondiRisposta, and the longer waits (the boxes and
-// dialogs, the backup's dump tool and the copy of its dump) turn the loop.
+// dialogs, every step of a backup, whose calls on folders run apart) turn the loop.
 // A longer action that holds neither (the conversion of an earlier database
 // at start-up, the print of a very long list) only lets its idle
 // connections go, and the program opens new ones at its next statement.
-// One that outlasts the bound with a form open (a backup folder that stalls
-// while it is prepared) costs the form its section, which it takes again at
-// its next save, as after a freeze.
 class NVPolso
 {
 public:

@@ -5,6 +5,7 @@
 #include "NVDialogScarica.h"
 #include "NVEscape.h"
 #include "NVFattura.h"
+#include "NVInDisparte.h"
 #include "NVPostazione.h"
 #include "NVScarico.h"
 #include "NVTempo.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -29,8 +31,14 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <dlfcn.h>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <pthread.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -139,14 +147,36 @@ struct CartellaTemporanea {
     QStringList contenuto() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 };
 
-// A backup folder whose writes hang, as a network folder that stalls: every
-// write after the first `liberi` waits until the test lets go.
-struct CartellaBloccata {
-    const int liberi;
+// How long a call held back by a test hangs before it is let go by itself:
+// a backup that hears its stop only once the call returns is seen by the
+// test's assertions, not by its time limit.
+constexpr std::chrono::seconds rilascioPredefinito(15);
+
+// A call that hangs, as on a network folder that stalls, until the test lets
+// go, or until `rilascio` has passed since it began to hang: then every call
+// is let go, and `rilasciata` says so.
+struct Trattenuta {
+    const std::chrono::milliseconds rilascio;
     std::atomic<bool> ferma{true};
+    std::atomic<bool> rilasciata{false};
+
+    explicit Trattenuta(std::chrono::milliseconds r) : rilascio(r) {}
+    void trattieni()
+    {
+        const auto fine = std::chrono::steady_clock::now() + rilascio;
+        while (ferma && std::chrono::steady_clock::now() < fine)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (ferma.exchange(false))
+            rilasciata = true;
+    }
+};
+
+// A backup folder whose writes hang: every write after the first `liberi`.
+struct CartellaBloccata : Trattenuta {
+    const int liberi;
     std::atomic<int> scritture{0};
 
-    explicit CartellaBloccata(int l) : liberi(l) {}
+    explicit CartellaBloccata(int l, std::chrono::milliseconds r = rilascioPredefinito) : Trattenuta(r), liberi(l) {}
     bool bloccata() const { return scritture > liberi; }
 };
 
@@ -154,10 +184,49 @@ NVBackup::Scrittore scrittoreBloccato(const std::shared_ptr<CartellaBloccata>& c
 {
     return [cartella](int file, const char* dati, qint64 quanti) {
         if (cartella->scritture++ >= cartella->liberi)
-            while (cartella->ferma)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            cartella->trattieni();
         return NVBackup::scrivi(file, dati, quanti);
     };
+}
+
+// A folder every call on which hangs, from the first call of kind `da` on
+// it (from the first call of any kind when none).
+struct CartellaFerma : Trattenuta {
+    const std::string percorso;
+    const std::optional<NVBackup::Passo> da;
+    std::atomic<bool> iniziata{false};
+    // The calls it has held.
+    std::atomic<int> trattenute{0};
+
+    CartellaFerma(const QString& p, std::optional<NVBackup::Passo> d, std::chrono::milliseconds r = rilascioPredefinito)
+        : Trattenuta(r), percorso(QFile::encodeName(p).toStdString()), da(d)
+    {
+    }
+    // Whether it holds a call now.
+    bool tiene() const { return trattenute > 0 && !rilasciata; }
+};
+
+NVBackup::Varco varcoFermo(const std::shared_ptr<CartellaFerma>& cartella)
+{
+    return [cartella](NVBackup::Passo passo, const std::string& percorso) {
+        const std::string& c = cartella->percorso;
+        if (percorso != c && percorso.rfind(c + "/", 0) != 0)
+            return;
+        if (!cartella->iniziata && cartella->da && passo != *cartella->da)
+            return;
+        cartella->iniziata = true;
+        if (!cartella->ferma)
+            return;
+        ++cartella->trattenute;
+        cartella->trattieni();
+    };
+}
+
+// Waits until the backup's threads have let go of what a test gave them:
+// they have ended, and removed what they were to remove.
+template <typename Dato> bool lasciato(const std::shared_ptr<Dato>& dato)
+{
+    return QTest::qWaitFor([&dato] { return dato.use_count() == 1; }, 60000);
 }
 
 QString fileRisultato(const QString& cartellaMysql)
@@ -207,6 +276,11 @@ private slots:
     void hungBackupFolderStoppedAtOnce();
     void partsOfAnEndedProgramRemoved_data();
     void partsOfAnEndedProgramRemoved();
+    void stalledFolderStoppedAtOnce_data();
+    void stalledFolderStoppedAtOnce();
+    void backupSaysWhatItDid_data();
+    void backupSaysWhatItDid();
+    void quitWhileAFolderHangs();
     void invoiceDuringTheDumpAllOrNothing();
     void slowBackupFolderWhileTheShopWorks();
 };
@@ -913,11 +987,25 @@ void TstNVBackup::copyThatFailsLeavesNothing()
     // stopped: the stop comes while it hangs, once the first piece is told.
     const auto cartella = std::make_shared<CartellaBloccata>(fermata ? 1 : 1000);
     QList<qint64> visti;
-    const NVBackup::Esito esito = NVBackup::copia(
-        origine, destinazione, [&] { return fermata && cartella->bloccata() && visti.size() > 1; },
-        [&](qint64 copiati, qint64) { visti << copiati; }, scrittoreBloccato(cartella));
+    QElapsedTimer dallAnnulla;
+    NVBackup::Sorveglianza sorveglianza;
+    sorveglianza.annullato = [&] {
+        if (fermata && cartella->bloccata() && visti.size() > 1 && !dallAnnulla.isValid())
+            dallAnnulla.start();
+        return dallAnnulla.isValid();
+    };
+    sorveglianza.scrittore = scrittoreBloccato(cartella);
+    const NVBackup::Esito esito =
+        NVBackup::copia(origine, destinazione, sorveglianza, [&](qint64 copiati, qint64) { visti << copiati; });
+    const qint64 annullata = dallAnnulla.isValid() ? dallAnnulla.elapsed() : -1;
+    const bool rilasciata = cartella->rilasciata;
     setrlimit(RLIMIT_FSIZE, &prima);
     std::signal(SIGXFSZ, segnale);
+    if (fermata) {
+        qInfo("the copy stopped %lld ms after it was asked to", annullata);
+        QVERIFY2(!rilasciata, "the copy ended only once its hung write returned");
+        QVERIFY2(annullata >= 0 && annullata < 1000, qPrintable(QString::number(annullata)));
+    }
     QCOMPARE(int(esito.guasto), guasto);
     QCOMPARE(visti, avanzamento);
     QCOMPARE(leggi(mattino), QByteArray("-- dump del mattino"));
@@ -932,24 +1020,41 @@ void TstNVBackup::copyThatFailsLeavesNothing()
 void TstNVBackup::hungBackupFolderStoppedAtOnce_data()
 {
     QTest::addColumn<int>("liberi");
+    // "Annulla" only once the busy window says that the folder does not
+    // answer.
+    QTest::addColumn<bool>("silenzio");
     QTest::addColumn<QString>("etichetta");
+    QTest::addColumn<QString>("messaggio");
     QTest::addColumn<QString>("cartellaBloccata");
     QTest::addColumn<QByteArray>("dumpDopo");
-    QTest::newRow("copy of the dump") << 0 << "Scrittura della copia nella cartella delle copie di sicurezza..."
+    const QString annullata = "Copia di sicurezza annullata.";
+    QTest::newRow("copy of the dump") << 0 << false
+                                      << "Scrittura della copia nella cartella delle copie di sicurezza..." << annullata
                                       << "" << QByteArray("-- dump del mattino");
+    QTest::newRow("copy of the dump, the folder silent past the bound")
+        << 0 << true
+        << "La cartella «%1/copie» non risponde da più di 30 secondi: la copia attende che risponda.\n"
+           "Premi Annulla per interrompere la copia di sicurezza."
+        << annullata << "" << QByteArray("-- dump del mattino");
     // the dump is in place by then
     QTest::newRow("copy of the server's files")
-        << 1 << "Copia dei file del server nella cartella delle copie di sicurezza..."
+        << 1 << false << "Copia dei file del server nella cartella delle copie di sicurezza..."
+        << annullata + "\nLa copia del database è salvata in «%1/copie/" + oggi +
+               ".sql», ma i file del server non sono stati copiati (o solo in parte)."
         << "/" + oggi << QByteArray("-- dump");
 }
 
 // The backup folder's writes hang while the dump, or a file of the server,
-// is copied: the window goes on answering, "Annulla" ends the backup at once
-// with the truth, and the copy's file goes once the hung write returns.
+// is copied: the window goes on answering and, past the bound, says that the
+// folder does not answer; "Annulla" ends the backup within a second with the
+// truth, well before the hung write is let go; the copy's file goes once the
+// write returns.
 void TstNVBackup::hungBackupFolderStoppedAtOnce()
 {
     QFETCH(int, liberi);
+    QFETCH(bool, silenzio);
     QFETCH(QString, etichetta);
+    QFETCH(QString, messaggio);
     QFETCH(QString, cartellaBloccata);
     QFETCH(QByteArray, dumpDopo);
     NVTestDb db;
@@ -964,12 +1069,16 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce()
     QVERIFY(QDir().mkpath(backup));
     scrivi(backup + "/" + oggi + ".sql", "-- dump del mattino");
     CartellaTemporanea temporanea;
-    const auto cartella = std::make_shared<CartellaBloccata>(liberi);
+    const auto cartella = std::make_shared<CartellaBloccata>(
+        liberi, silenzio ? std::chrono::milliseconds(NVInDisparte::limitePredefinito) + rilascioPredefinito
+                         : rilascioPredefinito);
     FintoModale modale;
     QElapsedTimer dallAnnulla;
     qint64 annullata = -1;
+    bool rilasciata = true;
     modale.rispondi([&](QDialog*) {
-        annullata = dallAnnulla.elapsed();
+        annullata = dallAnnulla.isValid() ? dallAnnulla.elapsed() : -1;
+        rilasciata = cartella->rilasciata;
         return int(QMessageBox::Ok);
     });
     NVDialogBackup d(nullptr);
@@ -979,10 +1088,10 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce()
     QTimer guarda;
     QObject::connect(&guarda, &QTimer::timeout, [&] {
         auto* attesa = d.findChild<QProgressDialog*>("attesaCopia");
-        if (!attesa || !cartella->bloccata() || dallAnnulla.isValid())
+        if (!attesa || !cartella->bloccata() || cartella->rilasciata || dallAnnulla.isValid())
             return;
         // the window's events go on while the write hangs
-        if (++giri < 10)
+        if (++giri < 10 || (silenzio && !attesa->labelText().contains("non risponde")))
             return;
         vista = attesa->labelText();
         dallAnnulla.start();
@@ -990,16 +1099,19 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce()
     });
     guarda.start(20);
     faiBackup(d);
-    QCOMPARE(giri, 10);
-    QCOMPARE(vista, etichetta);
-    QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza annullata."});
+    qInfo("\"Annulla\" ended the backup in %lld ms", annullata);
+    QVERIFY2(giri >= 10, qPrintable(QString::number(giri)));
+    QCOMPARE(vista, etichetta.replace("%1", db.cartella()));
+    QCOMPARE(modale.testi(), QStringList{messaggio.replace("%1", db.cartella())});
     QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+    QVERIFY2(!rilasciata, "the backup ended only once its hung write returned");
     QVERIFY2(annullata >= 0 && annullata < 1000, qPrintable(QString::number(annullata)));
-    QVERIFY(cartella->bloccata());
     QCOMPARE(parziali(backup + cartellaBloccata).size(), 1); // the hung write's file
     QCOMPARE(temporanea.contenuto(), QStringList());
     cartella->ferma = false;
-    QTRY_COMPARE(parziali(backup + cartellaBloccata), QStringList());
+    d.impostaScrittore({});
+    QVERIFY(lasciato(cartella));
+    QCOMPARE(parziali(backup + cartellaBloccata), QStringList());
     QCOMPARE(QDir(backup).entryList(QDir::Files), QStringList{oggi + ".sql"});
     QCOMPARE(leggi(backup + "/" + oggi + ".sql"), dumpDopo);
     QVERIFY(!QFile::exists(backup + "/" + oggi + "/ibdata1"));
@@ -1028,9 +1140,33 @@ int copiaBloccata(int argc, char** argv)
             std::this_thread::sleep_for(std::chrono::hours(1));
         return false;
     };
+    NVBackup::Sorveglianza sorveglianza;
+    sorveglianza.scrittore = bloccato;
     NVBackup::dump(strumento, NVImpostazioni(), finale, QProcessEnvironment::systemEnvironment(),
-                   NVBackup::silenzioPredefinito, {}, {}, bloccato);
+                   NVBackup::silenzioPredefinito, sorveglianza);
     return 0;
+}
+
+const char* const comandoCartellaFerma = "cartella-ferma";
+
+// A program whose backup folder stalls for good while it is prepared: it
+// says "ferma" once the first call on it hangs, then ends as a quit from the
+// window would.
+int cartellaFerma(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    NVBackup::Sorveglianza sorveglianza;
+    sorveglianza.varco = [](NVBackup::Passo, const std::string&) {
+        std::printf("ferma\n");
+        std::fflush(stdout);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
+    };
+    const NVBackup::Esito esito =
+        NVBackup::preparaCartelle(QString::fromLocal8Bit(argv[2]), oggi, QStringLiteral("negozio"), sorveglianza);
+    return esito.guasto == NVBackup::Guasto::annullato ? 0 : 1;
 }
 
 // Starts a program of copiaBloccata and waits until its write hangs.
@@ -1046,6 +1182,20 @@ std::unique_ptr<QProcess> avviaCopiaBloccata(const QString& strumento, const QSt
 }
 
 } // namespace
+
+// The program is closed while its backup folder stalls in the preparation:
+// it ends, the thread left in the hung call notwithstanding.
+void TstNVBackup::quitWhileAFolderHangs()
+{
+    QTemporaryDir dir;
+    QProcess programma;
+    programma.start(QCoreApplication::applicationFilePath(), {comandoCartellaFerma, dir.path() + "/copie"});
+    QVERIFY(programma.waitForStarted(30000));
+    QVERIFY(programma.waitForFinished(60000));
+    QCOMPARE(programma.readAllStandardOutput(), QByteArray("ferma\n"));
+    QCOMPARE(programma.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(programma.exitCode(), 0);
+}
 
 void TstNVBackup::partsOfAnEndedProgramRemoved_data()
 {
@@ -1093,6 +1243,312 @@ void TstNVBackup::partsOfAnEndedProgramRemoved()
     QVERIFY(NVBackup::dump(programma, NVImpostazioni(), finale).riuscito());
     QCOMPARE(parziali(backup), QStringList());
     QCOMPARE(temporanea.contenuto(), QStringList());
+}
+
+namespace {
+
+// The paths under `cartella`, folders and files, in order.
+QStringList albero(const QString& cartella)
+{
+    QStringList percorsi;
+    QDirIterator voci(cartella, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (voci.hasNext())
+        percorsi << QDir(cartella).relativeFilePath(voci.next());
+    percorsi.sort();
+    return percorsi;
+}
+
+// The folders of the day's backup.
+QStringList datate(const NVTestDb& db)
+{
+    return {oggi, oggi + "/" + db.nome()};
+}
+
+} // namespace
+
+void TstNVBackup::stalledFolderStoppedAtOnce_data()
+{
+    QTest::addColumn<QString>("ferma");
+    // The first call on it that hangs; any when negative.
+    QTest::addColumn<int>("da");
+    // "Annulla" pressed while it hangs; else the backup waits for the bound.
+    QTest::addColumn<bool>("annulla");
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("titolo");
+    // The day's folders made, and the dump in place, once the folder answers.
+    QTest::addColumn<bool>("preparate");
+    QTest::addColumn<QByteArray>("dumpDopo");
+    const QString annullata = "Copia di sicurezza annullata.";
+    const QByteArray mattino = "-- dump del mattino";
+    QTest::newRow("backup folder, before the backup begins")
+        << "copie" << -1 << true << annullata << "Informazioni" << false << mattino;
+    QTest::newRow("the tool's folder") << "mysql/bin" << -1 << true << annullata << "Informazioni" << false << mattino;
+    QTest::newRow("backup folder, as the dump takes its name")
+        << "copie" << int(NVBackup::Passo::colloca) << true
+        << "Copia di sicurezza dei dati non riuscita!\nLa cartella «%1/copie» ha smesso di rispondere mentre la copia "
+           "del database vi prendeva il suo nome:\nnon si sa se ci sia riuscita. Quando la cartella risponde di nuovo, "
+           "rifai la copia."
+        << "Avviso" << true << QByteArray("-- dump");
+    QTest::newRow("backup folder that never answers")
+        << "copie" << -1 << false
+        << "Copia di sicurezza dei dati non riuscita!\nLa cartella «%1/copie» non risponde: controlla che sia "
+           "raggiungibile e riprova."
+        << "Avviso" << false << mattino;
+}
+
+// With an invoice form open, a folder of the backup stalls: every call on it
+// hangs. The window's loop goes on turning, "Annulla" ends the backup within
+// a second (or the bound does, telling the folder that does not answer),
+// long before the folder answers again; the form keeps its section
+// throughout, and once the folder answers the backup's thread ends, leaving
+// nothing it made but what it was done with.
+void TstNVBackup::stalledFolderStoppedAtOnce()
+{
+    QFETCH(QString, ferma);
+    QFETCH(int, da);
+    QFETCH(bool, annulla);
+    QFETCH(QString, messaggio);
+    QFETCH(QString, titolo);
+    QFETCH(bool, preparate);
+    QFETCH(QByteArray, dumpDopo);
+    NVTestDb db;
+    QVERIFY(db.negozio());
+    const QString mysql = db.cartella() + "/mysql";
+    const QString dati = db.cartella() + "/dati";
+    const QString backup = db.cartella() + "/copie";
+    strumentoFinto(mysql, 0, "", "-- dump");
+    QVERIFY(QDir().mkpath(dati));
+    scrivi(dati + "/ibdata1", "dati");
+    impostaCartelle(db, mysql, dati, "", backup);
+    QVERIFY(QDir().mkpath(backup));
+    scrivi(backup + "/" + oggi + ".sql", "-- dump del mattino");
+    CartellaTemporanea temporanea;
+    FintoModale modale;
+    NVPostazione postazione(modale);
+    postazione.preparaFattura();
+    auto altra = db.altraPostazione();
+    QVERIFY(!db.provaLock(*altra, ".fatture"));
+    auto* d = NVTest::figlio<NVDialogBackup>(&postazione.finestra, "dialogBackup");
+    QVERIFY(d);
+    const auto cartella = std::make_shared<CartellaFerma>(
+        db.cartella() + "/" + ferma, da < 0 ? std::nullopt : std::optional(NVBackup::Passo(da)),
+        annulla ? rilascioPredefinito
+                : std::chrono::milliseconds(NVInDisparte::limitePredefinito) + rilascioPredefinito * 2);
+    d->impostaVarco(varcoFermo(cartella));
+    QElapsedTimer dallAnnulla;
+    QElapsedTimer dalFermo;
+    qint64 detto = -1;
+    bool rilasciata = true;
+    modale.rispondi([&](QDialog*) {
+        const QElapsedTimer& da = annulla ? dallAnnulla : dalFermo;
+        detto = da.isValid() ? da.elapsed() : -1;
+        rilasciata = cartella->rilasciata;
+        return int(QMessageBox::Ok);
+    });
+    int giri = 0;
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [&] {
+        if (!cartella->tiene() || dallAnnulla.isValid())
+            return;
+        if (!dalFermo.isValid())
+            dalFermo.start();
+        // the window's events go on while the folder holds the call
+        if (++giri == 10 && annulla) {
+            dallAnnulla.start();
+            NVTest::figlio<QProgressDialog>(d, "attesaCopia")->cancel();
+        }
+    });
+    guarda.start(20);
+    faiBackup(*d);
+    guarda.stop();
+    qInfo("the window's loop turned %d times while the folder held the backup, which ended %lld ms after %s", giri,
+          detto, annulla ? "\"Annulla\"" : "the folder stalled");
+    QVERIFY2(giri >= 10, qPrintable(QString::number(giri)));
+    QCOMPARE(modale.testi(), QStringList{messaggio.replace("%1", db.cartella())});
+    QCOMPARE(modale.ultimo().titolo, titolo);
+    QVERIFY2(!rilasciata, "the backup ended only once the folder answered");
+    if (annulla)
+        QVERIFY2(detto >= 0 && detto < 1000, qPrintable(QString::number(detto)));
+    QVERIFY(!db.provaLock(*altra, ".fatture"));
+
+    cartella->ferma = false;
+    d->impostaVarco({});
+    QVERIFY(lasciato(cartella));
+    QStringList attesi = (preparate ? datate(db) : QStringList()) + QStringList{oggi + ".sql"};
+    attesi.sort();
+    QCOMPARE(albero(backup), attesi);
+    QCOMPARE(leggi(backup + "/" + oggi + ".sql"), dumpDopo);
+    QCOMPARE(temporanea.contenuto(), QStringList());
+    QVERIFY(!db.provaLock(*altra, ".fatture"));
+}
+
+namespace {
+
+// The folders flushed while `attive`, each with the names it held then.
+struct Sincronie {
+    std::atomic<bool> attive{false};
+    std::mutex mutex;
+    QList<QPair<QString, QStringList>> cartelle;
+
+    // Whether the folder of `file` was flushed while it held the file.
+    bool sincronizzato(const QString& file)
+    {
+        const QFileInfo info(file);
+        const std::lock_guard<std::mutex> chiave(mutex);
+        return std::any_of(cartelle.begin(), cartelle.end(), [&info](const QPair<QString, QStringList>& c) {
+            return c.first == info.canonicalPath() && c.second.contains(info.fileName());
+        });
+    }
+};
+
+Sincronie& sincronie()
+{
+    static Sincronie s;
+    return s;
+}
+
+} // namespace
+
+// Every fsync of this program, a backup's among them, goes through here:
+// the flush of a folder is recorded while a test asks.
+extern "C" int fsync(int descrittore)
+{
+    using Fsync = int (*)(int);
+    static const auto vera = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+    struct stat dati = {};
+    if (sincronie().attive && ::fstat(descrittore, &dati) == 0 && S_ISDIR(dati.st_mode)) {
+        const QString cartella = QFileInfo("/proc/self/fd/" + QString::number(descrittore)).symLinkTarget();
+        const QStringList nomi = QDir(cartella).entryList(QDir::Files);
+        const std::lock_guard<std::mutex> chiave(sincronie().mutex);
+        sincronie().cartelle.append({cartella, nomi});
+    }
+    return vera(descrittore);
+}
+
+namespace {
+
+// While it holds, the system makes no thread of the C++ library's (those
+// of the backup) as when it has run out of them; Qt's own threads, its
+// painting's among them, are made.
+std::atomic<bool> senzaThread{false};
+
+} // namespace
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributi, void* (*funzione)(void*),
+                              void* argomento)
+{
+    using Crea = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto vera = reinterpret_cast<Crea>(::dlsym(RTLD_NEXT, "pthread_create"));
+    Dl_info origine = {};
+    if (senzaThread && ::dladdr(reinterpret_cast<void*>(funzione), &origine) != 0 && origine.dli_fname &&
+        std::strstr(origine.dli_fname, "libstdc++") != nullptr)
+        return EAGAIN;
+    return vera(thread, attributi, funzione, argomento);
+}
+
+void TstNVBackup::backupSaysWhatItDid_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("titolo");
+    QTest::addColumn<QByteArray>("copiaDati");
+    // The files the backup gave their names, each in a folder flushed while
+    // it held it.
+    QTest::addColumn<QStringList>("sincronizzati");
+    const QString salvata = "La copia del database è salvata in «%1/copie/" + oggi +
+                            ".sql», ma i file del server non sono stati copiati (o solo in parte).";
+    const QString completata = "Copia di sicurezza dei dati completata!";
+    const QStringList dump{oggi + ".sql"};
+    QTest::newRow("stopped during the server's files")
+        << "annulla"
+        << "Copia di sicurezza annullata.\n" + salvata << "Informazioni" << QByteArray("<mancante>") << dump;
+    QTest::newRow("no thread for the server's files")
+        << "senza thread"
+        << "Copia di sicurezza dei dati non riuscita!\n" + salvata +
+               "\nIl computer non ha potuto avviare la copia: chiudi qualche programma e riprova."
+        << "Avviso" << QByteArray("<mancante>") << dump;
+    QTest::newRow("every name flushed") << "" << completata << "Informazioni" << QByteArray("dati")
+                                        << dump + QStringList{oggi + "/ibdata1", oggi + "/%2/articoli.frm"};
+    QTest::newRow("a file that appears meanwhile is kept")
+        << "comparso" << completata << "Informazioni" << QByteArray("comparso") << dump;
+}
+
+// What the backup says is what it did: stopped during the server's files,
+// the dump is saved, and where; a copy that cannot start is a failure; each
+// file that takes its name is on the device with its name; a file of the
+// server's that appears in the dated folder while its copy is made is never
+// replaced.
+void TstNVBackup::backupSaysWhatItDid()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, messaggio);
+    QFETCH(QString, titolo);
+    QFETCH(QByteArray, copiaDati);
+    QFETCH(QStringList, sincronizzati);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const QString mysql = db.cartella() + "/mysql";
+    const QString dati = db.cartella() + "/dati";
+    const QString cartellaDb = db.cartella() + "/negozio";
+    const QString backup = db.cartella() + "/copie";
+    strumentoFinto(mysql, 0, "", "-- dump");
+    QVERIFY(QDir().mkpath(dati));
+    QVERIFY(QDir().mkpath(cartellaDb));
+    scrivi(dati + "/ibdata1", "dati");
+    scrivi(cartellaDb + "/articoli.frm", "frm");
+    impostaCartelle(db, mysql, dati, cartellaDb, backup);
+    QVERIFY(QDir().mkpath(backup));
+    const std::string dumpFinale = QFile::encodeName(backup + "/" + oggi + ".sql").toStdString();
+    const std::string copiaDatiFinale = QFile::encodeName(backup + "/" + oggi + "/ibdata1").toStdString();
+    const auto fermaDati = std::make_shared<CartellaFerma>(dati, std::nullopt);
+    NVBackup::Varco varco;
+    if (caso == "annulla")
+        varco = varcoFermo(fermaDati);
+    else if (caso == "senza thread")
+        // From the dump's final name on, the system makes no thread for the
+        // backup.
+        varco = [dumpFinale](NVBackup::Passo passo, const std::string& percorso) {
+            if (passo == NVBackup::Passo::colloca && percorso == dumpFinale)
+                senzaThread = true;
+        };
+    else if (caso == "comparso")
+        varco = [copiaDatiFinale](NVBackup::Passo passo, const std::string& percorso) {
+            if (passo == NVBackup::Passo::colloca && percorso == copiaDatiFinale)
+                scrivi(QFile::decodeName(percorso.c_str()), "comparso");
+        };
+    FintoModale modale;
+    modale.rispondi([](QDialog*) {
+        senzaThread = false;
+        return int(QMessageBox::Ok);
+    });
+    NVDialogBackup d(nullptr);
+    d.impostaVarco(varco);
+    bool annullata = false;
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [&] {
+        if (!fermaDati->tiene() || annullata)
+            return;
+        annullata = true;
+        NVTest::figlio<QProgressDialog>(&d, "attesaCopia")->cancel();
+    });
+    guarda.start(20);
+    sincronie().attive = true;
+    faiBackup(d);
+    sincronie().attive = false;
+    senzaThread = false;
+    QCOMPARE(modale.testi(), QStringList{messaggio.replace("%1", db.cartella())});
+    QCOMPARE(modale.ultimo().titolo, titolo);
+    QVERIFY(!fermaDati->rilasciata);
+    for (const QString& file : sincronizzati)
+        QVERIFY2(sincronie().sincronizzato(backup + "/" + QString(file).replace("%2", db.nome())), qPrintable(file));
+    fermaDati->ferma = false;
+    d.impostaVarco({});
+    varco = {};
+    QVERIFY(lasciato(fermaDati));
+    QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump"));
+    QCOMPARE(leggi(backup + "/" + oggi + "/ibdata1"), copiaDati);
+    QCOMPARE(parziali(backup + "/" + oggi), QStringList());
+    QCOMPARE(parziali(backup), QStringList());
 }
 
 // Another workstation puts a piece on an invoice while the dump reads the
@@ -1218,9 +1674,11 @@ void TstNVBackup::slowBackupFolderWhileTheShopWorks()
     });
     lavoro.start(100);
     const QString file = db.cartella() + "/" + oggi + ".sql";
+    NVBackup::Sorveglianza sorveglianza;
+    sorveglianza.scrittore = lenta;
     const NVBackup::Esito esito =
         NVBackup::dump(NVBackup::trovaStrumento(""), db.impostazioni(), file, QProcessEnvironment::systemEnvironment(),
-                       NVBackup::silenzioPredefinito, {}, {}, lenta);
+                       NVBackup::silenzioPredefinito, sorveglianza);
     lavoro.stop();
     qInfo("dump then copy of %lld bytes at 15 MB/s: %d sales and %d invoices during the dump (longest %lld ms), "
           "%d and %d during the copy (longest %lld ms)",
@@ -1241,6 +1699,8 @@ int main(int argc, char** argv)
 {
     if (argc == 5 && qstrcmp(argv[1], comandoCopiaBloccata) == 0)
         return copiaBloccata(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], comandoCartellaFerma) == 0)
+        return cartellaFerma(argc, argv);
     QApplication app(argc, argv);
     TstNVBackup test;
     QTEST_SET_MAIN_SOURCE_PATH
