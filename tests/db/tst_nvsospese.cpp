@@ -5,6 +5,7 @@
 #include "NVScrittura.h"
 #include "NVSospese.h"
 #include "NVSospeseConservate.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QCoreApplication>
@@ -282,7 +283,8 @@ void TstNVSospese::formsWritesListedOnce()
     // The sending session ends without the row: known not written.
     altra.reset();
     QString trovata;
-    QTRY_COMPARE(NVScrittura::verifica(imp, sospesa(primo), trovata), NVScrittura::Verdetto::nonScritta);
+    QTRY_COMPARE_WITH_TIMEOUT(NVScrittura::verifica(imp, sospesa(primo), trovata), NVScrittura::Verdetto::nonScritta,
+                              NVTest::limiteEvento);
     QCOMPARE(gettoni(NVSospese::tutte()), QStringList({secondo}));
     QCOMPARE(NVScrittura::verifica(imp, sospesa(secondo), trovata), NVScrittura::Verdetto::nonScritta);
     QCOMPARE(NVSospese::tutte().size(), 0);
@@ -333,8 +335,9 @@ void TstNVSospese::exitThenStart()
         QVERIFY(db.esegui("INSERT INTO scadenze (descrizione, esito) VALUES ('Luce', '" + gettone.toLatin1() + "')"));
     const QString id = altra->idSessione() ? QString::number(altra->idSessione()) : QString();
     altra.reset();
-    QTRY_COMPARE(db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + id.toLatin1()),
-                 QString("0"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + id.toLatin1()), QString("0"),
+        NVTest::limiteEvento);
     QCOMPARE(
         NVSospese::regolaAllAvvio(imp),
         "All'ultima uscita dal programma alcuni salvataggi erano rimasti senza risposta del server. Ecco cosa "

@@ -420,7 +420,6 @@ class TstNVEsito : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void cleanupTestCase();
     void init()
     {
@@ -442,14 +441,19 @@ private slots:
     void salvataAltrove();
 
 private:
+    bool avviaServer();
     std::unique_ptr<NVServerPrivato> server;
 };
 
-// The server of this program's own: the cases stop it.
-void TstNVEsito::initTestCase()
+// A server of this program's own, for the cases that stop or restart it;
+// started before the case's database, which it then holds, as every later
+// case's. The others use the run's server: each row runs as a program of
+// its own, and only these few start a server.
+bool TstNVEsito::avviaServer()
 {
-    server = std::make_unique<NVServerPrivato>();
-    QVERIFY(server->isAvviato());
+    if (!server)
+        server = std::make_unique<NVServerPrivato>();
+    return server->isAvviato();
 }
 
 void TstNVEsito::cleanupTestCase()
@@ -480,6 +484,8 @@ void TstNVEsito::rispostaPersa()
     const Azione a = Azione(azione);
     const Guasto g = Guasto(guasto);
     const Caso c = caso(a);
+    if (g == Arresto)
+        QVERIFY(avviaServer());
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
     QVERIFY(db.negozioAttraverso(proxy.porta()));
@@ -492,7 +498,8 @@ void TstNVEsito::rispostaPersa()
     // Whatever fails below, the server answers the next case.
     auto riprendi = qScopeGuard([&] {
         proxy.riprendi();
-        server->riprendi();
+        if (server)
+            server->riprendi();
     });
     std::function<void()> ferma;
     if (g == Arresto)
@@ -508,9 +515,9 @@ void TstNVEsito::rispostaPersa()
     QCOMPARE(modale.testi().last(), c.ignoto);
     riprendi.dismiss();
     proxy.riprendi();
-    QVERIFY(server->riprendi());
-    QTest::qWait(500);
-    QCoreApplication::processEvents();
+    if (server)
+        QVERIFY(server->riprendi());
+    QCoreApplication::processEvents(); // the action that found the server silent is over
 
     // The server runs what it received, whether the answer alone was lost,
     // the link fell silent once the statement was delivered, or the server
@@ -518,7 +525,7 @@ void TstNVEsito::rispostaPersa()
     // session keeps the tables it locked until the retry ends it: they are
     // read after it.
     if (g != Silenzio)
-        QTRY_COMPARE(db.valore(c.conteggio), QString("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(db.valore(c.conteggio), QString("1"), NVTest::limiteEvento);
     // The retry finds that the first attempt was done, tells it and writes
     // nothing again.
     modale.svuota();
@@ -572,10 +579,11 @@ void TstNVEsito::modificaAltrove()
     campo->setText("Affitto di marzo");
     // The section's lock connection ends; another workstation saves meanwhile.
     if (fattura) {
-        const QString mio = db.valore("SELECT IS_USED_LOCK('" + db.nome().toLatin1() + sezione + "')");
-        QVERIFY(mio != "<NULL>");
-        QVERIFY(db.esegui("KILL " + mio.toLatin1()));
-        QTRY_COMPARE(db.valore("SELECT IS_USED_LOCK('" + db.nome().toLatin1() + sezione + "')"), QString("<NULL>"));
+        const QByteArray titolare = "SELECT IS_USED_LOCK('" + db.nome().toLatin1() + sezione + "')";
+        const NVCampoLetto mio = db.valore(titolare);
+        QVERIFY(mio.toLongLong() > 0);
+        QVERIFY(db.esegui("KILL " + mio.testo().toLatin1()));
+        QTRY_COMPARE_WITH_TIMEOUT(db.valore(titolare), NVCampoLetto::nullo(), NVTest::limiteEvento);
     }
     QVERIFY(db.esegui(altrove));
     modale.svuota();
@@ -639,6 +647,7 @@ void TstNVEsito::altroRecord()
 // the first, and the second is stored.
 void TstNVEsito::riavvio()
 {
+    QVERIFY(avviaServer());
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
     QVERIFY(db.negozioAttraverso(proxy.porta()));
@@ -650,7 +659,7 @@ void TstNVEsito::riavvio()
     QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
     const quint64 persa = p.scadenza->findChild<NVsql*>("sql")->sessioneEsitoIgnoto();
     QVERIFY(persa > 0);
-    QTRY_COMPARE(db.valore(altro(ModuloScadenza).conteggio), QString("1"));
+    QTRY_COMPARE_WITH_TIMEOUT(db.valore(altro(ModuloScadenza).conteggio), QString("1"), NVTest::limiteEvento);
     QVERIFY(server->riavvia());
     std::vector<std::unique_ptr<NVConnessione>> altre;
     while (altre.empty() || altre.back()->idSessione() < persa) {
