@@ -9,6 +9,7 @@
 #include "NVFattura.h"
 #include "NVFinestra.h"
 #include "NVFornitore.h"
+#include "NVGrigliaBol.h"
 #include "NVGrigliaFat.h"
 #include "NVGrigliaSca.h"
 #include "NVPostazione.h"
@@ -285,7 +286,9 @@ enum Correzione {
     CorrettaNuovaFattura,
     FatturaPrezzoPoiPezzi,
     FatturaPezzoPoiPrezzo,
-    CorrettoNuovoDdt
+    CorrettoNuovoDdt,
+    BollaCausalePoiPezzi,
+    BollaPezzoPoiCausale
 };
 
 const QString notaCorretta = "\n" + NVEsito::notaCorretta();
@@ -293,6 +296,7 @@ const QString notaCorretta = "\n" + NVEsito::notaCorretta();
 struct Correttore : Sportello {
     NVTestDb& db;
     NVGrigliaFat* grigliaFat = finestra.findChild<NVGrigliaFat*>("grigliaFat");
+    NVGrigliaBol* grigliaBol = finestra.findChild<NVGrigliaBol*>("grigliaBol");
 
     Correttore(FintoModale& m, NVTestDb& d) : Sportello(m), db(d) {}
 
@@ -318,6 +322,30 @@ struct Correttore : Sportello {
         finestra.editFattura();
         QVERIFY(fattura->isVisible());
         QCOMPARE(fattura->tabellaRighe->rowCount(), 2);
+    }
+
+    // D.D.T. 1 as stored: pieces 3 (Cintura) and 5 (Guanti) returned on it.
+    void apriBolla()
+    {
+        QVERIFY(db.esegui("UPDATE articoli SET stato=2, bolla=1, bollaID=1, data_sr='2026-12-10' WHERE articoloID=3"));
+        QVERIFY(
+            db.esegui("INSERT INTO articoli (articoloID, fornitoreID, tipo_articoloID, codice, descrizione, misura, "
+                      "prezzo, prezzo_pub, prezzo_lis, iva, stato, bolla, bollaID, data, data_sr, ts) VALUES (5, 1, "
+                      "1, 'A5', 'Guanti', 'Q.tà', 5.00, 15.00, 15.00, 22, 2, 1, 1, '2026-12-14', '2026-12-10', 5)"));
+        QVERIFY(db.esegui("UPDATE bolle SET aspetto='Scatola', colli=1 WHERE bollaID=1"));
+        finestra.visBolle();
+        NVTest::vaiACella(grigliaBol->tabella, "1", 1);
+        finestra.editBolla();
+        QVERIFY(bolla->isVisible());
+        QCOMPARE(bolla->tabellaRighe->rowCount(), 2);
+    }
+
+    void togliDallaBolla(const QString& chiave)
+    {
+        const int riga = NVTest::riga(bolla->tabellaRighe, chiave, 0);
+        QVERIFY(riga >= 0);
+        bolla->tabellaRighe->setCurrentCell(riga, 0);
+        bolla->pulsanteEscludi->click();
     }
 
     // The form as saved the first time.
@@ -350,6 +378,14 @@ struct Correttore : Sportello {
             break;
         case CorrettoNuovoDdt:
             nuovo(ModuloBolla, 0);
+            break;
+        case BollaCausalePoiPezzi:
+            apriBolla();
+            bolla->editCausale->setText("Reso difettoso");
+            break;
+        case BollaPezzoPoiCausale:
+            apriBolla();
+            togliDallaBolla("3");
             break;
         }
     }
@@ -385,6 +421,14 @@ struct Correttore : Sportello {
             bolla->editCausale->setText("Reso difettoso");
             NVTest::prendiPezzi<NVDialogBolla>(modale, bolla->pulsanteAggiungi, {"1"});
             break;
+        case BollaCausalePoiPezzi:
+            togliDallaBolla("3");
+            NVTest::prendiPezzi<NVDialogBolla>(modale, bolla->pulsanteAggiungi, {"1"});
+            break;
+        case BollaPezzoPoiCausale:
+            bolla->editCausale->setText("Reso difettoso");
+            NVTest::prendiPezzi<NVDialogBolla>(modale, bolla->pulsanteAggiungi, {"1"});
+            break;
         }
     }
 
@@ -407,6 +451,8 @@ struct Correttore : Sportello {
             salva(ModuloFattura);
             break;
         case CorrettoNuovoDdt:
+        case BollaCausalePoiPezzi:
+        case BollaPezzoPoiCausale:
             salva(ModuloBolla);
             break;
         }
@@ -752,6 +798,11 @@ void TstNVEsito::correzione_data()
                                 "(SELECT GROUP_CONCAT(articoloID ORDER BY articoloID) FROM articoli WHERE fatturaID=1 "
                                 "AND fatturato='1'), (SELECT COUNT(*) FROM articoli WHERE fatturaID!=0 OR "
                                 "fatturato!='0'), (SELECT COUNT(*) FROM fatture)";
+    // The removed piece 3 back in stock, nothing left of its return.
+    const QByteArray bolla1 = "SELECT (SELECT causale FROM bolle WHERE bollaID=1), (SELECT GROUP_CONCAT(articoloID "
+                              "ORDER BY articoloID) FROM articoli WHERE bollaID=1 AND bolla='1' AND stato='2'), "
+                              "(SELECT COUNT(*) FROM articoli WHERE bollaID!=0 OR bolla!='0'), (SELECT CONCAT_WS(',', "
+                              "stato, data_sr) FROM articoli WHERE articoloID=3), (SELECT COUNT(*) FROM bolle)";
     const Riga righe[] = {
         {"new deadline",
          CorrettaNuovaScadenza,
@@ -810,6 +861,20 @@ void TstNVEsito::correzione_data()
          "SELECT b.causale, GROUP_CONCAT(a.articoloID ORDER BY a.articoloID) FROM bolle b JOIN articoli a "
          "USING (bollaID) WHERE bollaID>1 GROUP BY bollaID",
          {"Reso difettoso|1,3"}},
+        {"D.D.T. edit: reason, then piece removed and piece added",
+         BollaCausalePoiPezzi,
+         "COMMIT",
+         "UPDATE bolle SET",
+         "D.D.T. modificato e salvato!",
+         bolla1,
+         {"Reso difettoso|1,5|2|0,0000-00-00|1"}},
+        {"D.D.T. edit: piece removed, then reason and piece added",
+         BollaPezzoPoiCausale,
+         "COMMIT",
+         "UPDATE bolle SET",
+         "D.D.T. modificato e salvato!",
+         bolla1,
+         {"Reso difettoso|1,5|2|0,0000-00-00|1"}},
     };
     // A one-shot edit left unknown is looked up at the next save; a
     // statement of a transaction never committed is known not written.
