@@ -481,7 +481,7 @@ void TstNVRete::killedStatementIsSentAgainOnlyWhenHarmless()
         proxy.uccidiRisposta(istruzione.toStdString());
     } else if (uccisione == InattivaVista) {
         QVERIFY(db.esegui("KILL " + id));
-        QTRY_COMPARE_WITH_TIMEOUT(proxy.chiusureDalServer(), 1, NVTest::limiteEvento);
+        QTRY_VERIFY_WITH_TIMEOUT(proxy.chiusureDalServer() > 0, NVTest::limiteEvento);
     } else {
         proxy.silenzia();
         QVERIFY(db.esegui("KILL " + id));

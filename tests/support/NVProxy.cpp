@@ -34,6 +34,7 @@ struct Verso {
     std::deque<Pezzo> coda;
     bool finito = false; // the end was read from `da`
     bool alCliente = false;
+    bool chiusuraPassata = false; // its end has been passed on
 };
 
 struct Coppia {
@@ -363,8 +364,9 @@ bool NVProxy::Stato::scrivi(Verso& v)
         Pezzo& p = v.coda.front();
         if (p.fine) {
             shutdown(v.a, SHUT_WR);
-            if (v.alCliente)
+            if (v.alCliente && !v.chiusuraPassata)
                 ++chiusure;
+            v.chiusuraPassata = true;
             v.coda.pop_front();
             continue;
         }

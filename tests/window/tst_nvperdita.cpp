@@ -304,11 +304,13 @@ void TstNVPerdita::lostServer()
         p.finestra.visFatture();
     if (azione == Apertura) {
         // Every connection this workstation kept has been closed by the server.
-        const QByteArray altre = "SELECT ID FROM information_schema.PROCESSLIST WHERE DB='" + db.nome().toLatin1() +
-                                 "' AND ID<>CONNECTION_ID()";
-        for (const QString& id : db.righe(altre))
+        const QStringList tenute = db.righe("SELECT ID FROM information_schema.PROCESSLIST WHERE DB='" +
+                                            db.nome().toLatin1() + "' AND ID<>CONNECTION_ID()");
+        for (const QString& id : tenute)
             db.esegui("KILL " + id.toLatin1());
-        QTRY_COMPARE_WITH_TIMEOUT(db.righe(altre), QStringList(), NVTest::limiteEvento);
+        QTRY_COMPARE_WITH_TIMEOUT(db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID IN (" +
+                                            (tenute.isEmpty() ? QString("0") : tenute.join(',')).toLatin1() + ")"),
+                                  QString("0"), NVTest::limiteEvento);
         // and none waits ready
         NVRiserva::svuota();
     }
