@@ -9,11 +9,12 @@ inizio=$SECONDS
 bash tools/build.sh
 costruito=$SECONDS
 # Each test program takes one of the machine's processors; those that only
-# wait out the server's bounds (label "waits") run beside the others.
+# wait out the server's bounds (label "waits") run beside the others, four
+# for each processor at most.
 processori=$(nproc)
-attese=$(cd build && ctest -N -L '^waits$' -FA '.*' | grep -c 'Test *#' || true)
-printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}]}]}\n' "$processori" \
-    >build/processori.json
+attese=$((4 * processori))
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}], "attese": [{"id": "0", "slots": %d}]}]}\n' \
+    "$processori" "$attese" >build/processori.json
 esito=0
 (cd build && ctest --output-on-failure -j$((processori + attese)) --resource-spec-file processori.json) || esito=$?
 echo "Wall time: build $((costruito - inizio)) s, tests $((SECONDS - costruito)) s"

@@ -3,6 +3,7 @@
 #include "NVFinestra.h"
 #include "NVGrigliaOpt.h"
 #include "NVOption.h"
+#include "NVSentinella.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
@@ -14,8 +15,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -246,24 +245,14 @@ void TstNVOption::modificaSottoBlocco()
     Aperta a;
     a.modifica("visColori", "7");
     a.compila("", "Nuovo", "");
-    auto altra = db.altraPostazione();
-    QVERIFY(altra->invia("LOCK TABLES stagioni READ"));
-    auto osservatore = db.altraPostazione();
-    std::atomic<bool> attesa{false};
-    std::thread sblocco([&] {
-        // Until the edit stands waiting for the lock on its five tables.
-        const QByteArray domanda = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB=DATABASE() AND "
-                                   "INFO LIKE 'LOCK TABLES articoli WRITE, colori WRITE, fondi WRITE, tacchi WRITE, "
-                                   "stagioni WRITE'";
-        for (int i = 0; i < 1000000 && !attesa; ++i) {
-            if (osservatore->invia(domanda))
-                attesa = osservatore->risultato().primoCampo() == "1";
-        }
-        altra->invia("UNLOCK TABLES");
-    });
+    NVSentinella altra(db.impostazioni());
+    QVERIFY(altra.esegui("LOCK TABLES stagioni READ"));
+    // Once the edit stands waiting for the lock on its five tables.
+    altra.quando("SELECT ID FROM information_schema.PROCESSLIST WHERE DB=DATABASE() AND INFO LIKE 'LOCK TABLES "
+                 "articoli WRITE, colori WRITE, fondi WRITE, tacchi WRITE, stagioni WRITE'",
+                 [](NVSentinella& s, const QByteArray&) { s.esegui("UNLOCK TABLES"); });
     a.modulo->pulsante->click();
-    sblocco.join();
-    QVERIFY(attesa);
+    QVERIFY(altra.fine());
     QCOMPARE(modale.testi(), QStringList{"Opzione modificata, salvata ed articoli aggiornati!"});
     QCOMPARE(db.valore("SELECT descrizione FROM colori"), QString("Nuovo"));
 }

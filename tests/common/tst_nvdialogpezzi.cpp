@@ -61,7 +61,7 @@ QByteArray flag(bool fattura)
     return fattura ? "fatturato" : "bolla";
 }
 
-QString riservati(const NVTestDb& db, bool fattura)
+NVCampoLetto riservati(const NVTestDb& db, bool fattura)
 {
     return db.valore("SELECT IFNULL(GROUP_CONCAT(articoloID ORDER BY articoloID), '') FROM articoli WHERE " +
                      flag(fattura) + "=1");
@@ -523,7 +523,7 @@ void TstNVDialogPezzi::reservationAnswerLost()
                                               "0000000013 ma non ha risposto"));
     QCOMPARE(a.righe(), QStringList());
     proxy.riprendi();
-    QTest::qWait(500); // the action that found the server silent is over
+    QCoreApplication::processEvents(); // the action that found the server silent is over
     QCOMPARE(::riservati(db, fattura), QString("13"));
 
     modale.svuota();

@@ -277,7 +277,7 @@ void TstNVCliente::unicodeInsertSearchEdit()
     QCOMPARE(griglia.tabella->rowCount(), 1);
     QCOMPARE(griglia.tabella->item(0, 1)->text(), nome);
 
-    const QString id = db.valore("SELECT clienteID FROM clienti");
+    const QString id = db.valore("SELECT clienteID FROM clienti").testo();
     QVERIFY(modulo.visCliente(id));
     QCOMPARE(campo(&modulo, "campoNome")->text(), nome);
     QCOMPARE(note(&modulo)->toPlainText(), QString("Sconto 5 € 😀"));

@@ -225,7 +225,7 @@ void TstNVDialogPref::passwordChange()
     QFETCH(bool, cambiata);
     NVTestDb db;
     QVERIFY(db.creaTabelle());
-    const QString prima = db.valore("SELECT password FROM pref_varie");
+    const QString prima = db.valore("SELECT password FROM pref_varie").testo();
     QVERIFY(NVPassword::isCifrata(prima));
     FintoModale modale;
     NVDialogPref d(nullptr);
@@ -233,7 +233,7 @@ void TstNVDialogPref::passwordChange()
     cambiaPassword(d, vecchia, nuova, verifica);
     QCOMPARE(modale.testi(), QStringList{messaggio});
     QCOMPARE(modale.ultimo().titolo, avviso);
-    const QString dopo = db.valore("SELECT password FROM pref_varie");
+    const QString dopo = db.valore("SELECT password FROM pref_varie").testo();
     if (cambiata) {
         QVERIFY(NVPassword::isCifrata(dopo));
         QVERIFY(NVPassword::verifica(nuova, dopo));
@@ -262,7 +262,7 @@ void TstNVDialogPref::passwordTypedAgainAsOld()
     cambiaPassword(d, "norvel", prima, prima);
     cambiaPassword(d, prima, "seconda", "seconda");
     QCOMPARE(modale.testi(), (QStringList{"Password cambiata con successo!", "Password cambiata con successo!"}));
-    QVERIFY(NVPassword::verifica("seconda", db.valore("SELECT password FROM pref_varie")));
+    QVERIFY(NVPassword::verifica("seconda", db.valore("SELECT password FROM pref_varie").testo()));
 }
 
 void TstNVDialogPref::legacyClearPasswordReplacedByHash()
@@ -275,7 +275,7 @@ void TstNVDialogPref::legacyClearPasswordReplacedByHash()
     mostraTab(d, 1);
     cambiaPassword(d, "vecchia1", "nuova12", "nuova12");
     QCOMPARE(modale.testi(), QStringList{"Password cambiata con successo!"});
-    const QString dopo = db.valore("SELECT password FROM pref_varie");
+    const QString dopo = db.valore("SELECT password FROM pref_varie").testo();
     QVERIFY(NVPassword::isCifrata(dopo));
     QVERIFY(NVPassword::verifica("nuova12", dopo));
 }
@@ -298,7 +298,7 @@ void TstNVDialogPref::passwordFailureShowsNoSecret()
     QCOMPARE(modale.testi(), QStringList{NVTest::queryErrata});
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
     QVERIFY(edit(d, "editNuovaPassword")->text().isEmpty());
-    QVERIFY(NVPassword::verifica("norvel", db.valore("SELECT password FROM pref_varie")));
+    QVERIFY(NVPassword::verifica("norvel", db.valore("SELECT password FROM pref_varie").testo()));
 }
 
 void TstNVDialogPref::onlyCurrentTabSaved()

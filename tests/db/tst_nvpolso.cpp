@@ -1,4 +1,5 @@
 #include "NVPolso.h"
+#include "NVTestAiuti.h"
 
 #include <QTest>
 #include <thread>
@@ -17,17 +18,21 @@ private slots:
 
 using namespace std::chrono_literals;
 
+// Before any loop is followed (the slots run in order) the pulse is not
+// measured from some moment long past: nothing stands still.
 void TstNVPolso::vivoSenzaFinestra()
 {
-    std::this_thread::sleep_for(1500ms);
     QVERIFY(NVPolso::fermo() == NVPolso::Orologio::duration::zero());
     QVERIFY(NVPolso::isVivo());
 }
 
 void TstNVPolso::segueIlCiclo()
 {
+    const auto prima = NVPolso::Orologio::now();
     NVPolso::segui();
-    QVERIFY(NVPolso::fermo() < 1s);
+    // Following marks a turn at once.
+    const auto fermo = NVPolso::fermo();
+    QVERIFY(fermo <= NVPolso::Orologio::now() - prima);
     // The thread blocked: no turn is marked, however long.
     std::this_thread::sleep_for(2500ms);
     QVERIFY(NVPolso::fermo() >= 2500ms);
@@ -35,8 +40,8 @@ void TstNVPolso::segueIlCiclo()
     // Following again changes nothing.
     NVPolso::segui();
     QVERIFY(NVPolso::fermo() >= 2500ms);
-    // The loop turns: marked within a second.
-    QTRY_VERIFY_WITH_TIMEOUT(NVPolso::fermo() < 200ms, 5000);
+    // The loop turns: marked again.
+    QTRY_VERIFY_WITH_TIMEOUT(NVPolso::fermo() < 200ms, NVTest::limiteEvento);
 }
 
 QTEST_MAIN(TstNVPolso)

@@ -7,6 +7,7 @@
 #include "NVImpostazioni.h"
 #include "NVProxy.h"
 #include "NVRiserva.h"
+#include "NVSentinella.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVTransazione.h"
@@ -15,9 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
-#include <QThread>
 #include <memory>
-#include <thread>
 
 // A link to the server that goes silent: every wait ends within the bound,
 // a statement the program gave up on is never delivered when the link comes
@@ -83,7 +82,7 @@ QByteArray fileLasciate()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString statoSessione(const NVTestDb& db, const QByteArray& nome)
+NVCampoLetto statoSessione(const NVTestDb& db, const QByteArray& nome)
 {
     return db.valore("SELECT CONCAT(IFNULL(IS_USED_LOCK(" + sqlValore(nome).toUtf8() + "),'libero'))");
 }
@@ -186,12 +185,14 @@ void TstNVRete::abandonedWriteIsNeverDelivered()
     QVERIFY(!conn.isViva());
     QVERIFY(NVConnessione::isServerMuto());
     proxy.riprendi();
-    QTest::qWait(500);
-    QCOMPARE(db.valore("SELECT COUNT(*) FROM t"), QString("0"));
-    // A new connection trusts the server again.
+    // A new connection trusts the server again; the link has passed on
+    // whatever it still held before that connection's round trips.
     NVConnessione nuova;
     QVERIFY(nuova.apri(imp));
     QVERIFY(!NVConnessione::isServerMuto());
+    QVERIFY(nuova.invia("SELECT 1"));
+    nuova.scartaRisultato();
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM t"), QString("0"));
 }
 
 // The till taken through a link that then goes silent: the server keeps the
@@ -257,7 +258,7 @@ void TstNVRete::onlyOwnSessionsAreEnded()
     QVERIFY(persa->apri(imp));
     QVERIFY(persa->invia("SELECT GET_LOCK(" + sqlValore(cassa).toUtf8() + ",0)"));
     persa->scartaRisultato();
-    const QString idPersa = statoSessione(db, cassa);
+    const NVCampoLetto idPersa = statoSessione(db, cassa);
     const QByteArray marcatore = persa->marcatore();
     proxy.silenzia();
     persa->abbandona();
@@ -268,8 +269,8 @@ void TstNVRete::onlyOwnSessionsAreEnded()
     if (fantasma == FinitoConRiavvio) {
         // The restart ends the session; the server's numbers are handed
         // anew to other workstations.
-        QVERIFY(db.esegui("KILL " + idPersa.toLatin1()));
-        QTRY_COMPARE(statoSessione(db, cassa), QString("libero"));
+        QVERIFY(db.esegui("KILL " + idPersa.testo().toLatin1()));
+        QTRY_COMPARE_WITH_TIMEOUT(statoSessione(db, cassa), QString("libero"), NVTest::limiteEvento);
         dopo = db.altraPostazione(QByteArray(), ".venditacassa");
         QVERIFY(dopo);
     }
@@ -412,8 +413,7 @@ void TstNVRete::killedSessionStatementDidNotRun()
     NVConnessione conn;
     QVERIFY(conn.apri(db.impostazioni()));
     QVERIFY(db.esegui("KILL " + idSessione(conn).toLatin1()));
-    QTest::qWait(200);
-    QVERIFY(!conn.isViva());
+    QTRY_VERIFY_WITH_TIMEOUT(!conn.isViva(), NVTest::limiteEvento);
     QVERIFY(!conn.invia("INSERT INTO t VALUES (1)"));
     QVERIFY(!conn.isEsitoIgnoto());
     QVERIFY(!NVConnessione::isServerMuto());
@@ -436,7 +436,7 @@ void TstNVRete::killedStatementIsSentAgainOnlyWhenHarmless_data()
     const QByteArray aggiorna = "UPDATE t SET n=n+1";
     const QByteArray leggi = "SELECT n+10 FROM t";
     QTest::newRow("write killed while it ran: not sent again")
-        << int(MentreCorre) << QByteArray("UPDATE t SET n=n+1+SLEEP(3)") << false << true << "0" << false;
+        << int(MentreCorre) << QByteArray("UPDATE t SET n=n+1+SLEEP(8)") << false << true << "0" << false;
     QTest::newRow("write answered 'killed' once done: not sent again")
         << int(AllaFine) << aggiorna << false << true << "1" << false;
     QTest::newRow("read answered 'killed' once done: sent again")
@@ -471,24 +471,21 @@ void TstNVRete::killedStatementIsSentAgainOnlyWhenHarmless()
     NVsql sql(nullptr);
     const QByteArray id = sql.query("SELECT CONNECTION_ID()").primoCampo().toLatin1();
     QVERIFY(!id.isEmpty());
-    std::thread uccisore;
+    const QByteArray sessione = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + id;
+    NVSentinella altra(db.impostazioni());
     if (uccisione == MentreCorre) {
-        uccisore = std::thread([&] {
-            const QByteArray corre =
-                "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + id + " AND INFO LIKE 'UPDATE%'";
-            for (int volta = 0; volta < 500 && db.valore(corre) != QLatin1String("1"); ++volta)
-                QThread::msleep(10);
-            db.esegui("KILL " + id);
-        });
+        // Ended as soon as the server runs it.
+        altra.quando("SELECT ID FROM information_schema.PROCESSLIST WHERE ID=" + id + " AND INFO LIKE 'UPDATE%'",
+                     [](NVSentinella& s, const QByteArray& chi) { s.esegui("KILL " + chi); });
     } else if (uccisione == AllaFine) {
         proxy.uccidiRisposta(istruzione.toStdString());
     } else if (uccisione == InattivaVista) {
         QVERIFY(db.esegui("KILL " + id));
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(proxy.chiusureDalServer() > 0, NVTest::limiteEvento);
     } else {
         proxy.silenzia();
         QVERIFY(db.esegui("KILL " + id));
-        QTest::qWait(200);
+        QTRY_COMPARE_WITH_TIMEOUT(db.valore(sessione), QString("0"), NVTest::limiteEvento);
         proxy.riprendiDopoAssenza();
     }
 
@@ -505,10 +502,10 @@ void TstNVRete::killedStatementIsSentAgainOnlyWhenHarmless()
         letto = risultato ? risultato.primoCampo() : QString();
     } else {
         fatta = sql.esegui(QString::fromLatin1(istruzione));
-        letto = db.valore("SELECT n FROM t");
+        letto = db.valore("SELECT n FROM t").testo();
     }
-    if (uccisore.joinable())
-        uccisore.join();
+    if (uccisione == MentreCorre)
+        QVERIFY(altra.fine());
     QCOMPARE(fatta, riuscita);
     QCOMPARE(sql.isScritturaIgnota(), ignota);
     QCOMPARE(letto, valore);

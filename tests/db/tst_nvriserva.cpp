@@ -2,14 +2,13 @@
 #include "NVConnessione.h"
 #include "NVEscape.h"
 #include "NVRiserva.h"
+#include "NVSentinella.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
 #include <QTest>
-#include <QThread>
 #include <memory>
-#include <thread>
 
 // Connections kept between statements: one-shot statements share one idle
 // connection, each object keeps its own open connection between uses; what
@@ -46,14 +45,6 @@ QString idSingola(NVsql& sql)
 QString idAperta(NVsql& sql)
 {
     return sql.queryConn("SELECT CONNECTION_ID()").primoCampo();
-}
-
-// The program's connection `id` waits on a statement that starts with
-// `inizio`: it is the other workstation's turn.
-bool attende(const NVTestDb& db, const QString& id, const QByteArray& inizio)
-{
-    return db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + id.toLatin1() +
-                     " AND INFO LIKE '" + inizio + "%'") == QLatin1String("1");
 }
 
 } // namespace
@@ -198,16 +189,15 @@ void TstNVRiserva::lostStatementIsNeverReplayed()
     modale.attendiErrore();
     NVsql sql(nullptr);
     const QString id = idSingola(sql);
-    auto altra = db.altraPostazione();
-    QVERIFY(altra->invia("LOCK TABLES t WRITE"));
-    std::thread killer([&] {
-        for (int volta = 0; volta < 3000 && !attende(db, id, "INSERT INTO t"); ++volta)
-            QThread::msleep(10);
-        db.esegui("KILL " + id.toLatin1());
-    });
+    NVSentinella altra(db.impostazioni());
+    QVERIFY(altra.esegui("LOCK TABLES t WRITE"));
+    // Once the program's INSERT waits for the table, its session is ended.
+    altra.quando("SELECT ID FROM information_schema.PROCESSLIST WHERE ID=" + id.toLatin1() +
+                     " AND INFO LIKE 'INSERT INTO t%'",
+                 [](NVSentinella& s, const QByteArray& chi) { s.esegui("KILL " + chi); });
     const bool eseguita = sql.esegui("INSERT INTO t VALUES (1)");
-    killer.join();
-    QVERIFY(altra->invia("UNLOCK TABLES"));
+    QVERIFY(altra.fine());
+    QVERIFY(altra.esegui("UNLOCK TABLES"));
     QVERIFY(!eseguita);
     QCOMPARE(modale.visti().size(), 1);
     QCOMPARE(db.valore("SELECT COUNT(*) FROM t"), QString("0"));

@@ -114,7 +114,7 @@ struct Banco {
 
     QString quante(const QString& testo) const
     {
-        return db.valore("SELECT COUNT(*) FROM scadenze WHERE descrizione=" + sqlValore(testo).toUtf8());
+        return db.valore("SELECT COUNT(*) FROM scadenze WHERE descrizione=" + sqlValore(testo).toUtf8()).testo();
     }
 };
 

@@ -2,13 +2,16 @@
 #include "NVEsito.h"
 #include "NVFileCondiviso.h"
 #include "NVLimiteFile.h"
+#include "NVProxy.h"
 #include "NVScrittura.h"
 #include "NVSospese.h"
 #include "NVSospeseConservate.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -34,6 +37,8 @@ private slots:
     void formsWritesListedOnce();
     void exitThenStart_data();
     void exitThenStart();
+    void lookUpsWithinTheirBound_data();
+    void lookUpsWithinTheirBound();
 };
 
 namespace {
@@ -282,7 +287,8 @@ void TstNVSospese::formsWritesListedOnce()
     // The sending session ends without the row: known not written.
     altra.reset();
     QString trovata;
-    QTRY_COMPARE(NVScrittura::verifica(imp, sospesa(primo), trovata), NVScrittura::Verdetto::nonScritta);
+    QTRY_COMPARE_WITH_TIMEOUT(NVScrittura::verifica(imp, sospesa(primo), trovata), NVScrittura::Verdetto::nonScritta,
+                              NVTest::limiteEvento);
     QCOMPARE(gettoni(NVSospese::tutte()), QStringList({secondo}));
     QCOMPARE(NVScrittura::verifica(imp, sospesa(secondo), trovata), NVScrittura::Verdetto::nonScritta);
     QCOMPARE(NVSospese::tutte().size(), 0);
@@ -333,8 +339,9 @@ void TstNVSospese::exitThenStart()
         QVERIFY(db.esegui("INSERT INTO scadenze (descrizione, esito) VALUES ('Luce', '" + gettone.toLatin1() + "')"));
     const QString id = altra->idSessione() ? QString::number(altra->idSessione()) : QString();
     altra.reset();
-    QTRY_COMPARE(db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + id.toLatin1()),
-                 QString("0"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + id.toLatin1()), QString("0"),
+        NVTest::limiteEvento);
     QCOMPARE(
         NVSospese::regolaAllAvvio(imp),
         "All'ultima uscita dal programma alcuni salvataggi erano rimasti senza risposta del server. Ecco cosa "
@@ -342,6 +349,49 @@ void TstNVSospese::exitThenStart()
             (scritta ? NVScrittura::messaggioSalvata(s.descrizione) : NVScrittura::messaggioNonSalvata(s.descrizione)));
     QVERIFY(!QFile::exists(QString::fromLatin1(NVSospeseConservate::nomeFile)));
     QCOMPARE(NVSospese::regolaAllAvvio(imp), QString());
+}
+
+void TstNVSospese::lookUpsWithinTheirBound_data()
+{
+    QTest::addColumn<bool>("uscita");
+    QTest::newRow("at exit") << true;
+    QTest::newRow("at start") << false;
+}
+
+// Four pending writes over a slow link (0.7 s each way): each look-up takes
+// longer than the bound of them all, which the first, started in time, may
+// outlast; those whose turn comes past the bound are told unknown without
+// a look-up, not looked up one after another for as long as they take.
+// Nobody holds their marker and no row carries their tokens, so each one
+// looked up is known not written.
+void TstNVSospese::lookUpsWithinTheirBound()
+{
+    QFETCH(bool, uscita);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt(), std::chrono::milliseconds(700));
+    NVImpostazioni imp = db.impostazioni();
+    imp.serverPort = QByteArray::number(proxy.porta());
+    QList<NVScrittura::Sospesa> sospese;
+    for (const QString nome : {"Luce", "Gas", "Acqua", "Affitto"})
+        sospese << sospesa("lenta-" + nome, "La scadenza «" + nome + "»");
+    QStringList attesi{NVScrittura::messaggioNonSalvata(sospese.first().descrizione)};
+    for (const NVScrittura::Sospesa& s : sospese.mid(1))
+        attesi << NVSospese::messaggioIgnota(s);
+    QElapsedTimer orologio;
+    orologio.start();
+    QString detto;
+    if (uscita) {
+        NVSospese::consegna(sospese);
+        detto = NVSospese::regolaAllUscita(imp);
+    } else {
+        QVERIFY(NVSospeseConservate::aggiungi(imp, sospese));
+        detto = NVSospese::regolaAllAvvio(imp);
+    }
+    qInfo("looked up in %lld ms", orologio.elapsed());
+    QCOMPARE(detto.split("\n\n").mid(1), attesi);
+    // Those still unknown are kept for the next start.
+    QCOMPARE(ordinati(gettoni(NVSospeseConservate::leggi(imp))), ordinati(gettoni(sospese.mid(1))));
 }
 
 int main(int argc, char* argv[])

@@ -2,6 +2,7 @@
 #include "NVConnessione.h"
 #include "NVCursoreOccupato.h"
 #include "NVEscape.h"
+#include "NVSentinella.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVUtentePieno.h"
@@ -266,34 +267,28 @@ void TstNVsql::busyCursorWhileWaiting()
 {
     NVTestDb db;
     db.esegui("CREATE TABLE t (id INT)");
-    auto altra = db.altraPostazione();
-    QVERIFY(altra->invia("LOCK TABLES t WRITE"));
-    auto osservatore = db.altraPostazione();
+    auto altra = std::make_unique<NVSentinella>(db.impostazioni());
+    QVERIFY(altra->esegui("LOCK TABLES t WRITE"));
     FintoModale modale;
     NVsql sql(nullptr);
-    std::atomic<bool> attesa{false};
     std::atomic<int> forma{-1};
-    std::thread sblocco([&] {
-        const QByteArray domanda = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB=DATABASE() AND "
-                                   "INFO = 'INSERT INTO t VALUES (7)'";
-        for (int i = 0; i < 1000000 && !attesa; ++i) {
-            if (osservatore->invia(domanda))
-                attesa = osservatore->risultato().primoCampo() == "1";
-        }
-        // the GUI thread is blocked in the statement: nothing changes the cursor meanwhile
-        const QCursor* cursore = QGuiApplication::overrideCursor();
-        forma = cursore ? cursore->shape() : Qt::ArrowCursor;
-        altra->invia("UNLOCK TABLES");
-    });
+    altra->quando("SELECT ID FROM information_schema.PROCESSLIST WHERE DB=DATABASE() AND "
+                  "INFO = 'INSERT INTO t VALUES (7)'",
+                  [&](NVSentinella& s, const QByteArray&) {
+                      // the GUI thread is blocked in the statement: nothing
+                      // changes the cursor meanwhile (it is only read here)
+                      const QCursor* cursore = QGuiApplication::overrideCursor();
+                      forma = cursore ? cursore->shape() : Qt::ArrowCursor;
+                      s.esegui("UNLOCK TABLES");
+                  });
     const bool eseguita = sql.esegui("INSERT INTO t VALUES (7)");
-    sblocco.join();
-    QVERIFY(attesa);
+    QVERIFY(altra->fine());
     QVERIFY(eseguita);
     QCOMPARE(forma.load(), int(Qt::WaitCursor));
     QVERIFY(!QGuiApplication::overrideCursor());
 
     // The same when the wait ends in the box: the box sees the normal cursor.
-    QVERIFY(altra->invia("LOCK TABLES t WRITE"));
+    QVERIFY(altra->esegui("LOCK TABLES t WRITE"));
     bool normale = false;
     modale.rispondi([&](QDialog*) {
         normale = !QGuiApplication::overrideCursor();
@@ -543,7 +538,7 @@ void TstNVsql::namedLocksAcrossWorkstations()
     QVERIFY(!sql.isFreeLock(nome));
     QVERIFY(!sql.getLock(nome, "0"));
     altra->chiudi(); // the holder goes away: the server frees its lock as it sees the disconnection
-    QTRY_VERIFY_WITH_TIMEOUT(sql.isFreeLock(nome), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(sql.isFreeLock(nome), NVTest::limiteEvento);
     QVERIFY(sql.getLock(nome, "0"));
     QVERIFY(sql.getLock(sql.getDbName() + ".articoli", "0")); // one connection, several locks
     auto terza = db.altraPostazione();

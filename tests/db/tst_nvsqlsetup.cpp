@@ -13,10 +13,11 @@ namespace {
 
 // The server counts out the connection testServer closed a moment after the
 // client: until then the account's one connection is still taken. Tries
-// testDb again for at most 5 s (each try connects, so no QTRY here).
+// testDb again until it succeeds, within the bound of such an event (each
+// try connects, so no QTRY here).
 bool testDbAppenaLibero(NVsql& sql)
 {
-    QDeadlineTimer scadenza(5000);
+    QDeadlineTimer scadenza(NVTest::limiteEvento);
     bool aperto = sql.testDb();
     while (!aperto && !scadenza.hasExpired()) {
         QTest::qWait(20);

@@ -44,7 +44,7 @@ void TstResetDb::scriptTwiceGivesTheFullSchema()
     QVERIFY(sql.dbVuoto());
     sql.resetDb();
     QVERIFY(!sql.dbVuoto());
-    const QString capDopoPrimo = db.valore("SELECT COUNT(*) FROM cap");
+    const NVCampoLetto capDopoPrimo = db.valore("SELECT COUNT(*) FROM cap");
     sql.resetDb();
     QCOMPARE(modale.testi(), QStringList());
 
@@ -93,11 +93,11 @@ void TstResetDb::halfRunIsCompletedByARerun()
     FintoModale modale;
     NVsql sql(nullptr);
     QVERIFY(sql.dbVuoto());
-    const QString capPrima = db.valore("SELECT COUNT(*) FROM cap");
+    const int capPrima = db.valore("SELECT COUNT(*) FROM cap").toInt();
     sql.resetDb();
     QCOMPARE(modale.testi(), QStringList());
     QVERIFY(!sql.dbVuoto());
-    QVERIFY(db.valore("SELECT COUNT(*) FROM cap").toInt() > capPrima.toInt());
+    QVERIFY(db.valore("SELECT COUNT(*) FROM cap").toInt() > capPrima);
     QCOMPARE(db.valore("SELECT COUNT(*) FROM cap"), db.valore("SELECT COUNT(DISTINCT cap, citta, provincia) FROM cap"));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM pref_varie"), QString("1"));
 }

@@ -4,6 +4,7 @@
 #include "NVGrigliaSca.h"
 #include "NVScadenza.h"
 #include "NVScadenze.h"
+#include "NVSentinella.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
@@ -20,8 +21,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
-#include <QThread>
-#include <thread>
 
 namespace {
 
@@ -424,23 +423,17 @@ void TstNVScadenza::interrotta()
     modulo.setModo(0);
     modulo.preparaInserimento();
     compila(modulo, "Bolletta luce", "80", QString());
-    auto altra = db.altraPostazione();
-    QVERIFY(altra->invia("LOCK TABLES scadenze WRITE"));
-    std::thread uccisore([&] {
-        const QByteArray attesa = "SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE 'INSERT INTO "
-                                  "scadenze%' AND STATE LIKE '%lock%'";
-        QString id;
-        for (int volta = 0; volta < 1000 && id.isEmpty(); ++volta) {
-            id = db.valore(attesa);
-            if (id.isEmpty())
-                QThread::msleep(10);
-        }
-        db.esegui(comando + id.toLatin1());
-    });
+    NVSentinella altra(db.impostazioni());
+    QVERIFY(altra.esegui("LOCK TABLES scadenze WRITE"));
+    // Once the save's INSERT waits for the table, its statement or its
+    // session is ended.
+    altra.quando("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE 'INSERT INTO scadenze%' AND "
+                 "STATE LIKE '%lock%'",
+                 [comando](NVSentinella& s, const QByteArray& id) { s.esegui(comando + id); });
     modale.attendiErrore();
     modulo.pulsante->click();
-    uccisore.join();
-    QVERIFY(altra->invia("UNLOCK TABLES"));
+    QVERIFY(altra.fine());
+    QVERIFY(altra.esegui("UNLOCK TABLES"));
     QCOMPARE(modale.testi(), QStringList{NVsql::messaggioInterrotta()});
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM scadenze"), QString("0"));

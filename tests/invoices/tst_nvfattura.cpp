@@ -928,7 +928,7 @@ void TstNVFattura::cancellazione()
                       "(11, 12) ORDER BY 1"),
              QStringList({"11|1|0|0|0000-00-00", "12|1|1|1|2026-01-10"}));
     QCOMPARE(griglia->tabella->rowCount(), 1);
-    QCOMPARE(db.valore("SELECT IS_USED_LOCK('" + db.nome().toLatin1() + ".fatture')"), QString("<NULL>"));
+    QCOMPARE(db.valore("SELECT IS_USED_LOCK('" + db.nome().toLatin1() + ".fatture')"), NVCampoLetto::nullo());
     // The number of the deleted invoice comes back.
     finestra.addFattura();
     QCOMPARE(modulo(finestra)->editNumero->text(), QString("6"));

@@ -1079,7 +1079,7 @@ void TstNVStat::summaryOpensAtTheTop()
     QVERIFY(QTest::qWaitForWindowExposed(n.finestra.get()));
     n.finestra->showNormal();
     n.finestra->resize(800, 550);
-    QTRY_COMPARE(n.finestra->size(), QSize(800, 550));
+    QTRY_COMPARE_WITH_TIMEOUT(n.finestra->size(), QSize(800, 550), NVTest::limiteEvento);
     QScrollBar* barra = n.stat->testoRiepilogo->verticalScrollBar();
     n.finestra->visStatistiche();
     QVERIFY(barra->maximum() > 0);
@@ -1206,7 +1206,7 @@ void TstNVStat::everyPageWholeAndApart()
     QVERIFY(QTest::qWaitForWindowExposed(n.finestra.get()));
     n.finestra->showNormal();
     n.finestra->resize(800, 550);
-    QTRY_COMPARE(n.finestra->size(), QSize(800, 550));
+    QTRY_COMPARE_WITH_TIMEOUT(n.finestra->size(), QSize(800, 550), NVTest::limiteEvento);
     n.modale.rispondi([](QDialog* d) {
         static_cast<QInputDialog*>(d)->setTextValue(QStringLiteral("norvel"));
         return int(QDialog::Accepted);

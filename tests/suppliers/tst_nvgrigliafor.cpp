@@ -166,8 +166,8 @@ void TstNVGrigliaFor::cancella()
         QCOMPARE(colonna(a.griglia->tabella, 1), QStringList({"Alfa 10%", "Bassi d'Oro"}));
     QVERIFY(!a.finestra.sqlLock->isConnesso());
     // ".articoli" was given back with the lock connection
-    QTRY_COMPARE(db.valore(("SELECT IS_USED_LOCK('" + db.nome() + ".articoli')").toLatin1()) == "<NULL>",
-                 lock != ".articoli");
+    QTRY_COMPARE_WITH_TIMEOUT(db.valore(("SELECT IS_USED_LOCK('" + db.nome() + ".articoli')").toLatin1()).isNull(),
+                              lock != ".articoli", NVTest::limiteEvento);
 }
 
 // A reference recorded by another workstation after the checks keeps the supplier.
@@ -211,7 +211,8 @@ void TstNVGrigliaFor::cancellazioneInterrotta()
     QCOMPARE(db.righe("SELECT indirizzo FROM indirizzi_reso ORDER BY indir_resoID"), QStringList({"a", "c"}));
     QCOMPARE(colonna(a.griglia->tabella, 1), QStringList({"Alfa 10%", "Bassi d'Oro", "Rossi"}));
     QVERIFY(!a.finestra.sqlLock->isConnesso());
-    QTRY_COMPARE(db.valore(("SELECT IS_USED_LOCK('" + db.nome() + ".articoli')").toLatin1()), QString("<NULL>"));
+    QTRY_COMPARE_WITH_TIMEOUT(db.valore(("SELECT IS_USED_LOCK('" + db.nome() + ".articoli')").toLatin1()),
+                              NVCampoLetto::nullo(), NVTest::limiteEvento);
 }
 
 void TstNVGrigliaFor::cancellatoAltrove_data()

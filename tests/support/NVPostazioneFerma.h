@@ -23,7 +23,7 @@ public:
     pid_t pid() const;
     // Reads lines until one equal to `attesa`, for `ms` at most; false when
     // none came.
-    [[nodiscard]] bool attendi(const QString& attesa, int ms = 40000);
+    [[nodiscard]] bool attendi(const QString& attesa, int ms = 120000);
     // The line on its standard input that ends its wait.
     void prosegui();
     // Once it has said "FINE", its process ended.

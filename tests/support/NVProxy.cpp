@@ -33,6 +33,8 @@ struct Verso {
     int a = -1;
     std::deque<Pezzo> coda;
     bool finito = false; // the end was read from `da`
+    bool alCliente = false;
+    bool chiusuraPassata = false; // its end has been passed on
 };
 
 struct Coppia {
@@ -126,6 +128,7 @@ struct NVProxy::Stato {
     bool assenza = false;
     bool fermare = false;
     int aperte = 0;
+    std::atomic<int> chiusure{0};
     // The statement whose answer is to be lost, and what follows it.
     std::string frammento;
     bool silenzioDopo = false;
@@ -283,6 +286,11 @@ void NVProxy::riprendiDopoAssenza()
     stato->cambiato.wait(g, [this] { return !stato->riprendere; });
 }
 
+int NVProxy::chiusureDalServer() const
+{
+    return stato->chiusure;
+}
+
 int NVProxy::connessioni() const
 {
     std::lock_guard<std::mutex> g(stato->mutex);
@@ -310,6 +318,7 @@ void NVProxy::Stato::accetta()
         c.versoServer.a = server;
         c.versoCliente.da = server;
         c.versoCliente.a = cliente;
+        c.versoCliente.alCliente = true;
         coppie.push_back(std::move(c));
     }
 }
@@ -355,6 +364,9 @@ bool NVProxy::Stato::scrivi(Verso& v)
         Pezzo& p = v.coda.front();
         if (p.fine) {
             shutdown(v.a, SHUT_WR);
+            if (v.alCliente && !v.chiusuraPassata)
+                ++chiusure;
+            v.chiusuraPassata = true;
             v.coda.pop_front();
             continue;
         }

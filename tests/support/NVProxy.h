@@ -40,6 +40,9 @@ public:
     void riprendiDopoAssenza();
     // Connections whose client end is open.
     int connessioni() const;
+    // How many closes of the server's end have been passed on to the client
+    // (a session the server ended while it was idle).
+    int chiusureDalServer() const;
     // The next statement whose text holds `frammento` reaches the server,
     // and its answer never reaches the program: its connection delivers
     // nothing more to the program, which gives up on it (the proxy then

@@ -3,12 +3,31 @@
 #include "NVConnessione.h"
 #include "NVTestDb.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <QtGlobal>
 #include <csignal>
+
+namespace {
+
+// Asks `fatto` every `pausa` until it is true, for at most `limite`: the
+// server's own steps (stopping, ending, starting) take as long as a loaded
+// machine makes them.
+template <class F> bool finche(F fatto, int pausa, int limite = 120000)
+{
+    QDeadlineTimer scadenza(limite);
+    while (!fatto()) {
+        if (scadenza.hasExpired())
+            return false;
+        QThread::msleep(pausa);
+    }
+    return true;
+}
+
+} // namespace
 
 NVServerPrivato::NVServerPrivato()
 {
@@ -63,16 +82,15 @@ bool NVServerPrivato::ferma()
     if (processo <= 0 || ::kill(static_cast<pid_t>(processo), SIGSTOP) != 0)
         return false;
     QFile condizione(QStringLiteral("/proc/%1/stat").arg(processo));
-    for (int i = 0; i < 200; ++i) {
-        condizione.open(QIODevice::ReadOnly);
-        const QByteArray riga = condizione.readAll();
-        condizione.close();
-        // "pid (name) S ...": the state follows the name.
-        if (riga.mid(riga.lastIndexOf(')') + 2, 1) == "T")
-            return true;
-        QThread::msleep(10);
-    }
-    return false;
+    return finche(
+        [&] {
+            condizione.open(QIODevice::ReadOnly);
+            const QByteArray riga = condizione.readAll();
+            condizione.close();
+            // "pid (name) S ...": the state follows the name.
+            return riga.mid(riga.lastIndexOf(')') + 2, 1) == "T";
+        },
+        10);
 }
 
 bool NVServerPrivato::riprendi()
@@ -107,8 +125,8 @@ bool NVServerPrivato::riavvia()
     if (argomenti.isEmpty() || ::kill(static_cast<pid_t>(processo), SIGTERM) != 0)
         return false;
     ::kill(static_cast<pid_t>(processo), SIGCONT);
-    for (int i = 0; i < 1000 && !finito(processo); ++i)
-        QThread::msleep(10);
+    if (!finche([processo] { return finito(processo); }, 10))
+        return false;
     QStringList parametri;
     for (const QByteArray& a : argomenti.mid(1))
         parametri << QString::fromLocal8Bit(a);
@@ -119,11 +137,10 @@ bool NVServerPrivato::riavvia()
     avvio.setStandardErrorFile(QProcess::nullDevice());
     if (!avvio.startDetached())
         return false;
-    for (int i = 0; i < 600; ++i) {
-        NVConnessione prova;
-        if (prova.apri(NVTestDb::server(), false))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
+    return finche(
+        [] {
+            NVConnessione prova;
+            return prova.apri(NVTestDb::server(), false);
+        },
+        50);
 }

@@ -33,6 +33,12 @@ inline const QString serverPieno =
     QStringLiteral("Il server del database ha raggiunto il numero massimo di connessioni.\nChiudi il programma su "
                    "un'altra postazione o chiedi all'amministratore del server di aumentarlo, poi riprova.");
 
+// The bound of a test's wait for an event the program or the server owes it
+// (a lock given back, a session ended, a row written once the server goes
+// on): far beyond how long it takes on a loaded machine, so that only its
+// absence fails the test. QTRY_COMPARE_WITH_TIMEOUT(..., NVTest::limiteEvento).
+constexpr int limiteEvento = 60000;
+
 // Expects the program's log to name a connection refused with the server's
 // text matching `motivo` (a regular expression); the test fails if it is
 // never logged.

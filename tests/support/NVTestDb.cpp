@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -35,6 +36,15 @@ void copiaAlbero(const QString& da, const QString& a)
         else
             QFile::copy(sorgente, destinazione);
     }
+}
+
+// The helper reports through QtTest and opens the program's own connections,
+// whose state belongs to the test's thread: from any other it stops the run.
+void sulFiloDelTest()
+{
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+        qFatal("NVTestDb used from a thread that is not the test's: a thread that plays a workstation uses "
+               "NVSentinella");
 }
 
 } // namespace
@@ -171,6 +181,7 @@ void NVTestDb::attraverso(int porta) const
 
 std::unique_ptr<NVConnessione> NVTestDb::altraPostazione() const
 {
+    sulFiloDelTest();
     auto conn = std::make_unique<NVConnessione>();
     if (!conn->apri(impostazioni()))
         qFatal("second workstation cannot connect: %s", qPrintable(conn->erroreServer()));
@@ -203,6 +214,7 @@ bool NVTestDb::provaLock(NVConnessione& conn, const QString& suffisso) const
 
 bool NVTestDb::esegui(const QByteArray& istruzione) const
 {
+    sulFiloDelTest();
     NVConnessione conn;
     const bool conDb = !istruzione.startsWith("DROP DATABASE") && !istruzione.startsWith("CREATE DATABASE");
     if (!conn.apri(impostazioni(), conDb))
@@ -229,6 +241,7 @@ bool NVTestDb::rifiutaScritture(const QByteArray& tabella) const
 
 QList<QStringList> NVTestDb::campi(const QByteArray& istruzione) const
 {
+    sulFiloDelTest();
     NVConnessione conn;
     QList<QStringList> elenco;
     if (!conn.apri(impostazioni()) || !conn.invia(istruzione)) {
@@ -253,8 +266,16 @@ QStringList NVTestDb::righe(const QByteArray& istruzione) const
     return elenco;
 }
 
-QString NVTestDb::valore(const QByteArray& istruzione) const
+NVCampoLetto NVTestDb::valore(const QByteArray& istruzione) const
 {
-    const QList<QStringList> tutte = campi(istruzione);
-    return tutte.isEmpty() ? QStringLiteral("<nessuna riga>") : tutte.first().value(0);
+    sulFiloDelTest();
+    NVConnessione conn;
+    if (!conn.apri(impostazioni()) || !conn.invia(istruzione)) {
+        QTest::qFail(qPrintable(conn.erroreServer()), __FILE__, __LINE__);
+        return NVCampoLetto::nessunaRiga(istruzione);
+    }
+    NVRisultato risultato = conn.risultato();
+    if (!risultato.prossima())
+        return NVCampoLetto::nessunaRiga(istruzione);
+    return risultato.isNull(0) ? NVCampoLetto::nullo(istruzione) : NVCampoLetto::testo(risultato.campo(0), istruzione);
 }

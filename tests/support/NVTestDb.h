@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NVCampoLetto.h"
 #include "NVConnessione.h"
 #include "NVImpostazioni.h"
 
@@ -11,7 +12,10 @@
 // A database of a test's own on the private test server, with a working
 // directory of its own holding a config.cfg that points at it. The
 // constructor makes that directory current; the destructor drops the
-// database and goes back.
+// database and goes back. It is used from the test's own thread only (it
+// fails the test and reports through QtTest, and every connection it opens
+// is one of the program's own): another thread that plays a workstation
+// uses NVSentinella.
 class NVTestDb
 {
 public:
@@ -66,9 +70,10 @@ public:
     // with the message "scrittura rifiutata", as a full disk or a lost right
     // would: the save paths' errors without faking the server.
     bool rifiutaScritture(const QByteArray& tabella) const;
-    // First column of the first row, "<NULL>" for a NULL, "<nessuna riga>".
-    QString valore(const QByteArray& istruzione) const;
-    // Every row as "a|b|c".
+    // The first field of the first row: a text, a NULL or no row, each
+    // unmistakable (NVCampoLetto): QCOMPARE(db.valore(...), QString("1")).
+    NVCampoLetto valore(const QByteArray& istruzione) const;
+    // Every row as "a|b|c", "<NULL>" for a NULL.
     QStringList righe(const QByteArray& istruzione) const;
     // Every row as its list of fields.
     QList<QStringList> campi(const QByteArray& istruzione) const;

@@ -1,5 +1,6 @@
 #include "NVUtentePieno.h"
 
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QCoreApplication>
@@ -59,8 +60,10 @@ void NVUtentePieno::libera()
     NVConnessione conn;
     QVERIFY2(conn.apri(NVTestDb::server(), false), qPrintable(conn.erroreServer()));
     // The server ends a closed connection a moment after the client.
-    QTRY_VERIFY(conn.invia("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + idOccupante) &&
-                conn.risultato().primoCampo() == QLatin1String("0"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        conn.invia("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + idOccupante) &&
+            conn.risultato().primoCampo() == QLatin1String("0"),
+        NVTest::limiteEvento);
 }
 
 void NVUtentePieno::limita(int connessioni)
@@ -81,6 +84,6 @@ void NVUtentePieno::limita(int connessioni)
             conn.invia("KILL " + aperte.campo(0).toLatin1());
         return false;
     };
-    QTRY_VERIFY(nessuna());
+    QTRY_VERIFY_WITH_TIMEOUT(nessuna(), NVTest::limiteEvento);
     amministra("ALTER USER '" + nome + "'@'127.0.0.1' WITH MAX_USER_CONNECTIONS " + QByteArray::number(connessioni));
 }

@@ -480,7 +480,7 @@ void TestNVCarico::commitSenzaRisposta()
         QVERIFY(db.esegui("DELETE FROM articoli"));
     if (primo != Ignoto)
         proxy.riprendi();
-    QTest::qWait(500); // the action that found the server silent is over
+    QCoreApplication::processEvents(); // the action that found the server silent is over
 
     if (griglia == Corretta)
         s.scrivi(0, colonnaMisura("41"), "3");

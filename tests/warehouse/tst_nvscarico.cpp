@@ -99,7 +99,7 @@ FintoModale::Azione vendita(std::function<void(NVDialogScarica*)> prima = {})
     };
 }
 
-QString stato(const NVTestDb& db, int chiave)
+NVCampoLetto stato(const NVTestDb& db, int chiave)
 {
     return db.valore("SELECT stato FROM articoli WHERE articoloID=" + QByteArray::number(chiave));
 }
@@ -769,7 +769,8 @@ void TstNVScarico::refusedPriceCorrectedInPlace()
                             "prezzo di listino di 120,00 lo sconto non può scendere sotto -9.999,00.\n"
                             "Articolo non scaricato!";
     bool apertoDopoRifiuto = false;
-    QString statoDopoRifiuto, selezionato;
+    NVCampoLetto statoDopoRifiuto = NVCampoLetto::nessunaRiga();
+    QString selezionato;
     modale.rispondi([&](QDialog* d) {
         auto* dialogo = qobject_cast<NVDialogScarica*>(d);
         dialogo->setResult(QDialog::Rejected);
@@ -1134,7 +1135,7 @@ void TstNVScarico::saleRefusedAfterTheDialog()
         db.esegui("UPDATE articoli SET " + pezzo + " WHERE articoloID=2");
     const QByteArray riga = "SELECT CONCAT_WS(',', stato, bolla, fatturato, clienteID, prezzo_pub, prezzo_lis, ts_sr) "
                             "FROM articoli WHERE articoloID=2";
-    const QString prima = db.valore(riga);
+    const NVCampoLetto prima = db.valore(riga);
     auto* scarico = finestra.findChild<NVScarico*>("scarico");
     scarico->visMagazzino();
     modale.rispondi(vendita([&](NVDialogScarica*) {
@@ -1189,7 +1190,7 @@ void TstNVScarico::tillFreeWhileTheOutcomeShows()
             if (!pezzo.isEmpty())
                 db.esegui("UPDATE articoli SET " + pezzo + " WHERE articoloID=1");
         }));
-    QString cassa;
+    NVCampoLetto cassa = NVCampoLetto::nessunaRiga();
     modale.rispondi([&](QDialog*) {
         cassa = db.valore("SELECT IS_FREE_LOCK('" + db.nome().toLatin1() + ".venditacassa')");
         return int(QMessageBox::Ok);

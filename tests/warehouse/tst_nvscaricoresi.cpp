@@ -4,6 +4,7 @@
 #include "NVDialogEditAll.h"
 #include "NVFinestra.h"
 #include "NVScarico.h"
+#include "NVSentinella.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
@@ -13,8 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -194,7 +193,7 @@ void TstNVScaricoResi::sectionHeldElsewhere()
     db.esegui("UPDATE articoli SET stato=2, bolla=1, bollaID=4, data_sr=CURDATE() WHERE articoloID=3");
     const QByteArray prima = "SELECT GROUP_CONCAT(CONCAT_WS(',', articoloID, stato, bolla, bollaID, fatturaID, "
                              "prezzo_pub) ORDER BY articoloID) FROM articoli";
-    const QString pezzi = db.valore(prima);
+    const NVCampoLetto pezzi = db.valore(prima);
     auto altra = db.altraPostazione();
     QVERIFY(altra->invia("SELECT GET_LOCK(" + lock(db, qPrintable(sezione)).toUtf8() + ", 0)"));
     QCOMPARE(altra->risultato().primoCampo(), QString("1"));
@@ -218,29 +217,20 @@ void TstNVScaricoResi::pieceSoldBeforeDeleteSurvives()
 {
     NVTestDb db;
     preparaDb(db);
-    auto altra = db.altraPostazione();
-    QVERIFY(altra->invia("START TRANSACTION"));
-    QVERIFY(altra->invia("UPDATE articoli SET stato=1, clienteID=4, data_sr=CURDATE() WHERE articoloID=2"));
+    NVSentinella altra(db.impostazioni());
+    QVERIFY(altra.esegui("START TRANSACTION"));
+    QVERIFY(altra.esegui("UPDATE articoli SET stato=1, clienteID=4, data_sr=CURDATE() WHERE articoloID=2"));
     FintoModale modale;
     NVScarico scarico(nullptr);
     scarico.visMagazzino();
     seleziona(scarico, {"2"});
     modale.rispondi(QMessageBox::Yes);
-    auto osservatore = db.altraPostazione();
-    std::atomic<bool> attesa{false};
-    std::thread vendita([&] {
-        // The sale is committed while the DELETE waits for the piece's row.
-        const QByteArray domanda = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB=DATABASE() AND "
-                                   "INFO LIKE 'DELETE FROM articoli%'";
-        for (int i = 0; i < 1000000 && !attesa; ++i) {
-            if (osservatore->invia(domanda))
-                attesa = osservatore->risultato().primoCampo() == "1";
-        }
-        altra->invia("COMMIT");
-    });
+    // The sale is committed while the DELETE waits for the piece's row.
+    altra.quando("SELECT ID FROM information_schema.PROCESSLIST WHERE DB=DATABASE() AND INFO LIKE "
+                 "'DELETE FROM articoli%'",
+                 [](NVSentinella& s, const QByteArray&) { s.esegui("COMMIT"); });
     scarico.delMagazzino();
-    vendita.join();
-    QVERIFY(attesa);
+    QVERIFY(altra.fine());
     QCOMPARE(modale.testi(), QStringList({"Vuoi veramente cancellare l'articolo selezionato?",
                                           "L'articolo non è stato cancellato poichè\nè in uso da un'altro utente!"}));
     QCOMPARE(db.valore("SELECT CONCAT_WS(',', stato, clienteID) FROM articoli WHERE articoloID=2"), QString("1,4"));
@@ -283,7 +273,7 @@ void TstNVScaricoResi::deletion()
         db.esegui("UPDATE articoli SET " + stato + " WHERE articoloID=2");
     const QByteArray pezzi = "SELECT GROUP_CONCAT(CONCAT_WS(',', articoloID, stato, bolla, bollaID, fatturato, "
                              "fatturaID, clienteID) ORDER BY articoloID SEPARATOR ';') FROM articoli";
-    const QString prima = db.valore(pezzi);
+    const NVCampoLetto prima = db.valore(pezzi);
     FintoModale modale;
     NVScarico scarico(nullptr);
     scarico.comboStato->setCurrentIndex(elenco);
@@ -349,7 +339,7 @@ void TstNVScaricoResi::returnFindsThePieceChanged()
     const QByteArray pezzi = "SELECT GROUP_CONCAT(CONCAT_WS(',', articoloID, stato, bolla, bollaID, fatturato, "
                              "fatturaID, clienteID, prezzo_pub, data_sr) ORDER BY articoloID SEPARATOR ';') "
                              "FROM articoli";
-    const QString dopoAltra = db.valore(pezzi);
+    const NVCampoLetto dopoAltra = db.valore(pezzi);
     // a listing run again meanwhile would no longer show the piece
     db.esegui("INSERT INTO articoli (articoloID, fornitoreID, stato, bolla, bollaID, data, data_sr) VALUES "
               "(9, 1, " +
@@ -405,7 +395,7 @@ void TstNVScaricoResi::pieceOnUnsavedDocumentStays()
     NVScarico* scarico = finestra.getNVScaricoP();
     const QByteArray stato = "SELECT GROUP_CONCAT(CONCAT_WS(',', articoloID, stato, bolla, bollaID, fatturato, "
                              "fatturaID) ORDER BY articoloID) FROM articoli";
-    const QString prima = db.valore(stato);
+    const QString prima = db.valore(stato).testo();
     QVERIFY2(prima.startsWith("2,0,1,0,0,0") || prima.startsWith("2,0,0,0,1,0"), qPrintable(prima));
     seleziona(*scarico, {"2"});
     modale.svuota();
@@ -498,7 +488,7 @@ void TstNVScaricoResi::bulkEdits()
     const QByteArray valore = "SELECT GROUP_CONCAT(CONCAT_WS('/', " + colonne +
                               ") ORDER BY articoloID SEPARATOR ';') "
                               "FROM articoli";
-    const QString prima = db.valore("SELECT CONCAT_WS('/', " + colonne + ") FROM articoli WHERE articoloID=6");
+    const NVCampoLetto prima = db.valore("SELECT CONCAT_WS('/', " + colonne + ") FROM articoli WHERE articoloID=6");
     db.esegui("UPDATE articoli SET stato=1, clienteID=4 WHERE articoloID=3");
     db.esegui("UPDATE articoli SET stato=1, fatturato=1, fatturaID=7 WHERE articoloID=4");
     db.esegui("UPDATE articoli SET stato=2, bolla=1, bollaID=8 WHERE articoloID=5");
@@ -530,7 +520,7 @@ void TstNVScaricoResi::bulkEdits()
              QString("Articoli aggiornati!\nModificati: 2. Esclusi perché venduti, resi o in un documento: 3."));
     QStringList attesi;
     for (int pezzo = 1; pezzo <= 6; ++pezzo)
-        attesi << (pezzo <= 2 ? dopo : prima);
+        attesi << (pezzo <= 2 ? dopo : prima.testo());
     QCOMPARE(db.valore(valore), attesi.join(';'));
     QCOMPARE(modale.restanti(), 0);
 }

@@ -53,7 +53,7 @@ void vendiSenzaRisposta(NVFinestra& finestra, FintoModale& modale, NVProxy& prox
     vendi(finestra, modale, 1, true);
 }
 
-QString stato(const NVTestDb& db, int chiave)
+NVCampoLetto stato(const NVTestDb& db, int chiave)
 {
     return db.valore("SELECT stato FROM articoli WHERE articoloID=" + QByteArray::number(chiave));
 }
@@ -136,7 +136,7 @@ void TstNVVenditaSospesa::altroPezzoVenduto()
     QVERIFY(proxy.rispostaPersa());
     QCOMPARE(modale.testi().last(), NVEsito::messaggioVenditaIgnota());
     proxy.riprendi();
-    QTest::qWait(500); // the action that found the server silent is over
+    QCoreApplication::processEvents(); // the action that found the server silent is over
     QCOMPARE(stato(db, 1), QString("1"));
 
     // The till's next sale first tells what came of the pending one.
@@ -197,7 +197,7 @@ void TstNVVenditaSospesa::riavvioConSessioniAltrui()
     }
     QVERIFY(numero >= ultima);
     proxy.riprendi();
-    QTest::qWait(500); // the action that found the server silent is over
+    QCoreApplication::processEvents(); // the action that found the server silent is over
 
     modale.svuota();
     vendi(finestra, modale, 1, true);
@@ -240,7 +240,7 @@ void TstNVVenditaSospesa::cassaTenutaDaSessioneLasciata()
     QVERIFY(!lasciata.invia(fermo.lettura()));
     QVERIFY(lasciata.isCaduta());
     QCOMPARE(db.valore("SELECT IS_USED_LOCK(" + cassa.toUtf8() + ")"), QString::number(lasciata.idSessione()));
-    QTest::qWait(500); // the action that gave up on the session is over
+    QCoreApplication::processEvents(); // the action that gave up on the session is over
 
     vendi(finestra, modale, 3, true);
     QCOMPARE(modale.testi().last(), scaricato);

@@ -11,6 +11,7 @@
 #include "NVMisure.h"
 #include "NVPostazione.h"
 #include "NVScarico.h"
+#include "NVSentinella.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
@@ -24,8 +25,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <chrono>
-#include <thread>
 
 // What the program does when another workstation holds a table it needs: each
 // action that waits on the pieces, the invoices or the D.D.T.s ends within the
@@ -356,26 +355,19 @@ void TstNVAttese::cassaTenutaFinoAllaVendita()
     popola(db);
     FintoModale modale;
     Postazione p(modale);
-    auto altra = db.altraPostazione();
+    NVSentinella altra(db.impostazioni());
     const QByteArray cassa = "SELECT IS_FREE_LOCK('" + db.nome().toLatin1() + ".venditacassa')";
-    QString cassaDuranteAttesa = "la vendita non ha atteso il blocco per scrivere";
-    std::thread osservatore([&] {
-        const QByteArray attesa = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='" +
-                                  db.nome().toLatin1() +
-                                  "' AND STATE LIKE 'Waiting for table%' AND INFO LIKE 'UPDATE articoli %'";
-        for (int i = 0; i < 400; ++i) {
-            if (db.valore(attesa) == "1") {
-                cassaDuranteAttesa = db.valore(cassa);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        altra->invia("UNLOCK TABLES");
-    });
-    QVERIFY(altra->invia("LOCK TABLES articoli READ"));
+    NVCampoLetto cassaDuranteAttesa = NVCampoLetto::nessunaRiga(cassa);
+    QVERIFY(altra.esegui("LOCK TABLES articoli READ"));
+    altra.quando("SELECT ID FROM information_schema.PROCESSLIST WHERE DB='" + db.nome().toLatin1() +
+                     "' AND STATE LIKE 'Waiting for table%' AND INFO LIKE 'UPDATE articoli %'",
+                 [&](NVSentinella& s, const QByteArray&) {
+                     cassaDuranteAttesa = s.leggi(cassa);
+                     s.esegui("UNLOCK TABLES");
+                 });
     modale.svuota();
     p.agisci(VenditaRapida, true);
-    osservatore.join();
+    QVERIFY(altra.fine());
     QCOMPARE(cassaDuranteAttesa, QString("0"));
     QCOMPARE(modale.testi().mid(2), QStringList{"Articolo scaricato!"});
     QCOMPARE(db.valore("SELECT stato FROM articoli WHERE articoloID=1"), QString("1"));

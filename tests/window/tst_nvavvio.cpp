@@ -66,7 +66,8 @@ QStringList contenuto(NVTestDb& db)
     QStringList righe;
     for (const char* tabella : {"aziende", "clienti", "pref_varie", "db"})
         righe << db.righe(QByteArray("SELECT * FROM ") + tabella);
-    righe << db.valore("SELECT COUNT(*) FROM cap") << db.righe("SELECT * FROM cap WHERE capID IN (1, 100, 8570)");
+    righe << db.valore("SELECT COUNT(*) FROM cap").testo()
+          << db.righe("SELECT * FROM cap WHERE capID IN (1, 100, 8570)");
     return righe;
 }
 
@@ -315,8 +316,8 @@ void TstNVAvvio::connessionePersa()
     finestra.addScadenza();
     QVERIFY(finestra.sqlLock->isConnesso());
     const QByteArray lock = "SELECT IS_USED_LOCK('" + db.nome().toUtf8() + ".scadenze')";
-    const QString titolare = db.valore(lock);
-    QVERIFY(titolare != "<NULL>");
+    const NVCampoLetto titolare = db.valore(lock);
+    QVERIFY(titolare.isValore());
     QVERIFY(modale.visti().isEmpty());
 
     // The server stops: the lock connection is cut, and nothing answers.
@@ -324,8 +325,8 @@ void TstNVAvvio::connessionePersa()
     spento.serverPort = "1";
     scriviConfig(spento);
     tuttiRileggono(finestra);
-    db.esegui("KILL " + titolare.toUtf8());
-    QTRY_COMPARE(db.valore(lock), QString("<NULL>"));
+    db.esegui("KILL " + titolare.testo().toUtf8());
+    QTRY_COMPARE_WITH_TIMEOUT(db.valore(lock), NVCampoLetto::nullo(), NVTest::limiteEvento);
 
     const QString persa = "Errore di connessione al database!";
     for (const char* azione : {"visAzienda", "visClienti", "addScadenza", "visFornitori"}) {
@@ -344,10 +345,10 @@ void TstNVAvvio::connessionePersa()
     finestra.addScadenza();
     QVERIFY(modale.visti().isEmpty());
     QVERIFY(finestra.sqlLock->isConnesso());
-    QVERIFY(db.valore(lock) != "<NULL>");
+    QVERIFY(db.valore(lock).isValore());
     finestra.visAzienda();
     QVERIFY(modale.visti().isEmpty());
-    QCOMPARE(db.valore(lock), QString("<NULL>"));
+    QCOMPARE(db.valore(lock), NVCampoLetto::nullo());
 }
 
 void TstNVAvvio::serverPienoAllAvvio_data()

@@ -1,6 +1,7 @@
 #include "NVConnessione.h"
 #include "NVPostazioneFerma.h"
 #include "NVProxy.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QElapsedTimer>
@@ -61,7 +62,7 @@ void TstNVCongelata::liberaLaBottega()
     QVERIFY(postazione.avviata());
     const pid_t pid = postazione.pid();
     if (proxy)
-        QTRY_VERIFY_WITH_TIMEOUT(proxy->rispostaPersa(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(proxy->rispostaPersa(), NVTest::limiteEvento);
     else
         QVERIFY2(postazione.attendi("PRONTA"), qPrintable(postazione.resoconto()));
     QCOMPARE(::kill(pid, SIGSTOP), 0);

@@ -1,4 +1,5 @@
 #include "NVApplicazione.h"
+#include "NVTestAiuti.h"
 #include "NVTraduzioniQt.h"
 
 #include <QAbstractButton>
@@ -123,8 +124,9 @@ void TstNVDialoghiQt::fileChooserShowsItalianDates()
     auto* modello = dialogo.findChild<QFileSystemModel*>();
     QVERIFY(modello);
     QModelIndex indice;
-    QTRY_VERIFY((indice = modello->index(file.fileName())).isValid());
-    QTRY_COMPARE(modello->data(indice.siblingAtColumn(3)).toString(), QString("14/12/26 10:05"));
+    QTRY_VERIFY_WITH_TIMEOUT((indice = modello->index(file.fileName())).isValid(), NVTest::limiteEvento);
+    QTRY_COMPARE_WITH_TIMEOUT(modello->data(indice.siblingAtColumn(3)).toString(), QString("14/12/26 10:05"),
+                              NVTest::limiteEvento);
 }
 
 // The type column of the file chooser, for a folder.
@@ -138,8 +140,10 @@ void TstNVDialoghiQt::fileChooserNamesFolderType()
     auto* modello = dialogo.findChild<QFileSystemModel*>();
     QVERIFY(modello);
     QModelIndex indice;
-    QTRY_VERIFY((indice = modello->index(cartella.filePath(QStringLiteral("etichette")))).isValid());
-    QTRY_COMPARE(modello->data(indice.siblingAtColumn(2)).toString(), QString("Cartella"));
+    QTRY_VERIFY_WITH_TIMEOUT((indice = modello->index(cartella.filePath(QStringLiteral("etichette")))).isValid(),
+                             NVTest::limiteEvento);
+    QTRY_COMPARE_WITH_TIMEOUT(modello->data(indice.siblingAtColumn(2)).toString(), QString("Cartella"),
+                              NVTest::limiteEvento);
 }
 
 // Each text of the print dialog and of the file chooser differs from Qt's

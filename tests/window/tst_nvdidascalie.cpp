@@ -9,6 +9,7 @@
 #include "NVMisure.h"
 #include "NVScarico.h"
 #include "NVTabellaMagazzino.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QAbstractButton>
@@ -444,12 +445,12 @@ void TstNVDidascalie::vaiA(const QString& comando)
 void TstNVDidascalie::dimensiona(QSize dimensione, bool massimizzata)
 {
     finestra->showNormal();
-    QTRY_VERIFY(!finestra->isMaximized());
+    QTRY_VERIFY_WITH_TIMEOUT(!finestra->isMaximized(), NVTest::limiteEvento);
     // Another size first, so that the window surely lays itself out anew.
     finestra->resize(dimensione + QSize(0, 10));
-    QTRY_COMPARE(finestra->size(), dimensione + QSize(0, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(finestra->size(), dimensione + QSize(0, 10), NVTest::limiteEvento);
     finestra->resize(dimensione);
-    QTRY_COMPARE(finestra->size(), dimensione);
+    QTRY_COMPARE_WITH_TIMEOUT(finestra->size(), dimensione, NVTest::limiteEvento);
     if (massimizzata) {
         finestra->overrideWindowState(Qt::WindowMaximized);
         QResizeEvent primaVolta(dimensione, dimensione);

@@ -9,6 +9,7 @@
 #include "NVFattura.h"
 #include "NVFinestra.h"
 #include "NVFornitore.h"
+#include "NVGrigliaBol.h"
 #include "NVGrigliaFat.h"
 #include "NVGrigliaSca.h"
 #include "NVPostazione.h"
@@ -285,7 +286,9 @@ enum Correzione {
     CorrettaNuovaFattura,
     FatturaPrezzoPoiPezzi,
     FatturaPezzoPoiPrezzo,
-    CorrettoNuovoDdt
+    CorrettoNuovoDdt,
+    BollaCausalePoiPezzi,
+    BollaPezzoPoiCausale
 };
 
 const QString notaCorretta = "\n" + NVEsito::notaCorretta();
@@ -293,6 +296,7 @@ const QString notaCorretta = "\n" + NVEsito::notaCorretta();
 struct Correttore : Sportello {
     NVTestDb& db;
     NVGrigliaFat* grigliaFat = finestra.findChild<NVGrigliaFat*>("grigliaFat");
+    NVGrigliaBol* grigliaBol = finestra.findChild<NVGrigliaBol*>("grigliaBol");
 
     Correttore(FintoModale& m, NVTestDb& d) : Sportello(m), db(d) {}
 
@@ -318,6 +322,30 @@ struct Correttore : Sportello {
         finestra.editFattura();
         QVERIFY(fattura->isVisible());
         QCOMPARE(fattura->tabellaRighe->rowCount(), 2);
+    }
+
+    // D.D.T. 1 as stored: pieces 3 (Cintura) and 5 (Guanti) returned on it.
+    void apriBolla()
+    {
+        QVERIFY(db.esegui("UPDATE articoli SET stato=2, bolla=1, bollaID=1, data_sr='2026-12-10' WHERE articoloID=3"));
+        QVERIFY(
+            db.esegui("INSERT INTO articoli (articoloID, fornitoreID, tipo_articoloID, codice, descrizione, misura, "
+                      "prezzo, prezzo_pub, prezzo_lis, iva, stato, bolla, bollaID, data, data_sr, ts) VALUES (5, 1, "
+                      "1, 'A5', 'Guanti', 'Q.tà', 5.00, 15.00, 15.00, 22, 2, 1, 1, '2026-12-14', '2026-12-10', 5)"));
+        QVERIFY(db.esegui("UPDATE bolle SET aspetto='Scatola', colli=1 WHERE bollaID=1"));
+        finestra.visBolle();
+        NVTest::vaiACella(grigliaBol->tabella, "1", 1);
+        finestra.editBolla();
+        QVERIFY(bolla->isVisible());
+        QCOMPARE(bolla->tabellaRighe->rowCount(), 2);
+    }
+
+    void togliDallaBolla(const QString& chiave)
+    {
+        const int riga = NVTest::riga(bolla->tabellaRighe, chiave, 0);
+        QVERIFY(riga >= 0);
+        bolla->tabellaRighe->setCurrentCell(riga, 0);
+        bolla->pulsanteEscludi->click();
     }
 
     // The form as saved the first time.
@@ -350,6 +378,14 @@ struct Correttore : Sportello {
             break;
         case CorrettoNuovoDdt:
             nuovo(ModuloBolla, 0);
+            break;
+        case BollaCausalePoiPezzi:
+            apriBolla();
+            bolla->editCausale->setText("Reso difettoso");
+            break;
+        case BollaPezzoPoiCausale:
+            apriBolla();
+            togliDallaBolla("3");
             break;
         }
     }
@@ -385,6 +421,14 @@ struct Correttore : Sportello {
             bolla->editCausale->setText("Reso difettoso");
             NVTest::prendiPezzi<NVDialogBolla>(modale, bolla->pulsanteAggiungi, {"1"});
             break;
+        case BollaCausalePoiPezzi:
+            togliDallaBolla("3");
+            NVTest::prendiPezzi<NVDialogBolla>(modale, bolla->pulsanteAggiungi, {"1"});
+            break;
+        case BollaPezzoPoiCausale:
+            bolla->editCausale->setText("Reso difettoso");
+            NVTest::prendiPezzi<NVDialogBolla>(modale, bolla->pulsanteAggiungi, {"1"});
+            break;
         }
     }
 
@@ -407,6 +451,8 @@ struct Correttore : Sportello {
             salva(ModuloFattura);
             break;
         case CorrettoNuovoDdt:
+        case BollaCausalePoiPezzi:
+        case BollaPezzoPoiCausale:
             salva(ModuloBolla);
             break;
         }
@@ -420,7 +466,6 @@ class TstNVEsito : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void cleanupTestCase();
     void init()
     {
@@ -442,14 +487,19 @@ private slots:
     void salvataAltrove();
 
 private:
+    bool avviaServer();
     std::unique_ptr<NVServerPrivato> server;
 };
 
-// The server of this program's own: the cases stop it.
-void TstNVEsito::initTestCase()
+// A server of this program's own, for the cases that stop or restart it;
+// started before the case's database, which it then holds, as every later
+// case's. The others use the run's server: each row runs as a program of
+// its own, and only these few start a server.
+bool TstNVEsito::avviaServer()
 {
-    server = std::make_unique<NVServerPrivato>();
-    QVERIFY(server->isAvviato());
+    if (!server)
+        server = std::make_unique<NVServerPrivato>();
+    return server->isAvviato();
 }
 
 void TstNVEsito::cleanupTestCase()
@@ -480,6 +530,8 @@ void TstNVEsito::rispostaPersa()
     const Azione a = Azione(azione);
     const Guasto g = Guasto(guasto);
     const Caso c = caso(a);
+    if (g == Arresto)
+        QVERIFY(avviaServer());
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
     QVERIFY(db.negozioAttraverso(proxy.porta()));
@@ -492,7 +544,8 @@ void TstNVEsito::rispostaPersa()
     // Whatever fails below, the server answers the next case.
     auto riprendi = qScopeGuard([&] {
         proxy.riprendi();
-        server->riprendi();
+        if (server)
+            server->riprendi();
     });
     std::function<void()> ferma;
     if (g == Arresto)
@@ -508,9 +561,9 @@ void TstNVEsito::rispostaPersa()
     QCOMPARE(modale.testi().last(), c.ignoto);
     riprendi.dismiss();
     proxy.riprendi();
-    QVERIFY(server->riprendi());
-    QTest::qWait(500);
-    QCoreApplication::processEvents();
+    if (server)
+        QVERIFY(server->riprendi());
+    QCoreApplication::processEvents(); // the action that found the server silent is over
 
     // The server runs what it received, whether the answer alone was lost,
     // the link fell silent once the statement was delivered, or the server
@@ -518,7 +571,7 @@ void TstNVEsito::rispostaPersa()
     // session keeps the tables it locked until the retry ends it: they are
     // read after it.
     if (g != Silenzio)
-        QTRY_COMPARE(db.valore(c.conteggio), QString("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(db.valore(c.conteggio), QString("1"), NVTest::limiteEvento);
     // The retry finds that the first attempt was done, tells it and writes
     // nothing again.
     modale.svuota();
@@ -572,10 +625,11 @@ void TstNVEsito::modificaAltrove()
     campo->setText("Affitto di marzo");
     // The section's lock connection ends; another workstation saves meanwhile.
     if (fattura) {
-        const QString mio = db.valore("SELECT IS_USED_LOCK('" + db.nome().toLatin1() + sezione + "')");
-        QVERIFY(mio != "<NULL>");
-        QVERIFY(db.esegui("KILL " + mio.toLatin1()));
-        QTRY_COMPARE(db.valore("SELECT IS_USED_LOCK('" + db.nome().toLatin1() + sezione + "')"), QString("<NULL>"));
+        const QByteArray titolare = "SELECT IS_USED_LOCK('" + db.nome().toLatin1() + sezione + "')";
+        const NVCampoLetto mio = db.valore(titolare);
+        QVERIFY(mio.toLongLong() > 0);
+        QVERIFY(db.esegui("KILL " + mio.testo().toLatin1()));
+        QTRY_COMPARE_WITH_TIMEOUT(db.valore(titolare), NVCampoLetto::nullo(), NVTest::limiteEvento);
     }
     QVERIFY(db.esegui(altrove));
     modale.svuota();
@@ -639,6 +693,7 @@ void TstNVEsito::altroRecord()
 // the first, and the second is stored.
 void TstNVEsito::riavvio()
 {
+    QVERIFY(avviaServer());
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
     QVERIFY(db.negozioAttraverso(proxy.porta()));
@@ -650,7 +705,7 @@ void TstNVEsito::riavvio()
     QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
     const quint64 persa = p.scadenza->findChild<NVsql*>("sql")->sessioneEsitoIgnoto();
     QVERIFY(persa > 0);
-    QTRY_COMPARE(db.valore(altro(ModuloScadenza).conteggio), QString("1"));
+    QTRY_COMPARE_WITH_TIMEOUT(db.valore(altro(ModuloScadenza).conteggio), QString("1"), NVTest::limiteEvento);
     QVERIFY(server->riavvia());
     std::vector<std::unique_ptr<NVConnessione>> altre;
     while (altre.empty() || altre.back()->idSessione() < persa) {
@@ -743,6 +798,11 @@ void TstNVEsito::correzione_data()
                                 "(SELECT GROUP_CONCAT(articoloID ORDER BY articoloID) FROM articoli WHERE fatturaID=1 "
                                 "AND fatturato='1'), (SELECT COUNT(*) FROM articoli WHERE fatturaID!=0 OR "
                                 "fatturato!='0'), (SELECT COUNT(*) FROM fatture)";
+    // The removed piece 3 back in stock, nothing left of its return.
+    const QByteArray bolla1 = "SELECT (SELECT causale FROM bolle WHERE bollaID=1), (SELECT GROUP_CONCAT(articoloID "
+                              "ORDER BY articoloID) FROM articoli WHERE bollaID=1 AND bolla='1' AND stato='2'), "
+                              "(SELECT COUNT(*) FROM articoli WHERE bollaID!=0 OR bolla!='0'), (SELECT CONCAT_WS(',', "
+                              "stato, data_sr) FROM articoli WHERE articoloID=3), (SELECT COUNT(*) FROM bolle)";
     const Riga righe[] = {
         {"new deadline",
          CorrettaNuovaScadenza,
@@ -801,6 +861,20 @@ void TstNVEsito::correzione_data()
          "SELECT b.causale, GROUP_CONCAT(a.articoloID ORDER BY a.articoloID) FROM bolle b JOIN articoli a "
          "USING (bollaID) WHERE bollaID>1 GROUP BY bollaID",
          {"Reso difettoso|1,3"}},
+        {"D.D.T. edit: reason, then piece removed and piece added",
+         BollaCausalePoiPezzi,
+         "COMMIT",
+         "UPDATE bolle SET",
+         "D.D.T. modificato e salvato!",
+         bolla1,
+         {"Reso difettoso|1,5|2|0,0000-00-00|1"}},
+        {"D.D.T. edit: piece removed, then reason and piece added",
+         BollaPezzoPoiCausale,
+         "COMMIT",
+         "UPDATE bolle SET",
+         "D.D.T. modificato e salvato!",
+         bolla1,
+         {"Reso difettoso|1,5|2|0,0000-00-00|1"}},
     };
     // A one-shot edit left unknown is looked up at the next save; a
     // statement of a transaction never committed is known not written.

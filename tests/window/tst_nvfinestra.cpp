@@ -70,7 +70,7 @@ QByteArray configAttesa(const NVImpostazioni& imp)
            "\n[USER_PWD]\n" + imp.userPwd + "\n[DB_NAME]\n" + imp.dbName + "\n";
 }
 
-QString lockUsato(NVTestDb& db, const char* suffisso)
+NVCampoLetto lockUsato(NVTestDb& db, const char* suffisso)
 {
     return db.valore("SELECT IS_USED_LOCK('" + db.nome().toLatin1() + suffisso + "')");
 }
@@ -406,7 +406,7 @@ void TstNVFinestra::disposizione()
 
     finestra.showNormal();
     finestra.resize(1000, 700);
-    QTRY_VERIFY(!finestra.isMaximized() && finestra.size() == QSize(1000, 700));
+    QTRY_VERIFY_WITH_TIMEOUT(!finestra.isMaximized() && finestra.size() == QSize(1000, 700), NVTest::limiteEvento);
     QCOMPARE(griglie(), QList<QRect>(5, QRect(0, 61, 1000, 680)));
     QCOMPARE(moduli(), QList<QRect>(2, QRect(0, 61, 1000, 639)));
     QCOMPARE(finestra.mainMenu->geometry(), QRect(0, 61, 680, 440));
@@ -415,7 +415,7 @@ void TstNVFinestra::disposizione()
     QCOMPARE(finestra.findChild<QMenuBar*>("barraMenu")->geometry(), QRect(0, 0, 3000, 20));
 
     finestra.resize(640, 480);
-    QTRY_COMPARE(finestra.size(), QSize(800, 550));
+    QTRY_COMPARE_WITH_TIMEOUT(finestra.size(), QSize(800, 550), NVTest::limiteEvento);
     QCOMPARE(griglie(), QList<QRect>(5, QRect(0, 61, 800, 530)));
     QCOMPARE(moduli(), QList<QRect>(2, QRect(0, 61, 800, 489)));
 }
@@ -461,8 +461,8 @@ void TstNVFinestra::riparazioni()
     QCOMPARE(db.righe("SELECT elementoID FROM fatture_elementi_extra ORDER BY elementoID"), extra);
     QVERIFY(!finestra.sqlLock->isConnesso());
     altra->chiudi();
-    QTRY_COMPARE(lockUsato(db, ".bolle"), QString("<NULL>"));
-    QTRY_COMPARE(lockUsato(db, ".fatture"), QString("<NULL>"));
+    QTRY_COMPARE_WITH_TIMEOUT(lockUsato(db, ".bolle"), NVCampoLetto::nullo(), NVTest::limiteEvento);
+    QTRY_COMPARE_WITH_TIMEOUT(lockUsato(db, ".fatture"), NVCampoLetto::nullo(), NVTest::limiteEvento);
 }
 
 // The pieces held by another workstation past the bound: the repairs stop at
@@ -478,7 +478,7 @@ void TstNVFinestra::riparazioniConArchivioOccupato()
     auto altra = db.altraPostazione();
     QVERIFY(altra->invia("LOCK TABLES articoli WRITE"));
     FintoModale modale;
-    QStringList sezioni;
+    QList<NVCampoLetto> sezioni;
     modale.rispondi([&](QDialog*) {
         sezioni << lockUsato(db, ".bolle") << lockUsato(db, ".fatture");
         return int(QMessageBox::Ok);
@@ -486,7 +486,7 @@ void TstNVFinestra::riparazioniConArchivioOccupato()
     NVFinestra finestra;
     QVERIFY(finestra.isAvviato());
     QCOMPARE(modale.testi(), QStringList{NVTest::archivioOccupato});
-    QCOMPARE(sezioni, QStringList({"<NULL>", "<NULL>"}));
+    QCOMPARE(sezioni, QList<NVCampoLetto>({NVCampoLetto::nullo(), NVCampoLetto::nullo()}));
     QVERIFY(!finestra.sqlLock->isConnesso());
     QVERIFY(altra->invia("UNLOCK TABLES"));
     QCOMPARE(db.righe("SELECT articoloID, bolla, fatturato FROM articoli ORDER BY articoloID"), prima);

@@ -1,5 +1,4 @@
 #include "NVConnessione.h"
-#include "NVPolso.h"
 #include "NVPostazioneFerma.h"
 #include "NVTestDb.h"
 
@@ -10,9 +9,11 @@
 // A workstation whose window hangs while its process goes on (the heartbeat's
 // thread alive), holding the till in the sale dialog or a section with an
 // open invoice form: its heartbeat falls silent once the window has stood
-// still for NVPolso::secondiFermo, and the server ends its sessions, so
-// another workstation sells and takes the section within that bound and 30
-// seconds, and not before the bound. Once the window goes on, it says that
+// still for 60 seconds, and the server ends its sessions 20 seconds later,
+// so another workstation sells and takes the section at most 80 seconds
+// after the window's last turn, and not before 60. These are the bounds the
+// shop is told, written here as numbers: a change of the program's
+// constants fails the test by its assertions, not by its time limit. Once the window goes on, it says that
 // another workstation has what it held, or takes it again and does its work
 // once. Each row is a test of its own in tests/window/CMakeLists.txt, so
 // that the rows wait side by side: a new row is listed there too.
@@ -27,9 +28,13 @@ private slots:
 
 namespace {
 
-constexpr qint64 fermo = NVPolso::secondiFermo * 1000;
-// What a hung window may keep from the shop, from the moment it hung.
-constexpr qint64 limite = fermo + 30000;
+// The window's loop stands still this long before its heartbeat falls silent.
+constexpr qint64 fermo = 60000;
+// What a hung window may keep from the shop, from the moment it hung: the
+// server ends a silent session 20 s after its last word, which the
+// heartbeat sends at most a few seconds before it falls silent; 10 s more
+// for the other workstation's look-ups on a loaded machine.
+constexpr qint64 limite = fermo + 20000 + 10000;
 
 const char* const cassaOccupata =
     "BOX La cassa è occupata da un'altro utente.|Non puoi scaricare l'articolo. Riprova più tardi.";

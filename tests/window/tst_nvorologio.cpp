@@ -1,5 +1,6 @@
 #include "NVOrologio.h"
 #include "NVTempo.h"
+#include "NVTestAiuti.h"
 
 #include <QTest>
 
@@ -49,7 +50,7 @@ void TstNVOrologio::mostraOra()
     QCOMPARE(orologio.text(), QString("31 dicembre 2026<br>(giovedì) 23:59.59"));
     // The timer's tick reads the clock once: date and time of one reading.
     adesso = QDateTime(QDate(2027, 1, 1), QTime(0, 0, 0));
-    QTRY_COMPARE_WITH_TIMEOUT(orologio.text(), QString("01 gennaio 2027<br>(venerdì) 00:00 00"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(orologio.text(), QString("01 gennaio 2027<br>(venerdì) 00:00 00"), NVTest::limiteEvento);
 }
 
 QTEST_MAIN(TstNVOrologio)

@@ -57,8 +57,8 @@ QByteArray lock(const NVTestDb& db, const char* suffisso)
     return db.nome().toLatin1() + suffisso;
 }
 
-// The connection id that holds a named lock, "<NULL>" when free.
-QString titolare(const NVTestDb& db, const char* suffisso)
+// The connection id that holds a named lock, NULL when free.
+NVCampoLetto titolare(const NVTestDb& db, const char* suffisso)
 {
     return db.valore("SELECT IS_USED_LOCK('" + lock(db, suffisso) + "')");
 }
@@ -168,7 +168,6 @@ class TstNVPerdita : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void cleanupTestCase();
     void init()
     {
@@ -183,14 +182,19 @@ private slots:
     void backAfterAbsence();
 
 private:
+    bool avviaServer();
     std::unique_ptr<NVServerPrivato> server;
 };
 
-// The server of this program's own: the cases stop it.
-void TstNVPerdita::initTestCase()
+// A server of this program's own, for the cases that stop it; started
+// before the case's database, which it then holds, as every later case's.
+// The others use the run's server: the rows run as programs of their own,
+// and only these few start a server.
+bool TstNVPerdita::avviaServer()
 {
-    server = std::make_unique<NVServerPrivato>();
-    QVERIFY(server->isAvviato());
+    if (!server)
+        server = std::make_unique<NVServerPrivato>();
+    return server->isAvviato();
 }
 
 void TstNVPerdita::cleanupTestCase()
@@ -223,13 +227,13 @@ void TstNVPerdita::formSurvivesLostConnection()
     FintoModale modale;
     Postazione p(modale);
     p.apri(m);
-    const QString mio = titolare(db, sezione(m));
-    QVERIFY(mio != "<NULL>");
+    const NVCampoLetto mio = titolare(db, sezione(m));
+    QVERIFY(mio.isValore());
     const QStringList prima = archivio(db);
 
     // The lock connection ends on the server (restart, time out, KILL).
-    QVERIFY(db.esegui("KILL " + mio.toLatin1()));
-    QTRY_COMPARE(titolare(db, sezione(m)), QString("<NULL>"));
+    QVERIFY(db.esegui("KILL " + mio.testo().toLatin1()));
+    QTRY_COMPARE_WITH_TIMEOUT(titolare(db, sezione(m)), NVCampoLetto::nullo(), NVTest::limiteEvento);
     std::unique_ptr<NVConnessione> altra;
     if (presa) {
         altra = db.altraPostazione(QByteArray(), sezione(m));
@@ -244,7 +248,7 @@ void TstNVPerdita::formSurvivesLostConnection()
         QVERIFY(p.modulo(m));
         QCOMPARE(archivio(db), prima);
         altra.reset();
-        QTRY_COMPARE(titolare(db, sezione(m)), QString("<NULL>"));
+        QTRY_COMPARE_WITH_TIMEOUT(titolare(db, sezione(m)), NVCampoLetto::nullo(), NVTest::limiteEvento);
         QCoreApplication::processEvents();
     }
 
@@ -253,8 +257,8 @@ void TstNVPerdita::formSurvivesLostConnection()
     p.salva(m, true);
     QCOMPARE(modale.testi().mid(m == Scadenza ? 0 : 1), QStringList{messaggioSalvato(m)});
     QCOMPARE(db.valore(salvato(m)), dopo);
-    const QString nuovo = titolare(db, sezione(m));
-    QVERIFY(nuovo != "<NULL>" && nuovo != mio);
+    const NVCampoLetto nuovo = titolare(db, sezione(m));
+    QVERIFY(nuovo.isValore() && nuovo != mio);
 }
 
 void TstNVPerdita::lostServer_data()
@@ -282,6 +286,8 @@ void TstNVPerdita::lostServer()
     QFETCH(int, guasto);
     QFETCH(int, azione);
     QFETCH(QStringList, messaggi);
+    if (guasto != Silenzio)
+        QVERIFY(avviaServer());
     NVTestDb db;
     db.installaFile();
     popola(db);
@@ -298,10 +304,13 @@ void TstNVPerdita::lostServer()
         p.finestra.visFatture();
     if (azione == Apertura) {
         // Every connection this workstation kept has been closed by the server.
-        for (const QString& id : db.righe("SELECT ID FROM information_schema.PROCESSLIST WHERE DB='" +
-                                          db.nome().toLatin1() + "' AND ID<>CONNECTION_ID()"))
+        const QStringList tenute = db.righe("SELECT ID FROM information_schema.PROCESSLIST WHERE DB='" +
+                                            db.nome().toLatin1() + "' AND ID<>CONNECTION_ID()");
+        for (const QString& id : tenute)
             db.esegui("KILL " + id.toLatin1());
-        QTest::qWait(200);
+        QTRY_COMPARE_WITH_TIMEOUT(db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID IN (" +
+                                            (tenute.isEmpty() ? QString("0") : tenute.join(',')).toLatin1() + ")"),
+                                  QString("0"), NVTest::limiteEvento);
         // and none waits ready
         NVRiserva::svuota();
     }
@@ -358,7 +367,9 @@ void TstNVPerdita::lostServer()
         proxy.riprendi();
     else
         QVERIFY(server->riprendi());
-    // Whatever the server still held of the action has had its turn.
+    // Whatever the server still held of the action has had its turn. This
+    // pause only gives a wrong write the chance to show: nothing of the
+    // action may be written, whenever it is looked at.
     QTest::qWait(500);
     QCOMPARE(archivio(db), prima);
 
@@ -439,7 +450,7 @@ void TstNVPerdita::backAfterAbsence()
         QVERIFY(db.esegui("KILL " + id.toLatin1()));
     std::unique_ptr<NVConnessione> sezione;
     if (azione == AggiuntaRighe) {
-        QTRY_COMPARE(titolare(db, ".fatture"), QString("<NULL>"));
+        QTRY_COMPARE_WITH_TIMEOUT(titolare(db, ".fatture"), NVCampoLetto::nullo(), NVTest::limiteEvento);
         sezione = db.altraPostazione(QByteArray(), ".fatture");
         QVERIFY(sezione);
     }

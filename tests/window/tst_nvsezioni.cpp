@@ -15,6 +15,7 @@
 #include "NVScarico.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -42,7 +43,7 @@ bool preparaDb(NVTestDb& db)
            db.esegui("INSERT INTO scadenze (descrizione, stato, data_scadenza) VALUES ('Affitto', 1, '" + oggi + "')");
 }
 
-QString lockUsato(const NVTestDb& db, const QString& suffisso)
+NVCampoLetto lockUsato(const NVTestDb& db, const QString& suffisso)
 {
     return db.valore("SELECT IS_USED_LOCK('" + db.nome().toLatin1() + suffisso.toLatin1() + "')");
 }
@@ -52,8 +53,8 @@ QStringList titolari(const NVTestDb& db)
 {
     QStringList elenco;
     for (const QString& s : suffissi) {
-        const QString chi = lockUsato(db, s);
-        elenco << (chi == "<NULL>" ? QString() : chi);
+        const NVCampoLetto chi = lockUsato(db, s);
+        elenco << (chi.isNull() ? QString() : chi.testo());
     }
     return elenco;
 }
@@ -216,11 +217,11 @@ void TstNVSezioni::sezioneOccupata()
     QVERIFY(!finestra.sqlLock->isConnesso());
     QStringList attesi(suffissi.size());
     attesi[suffissi.indexOf(tenuto)] = altro;
-    QTRY_COMPARE(titolari(db), attesi);
+    QTRY_COMPARE_WITH_TIMEOUT(titolari(db), attesi, NVTest::limiteEvento);
 
     // The other workstation goes away: the section is free again.
     db.esegui("KILL " + altro.toLatin1());
-    QTRY_COMPARE(titolari(db), QStringList(suffissi.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(titolari(db), QStringList(suffissi.size()), NVTest::limiteEvento);
     modale.svuota();
     QVERIFY(QMetaObject::invokeMethod(&finestra, slot.constData()));
     QVERIFY(modale.visti().isEmpty());
@@ -229,12 +230,12 @@ void TstNVSezioni::sezioneOccupata()
     QVERIFY(finestra.sqlLock->isConnesso());
     QCOMPARE(finestra.barra->pulsanteMenuPrincipale->x(), 400);
     for (const QString& s : presi)
-        QVERIFY2(lockUsato(db, s) != "<NULL>", qPrintable(s));
+        QVERIFY2(lockUsato(db, s).isValore(), qPrintable(s));
 
     // Any switch gives every section back.
     finestra.visScadenze();
     QVERIFY(!finestra.sqlLock->isConnesso());
-    QTRY_COMPARE(titolari(db), QStringList(suffissi.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(titolari(db), QStringList(suffissi.size()), NVTest::limiteEvento);
     QVERIFY(modale.visti().isEmpty());
 }
 
@@ -259,7 +260,7 @@ void TstNVSezioni::tipologiaDuranteCarico()
     QVERIFY(!finestra.sqlLock->isConnesso());
 
     altra->chiudi();
-    QTRY_COMPARE(lockUsato(db, ".carico"), QString("<NULL>"));
+    QTRY_COMPARE_WITH_TIMEOUT(lockUsato(db, ".carico"), NVCampoLetto::nullo(), NVTest::limiteEvento);
     modale.svuota();
     finestra.visTipoArt();
     scegliRiga(griglia->tabella, "1");
@@ -287,10 +288,10 @@ void TstNVSezioni::chiusuraConSezione()
         finestra.show();
         finestra.addMerce();
         QVERIFY(visibile(finestra, "carico"));
-        QVERIFY(lockUsato(db, ".carico") != "<NULL>");
-        QVERIFY(lockUsato(db, ".articoli") != "<NULL>");
+        QVERIFY(lockUsato(db, ".carico").isValore());
+        QVERIFY(lockUsato(db, ".articoli").isValore());
     }
-    QTRY_COMPARE(titolari(db), QStringList(suffissi.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(titolari(db), QStringList(suffissi.size()), NVTest::limiteEvento);
     QVERIFY(modale.visti().isEmpty());
 }
 
@@ -651,7 +652,7 @@ void TstNVSezioni::elenchi()
     if (!pulsanteNuovo.isEmpty())
         QVERIFY(finestra.barra->findChild<QPushButton*>(pulsanteNuovo)->isVisible());
     QVERIFY(!finestra.sqlLock->isConnesso());
-    QTRY_COMPARE(titolari(db), QStringList(suffissi.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(titolari(db), QStringList(suffissi.size()), NVTest::limiteEvento);
     for (const char* nome : {"azioneStampaEtichette", "azioneStampaMagazzino", "azionePrezzoAcquisto"})
         QVERIFY2(!finestra.findChild<QAction*>(nome)->isEnabled(), nome);
     QVERIFY(modale.visti().isEmpty());
@@ -920,10 +921,10 @@ void TstNVSezioni::connessioneLockPersa()
     finestra.show();
     finestra.addFattura();
     QVERIFY(visibile(finestra, "moduloFattura"));
-    const QString mio = lockUsato(db, ".fatture");
-    QVERIFY(mio != "<NULL>");
-    QVERIFY(db.esegui("KILL " + mio.toLatin1()));
-    QTRY_COMPARE(lockUsato(db, ".fatture"), QString("<NULL>"));
+    const NVCampoLetto mio = lockUsato(db, ".fatture");
+    QVERIFY(mio.isValore());
+    QVERIFY(db.esegui("KILL " + mio.testo().toLatin1()));
+    QTRY_COMPARE_WITH_TIMEOUT(lockUsato(db, ".fatture"), NVCampoLetto::nullo(), NVTest::limiteEvento);
     finestra.visScadenze();
     QCOMPARE(modale.testi(), QStringList());
     QVERIFY(!finestra.sqlLock->isConnesso());
@@ -932,7 +933,7 @@ void TstNVSezioni::connessioneLockPersa()
     finestra.addFattura();
     QVERIFY(modale.visti().isEmpty());
     QVERIFY(visibile(finestra, "moduloFattura"));
-    QVERIFY(lockUsato(db, ".fatture") != "<NULL>");
+    QVERIFY(lockUsato(db, ".fatture").isValore());
 }
 
 // A living workstation keeps an invoice form open for far longer than the
@@ -948,8 +949,8 @@ void TstNVSezioni::moduloApertoAVita()
     FintoModale modale;
     NVPostazione p(modale);
     p.preparaFattura();
-    const QString mio = lockUsato(db, ".fatture");
-    QVERIFY(mio != "<NULL>");
+    const NVCampoLetto mio = lockUsato(db, ".fatture");
+    QVERIFY(mio.isValore());
     auto altra = db.altraPostazione();
     const QByteArray prova = "SELECT GET_LOCK('" + db.nome().toLatin1() + ".fatture',0)";
     for (int giro = 0; giro < 6; ++giro) {

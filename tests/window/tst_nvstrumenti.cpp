@@ -3,6 +3,7 @@
 #include "NVScarico.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QAction>
@@ -187,7 +188,7 @@ void TstNVStrumenti::desktopPrograms()
     programmaFinto(bin.path(), installato);
     azione(finestra, comando.constData())->trigger();
     QVERIFY(modale.visti().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(bin.path() + "/" + installato + ".avviato"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(bin.path() + "/" + installato + ".avviato"), NVTest::limiteEvento);
 }
 
 void TstNVStrumenti::manual()
