@@ -1,10 +1,15 @@
-// The documents printed as pages of their own: invoice, D.D.T., the lists and the statistics.
+// The documents printed as pages of their own: invoice, D.D.T., the lists and the statistics;
+// and the pages of every job put on the printer.
 #include "NVStampante.h"
 
+#include "NVAttesaStampa.h"
 #include "NVDocumentoListe.h"
 #include "NVEscape.h"
 #include "NVFileDocumento.h"
 #include "NVModale.h"
+#include "NVPagineContate.h"
+#include "NVPagineHtml.h"
+#include "NVPagineTabella.h"
 #include "NVPrezziAcquisto.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
@@ -18,7 +23,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTableWidget>
-#include <QTextDocument>
+#include <QTemporaryFile>
 #include <algorithm>
 
 namespace {
@@ -40,49 +45,99 @@ QList<QStringList> righeTabella(const QTableWidget* tabella, int colonne)
 
 } // namespace
 
-// --- printing an HTML page ------------------------------------------------------------
+// --- printing a document --------------------------------------------------------------
 
 bool NVStampante::stampaDocumento(const QString& html, const QString& nome, const QString& conferma)
 {
-    return eseguiDocumento(nome, conferma, [&html](QPrinter* stampante) {
-        QTextDocument documento;
-        documento.setHtml(html);
-        documento.print(stampante);
-        return true;
+    return eseguiDocumento(nome, conferma, [&html](QPrinter* stampante) -> std::unique_ptr<NVPagine> {
+        return std::make_unique<NVPagineHtml>(html, stampante);
     });
 }
 
 bool NVStampante::stampaDisegno(const QSize& dimensione, const std::function<void(QPainter&)>& disegna,
                                 const QString& nome, const QString& conferma)
 {
-    return eseguiDocumento(nome, conferma, [&dimensione, &disegna](QPrinter* stampante) {
-        QPainter pittore;
-        if (!pittore.begin(stampante))
-            return false;
+    const auto pagina = [&dimensione, &disegna](QPainter& pittore, int) {
         const QRect pagina = pittore.viewport();
         const double scala = std::min(pagina.width() / double(std::max(1, dimensione.width())),
                                       pagina.height() / double(std::max(1, dimensione.height())));
         pittore.scale(scala, scala);
         disegna(pittore);
-        return pittore.end();
+    };
+    return eseguiDocumento(nome, conferma, [&pagina](QPrinter*) -> std::unique_ptr<NVPagine> {
+        return std::make_unique<NVPagineContate>(1, pagina);
     });
 }
 
-bool NVStampante::eseguiDocumento(const QString& nome, const QString& conferma,
-                                  const std::function<bool(QPrinter*)>& stampa)
+bool NVStampante::stampaTabella(const NVTabellaStampa& tabella, const QString& nome, const QString& conferma)
+{
+    return eseguiDocumento(nome, conferma, [&tabella](QPrinter* stampante) -> std::unique_ptr<NVPagine> {
+        return std::make_unique<NVPagineTabella>(tabella, stampante);
+    });
+}
+
+bool NVStampante::eseguiDocumento(const QString& nome, const QString& conferma, const Impaginazione& impagina)
 {
     proponiFile(nome);
     if (NVModale::esegui(getPrintDialog()) != QDialog::Accepted)
         return false;
     if (!conferma.isEmpty())
         NVModale::mostra(msgInfo, conferma);
-    fileLibero();
-    if (!stampa(getPrinter()) || getPrinter()->printerState() == QPrinter::Error) {
-        NVModale::mostra(msgAvviso, tr("Stampa non riuscita!\nControlla la stampante scelta."));
+    const std::unique_ptr<NVPagine> pagine = impagina(getPrinter());
+    if (!stampaPagine(*pagine))
         return false;
-    }
     avvisaFile();
     return true;
+}
+
+// --- every job's pages --------------------------------------------------------------------
+
+bool NVStampante::stampaPagine(NVPagine& pagine)
+{
+    QPrinter* stampante = getPrinter();
+    const QString finale = stampante->outputFileName();
+    std::unique_ptr<QTemporaryFile> parziale;
+    if (stampante->outputFormat() == QPrinter::PdfFormat) {
+        parziale = std::make_unique<QTemporaryFile>(NVFileDocumento::modelloParziale(finale));
+        if (!parziale->open())
+            return stampaFallita();
+        parziale->close();
+        stampante->setOutputFileName(parziale->fileName());
+    }
+    const NVAttesaStampa::Esito esito = NVAttesaStampa(this, stampante->docName()).stampa(stampante, pagine);
+    stampante->setOutputFileName(finale);
+    if (esito == NVAttesaStampa::Esito::annullato) {
+        NVModale::mostra(msgInfo, parziale ? tr("Stampa annullata!\nNessun documento è stato salvato.")
+                                           : tr("Stampa annullata!\nLe pagine già pronte vanno comunque alla "
+                                                "stampante:\nl'ultima porta la scritta \"Stampa annullata: "
+                                                "documento incompleto\"."));
+        return false;
+    }
+    if (esito == NVAttesaStampa::Esito::fallito || stampante->printerState() == QPrinter::Error ||
+        (parziale && !daiNome(parziale->fileName())))
+        return stampaFallita();
+    return true;
+}
+
+// The PDF written whole takes its name: a fresh one, unless the user chose
+// a file in the print dialog.
+bool NVStampante::daiNome(const QString& scritto)
+{
+    QPrinter* stampante = getPrinter();
+    if (stampante->outputFileName() != fileProposto)
+        return NVFileDocumento::daiNome(scritto, stampante->outputFileName());
+    const QString preso =
+        NVFileDocumento::daiNomeLibero(scritto, QFileInfo(fileProposto).absolutePath(), stampante->docName());
+    if (preso.isEmpty())
+        return false;
+    stampante->setOutputFileName(preso);
+    return true;
+}
+
+bool NVStampante::stampaFallita()
+{
+    NVModale::mostra(msgAvviso, tr("Stampa non riuscita!\nControlla la stampante scelta."));
+    return false;
 }
 
 // --- PDF files ------------------------------------------------------------------------
@@ -102,15 +157,6 @@ void NVStampante::proponiFile(const QString& nome)
     // and write over, that job's file.
     delete printDialog;
     printDialog = nullptr;
-}
-
-// A name the user chose in a dialog stays, whatever is there: the dialog
-// asked before replacing a file.
-void NVStampante::fileLibero()
-{
-    if (getPrinter()->outputFormat() == QPrinter::PdfFormat && !fileProposto.isEmpty() &&
-        getPrinter()->outputFileName() == fileProposto && QFileInfo::exists(fileProposto))
-        proponiFile(getPrinter()->docName());
 }
 
 void NVStampante::avvisaFile()
@@ -272,26 +318,21 @@ void NVStampante::stampaMagazzino(NVTabellaMagazzino* tabella, const NVPrezziAcq
     const int n = tabella ? tabella->rowCount() : 0;
     if (nullaInTabella(n))
         return;
-    QList<QStringList> righe;
-    for (int r = 0; r < n; ++r) {
-        QStringList celle;
-        for (int c = 0; c <= 13; ++c)
-            celle << tabella->testo(r, c);
-        righe << celle;
-    }
     const bool conAcquisto = acquisto && acquisto->prezziAcquistoVisibili();
-    stampaDocumento(
-        NVDocumentoListe::magazzino(righe, conAcquisto, conAcquisto ? acquisto->totaliAcquisto() : QStringList()),
-        NVFileDocumento::conMomento(QStringLiteral("Magazzino"), NVTempo::adesso()), tr("Stampa magazzino in corso!"));
+    const NVTabellaStampa lista = NVDocumentoListe::magazzino(
+        n, [tabella](int riga, int colonna) { return tabella->testo(riga, colonna); }, conAcquisto,
+        conAcquisto ? acquisto->totaliAcquisto() : QStringList());
+    stampaTabella(lista, NVFileDocumento::conMomento(QStringLiteral("Magazzino"), NVTempo::adesso()),
+                  tr("Stampa magazzino in corso!"));
 }
 
 void NVStampante::stampaFornitori(QTableWidget* tabella)
 {
     if (nullaInTabella(tabella ? tabella->rowCount() : 0))
         return;
-    stampaDocumento(NVDocumentoListe::fornitori(righeTabella(tabella, 15)),
-                    NVFileDocumento::conMomento(QStringLiteral("Fornitori"), NVTempo::adesso()),
-                    tr("Stampa lista fornitori in corso!"));
+    stampaTabella(NVDocumentoListe::fornitori(righeTabella(tabella, 15)),
+                  NVFileDocumento::conMomento(QStringLiteral("Fornitori"), NVTempo::adesso()),
+                  tr("Stampa lista fornitori in corso!"));
 }
 
 void NVStampante::stampaServizi(QTableWidget* tabella)
@@ -299,10 +340,10 @@ void NVStampante::stampaServizi(QTableWidget* tabella)
     if (nullaInTabella(tabella ? tabella->rowCount() : 0))
         return;
     const QString momento = NVsql::timestamp();
-    stampaDocumento(NVDocumentoListe::servizi(righeTabella(tabella, 7), NVsql::dataDaTimestamp(momento, false),
-                                              NVsql::oraDaTimestamp(momento)),
-                    NVFileDocumento::conMomento(QStringLiteral("Servizi"), NVTempo::adesso()),
-                    tr("Stampa lista Servizi in corso!"));
+    stampaTabella(NVDocumentoListe::servizi(righeTabella(tabella, 7), NVsql::dataDaTimestamp(momento, false),
+                                            NVsql::oraDaTimestamp(momento)),
+                  NVFileDocumento::conMomento(QStringLiteral("Servizi"), NVTempo::adesso()),
+                  tr("Stampa lista Servizi in corso!"));
 }
 
 void NVStampante::stampaClienti()
