@@ -145,6 +145,20 @@ NVPagineTabella::Riga NVPagineTabella::misura(int indice) const
     return riga(celle);
 }
 
+// The lines of a row that fit from here to the foot of the page, one at
+// least; the row keeps the rest.
+NVPagineTabella::Riga NVPagineTabella::taglia(Riga& resto) const
+{
+    const int entrano = std::max(1, int((corpoPagina.bottom() - y - 2 * margineY) / metriche.lineSpacing()));
+    QList<Cella> qui = resto.celle;
+    for (int c = 0; c < qui.size(); ++c) {
+        qui[c].linee = qui[c].linee.mid(0, entrano);
+        resto.celle[c].linee = resto.celle[c].linee.mid(entrano);
+    }
+    resto = riga(resto.celle);
+    return riga(qui);
+}
+
 NVPagineTabella::Stile NVPagineTabella::stile(int indice) const
 {
     if (indice >= totale())
@@ -165,7 +179,10 @@ void NVPagineTabella::disegna(QPainter& pittore)
     for (bool vuota = true; !finite(); vuota = false) {
         Riga r = rimandata ? std::move(*rimandata) : misura(prossimo);
         rimandata.reset();
-        if (!vuota && y + r.altezza > corpoPagina.bottom()) {
+        if (y + r.altezza > corpoPagina.bottom()) {
+            // A row taller than a whole page goes on over the next.
+            if (vuota)
+                disegnaRiga(pittore, taglia(r), stile(prossimo));
             rimandata = std::move(r);
             break;
         }

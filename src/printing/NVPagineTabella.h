@@ -12,7 +12,8 @@
 // A printed list (NVTabellaStampa) laid out and drawn a page at a time,
 // straight with the painter: the title band opens the first page, the
 // headings every page; then the rows, white and grey in turn, each whole on
-// its page (a cell's text wraps within its column, at a word where it can);
+// its page unless it is taller than a page (a cell's text wraps within its
+// column, at a word where it can);
 // the totals close the list; the page's number stands at its foot. Only the
 // rows of the page being drawn are measured, so a list of any length starts
 // at once. Progress counts rows.
@@ -60,6 +61,7 @@ private:
     Riga intestazioni() const;
     // Row `indice` of the list, its rows first and then its totals.
     Riga misura(int indice) const;
+    Riga taglia(Riga& resto) const;
     Stile stile(int indice) const;
     int elementi() const;
     void spezza(const QString& testo, double larghezza, QList<Linea>& linee) const;
