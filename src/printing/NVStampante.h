@@ -172,6 +172,7 @@ private:
     bool stampaPagine(NVPagine& pagine);
     bool daiNome(const QString& scritto);
     bool stampaFallita();
+    void rifaiStampante();
 
     // PDF output: a fresh file named `nome` in the documents folder, also
     // proposed by the print dialog; printers get `nome` as the job's name.

@@ -137,7 +137,22 @@ bool NVStampante::daiNome(const QString& scritto)
 bool NVStampante::stampaFallita()
 {
     NVModale::mostra(msgAvviso, tr("Stampa non riuscita!\nControlla la stampante scelta."));
+    rifaiStampante();
     return false;
+}
+
+// Qt's PDF writer that once failed to write (a full disk) writes nothing in
+// its later jobs: the printer is made anew, on the same paper.
+void NVStampante::rifaiStampante()
+{
+    if (getPrinter()->outputFormat() != QPrinter::PdfFormat)
+        return;
+    const QPageLayout pagina = printer->pageLayout();
+    delete printDialog;
+    printDialog = nullptr;
+    printer.reset();
+    getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    getPrinter()->setPageLayout(pagina);
 }
 
 // --- PDF files ------------------------------------------------------------------------
