@@ -6,6 +6,24 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <malloc.h>
+
+namespace {
+
+// Qt's PDF writer takes two blocks of 16 MB for every page it finishes. By
+// the C library's own rules a block that large may go back to the system
+// as soon as it is freed, to be taken again at the next page, and that
+// costs more than drawing the page: from the first printout on, blocks of
+// up to 32 MB, and up to 64 MB freed at the top of the heap, stay with the
+// program.
+void tieniBlocchi()
+{
+    static const bool tenuti = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
+    Q_UNUSED(tenuti)
+}
+
+} // namespace
+
 NVAttesaStampa::NVAttesaStampa(QWidget* finestra, const QString& nome)
     : attesa(QString(), tr("Annulla"), 0, 0, finestra), nome(nome)
 {
@@ -19,6 +37,7 @@ NVAttesaStampa::NVAttesaStampa(QWidget* finestra, const QString& nome)
 
 NVAttesaStampa::Esito NVAttesaStampa::stampa(QPagedPaintDevice* dispositivo, NVPagine& pagine)
 {
+    tieniBlocchi();
     QPainter pittore;
     if (!pittore.begin(dispositivo))
         return Esito::fallito;

@@ -9,11 +9,9 @@
 
 namespace {
 
-// A cell's text with its line breaks as '\n' alone.
+// A cell's text of many lines, its line breaks as '\n' alone.
 QStringList parti(const QString& testo)
 {
-    if (!testo.contains(QLatin1Char('\r')))
-        return testo.split(QLatin1Char('\n'));
     QString normale = testo;
     normale.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     normale.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -77,14 +75,34 @@ bool NVPagineTabella::finite() const
 QList<NVPagineTabella::Linea> NVPagineTabella::linee(const QString& testo, double larghezza) const
 {
     QList<Linea> risultato;
-    for (const QString& parte : parti(testo)) {
-        const double naturale = metriche.horizontalAdvance(parte);
-        if (naturale <= larghezza + tolleranza)
-            risultato << Linea{parte, naturale};
-        else
-            spezza(parte, larghezza, risultato);
+    if (!testo.contains(QLatin1Char('\n')) && !testo.contains(QLatin1Char('\r'))) {
+        aggiungi(testo, larghezza, risultato);
+        return risultato;
     }
+    for (const QString& parte : parti(testo))
+        aggiungi(parte, larghezza, risultato);
     return risultato;
+}
+
+void NVPagineTabella::aggiungi(const QString& testo, double larghezza, QList<Linea>& linee) const
+{
+    const double naturale = misuraTesto(testo);
+    if (naturale <= larghezza + tolleranza)
+        linee << Linea{testo, naturale};
+    else
+        spezza(testo, larghezza, linee);
+}
+
+// A list says the same suppliers, sizes and prices over and over: each text
+// is measured once (up to a bound on the texts kept).
+double NVPagineTabella::misuraTesto(const QString& testo) const
+{
+    const auto trovata = misurati.constFind(testo);
+    if (trovata != misurati.cend())
+        return *trovata;
+    if (misurati.size() >= 100000)
+        misurati.clear();
+    return *misurati.insert(testo, metriche.horizontalAdvance(testo));
 }
 
 // A line too long for its column goes on over more, broken after a word or,

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QList>
 #include <optional>
 
@@ -64,6 +65,8 @@ private:
     Riga taglia(Riga& resto) const;
     Stile stile(int indice) const;
     int elementi() const;
+    void aggiungi(const QString& testo, double larghezza, QList<Linea>& linee) const;
+    double misuraTesto(const QString& testo) const;
     void spezza(const QString& testo, double larghezza, QList<Linea>& linee) const;
     void disegnaRiga(QPainter& pittore, const Riga& riga, Stile stile);
 
@@ -83,4 +86,5 @@ private:
     double y = 0;
     // A row measured for a page that had no room for it.
     std::optional<Riga> rimandata;
+    mutable QHash<QString, double> misurati;
 };
