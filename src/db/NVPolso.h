@@ -15,7 +15,7 @@
 // NVConnessione::secondiRisposta, and the longer waits (the boxes and
 // dialogs, the backup's dump tool and the copy of its dump) turn the loop.
 // A longer action that holds neither (the conversion of an earlier database
-// at start-up, the print of a very long list) only lets its idle
+// at start-up, a warehouse listing over a very slow link) only lets its idle
 // connections go, and the program opens new ones at its next statement.
 // One that outlasts the bound with a form open (a backup folder that stalls
 // while it is prepared) costs the form its section, which it takes again at
