@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -51,9 +52,19 @@ QString NVFileDocumento::libero(const QString& cartella, const QString& nome)
     return percorso;
 }
 
-QString NVFileDocumento::modelloParziale(const QString& finale)
+QString NVFileDocumento::creaParziale(const QString& finale)
 {
-    return finale + QStringLiteral(".XXXXXX.part");
+    for (int prova = 0; prova < 100; ++prova) {
+        const QString nome = QStringLiteral("%1.%2.part")
+                                 .arg(finale)
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        QFile file(nome);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return nome;
+        if (file.error() != QFileDevice::OpenError || !QFileInfo::exists(nome))
+            return QString();
+    }
+    return QString();
 }
 
 // A PDF ends with its end-of-file mark: a file cut short by a full disk

@@ -16,6 +16,7 @@
 #include "NVsql.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
@@ -23,7 +24,6 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTableWidget>
-#include <QTemporaryFile>
 #include <algorithm>
 
 namespace {
@@ -96,27 +96,27 @@ bool NVStampante::stampaPagine(NVPagine& pagine)
 {
     QPrinter* stampante = getPrinter();
     const QString finale = stampante->outputFileName();
-    std::unique_ptr<QTemporaryFile> parziale;
-    if (stampante->outputFormat() == QPrinter::PdfFormat) {
-        parziale = std::make_unique<QTemporaryFile>(NVFileDocumento::modelloParziale(finale));
-        if (!parziale->open())
-            return stampaFallita();
-        parziale->close();
-        stampante->setOutputFileName(parziale->fileName());
-    }
+    const bool pdf = stampante->outputFormat() == QPrinter::PdfFormat;
+    const QString parziale = pdf ? NVFileDocumento::creaParziale(finale) : QString();
+    if (pdf && parziale.isEmpty())
+        return stampaFallita();
+    if (pdf)
+        stampante->setOutputFileName(parziale);
     const NVAttesaStampa::Esito esito = NVAttesaStampa(this, stampante->docName()).stampa(stampante, pagine);
     stampante->setOutputFileName(finale);
+    const bool riuscita = esito == NVAttesaStampa::Esito::stampato && stampante->printerState() != QPrinter::Error &&
+                          (!pdf || daiNome(parziale));
+    // A file that did not take its name is gone before the user hears.
+    if (pdf && !riuscita)
+        QFile::remove(parziale);
     if (esito == NVAttesaStampa::Esito::annullato) {
-        NVModale::mostra(msgInfo, parziale ? tr("Stampa annullata!\nNessun documento è stato salvato.")
-                                           : tr("Stampa annullata!\nLe pagine già pronte vanno comunque alla "
-                                                "stampante:\nl'ultima porta la scritta \"Stampa annullata: "
-                                                "documento incompleto\"."));
+        NVModale::mostra(msgInfo, pdf ? tr("Stampa annullata!\nNessun documento è stato salvato.")
+                                      : tr("Stampa annullata!\nLe pagine già pronte vanno comunque alla "
+                                           "stampante:\nl'ultima porta la scritta \"Stampa annullata: "
+                                           "documento incompleto\"."));
         return false;
     }
-    if (esito == NVAttesaStampa::Esito::fallito || stampante->printerState() == QPrinter::Error ||
-        (parziale && !daiNome(parziale->fileName())))
-        return stampaFallita();
-    return true;
+    return riuscita || stampaFallita();
 }
 
 // The PDF written whole takes its name: a fresh one, unless the user chose

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,7 @@ private slots:
     void neverAnExistingFile_data();
     void neverAnExistingFile();
     void folderInTheWorkingDirectory();
+    void aNewPartBesideTheFile();
     void onlyAWholePdfIsNamed_data();
     void onlyAWholePdfIsNamed();
 };
@@ -103,6 +105,27 @@ QByteArray contenuto(const QString& file)
 }
 
 } // namespace
+
+// Each job's temporary file is new, beside the file it will become, named
+// so that it passes for no document, and made as any new file is (its
+// permissions follow the user's file mask); none where no file can be made.
+void TstNVFileDocumento::aNewPartBesideTheFile()
+{
+    QTemporaryDir dir;
+    const QString finale = dir.filePath("Magazzino.pdf");
+    const QString prima = NVFileDocumento::creaParziale(finale);
+    const QString seconda = NVFileDocumento::creaParziale(finale);
+    for (const QString& parziale : {prima, seconda}) {
+        QVERIFY2(parziale.startsWith(finale + ".") && parziale.endsWith(".part"), qPrintable(parziale));
+        QCOMPARE(QFileInfo(parziale).size(), 0);
+    }
+    QVERIFY(prima != seconda);
+    QFile nuovo(dir.filePath("nuovo"));
+    QVERIFY(nuovo.open(QIODevice::WriteOnly));
+    QCOMPARE(QFileInfo(prima).permissions(), nuovo.permissions());
+    QVERIFY(!QFile::exists(finale));
+    QCOMPARE(NVFileDocumento::creaParziale(dir.filePath("manca/Magazzino.pdf")), QString());
+}
 
 void TstNVFileDocumento::onlyAWholePdfIsNamed_data()
 {
