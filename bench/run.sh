@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 top=$(pwd)
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVEL_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" --target bench_resetdb bench_avvio bench_carico bench_statistiche bench_magazzino \
-    bench_modifica bench_rete bench_proxy bench_copia bench_linea
+    bench_modifica bench_rete bench_proxy bench_copia bench_linea bench_stampa
 state=$(mktemp -d)
 trap 'bash "$top/tests/support/testserver.sh" stop "$state"; rm -rf "$state"' EXIT
 bash tests/support/testserver.sh start "$state"
@@ -35,6 +35,8 @@ echo "== goods loading: the look-up of a load whose COMMIT answer was lost, on a
 "$top/build-bench/bench/bench_carico" verifica
 echo "== the warehouse on a million pieces"
 "$top/build-bench/bench/bench_magazzino"
+echo "== the stock list of about 100,000 pieces printed to PDF, against QPdfWriter"
+"$top/build-bench/bench/bench_stampa"
 echo "== the central server over a slow link (bench_proxy, ${NORVEL_RITARDO_MS:-15} ms each way): start-up, new-invoice form, listing, quick sale"
 "$top/build-bench/bench/bench_rete"
 echo "== one start with a million pieces through the proxy"

@@ -13,9 +13,10 @@
 // The bound is above the actions the program runs in that thread while it
 // holds the till or a section: a statement waits at most
 // NVConnessione::secondiRisposta, and the longer waits (the boxes and
-// dialogs, every step of a backup, whose calls on folders run apart) turn the loop.
+// dialogs, every step of a backup, whose calls on folders run apart, and a
+// printout, page by page) turn the loop.
 // A longer action that holds neither (the conversion of an earlier database
-// at start-up, the print of a very long list) only lets its idle
+// at start-up, a warehouse listing over a very slow link) only lets its idle
 // connections go, and the program opens new ones at its next statement.
 class NVPolso
 {

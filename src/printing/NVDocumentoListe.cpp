@@ -1,118 +1,93 @@
 #include "NVDocumentoListe.h"
 
-#include "NVPaginaDocumento.h"
-
 namespace {
 
-QString t(const QStringList& riga, int colonna)
+NVTabellaStampa::Colonna colonna(const QString& titolo, double peso, const QString& campione = QString(),
+                                 bool destra = false)
 {
-    return NVPaginaDocumento::testo(riga.value(colonna));
+    return NVTabellaStampa::Colonna{titolo, peso, campione, destra};
 }
 
 // One part of a cell, only when its column is not empty; a part's line break
 // is in its caption, so a missing first part leaves an empty line.
 QString parte(const QStringList& riga, const QString& didascalia, int colonna)
 {
-    return riga.value(colonna).isEmpty() ? QString() : didascalia + t(riga, colonna);
+    return riga.value(colonna).isEmpty() ? QString() : didascalia + riga.value(colonna);
 }
 
-const QString apriTabella = QStringLiteral("<table width=100% align=left>");
-const QString chiudiTabella = QStringLiteral("</table>");
+// Ten digits and a price of four: what the stock list's short columns hold.
+const QString codice = QStringLiteral("0000000000");
+const QString prezzo = QStringLiteral("0000.00");
 
 } // namespace
 
-QString NVDocumentoListe::intestazioni(const QStringList& titoli)
+NVTabellaStampa NVDocumentoListe::magazzino(int righe, const Cella& cella, bool acquisto, const QStringList& totali)
 {
-    QString html = QStringLiteral("<tr bgcolor=#666666>");
-    for (const QString& titolo : titoli)
-        html += QStringLiteral("<td><font color=#ffffff>") + titolo + QStringLiteral("</font></td>");
-    return html + QStringLiteral("</tr>");
-}
-
-QString NVDocumentoListe::apriRiga(int riga)
-{
-    return riga % 2 == 0 ? QStringLiteral("<tr bgcolor=#ffffff>") : QStringLiteral("<tr bgcolor=#dddddd>");
-}
-
-QString NVDocumentoListe::cella(const QString& html)
-{
-    return QStringLiteral("<td>") + html + QStringLiteral("</td>");
-}
-
-QString NVDocumentoListe::cellaDestra(const QString& html)
-{
-    return QStringLiteral("<td align=right>") + html + QStringLiteral("</td>");
-}
-
-QString NVDocumentoListe::rigaTotale(const QString& etichetta, const QString& valore)
-{
-    return QStringLiteral("<tr bgcolor=#666666><td colspan=3> </td><td colspan=2 align=right><font color=#ffffff>") +
-           etichetta + QStringLiteral("</font></td><td align=right><font color=#ffffff>") +
-           NVPaginaDocumento::testo(valore) + QStringLiteral("</font></td><td> </td></tr>");
-}
-
-QString NVDocumentoListe::magazzino(const QList<QStringList>& righe, bool acquisto, const QStringList& totali)
-{
-    QStringList titoli{QStringLiteral("Codice a barre:"), QStringLiteral("Articolo:"), QStringLiteral("Descrizione:"),
-                       QStringLiteral("Fornitore:"), QStringLiteral("Misura:")};
-    titoli << (acquisto ? QStringList{QStringLiteral("Prezzo acq.:"), QStringLiteral("I.V.A.:")}
-                        : QStringList{QStringLiteral("Prezzo:")});
-    QString html = apriTabella + intestazioni(titoli);
-    for (int i = 0; i < righe.size(); ++i) {
-        const QStringList& r = righe.at(i);
-        html += apriRiga(i) + cella(NVPaginaDocumento::testo(r.value(0).rightJustified(10, QLatin1Char('0'))));
+    NVTabellaStampa t;
+    t.colonne = {colonna(QStringLiteral("Codice a barre:"), 0, codice), colonna(QStringLiteral("Articolo:"), 2),
+                 colonna(QStringLiteral("Descrizione:"), 5), colonna(QStringLiteral("Fornitore:"), 3),
+                 colonna(QStringLiteral("Misura:"), 0.5)};
+    if (acquisto)
+        t.colonne << colonna(QStringLiteral("Prezzo acq.:"), 1, prezzo, true)
+                  << colonna(QStringLiteral("I.V.A.:"), 0.5, QStringLiteral("00%"), true);
+    else
+        t.colonne << colonna(QStringLiteral("Prezzo:"), 1, prezzo, true);
+    t.righe.reserve(righe);
+    for (int r = 0; r < righe; ++r) {
+        QStringList celle{cella(r, 0).rightJustified(10, QLatin1Char('0'))};
         for (int c = 1; c <= 4; ++c)
-            html += cella(t(r, c));
+            celle << cella(r, c);
         if (acquisto)
-            html += cellaDestra(t(r, 11)) + cellaDestra(t(r, 12) + QLatin1Char('%'));
+            celle << cella(r, 11) << cella(r, 12) + QLatin1Char('%');
         else
-            html += cellaDestra(t(r, 5));
-        html += QStringLiteral("</tr>");
+            celle << cella(r, 5);
+        t.righe << celle;
     }
     if (acquisto)
-        html += rigaTotale(QStringLiteral("Totale (Euro):"), totali.value(0)) +
-                rigaTotale(QStringLiteral("Totale I.V.A. (Euro):"), totali.value(1)) +
-                rigaTotale(QStringLiteral("Totale ivato (Euro):"), totali.value(2));
-    return html + chiudiTabella;
+        t.totali = {{QStringLiteral("Totale (Euro):"), totali.value(0)},
+                    {QStringLiteral("Totale I.V.A. (Euro):"), totali.value(1)},
+                    {QStringLiteral("Totale ivato (Euro):"), totali.value(2)}};
+    t.colonnaTotali = 5;
+    return t;
 }
 
-QString NVDocumentoListe::rigaFornitore(const QStringList& r)
+QStringList NVDocumentoListe::rigaFornitore(const QStringList& r)
 {
-    QString indirizzo = t(r, 2);
+    QString indirizzo = r.value(2);
     if (!r.value(3).isEmpty())
-        indirizzo += QStringLiteral(" [") + t(r, 3) + QLatin1Char(']');
-    const QString telefoni = parte(r, QStringLiteral("Tel. "), 4) + parte(r, QStringLiteral("<br>Fax "), 5) +
-                             parte(r, QStringLiteral("<br>Cell "), 6);
-    const QString banca = t(r, 10) + parte(r, QStringLiteral("<br>ABI: "), 11) +
-                          parte(r, QStringLiteral("<br>CAB: "), 12) + parte(r, QStringLiteral("<br>CIN: "), 13) +
-                          parte(r, QStringLiteral("<br>C C:  "), 14);
-    const QString web = parte(r, QStringLiteral("Email: "), 8) + parte(r, QStringLiteral("<br>Sito web: "), 9);
-    return cella(t(r, 1)) + cella(indirizzo) + cella(telefoni) + cella(t(r, 7)) + cella(banca) + cella(web);
+        indirizzo += QStringLiteral(" [") + r.value(3) + QLatin1Char(']');
+    const QString telefoni = parte(r, QStringLiteral("Tel. "), 4) + parte(r, QStringLiteral("\nFax "), 5) +
+                             parte(r, QStringLiteral("\nCell "), 6);
+    const QString banca = r.value(10) + parte(r, QStringLiteral("\nABI: "), 11) +
+                          parte(r, QStringLiteral("\nCAB: "), 12) + parte(r, QStringLiteral("\nCIN: "), 13) +
+                          parte(r, QStringLiteral("\nC C:  "), 14);
+    const QString web = parte(r, QStringLiteral("Email: "), 8) + parte(r, QStringLiteral("\nSito web: "), 9);
+    return {r.value(1), indirizzo, telefoni, r.value(7), banca, web};
 }
 
-QString NVDocumentoListe::fornitori(const QList<QStringList>& righe)
+NVTabellaStampa NVDocumentoListe::fornitori(const QList<QStringList>& righe)
 {
-    QString html = apriTabella + intestazioni({QStringLiteral("Nome:"), QStringLiteral("Indirizzo:"),
-                                               QStringLiteral("Tel./Fax/Cell:"), QStringLiteral("PIva/C.F.:"),
-                                               QStringLiteral("Dati bancari:"), QStringLiteral("Dati web:")});
-    for (int i = 0; i < righe.size(); ++i)
-        html += apriRiga(i) + rigaFornitore(righe.at(i)) + QStringLiteral("</tr>");
-    return html + chiudiTabella;
+    NVTabellaStampa t;
+    t.colonne = {colonna(QStringLiteral("Nome:"), 3),          colonna(QStringLiteral("Indirizzo:"), 4),
+                 colonna(QStringLiteral("Tel./Fax/Cell:"), 2), colonna(QStringLiteral("PIva/C.F.:"), 2),
+                 colonna(QStringLiteral("Dati bancari:"), 2),  colonna(QStringLiteral("Dati web:"), 3)};
+    for (const QStringList& r : righe)
+        t.righe << rigaFornitore(r);
+    return t;
 }
 
-QString NVDocumentoListe::servizi(const QList<QStringList>& righe, const QString& data, const QString& ora)
+NVTabellaStampa NVDocumentoListe::servizi(const QList<QStringList>& righe, const QString& data, const QString& ora)
 {
-    QString html =
-        apriTabella +
-        QStringLiteral("<tr bgcolor=#000000><td colspan=6><font color=#ffffff>Lista servizi alla data: ") +
-        NVPaginaDocumento::testo(data) + QStringLiteral(" ore ") + NVPaginaDocumento::testo(ora) +
-        QStringLiteral(" </font></td></tr>") +
-        intestazioni({QStringLiteral("Codice: "), QStringLiteral("Descrizione: "), QStringLiteral("Prezzo: "),
-                      QStringLiteral("IVA: "), QStringLiteral("Prezzo ivato: "), QStringLiteral("Note: ")});
-    for (int i = 0; i < righe.size(); ++i) {
-        const QStringList& r = righe.at(i);
-        html += apriRiga(i) + cella(t(r, 1)) + cella(t(r, 2)) + cella(t(r, 3)) + cella(t(r, 4) + QLatin1Char('%')) +
-                cella(t(r, 5)) + cella(t(r, 6)) + QStringLiteral("</tr>");
-    }
-    return html + chiudiTabella;
+    NVTabellaStampa t;
+    t.titolo = QStringLiteral("Lista servizi alla data: ") + data + QStringLiteral(" ore ") + ora + QLatin1Char(' ');
+    t.colonne = {colonna(QStringLiteral("Codice: "), 1),
+                 colonna(QStringLiteral("Descrizione: "), 4),
+                 colonna(QStringLiteral("Prezzo: "), 1, prezzo),
+                 colonna(QStringLiteral("IVA: "), 0),
+                 colonna(QStringLiteral("Prezzo ivato: "), 1, prezzo),
+                 colonna(QStringLiteral("Note: "), 4)};
+    for (const QStringList& r : righe)
+        t.righe << QStringList{r.value(1), r.value(2), r.value(3), r.value(4) + QLatin1Char('%'),
+                               r.value(5), r.value(6)};
+    return t;
 }

@@ -1,29 +1,30 @@
 #pragma once
 
+#include "NVTabellaStampa.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
-// The printed lists as HTML tables: the stock list, the supplier list and
-// the services list. Each takes the texts of its grid's rows as the grid
-// shows them (one list of cell texts per row, by grid column), in the grid's
-// order; every text is HTML-escaped.
+// The printed lists: the stock list, the supplier list and the services
+// list, as tables to print (NVTabellaStampa). Each takes the texts of its
+// grid's rows as the grid shows them (by grid column), in the grid's order.
 class NVDocumentoListe
 {
 public:
-    // The warehouse grid's rows. With purchase prices, `totali` holds the
-    // totals bar's purchase prices, VAT and prices with VAT, printed as they
-    // stand.
-    static QString magazzino(const QList<QStringList>& righe, bool acquisto, const QStringList& totali);
-    static QString fornitori(const QList<QStringList>& righe);
-    // `data` "dd-MM-yyyy" and `ora` "hh:mm:ss" go into the title row.
-    static QString servizi(const QList<QStringList>& righe, const QString& data, const QString& ora);
+    // The text of a cell of the warehouse grid: row, column.
+    using Cella = std::function<QString(int, int)>;
+
+    // The warehouse grid's `righe` rows, read cell by cell (only the columns
+    // printed): a year's stock is a long list. With purchase prices,
+    // `totali` holds the totals bar's purchase prices, VAT and prices with
+    // VAT, printed as they stand.
+    static NVTabellaStampa magazzino(int righe, const Cella& cella, bool acquisto, const QStringList& totali);
+    static NVTabellaStampa fornitori(const QList<QStringList>& righe);
+    // `data` "dd-MM-yyyy" and `ora` "hh:mm:ss" go into the title.
+    static NVTabellaStampa servizi(const QList<QStringList>& righe, const QString& data, const QString& ora);
 
 private:
-    static QString intestazioni(const QStringList& titoli);
-    static QString apriRiga(int riga);
-    static QString cella(const QString& html);
-    static QString cellaDestra(const QString& html);
-    static QString rigaTotale(const QString& etichetta, const QString& valore);
-    static QString rigaFornitore(const QStringList& r);
+    static QStringList rigaFornitore(const QStringList& r);
 };

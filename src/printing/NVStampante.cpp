@@ -9,6 +9,7 @@
 #include "NVFileDocumento.h"
 #include "NVGeometriaFoglio.h"
 #include "NVModale.h"
+#include "NVPagineContate.h"
 #include "NVTempo.h"
 #include "NVsql.h"
 
@@ -414,30 +415,20 @@ bool NVStampante::stampaFoglio()
 {
     if (!formatoValido() || !etichetteIntere())
         return false;
-    fileLibero();
     const NVGeometriaFoglio g = geometria();
-    const int pagine = g.pagine(numeroEtichette(g));
-    QPainter painter;
-    if (!painter.begin(getPrinter())) {
-        NVModale::mostra(msgAvviso, tr("Impossibile avviare la stampa!\nControlla la stampante scelta."));
-        return false;
-    }
-    for (int pagina = 1; pagina <= pagine; ++pagina) {
-        if (pagina > 1)
-            getPrinter()->newPage();
-        disegnaPagina(painter, g, pagina);
-    }
-    return painter.end();
+    NVPagineContate pagine(g.pagine(numeroEtichette(g)),
+                           [this, &g](QPainter& painter, int pagina) { disegnaPagina(painter, g, pagina); });
+    return stampaPagine(pagine);
 }
 
+// The labels of a page follow one another from the first: the whole first
+// page's, then a full page each.
 void NVStampante::disegnaPagina(QPainter& painter, const NVGeometriaFoglio& g, int pagina)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QColor(0, 0, 0));
     const int n = numeroEtichette(g);
-    for (int k = 0; k < n; ++k) {
-        if (g.pagina(k) != pagina)
-            continue;
+    for (int k = pagina == 1 ? 0 : g.primaPagina() + (pagina - 2) * g.celle(); k < n && g.pagina(k) == pagina; ++k) {
         const QRect cella = g.cella(k);
         painter.save();
         painter.setClipRect(cella);

@@ -5,6 +5,7 @@
 #include "NVDocumentoFattura.h"
 #include "NVEtichettaArticolo.h"
 #include "NVLayoutStampa.h"
+#include "NVTabellaStampa.h"
 #include "NVTestiEtichetta.h"
 
 #include <QList>
@@ -18,6 +19,7 @@
 class NVDialogAnteprima;
 class NVDialogStampe;
 class NVGeometriaFoglio;
+class NVPagine;
 class NVPrezziAcquisto;
 class NVTabellaMagazzino;
 class NVsql;
@@ -32,17 +34,24 @@ class QTableWidget;
 // The program's one print service. It runs the sheet jobs, which place one
 // label per cell on sheets of labels (article labels with their Code 128
 // symbol, and address headers for the own company, customers and
-// suppliers), through the print preview or the print dialog; and it lends
-// its printer and print dialog to the documents printed as HTML pages.
+// suppliers), through the print preview or the print dialog; and the
+// documents, through the print dialog: those written as HTML (invoices,
+// D.D.T.s, the statistics), the lists drawn row by row (NVPagineTabella) and
+// the charts.
 //
 // A sheet job reads everything it prints once, when it starts; the layout
 // is read again at every drawing, so a layout saved from the preview takes
 // effect at once.
 //
+// Every job goes onto the printer a page at a time (NVPagine) under one busy
+// window (NVAttesaStampa): a long one shows its progress and stops at
+// "Annulla", the window living meanwhile.
+//
 // Without a printer (or when the user prints to a file) every job writes a
 // PDF file of its own in the documents folder, named for what it holds and
-// never over an existing file (NVFileDocumento); the user is told where it
-// went once it is written.
+// never over an existing file (NVFileDocumento): under a temporary name
+// while it is written, removed when the job is stopped or fails, and named
+// once whole; the user is told where it went.
 class NVStampante : public QWidget
 {
     Q_OBJECT
@@ -75,8 +84,9 @@ public:
     // A document as one HTML text, through the print dialog onto the
     // printer; `nome` says what it is (the name of its PDF file, without
     // extension); `conferma`, when given, tells the user that printing
-    // started. False when the user cancelled; a printer that cannot start
-    // or fails is reported here, and gives false too.
+    // started. False when the user cancelled, in the print dialog or while it
+    // printed; a printer that cannot start or fails is reported here, and
+    // gives false too.
     bool stampaDocumento(const QString& html, const QString& nome, const QString& conferma = QString());
     // A drawing of the given size, whole and scaled to fit the page, in the
     // same way (a chart of the statistics). It is drawn on the page itself,
@@ -151,15 +161,22 @@ private:
     // "Nulla da stampare!" in "Avviso" for a table without rows.
     bool nullaInTabella(int righe);
 
-    // The steps of every document job around `stampa`, which puts the pages
-    // on the printer and gives false when it could not.
-    bool eseguiDocumento(const QString& nome, const QString& conferma, const std::function<bool(QPrinter*)>& stampa);
+    // A printed list, in the same way.
+    bool stampaTabella(const NVTabellaStampa& tabella, const QString& nome, const QString& conferma);
+    // The steps of every document job around its pages, which `impagina`
+    // lays out for the printer once the print dialog has set it.
+    using Impaginazione = std::function<std::unique_ptr<NVPagine>(QPrinter*)>;
+    bool eseguiDocumento(const QString& nome, const QString& conferma, const Impaginazione& impagina);
+    // Every job's pages onto the printer, under the busy window; false, after
+    // telling the user, when stopped or failed.
+    bool stampaPagine(NVPagine& pagine);
+    bool daiNome(const QString& scritto);
+    bool stampaFallita();
+    void rifaiStampante();
 
     // PDF output: a fresh file named `nome` in the documents folder, also
     // proposed by the print dialog; printers get `nome` as the job's name.
     void proponiFile(const QString& nome);
-    // Just before writing: the file proposed is still free, else another.
-    void fileLibero();
     // After a job written to a file: where it went.
     void avvisaFile();
 

@@ -1,16 +1,22 @@
-// The documents printed as pages of their own: invoice, D.D.T., the lists and the statistics.
+// The documents printed as pages of their own: invoice, D.D.T., the lists and the statistics;
+// and the pages of every job put on the printer.
 #include "NVStampante.h"
 
+#include "NVAttesaStampa.h"
 #include "NVDocumentoListe.h"
 #include "NVEscape.h"
 #include "NVFileDocumento.h"
 #include "NVModale.h"
+#include "NVPagineContate.h"
+#include "NVPagineHtml.h"
+#include "NVPagineTabella.h"
 #include "NVPrezziAcquisto.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
 #include "NVsql.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
@@ -18,7 +24,6 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTableWidget>
-#include <QTextDocument>
 #include <algorithm>
 
 namespace {
@@ -40,49 +45,114 @@ QList<QStringList> righeTabella(const QTableWidget* tabella, int colonne)
 
 } // namespace
 
-// --- printing an HTML page ------------------------------------------------------------
+// --- printing a document --------------------------------------------------------------
 
 bool NVStampante::stampaDocumento(const QString& html, const QString& nome, const QString& conferma)
 {
-    return eseguiDocumento(nome, conferma, [&html](QPrinter* stampante) {
-        QTextDocument documento;
-        documento.setHtml(html);
-        documento.print(stampante);
-        return true;
+    return eseguiDocumento(nome, conferma, [&html](QPrinter* stampante) -> std::unique_ptr<NVPagine> {
+        return std::make_unique<NVPagineHtml>(html, stampante);
     });
 }
 
 bool NVStampante::stampaDisegno(const QSize& dimensione, const std::function<void(QPainter&)>& disegna,
                                 const QString& nome, const QString& conferma)
 {
-    return eseguiDocumento(nome, conferma, [&dimensione, &disegna](QPrinter* stampante) {
-        QPainter pittore;
-        if (!pittore.begin(stampante))
-            return false;
+    const auto pagina = [&dimensione, &disegna](QPainter& pittore, int) {
         const QRect pagina = pittore.viewport();
         const double scala = std::min(pagina.width() / double(std::max(1, dimensione.width())),
                                       pagina.height() / double(std::max(1, dimensione.height())));
         pittore.scale(scala, scala);
         disegna(pittore);
-        return pittore.end();
+    };
+    return eseguiDocumento(nome, conferma, [&pagina](QPrinter*) -> std::unique_ptr<NVPagine> {
+        return std::make_unique<NVPagineContate>(1, pagina);
     });
 }
 
-bool NVStampante::eseguiDocumento(const QString& nome, const QString& conferma,
-                                  const std::function<bool(QPrinter*)>& stampa)
+bool NVStampante::stampaTabella(const NVTabellaStampa& tabella, const QString& nome, const QString& conferma)
+{
+    return eseguiDocumento(nome, conferma, [&tabella](QPrinter* stampante) -> std::unique_ptr<NVPagine> {
+        return std::make_unique<NVPagineTabella>(tabella, stampante);
+    });
+}
+
+bool NVStampante::eseguiDocumento(const QString& nome, const QString& conferma, const Impaginazione& impagina)
 {
     proponiFile(nome);
     if (NVModale::esegui(getPrintDialog()) != QDialog::Accepted)
         return false;
     if (!conferma.isEmpty())
         NVModale::mostra(msgInfo, conferma);
-    fileLibero();
-    if (!stampa(getPrinter()) || getPrinter()->printerState() == QPrinter::Error) {
-        NVModale::mostra(msgAvviso, tr("Stampa non riuscita!\nControlla la stampante scelta."));
+    const std::unique_ptr<NVPagine> pagine = impagina(getPrinter());
+    if (!stampaPagine(*pagine))
         return false;
-    }
     avvisaFile();
     return true;
+}
+
+// --- every job's pages --------------------------------------------------------------------
+
+bool NVStampante::stampaPagine(NVPagine& pagine)
+{
+    QPrinter* stampante = getPrinter();
+    const QString finale = stampante->outputFileName();
+    const bool pdf = stampante->outputFormat() == QPrinter::PdfFormat;
+    const QString parziale = pdf ? NVFileDocumento::creaParziale(finale) : QString();
+    if (pdf && parziale.isEmpty())
+        return stampaFallita();
+    if (pdf)
+        stampante->setOutputFileName(parziale);
+    const NVAttesaStampa::Esito esito = NVAttesaStampa(this, stampante->docName()).stampa(stampante, pagine);
+    stampante->setOutputFileName(finale);
+    const bool riuscita = esito == NVAttesaStampa::Esito::stampato && stampante->printerState() != QPrinter::Error &&
+                          (!pdf || daiNome(parziale));
+    // A file that did not take its name is gone before the user hears.
+    if (pdf && !riuscita)
+        QFile::remove(parziale);
+    if (esito == NVAttesaStampa::Esito::annullato) {
+        NVModale::mostra(msgInfo, pdf ? tr("Stampa annullata!\nNessun documento è stato salvato.")
+                                      : tr("Stampa annullata!\nLe pagine già pronte vanno comunque alla "
+                                           "stampante:\nl'ultima porta la scritta \"Stampa annullata: "
+                                           "documento incompleto\"."));
+        return false;
+    }
+    return riuscita || stampaFallita();
+}
+
+// The PDF written whole takes its name: a fresh one, unless the user chose
+// a file in the print dialog.
+bool NVStampante::daiNome(const QString& scritto)
+{
+    QPrinter* stampante = getPrinter();
+    if (stampante->outputFileName() != fileProposto)
+        return NVFileDocumento::daiNome(scritto, stampante->outputFileName());
+    const QString preso =
+        NVFileDocumento::daiNomeLibero(scritto, QFileInfo(fileProposto).absolutePath(), stampante->docName());
+    if (preso.isEmpty())
+        return false;
+    stampante->setOutputFileName(preso);
+    return true;
+}
+
+bool NVStampante::stampaFallita()
+{
+    NVModale::mostra(msgAvviso, tr("Stampa non riuscita!\nControlla la stampante scelta."));
+    rifaiStampante();
+    return false;
+}
+
+// Qt's PDF writer that once failed to write (a full disk) writes nothing in
+// its later jobs: the printer is made anew, on the same paper.
+void NVStampante::rifaiStampante()
+{
+    if (getPrinter()->outputFormat() != QPrinter::PdfFormat)
+        return;
+    const QPageLayout pagina = printer->pageLayout();
+    delete printDialog;
+    printDialog = nullptr;
+    printer.reset();
+    getPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    getPrinter()->setPageLayout(pagina);
 }
 
 // --- PDF files ------------------------------------------------------------------------
@@ -102,15 +172,6 @@ void NVStampante::proponiFile(const QString& nome)
     // and write over, that job's file.
     delete printDialog;
     printDialog = nullptr;
-}
-
-// A name the user chose in a dialog stays, whatever is there: the dialog
-// asked before replacing a file.
-void NVStampante::fileLibero()
-{
-    if (getPrinter()->outputFormat() == QPrinter::PdfFormat && !fileProposto.isEmpty() &&
-        getPrinter()->outputFileName() == fileProposto && QFileInfo::exists(fileProposto))
-        proponiFile(getPrinter()->docName());
 }
 
 void NVStampante::avvisaFile()
@@ -272,26 +333,21 @@ void NVStampante::stampaMagazzino(NVTabellaMagazzino* tabella, const NVPrezziAcq
     const int n = tabella ? tabella->rowCount() : 0;
     if (nullaInTabella(n))
         return;
-    QList<QStringList> righe;
-    for (int r = 0; r < n; ++r) {
-        QStringList celle;
-        for (int c = 0; c <= 13; ++c)
-            celle << tabella->testo(r, c);
-        righe << celle;
-    }
     const bool conAcquisto = acquisto && acquisto->prezziAcquistoVisibili();
-    stampaDocumento(
-        NVDocumentoListe::magazzino(righe, conAcquisto, conAcquisto ? acquisto->totaliAcquisto() : QStringList()),
-        NVFileDocumento::conMomento(QStringLiteral("Magazzino"), NVTempo::adesso()), tr("Stampa magazzino in corso!"));
+    const NVTabellaStampa lista = NVDocumentoListe::magazzino(
+        n, [tabella](int riga, int colonna) { return tabella->testo(riga, colonna); }, conAcquisto,
+        conAcquisto ? acquisto->totaliAcquisto() : QStringList());
+    stampaTabella(lista, NVFileDocumento::conMomento(QStringLiteral("Magazzino"), NVTempo::adesso()),
+                  tr("Stampa magazzino in corso!"));
 }
 
 void NVStampante::stampaFornitori(QTableWidget* tabella)
 {
     if (nullaInTabella(tabella ? tabella->rowCount() : 0))
         return;
-    stampaDocumento(NVDocumentoListe::fornitori(righeTabella(tabella, 15)),
-                    NVFileDocumento::conMomento(QStringLiteral("Fornitori"), NVTempo::adesso()),
-                    tr("Stampa lista fornitori in corso!"));
+    stampaTabella(NVDocumentoListe::fornitori(righeTabella(tabella, 15)),
+                  NVFileDocumento::conMomento(QStringLiteral("Fornitori"), NVTempo::adesso()),
+                  tr("Stampa lista fornitori in corso!"));
 }
 
 void NVStampante::stampaServizi(QTableWidget* tabella)
@@ -299,10 +355,10 @@ void NVStampante::stampaServizi(QTableWidget* tabella)
     if (nullaInTabella(tabella ? tabella->rowCount() : 0))
         return;
     const QString momento = NVsql::timestamp();
-    stampaDocumento(NVDocumentoListe::servizi(righeTabella(tabella, 7), NVsql::dataDaTimestamp(momento, false),
-                                              NVsql::oraDaTimestamp(momento)),
-                    NVFileDocumento::conMomento(QStringLiteral("Servizi"), NVTempo::adesso()),
-                    tr("Stampa lista Servizi in corso!"));
+    stampaTabella(NVDocumentoListe::servizi(righeTabella(tabella, 7), NVsql::dataDaTimestamp(momento, false),
+                                            NVsql::oraDaTimestamp(momento)),
+                  NVFileDocumento::conMomento(QStringLiteral("Servizi"), NVTempo::adesso()),
+                  tr("Stampa lista Servizi in corso!"));
 }
 
 void NVStampante::stampaClienti()

@@ -546,46 +546,44 @@ void TstNVDocumenti::supplierList_data()
             r[c] = v;
         return r;
     };
-    QTest::newRow("all parts") << riga({{3, "Italia"},
-                                        {4, "011"},
-                                        {5, "012"},
-                                        {6, "333"},
-                                        {7, "0123"},
-                                        {8, "a@b.it"},
-                                        {9, "b.it"},
-                                        {10, "Banca X"},
-                                        {11, "1"},
-                                        {12, "2"},
-                                        {13, "C"},
-                                        {14, "99"}})
-                               << QStringList{"Rossi",
-                                              "Via Po 1   10100 Torino (TO) [Italia]",
-                                              "Tel. 011<br>Fax 012<br>Cell 333",
-                                              "0123",
-                                              "Banca X<br>ABI: 1<br>CAB: 2<br>CIN: C<br>C C:  99",
-                                              "Email: a@b.it<br>Sito web: b.it"};
+    QTest::newRow("all parts")
+        << riga({{3, "Italia"},
+                 {4, "011"},
+                 {5, "012"},
+                 {6, "333"},
+                 {7, "0123"},
+                 {8, "a@b.it"},
+                 {9, "b.it"},
+                 {10, "Banca X"},
+                 {11, "1"},
+                 {12, "2"},
+                 {13, "C"},
+                 {14, "99"}})
+        << QStringList{"Rossi", "Via Po 1   10100 Torino (TO) [Italia]",     "Tel. 011\nFax 012\nCell 333",
+                       "0123",  "Banca X\nABI: 1\nCAB: 2\nCIN: C\nC C:  99", "Email: a@b.it\nSito web: b.it"};
     QTest::newRow("first parts missing") << riga({{6, "333"}, {11, "1"}, {9, "b.it"}})
-                                         << QStringList{"Rossi",        "Via Po 1   10100 Torino (TO)",
-                                                        "<br>Cell 333", "",
-                                                        "<br>ABI: 1",   "<br>Sito web: b.it"};
+                                         << QStringList{"Rossi",      "Via Po 1   10100 Torino (TO)",
+                                                        "\nCell 333", "",
+                                                        "\nABI: 1",   "\nSito web: b.it"};
     QTest::newRow("telephone only") << riga({{4, "011"}})
                                     << QStringList{"Rossi", "Via Po 1   10100 Torino (TO)", "Tel. 011", "", "", ""};
-    QTest::newRow("markup")
-        << riga({{1, "A&B <b>"}, {3, "<Italia>"}})
-        << QStringList{"A&amp;B &lt;b&gt;", "Via Po 1   10100 Torino (TO) [&lt;Italia&gt;]", "", "", "", ""};
+    QTest::newRow("markup") << riga({{1, "A&B <b>"}, {3, "<Italia>"}})
+                            << QStringList{"A&B <b>", "Via Po 1   10100 Torino (TO) [<Italia>]", "", "", "", ""};
 }
 
+// The supplier list's cells, each row as the grid's, its parts on lines of
+// their own; the texts stay as typed, for the list is drawn as plain text.
 void TstNVDocumenti::supplierList()
 {
     QFETCH(QStringList, riga);
     QFETCH(QStringList, celle);
-    const QString html = NVDocumentoListe::fornitori({riga, riga});
-    QString attesa;
-    for (const QString& c : celle)
-        attesa += "<td>" + c + "</td>";
-    QVERIFY2(html.contains("<tr bgcolor=#ffffff>" + attesa + "</tr><tr bgcolor=#dddddd>" + attesa + "</tr></table>"),
-             qPrintable(html));
-    QVERIFY(html.startsWith("<table width=100% align=left><tr bgcolor=#666666><td><font color=#ffffff>Nome:</font>"));
+    const NVTabellaStampa tabella = NVDocumentoListe::fornitori({riga, riga});
+    QCOMPARE(tabella.righe, (QList<QStringList>{celle, celle}));
+    QStringList titoli;
+    for (const NVTabellaStampa::Colonna& c : tabella.colonne)
+        titoli << c.titolo;
+    QCOMPARE(titoli,
+             (QStringList{"Nome:", "Indirizzo:", "Tel./Fax/Cell:", "PIva/C.F.:", "Dati bancari:", "Dati web:"}));
 }
 
 // The stock list carries purchase prices only while the warehouse view shows
