@@ -872,10 +872,10 @@ void TstNVEsito::salvataAltrove_data()
 }
 
 // A save loses its answer (done), then another workstation saves the same
-// record before the look-up: the row no longer carries the token, and what
-// it held before is gone. Never "nothing was written": the user is told it
-// was changed since, nothing is written, and an edit's form shows the
-// record as it is now.
+// record before the look-up: the row no longer carries the token, but the
+// write's record says it was done. A record no longer shown is told saved;
+// the one shown is told saved and then changed at another workstation,
+// nothing is written, and the form shows the record as it is now.
 void TstNVEsito::salvataAltrove()
 {
     QFETCH(int, caso);
@@ -953,7 +953,8 @@ void TstNVEsito::salvataAltrove()
         p.salva(c == ServizioAltrove ? ModuloServizio : c == ClienteAltrove ? ModuloCliente : ModuloScadenza);
     }
     const QStringList detti = modale.testi();
-    const QString cambiata = NVScrittura::messaggioCambiata(descritta);
+    const QString cambiata = c == NuovaScadenzaAltrove ? NVScrittura::messaggioSalvata(descritta)
+                                                       : NVScrittura::messaggioModificataDopo(descritta);
     QVERIFY2(detti.contains(cambiata), qPrintable(detti.join(" / ")));
     for (const QString& t : detti)
         QVERIFY2(!t.contains("nulla è stato scritto"), qPrintable(t));
