@@ -27,12 +27,18 @@ QString NVEsito::creazioneRegistro()
                           "PRIMARY KEY (gettone), KEY quando (quando)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
 }
 
-// Of a database in use: a new one gets it from the creation script.
+// Of a database holding tables whose writes are recorded: a new one gets
+// it from the creation script.
 QString NVEsito::istruzioneRegistroMancante()
 {
+    QStringList nomi;
+    for (const QString& t : tabelle())
+        nomi << sqlValore(t);
     return QStringLiteral("SELECT 1 FROM DUAL WHERE EXISTS (SELECT 1 FROM information_schema.TABLES WHERE "
-                          "TABLE_SCHEMA = DATABASE()) AND NOT EXISTS (SELECT 1 FROM information_schema.TABLES WHERE "
-                          "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ") +
+                          "TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN (") +
+           nomi.join(QLatin1Char(',')) +
+           QStringLiteral(")) AND NOT EXISTS (SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                          "DATABASE() AND TABLE_NAME = ") +
            sqlValore(tabellaRegistro()) + QLatin1Char(')');
 }
 

@@ -27,7 +27,8 @@ public:
     static QString tabellaRegistro();
     // Creates the table of the records, unless it is there by then.
     static QString creazioneRegistro();
-    // One row when a database in use lacks the table of the records.
+    // One row when a database holding any of tabelle() lacks the table of
+    // the records.
     static QString istruzioneRegistroMancante();
     // Removes the records older than `giorniRegistro` days.
     static QString puliziaRegistro();

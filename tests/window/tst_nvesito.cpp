@@ -652,12 +652,14 @@ void TstNVEsito::riavvio()
     QVERIFY(persa > 0);
     QTRY_COMPARE(db.valore(altro(ModuloScadenza).conteggio), QString("1"));
     QVERIFY(server->riavvia());
-    std::vector<std::unique_ptr<NVConnessione>> altre;
-    while (altre.empty() || altre.back()->idSessione() < persa) {
-        altre.push_back(db.altraPostazione());
-        QVERIFY(altre.size() <= persa);
+    // Session numbers are given in turn, whatever ended before: the last of
+    // these lives on with the lost session's number.
+    std::unique_ptr<NVConnessione> altra;
+    for (quint64 aperte = 0; !altra || altra->idSessione() < persa; ++aperte) {
+        altra = db.altraPostazione();
+        QVERIFY(aperte < persa);
     }
-    QCOMPARE(altre.back()->idSessione(), persa);
+    QCOMPARE(altra->idSessione(), persa);
     QCoreApplication::processEvents();
 
     modale.svuota();
@@ -747,7 +749,7 @@ void TstNVEsito::correzione_data()
         {"new deadline",
          CorrettaNuovaScadenza,
          "COMMIT",
-         "SET esito",
+         "INSERT INTO scadenze",
          "Nuova scadenza inserita",
          "SELECT descrizione, somma FROM scadenze",
          {"Affitto di aprile|50.00"}},
@@ -761,14 +763,14 @@ void TstNVEsito::correzione_data()
         {"new customer",
          CorrettoNuovoCliente,
          "COMMIT",
-         "SET esito",
+         "INSERT INTO clienti",
          "Nuovo cliente inserito",
          "SELECT nome FROM clienti WHERE clienteID>1",
          {"Bianchi Mario"}},
         {"new service",
          CorrettoNuovoServizio,
          "COMMIT",
-         "SET esito",
+         "INSERT INTO servizi",
          "Nuovo servizio inserito",
          "SELECT articolo, prezzo FROM servizi",
          {"R1|15.00"}},
@@ -803,7 +805,8 @@ void TstNVEsito::correzione_data()
          {"Reso difettoso|1,3"}},
     };
     // A one-shot edit left unknown is looked up at the next save; a
-    // statement of a transaction never committed is known not written.
+    // statement of a transaction never committed (a new row's INSERT, whose
+    // mark and record go with its COMMIT) is known not written.
     for (const Riga& r : righe) {
         const QString nonFatto = r.c == CorrettaScadenza ? NVEsito::messaggioIgnoto() : NVsql::messaggioServerPerso();
         QTest::addRow("%s, written", r.nome) << int(r.c) << true << r.fatto << NVEsito::messaggioIgnoto()

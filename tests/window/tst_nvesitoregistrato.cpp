@@ -17,17 +17,20 @@
 #include "NVRiserva.h"
 #include "NVScadenza.h"
 #include "NVScrittura.h"
+#include "NVSospeseConservate.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
+#include <memory>
 
 // A save whose answer was lost is found out from the record the write made
 // in its own transaction: there, the save was done, whatever another
@@ -674,6 +677,12 @@ private slots:
     void cleanup() { NVTempo::imposta({}); }
     void correzione_data();
     void correzione();
+    void prenotazioneAllUscita_data();
+    void prenotazioneAllUscita();
+    void versioneDellaVendita_data();
+    void versioneDellaVendita();
+    void salvataggioASilenzio_data();
+    void salvataggioASilenzio();
 };
 
 void TstNVEsitoRegistrato::correzione_data()
@@ -777,6 +786,197 @@ void TstNVEsitoRegistrato::correzione()
     QCOMPARE(modale.testi(), e.testiDopo);
     QCOMPARE(db.righe(lettura(t)), e.salvato);
     QCOMPARE(db.valore(riservatiSenzaDocumento), QString("0"));
+}
+
+namespace {
+
+// What the user reads at exit of a reservation whose answer was lost.
+const QString uscita =
+    "Prima dell'uscita il programma ha controllato i salvataggi rimasti senza risposta del server.\n\n";
+const QString prenotazioneResa = "La prenotazione dell'articolo 0000000004, rimasta senza risposta, era avvenuta: il "
+                                 "documento è stato lasciato senza l'articolo, che è stato rimesso a disposizione.";
+const QString prenotazioneIgnota = "Non si sa ancora se la prenotazione dell'articolo 0000000004 è avvenuta: il "
+                                   "server non ha ancora risposto.\nSe è avvenuta, il programma rimette l'articolo a "
+                                   "disposizione al prossimo avvio.";
+
+const QByteArray pezzo4 = "SELECT fatturato, fatturaID FROM articoli WHERE articoloID=4";
+
+} // namespace
+
+void TstNVEsitoRegistrato::prenotazioneAllUscita_data()
+{
+    QTest::addColumn<bool>("chiusa");
+    QTest::addColumn<bool>("muto");
+    QTest::newRow("found made, &Esci") << false << false;
+    QTest::newRow("found made, window closed") << true << false;
+    QTest::newRow("server silent at exit") << false << true;
+}
+
+// A picker's reservation whose answer was lost (the piece reserved) is its
+// invoice form's, never a saved record: at exit, with the form left unsaved,
+// it is given back and told so, or, the server silent, told unknown and
+// given back by the next start; never "risulta salvata", never kept for it.
+void TstNVEsitoRegistrato::prenotazioneAllUscita()
+{
+    QFETCH(bool, chiusa);
+    QFETCH(bool, muto);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    QVERIFY(db.esegui("UPDATE articoli SET data_sr='2026-12-14' WHERE articoloID=4"));
+    NVRiserva::svuota();
+    FintoModale modale;
+    auto p = std::make_unique<NVPostazione>(modale);
+    p->finestra.addFattura();
+    proxy.perdiRisposta("SET fatturato='1'");
+    modale.svuota();
+    // The picker's list, read again in the action that found the server
+    // silent, is not read.
+    modale.attendiErrore();
+    NVTest::prendiPezzi<NVDialogFattura>(modale, p->fattura->pulsanteAggiungi, {"4"});
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().value(1), QString("Il server del database ha ricevuto la prenotazione dell'articolo "
+                                              "0000000004 ma non ha risposto: non si sa ancora se è stato "
+                                              "riservato.\nIl programma lo controlla alla prossima operazione su "
+                                              "questo documento: se risulta riservato viene aggiunto alle righe, "
+                                              "altrimenti torna tra gli articoli da aggiungere."));
+    QCOMPARE(p->fattura->tabellaRighe->rowCount(), 0);
+    QCOMPARE(db.righe(pezzo4), QStringList{"1|0"});
+    QCoreApplication::processEvents();
+
+    if (muto)
+        proxy.silenzia();
+    modale.svuota();
+    modale.rispondi(QMessageBox::Yes);
+    if (chiusa)
+        p->finestra.close();
+    else
+        p->finestra.Esci();
+    QCOMPARE(modale.testi(), QStringList({"Vuoi veramente uscire dal programma?",
+                                          uscita + (muto ? prenotazioneIgnota : prenotazioneResa)}));
+    QCOMPARE(db.righe(pezzo4), QStringList{muto ? "1|0" : "0|0"});
+    QVERIFY(!QFile::exists(QString::fromLatin1(NVSospeseConservate::nomeFile)));
+    p.reset();
+
+    // The next start tells nothing of it, and no piece stays reserved for no
+    // document: once the session that held the invoices' section is gone, its
+    // repairs give the piece back.
+    proxy.riprendi();
+    QTRY_COMPARE_WITH_TIMEOUT(db.valore("SELECT IS_FREE_LOCK('" + db.nome().toLatin1() + ".fatture')"), QString("1"),
+                              60000);
+    modale.svuota();
+    p = std::make_unique<NVPostazione>(modale);
+    QCOMPARE(modale.testi(), QStringList());
+    QCOMPARE(db.righe(pezzo4), QStringList{"0|0"});
+}
+
+void TstNVEsitoRegistrato::versioneDellaVendita_data()
+{
+    QTest::addColumn<bool>("venduto");
+    QTest::newRow("sold") << true;
+    QTest::newRow("not sold") << false;
+}
+
+// The piece is edited at another workstation while the sale's dialog is
+// open, then the sale's answer is lost, the piece sold or not (another
+// workstation holds its row until the sale gives up). The next sale of the
+// piece reads the earlier one's outcome from its record: sold once, never
+// "changed since the sale".
+void TstNVEsitoRegistrato::versioneDellaVendita()
+{
+    QFETCH(bool, venduto);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    NVRiserva::svuota();
+    FintoModale modale;
+    NVPostazione p(modale);
+    auto altra = db.altraPostazione();
+    const auto codice = [](QDialog* d) {
+        qobject_cast<NVDialogBCode*>(d)->setCodice("1");
+        return int(QDialog::Accepted);
+    };
+    modale.rispondi(codice);
+    modale.rispondi([&](QDialog*) {
+        db.esegui("UPDATE articoli SET descrizione='Borsa rossa', esito='altra' WHERE articoloID=1");
+        if (!venduto) {
+            altra->invia("START TRANSACTION");
+            altra->invia("SELECT * FROM articoli WHERE articoloID=1 FOR UPDATE");
+            altra->scartaRisultato();
+        }
+        return int(QDialog::Accepted);
+    });
+    proxy.perdiRisposta("UPDATE articoli SET clienteID");
+    modale.attendiErrore();
+    p.finestra.cassaRapida();
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), NVEsito::messaggioVenditaIgnota());
+    if (!venduto)
+        QVERIFY(altra->invia("ROLLBACK"));
+    QCoreApplication::processEvents();
+
+    modale.svuota();
+    modale.rispondi(codice);
+    if (!venduto)
+        modale.rispondi(QDialog::Accepted);
+    p.finestra.cassaRapida();
+    QCOMPARE(modale.testi().last(),
+             venduto ? QString("L'articolo è stato scaricato dalla vendita precedente di questa postazione, rimasta "
+                               "senza risposta.\nNon viene scaricato di nuovo.")
+                     : QString("Articolo scaricato!"));
+    QCOMPARE(db.righe("SELECT stato, descrizione FROM articoli WHERE articoloID=1"), QStringList{"1|Borsa rossa"});
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM esiti WHERE chiave='1'"), QString("1"));
+}
+
+void TstNVEsitoRegistrato::salvataggioASilenzio_data()
+{
+    QTest::addColumn<bool>("fattura");
+    QTest::newRow("new deadline") << false;
+    QTest::newRow("new invoice") << true;
+}
+
+// A save whose answer was lost as the link fell silent, saved again while
+// the server is still silent: nothing is sent, and the user is told so and
+// that the earlier outcome is still unknown (never only that the connection
+// failed). With the link back, the earlier save is found done and not
+// repeated.
+void TstNVEsitoRegistrato::salvataggioASilenzio()
+{
+    QFETCH(bool, fattura);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    NVRiserva::svuota();
+    FintoModale modale;
+    Postazione p(modale, db, proxy);
+    const Tipo t = fattura ? FatturaRighe : Scadenza;
+    p.compila(t);
+    proxy.perdiRisposta("COMMIT", true);
+    modale.attendiErrore();
+    for (int r : risposteSalvataggio(t))
+        modale.rispondi(r);
+    p.premi(t);
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
+    QCoreApplication::processEvents();
+
+    modale.svuota();
+    p.premi(t);
+    QCOMPARE(modale.testi(), QStringList{NVEsito::messaggioNonInviato()});
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QCoreApplication::processEvents();
+
+    proxy.riprendi();
+    modale.svuota();
+    for (int r : risposteSalvataggio(t))
+        modale.rispondi(r);
+    p.premi(t);
+    const QString nota = "\n" + NVEsito::notaGiaFatta();
+    QCOMPARE(modale.testi(), fattura ? QStringList({confermaFattura, "Nuova fattura inserita" + nota})
+                                     : QStringList{"Nuova scadenza inserita" + nota});
+    QCOMPARE(db.valore(fattura ? "SELECT COUNT(*) FROM fatture WHERE numero=6"
+                               : "SELECT COUNT(*) FROM scadenze WHERE descrizione='Bolletta luce'"),
+             QString("1"));
 }
 
 QTEST_MAIN(TstNVEsitoRegistrato)
