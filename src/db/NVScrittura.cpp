@@ -102,8 +102,14 @@ NVScrittura::Verdetto NVScrittura::scrivi(const NVImpostazioni& imp, const Descr
         return prima;
     if (!ripresa)
         return invia(imp, descrizione, scrittore, contenuto);
-    const Verdetto v =
-        contenuto.isEmpty() ? Verdetto::giaScritta : sopraRipresa(imp, descrizione, scrittore, contenuto);
+    if (contenuto.isEmpty()) {
+        // The same write again: not sent when it has just been found done; a
+        // write found done earlier (a sale told then) is no reason not to
+        // send this one.
+        ripresa = false;
+        return prima == Verdetto::giaScritta ? prima : invia(imp, descrizione, scrittore, contenuto);
+    }
+    const Verdetto v = sopraRipresa(imp, descrizione, scrittore, contenuto);
     // Told done as it was sent: from now on the record is that row.
     if (v == Verdetto::giaScritta)
         ripresa = false;

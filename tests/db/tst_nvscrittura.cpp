@@ -172,6 +172,7 @@ private slots:
     void dopoScrittura();
     void correzioneRifiutata();
     void scaduta();
+    void stessaScritturaDopo();
 };
 
 // A new deadline whose answer is lost: its COMMIT (the server ran it) or a
@@ -578,8 +579,8 @@ void TstNVScrittura::correzioneRifiutata()
 
 // A write whose answer was lost, looked up once its record may have been
 // removed (older than records are kept), finds none: whether it was done
-// can no longer be known, and that is what the user reads, with where to
-// look. Nothing is sent.
+// can no longer be known (what the user reads of it is tried in
+// tst_nvsospese). Nothing is sent.
 void TstNVScrittura::scaduta()
 {
     Banco b;
@@ -595,11 +596,26 @@ void TstNVScrittura::scaduta()
     QCOMPARE(b.salva(bolletta), Verdetto::scaduta);
     QCOMPARE(b.invii, 1);
     QVERIFY(!b.scrittura.isSospesa());
-    QCOMPARE(b.scrittura.messaggio(Verdetto::scaduta, descrizione(bolletta)),
-             QString("La scadenza «Bolletta luce» del 15/12/2026: non si può più sapere se è stata salvata, il "
-                     "salvataggio rimasto senza risposta è troppo vecchio.\nPer saperlo apri l'elenco delle scadenze "
-                     "(Visualizza → Scadenze) e guarda se c'è, con i dati che avevi scritto."));
     QCOMPARE(b.db.valore("SELECT COUNT(*) FROM scadenze"), QString("0"));
+}
+
+// A write sent again as it was (a sale, a reservation: no content to
+// compare) is not sent when its earlier attempt has just been found done;
+// found done at an earlier action and told then, it is no reason not to
+// send the next one of the same record (the piece returned and sold again).
+void TstNVScrittura::stessaScritturaDopo()
+{
+    Banco b;
+    QVERIFY(b.prepara());
+    b.scrittura.nuovoRecord("1", "caricata");
+    b.proxy.perdiRisposta("UPDATE scadenze");
+    QCOMPARE(b.modifica("Affitto di marzo"), Verdetto::ignota);
+    prossimaAzione();
+    QCOMPARE(b.scrittura.precedente(b.imp), Verdetto::giaScritta);
+    QCOMPARE(b.modifica("Affitto di maggio"), Verdetto::scritta);
+    QCOMPARE(b.invii, 2);
+    QCOMPARE(b.db.righe("SELECT descrizione FROM scadenze"), QStringList{"Affitto di maggio"});
+    QCOMPARE(b.registrati(), QString("2"));
 }
 
 QTEST_GUILESS_MAIN(TstNVScrittura)
