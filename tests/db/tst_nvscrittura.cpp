@@ -142,8 +142,10 @@ struct Banco {
 };
 
 // The bound of the waits of a write the test holds behind a row lock, in
-// seconds: far beyond what the test waits for, however loaded the machine.
+// seconds: far beyond what the test waits for, however loaded the machine;
+// and how long the test waits for the server to say that the write waits.
 constexpr unsigned int attesaLunga = 3600;
+constexpr int millisecondiEvento = 300000;
 
 // The user's next action: the one that lost an answer has ended.
 void prossimaAzione()
@@ -328,7 +330,7 @@ void TstNVScrittura::scritturaBloccata()
         const QByteArray attesa = "SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id=" +
                                   QByteArray::number(mittente.idSessione()) + " AND trx_state='LOCK WAIT'";
         const bool inAttesa =
-            QTest::qWaitFor([&] { return b.db.valore(attesa) == QLatin1String("1"); }, attesaLunga * 1000 / 2);
+            QTest::qWaitFor([&] { return b.db.valore(attesa) == QLatin1String("1"); }, millisecondiEvento);
         return inAttesa ? Invio::ignota(mittente.marcatore(), "1") : Invio::rifiutata();
     });
     QCOMPARE(v, Verdetto::ignota);
