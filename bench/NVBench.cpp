@@ -26,7 +26,7 @@ MYSQL* apri(const NVImpostazioni& imp)
     MYSQL* m = mysql_init(nullptr);
     mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     if (!mysql_real_connect(m, imp.serverAddr.constData(), imp.userLog.constData(), imp.userPwd.constData(),
-                            imp.dbName.constData(), imp.serverPort.toUInt(), nullptr, 0)) {
+                            imp.dbName.constData(), imp.serverPort.toUInt(), nullptr, CLIENT_MULTI_STATEMENTS)) {
         std::fprintf(stderr, "%s\n", mysql_error(m));
         std::exit(1);
     }
@@ -39,10 +39,17 @@ bool esegui(MYSQL* m, const QByteArray& istruzione)
         std::fprintf(stderr, "%s\n", mysql_error(m));
         return false;
     }
-    if (MYSQL_RES* r = mysql_store_result(m)) {
-        while (mysql_fetch_row(r)) {
+    int seguente = 0;
+    do {
+        if (MYSQL_RES* r = mysql_store_result(m)) {
+            while (mysql_fetch_row(r)) {
+            }
+            mysql_free_result(r);
         }
-        mysql_free_result(r);
+    } while ((seguente = mysql_next_result(m)) == 0);
+    if (seguente > 0) {
+        std::fprintf(stderr, "%s\n", mysql_error(m));
+        return false;
     }
     return true;
 }

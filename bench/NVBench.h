@@ -17,11 +17,12 @@ class QProcess;
 // and the timing.
 namespace NVBench {
 
-// A client library connection to the database of config.cfg, in utf8mb4;
-// the run ends when the server refuses it.
+// A client library connection to the database of config.cfg, in utf8mb4,
+// taking statements sent together as the program's do; the run ends when
+// the server refuses it.
 MYSQL* apri(const NVImpostazioni& imp);
-// Sends one statement through the client library and reads its rows, if
-// any; false after printing the server's error.
+// Sends one statement (or several joined by ";") through the client library
+// and reads their rows, if any; false after printing the server's error.
 bool esegui(MYSQL* m, const QByteArray& istruzione);
 // The same through the program's own connection.
 bool esegui(NVConnessione& conn, const QByteArray& istruzione);

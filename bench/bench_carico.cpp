@@ -6,13 +6,11 @@
 //
 // Run with "verifica" on the database of "bench_avvio prepara" (a million
 // pieces), it times instead the look-up of a load whose COMMIT answer was
-// lost (NVScrittura, by the key of the piece that carries the load's
-// token), against its statements sent by the client library on a new
-// connection each time, as the look-up opens one. The case timed is the
-// slowest: no piece carries the token and the session that sent it still
-// holds its marker, so the answer stays "not known yet". The look-up of
-// the token with no key, as goods loading once made it, is timed once
-// beside it on a new connection.
+// lost (NVScrittura, by the record of the load's token), against its
+// statements sent by the client library on a new connection each time, as
+// the look-up opens one. The case timed is the slowest: there is no record
+// and the session that sent it still holds its marker, so the answer stays
+// "not known yet".
 #include "NVBench.h"
 #include "NVConnessione.h"
 #include "NVEscape.h"
@@ -106,8 +104,7 @@ int verifica(const NVImpostazioni& imp)
     const QString marcatore = QString::fromLatin1(mittente.marcatore());
     const QString gettone = NVEsito(QStringLiteral("articoli"), QStringLiteral("articoloID")).gettone();
     const QByteArray sessione = ("SELECT IS_USED_LOCK(" + sqlValore(marcatore) + ") IS NOT NULL").toUtf8();
-    const QByteArray condizione = ("SELECT articoloID FROM articoli WHERE esito=" + sqlValore(gettone)).toUtf8();
-    const QByteArray riga = condizione + " AND articoloID=" + sqlValore(chiave).toUtf8() + " LIMIT 1";
+    const QByteArray riga = NVEsito::letturaRegistro(gettone).toUtf8();
     bool sbagliata = false;
     const auto programma = [&] {
         NVScrittura carico(QStringLiteral("articoli"), QStringLiteral("articoloID"));
@@ -123,14 +120,8 @@ int verifica(const NVImpostazioni& imp)
     const NVBench::Confronto c = NVBench::confronta(programma, [&] { return verificaGrezza(imp, sessione, riga); });
     if (sbagliata)
         return 1;
-    NVBench::stampa(qPrintable(QStringLiteral("lost load's look-up by key, %1 pieces").arg(pezzi)), c);
-    QElapsedTimer t;
-    t.start();
-    MYSQL* m = NVBench::apri(imp);
-    const bool letta = NVBench::esegui(m, sessione) && NVBench::esegui(m, condizione + " LIMIT 1");
-    mysql_close(m);
-    std::printf("the same look-up with no key (the whole table read), client library: %.1f ms\n", NVBench::ms(t));
-    return letta ? 0 : 1;
+    NVBench::stampa(qPrintable(QStringLiteral("lost load's look-up by its record, %1 pieces").arg(pezzi)), c);
+    return 0;
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "NVBench.h"
 #include "NVConnessione.h"
 #include "NVEscape.h"
+#include "NVEsito.h"
 #include "NVFinestra.h"
 #include "NVPezzi.h"
 #include "NVProxy.h"
@@ -72,6 +73,17 @@ struct Misure {
     NVBench::Confronto vendita;
 };
 
+// The sale's write as the program sends it: its UPDATE and the record of
+// its token, in one transaction and one round trip.
+QByteArray venditaRegistrata(const QString& chiave)
+{
+    const NVEsito esito(QStringLiteral("articoli"), QStringLiteral("articoloID"));
+    return (QStringLiteral("START TRANSACTION;") +
+            NVPezzi::vendita(chiave, "0", "89.90", "89.90", "0.00", NVSqlRecord::timbro(), esito.assegnazione()) +
+            QLatin1Char(';') + esito.registrazioneSeScritta(chiave) + QStringLiteral(";COMMIT"))
+        .toUtf8();
+}
+
 // The sale's statements on connections already open: the till's, the
 // shared one and the table-lock one.
 void venditaClient(MYSQL* cassa, MYSQL* singola, MYSQL* tabelle, const QByteArray& db, const QString& chiave)
@@ -84,7 +96,7 @@ void venditaClient(MYSQL* cassa, MYSQL* singola, MYSQL* tabelle, const QByteArra
     NVBench::esegui(singola, "SELECT nome FROM fornitori WHERE fornitoreID='1'");
     NVBench::esegui(singola, "SELECT clienteID,nome FROM clienti ORDER BY nome");
     NVBench::esegui(singola, "SELECT IS_FREE_LOCK('" + db + ".bolle')");
-    NVBench::esegui(tabelle, NVPezzi::vendita(chiave, "0", "89.90", "89.90", "0.00", NVSqlRecord::timbro()).toUtf8());
+    NVBench::esegui(tabelle, venditaRegistrata(chiave));
     NVBench::esegui(cassa, "SELECT RELEASE_ALL_LOCKS()");
 }
 
@@ -272,8 +284,10 @@ void eseguiRiconnettendo(MYSQL*& m, const NVImpostazioni& link, const QByteArray
             return;
         }
     }
-    if (MYSQL_RES* r = mysql_store_result(m))
-        mysql_free_result(r);
+    do {
+        if (MYSQL_RES* r = mysql_store_result(m))
+            mysql_free_result(r);
+    } while (mysql_next_result(m) == 0);
 }
 
 struct Ritorno {
@@ -316,9 +330,7 @@ Ritorno misuraRitorno(const NVImpostazioni& imp, const NVImpostazioni& link, con
                                     .toUtf8(),
                                 perse);
             eseguiRiconnettendo(singola, link, "SELECT IS_FREE_LOCK('" + db + ".bolle')", perse);
-            eseguiRiconnettendo(
-                tabelle, link,
-                NVPezzi::vendita(chiavi.at(3), "0", "89.90", "89.90", "0.00", NVSqlRecord::timbro()).toUtf8(), perse);
+            eseguiRiconnettendo(tabelle, link, venditaRegistrata(chiavi.at(3)), perse);
             eseguiRiconnettendo(cassa, link, "SELECT RELEASE_ALL_LOCKS()", perse);
         });
         r.client.fallite = perse; // statements found lost, each sent again at once
@@ -502,8 +514,7 @@ double misuraCassaFerma(const NVImpostazioni& imp, const QStringList& chiavi)
         if (!presa)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    NVBench::esegui(altra,
-                    NVPezzi::vendita(chiavi.at(1), "0", "89.90", "89.90", "0.00", NVSqlRecord::timbro()).toUtf8());
+    NVBench::esegui(altra, venditaRegistrata(chiavi.at(1)));
     NVBench::esegui(altra, "SELECT RELEASE_ALL_LOCKS()");
     const double attesa = presa ? NVBench::ms(t) : -1;
     mysql_close(altra);

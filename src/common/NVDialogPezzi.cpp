@@ -8,7 +8,6 @@
 #include "NVMisure.h"
 #include "NVModale.h"
 #include "NVPezzi.h"
-#include "NVSospese.h"
 #include "NVTabella.h"
 #include "NVTempo.h"
 #include "NVTotaliFattura.h"
@@ -86,18 +85,6 @@ NVDialogPezzi::NVDialogPezzi(QWidget* parent, const Documento& documento)
                                 {colonnaAcquistoIvato, NVTabella::importi()}});
     collega();
     impostaFinestra(documento.titoloFinestra);
-}
-
-// A reservation still unknown when the picker goes is not told at exit:
-// whatever became of it, the document's form, opened again, puts the pieces
-// back in line with the saved documents, and a piece no document holds
-// returns to the stock.
-NVDialogPezzi::~NVDialogPezzi()
-{
-    for (const Prenotazione& p : std::as_const(sospese)) {
-        for (const NVScrittura::Sospesa& s : p.scrittura.sospese())
-            NVSospese::dimentica(s.gettone);
-    }
 }
 
 void NVDialogPezzi::creaPulsantiLaterali()
@@ -288,15 +275,6 @@ NVScrittura::Descrizione descrizionePrenotazione(const QString& chiave)
     return {NVDialogPezzi::tr("La prenotazione dell'articolo %1").arg(etichettaPezzo(chiave)), true};
 }
 
-// Its outcome can no longer be read: the piece is left as it is now.
-QString prenotazioneCambiata(const QString& chiave)
-{
-    return NVDialogPezzi::tr("L'articolo %1 è stato modificato da un'altra operazione dopo la prenotazione rimasta "
-                             "senza risposta: non si può più sapere se la prenotazione è avvenuta, e l'articolo "
-                             "non è stato aggiunto.\nControllalo in magazzino prima di aggiungerlo di nuovo.")
-        .arg(etichettaPezzo(chiave));
-}
-
 } // namespace
 
 // Reserves the piece of a row of the list, with a token of its own, and
@@ -306,17 +284,13 @@ NVDialogPezzi::Aggiunta NVDialogPezzi::aggiungi(int riga)
 {
     const QStringList valori = celle(riga);
     const QString chiave = valori.value(0);
-    // The version the reservation is sent over, for its look-up.
-    NVRisultato versione =
-        sql->query(NVEsito::selezioneVersione(QStringLiteral("articoli"), QStringLiteral("articoloID"), chiave));
-    if (!versione)
-        return Aggiunta::fallita;
     NVScrittura scrittura(QStringLiteral("articoli"), QStringLiteral("articoloID"));
-    scrittura.nuovoRecord(chiave, versione.prossima() ? versione.campo(0) : QString());
+    scrittura.nonElencare();
+    scrittura.nuovoRecord(chiave);
     bool inUso = false;
     const NVScrittura::Verdetto verdetto =
         scrittura.scrivi(sql->getImpostazioni(), descrizionePrenotazione(chiave), [&](const NVEsito& esito) {
-            sql->rawEsegui(documento.prenota(chiave, esito.assegnazione()).toUtf8().toStdString(), false);
+            sql->rawScrivi(documento.prenota(chiave, esito.assegnazione()), esito.registrazioneSeScritta(chiave));
             if (sql->isScritturaIgnota())
                 return NVScrittura::Invio::ignota(sql->marcatoreEsitoIgnoto(), chiave);
             if (!sql->isErrore(0)) {
@@ -332,9 +306,6 @@ NVDialogPezzi::Aggiunta NVDialogPezzi::aggiungi(int riga)
     case NVScrittura::Verdetto::corretta:
         aggiungiAlModulo(valori);
         return Aggiunta::fatta;
-    case NVScrittura::Verdetto::cambiata:
-        NVModale::mostra(msgInfo, prenotazioneCambiata(chiave));
-        break;
     case NVScrittura::Verdetto::rifiutata:
         return inUso ? Aggiunta::inUso : Aggiunta::fallita;
     case NVScrittura::Verdetto::nonScritta:
@@ -351,11 +322,14 @@ NVDialogPezzi::Aggiunta NVDialogPezzi::aggiungi(int riga)
                             "righe, altrimenti torna tra gli articoli da aggiungere.")
                              .arg(etichettaPezzo(chiave)));
         break;
+    default:
+        // A new reservation has no earlier attempt to find.
+        break;
     }
     return Aggiunta::fallita;
 }
 
-void NVDialogPezzi::regolaPrenotazioni(bool chiusura)
+QStringList NVDialogPezzi::regolaPrenotazioni(bool chiusura)
 {
     QList<Prenotazione> restano;
     QStringList avvisi;
@@ -371,6 +345,7 @@ void NVDialogPezzi::regolaPrenotazioni(bool chiusura)
     if (!chiusura)
         for (const QString& avviso : std::as_const(avvisi))
             NVModale::mostra(msgInfo, avviso);
+    return chiusura ? avvisi : QStringList();
 }
 
 bool NVDialogPezzi::regola(Prenotazione& p, QStringList& avvisi, bool& aggiunta)
@@ -378,22 +353,25 @@ bool NVDialogPezzi::regola(Prenotazione& p, QStringList& avvisi, bool& aggiunta)
     const QString codice = etichettaPezzo(p.chiave);
     if (p.gettone.isEmpty()) {
         switch (p.scrittura.precedente(sql->getImpostazioni())) {
-        case NVScrittura::Verdetto::scritta:
         case NVScrittura::Verdetto::giaScritta:
-        case NVScrittura::Verdetto::corretta:
             p.gettone = p.scrittura.versione();
             break;
-        case NVScrittura::Verdetto::cambiata:
-            avvisi << prenotazioneCambiata(p.chiave);
-            return true;
         case NVScrittura::Verdetto::ignota:
-            avvisi << tr("Non si sa ancora se la prenotazione dell'articolo %1 è avvenuta: il server non ha "
-                         "ancora risposto.\nIl programma lo controlla di nuovo alla prossima operazione su "
-                         "questo documento.")
+            avvisi << (p.abbandonata ? tr("Non si sa ancora se la prenotazione dell'articolo %1 è avvenuta: il "
+                                          "server non ha ancora risposto.\nSe è avvenuta, il programma rimette "
+                                          "l'articolo a disposizione al prossimo avvio.")
+                                     : tr("Non si sa ancora se la prenotazione dell'articolo %1 è avvenuta: il "
+                                          "server non ha ancora risposto.\nIl programma lo controlla di nuovo "
+                                          "alla prossima operazione su questo documento."))
                           .arg(codice);
             return false;
-        case NVScrittura::Verdetto::nonScritta:
-        case NVScrittura::Verdetto::rifiutata:
+        case NVScrittura::Verdetto::scaduta:
+            avvisi << tr("Non si può più sapere se la prenotazione dell'articolo %1, rimasta senza risposta, è "
+                         "avvenuta: l'articolo non è stato aggiunto.\nSe è avvenuta, il programma rimette "
+                         "l'articolo a disposizione al prossimo avvio.")
+                          .arg(codice);
+            return true;
+        default:
             avvisi << tr("La prenotazione dell'articolo %1, rimasta senza risposta, non è avvenuta: l'articolo "
                          "non è stato aggiunto.\nSe serve, aggiungilo di nuovo.")
                           .arg(codice);
@@ -401,7 +379,7 @@ bool NVDialogPezzi::regola(Prenotazione& p, QStringList& avvisi, bool& aggiunta)
         }
     }
     if (p.abbandonata)
-        return restituita(p);
+        return restituita(p, avvisi);
     aggiungiAlModulo(p.celle);
     aggiunta = true;
     avvisi << tr("La prenotazione dell'articolo %1, rimasta senza risposta, era avvenuta: l'articolo è stato "
@@ -411,11 +389,22 @@ bool NVDialogPezzi::regola(Prenotazione& p, QStringList& avvisi, bool& aggiunta)
 }
 
 // Only while the piece carries the reservation's token: what another
-// workstation made of it since is left alone.
-bool NVDialogPezzi::restituita(const Prenotazione& p)
+// workstation made of it since is left alone. Given back, it is told as
+// such; not given back now, it is tried again at the next call.
+bool NVDialogPezzi::restituita(const Prenotazione& p, QStringList& avvisi)
 {
     sql->rawEsegui(NVPezzi::seMarcato(documento.libera(p.chiave), p.gettone).toUtf8().toStdString(), false);
-    return sql->isErrore(0);
+    const QString codice = etichettaPezzo(p.chiave);
+    if (!sql->isErrore(0)) {
+        avvisi << tr("La prenotazione dell'articolo %1, rimasta senza risposta, era avvenuta, ma l'articolo non "
+                     "è stato rimesso a disposizione ora: il programma lo fa al prossimo avvio.")
+                      .arg(codice);
+        return false;
+    }
+    avvisi << tr("La prenotazione dell'articolo %1, rimasta senza risposta, era avvenuta: il documento è stato "
+                 "lasciato senza l'articolo, che è stato rimesso a disposizione.")
+                  .arg(codice);
+    return true;
 }
 
 void NVDialogPezzi::addSelection()

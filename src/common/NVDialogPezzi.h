@@ -16,7 +16,11 @@ class QComboBox;
 // reserved in the database the moment it is added, and only while it is
 // still free; a piece that another workstation changed meanwhile is refused
 // and not added. A reservation whose answer was lost is settled on its own
-// (regolaPrenotazioni): never left reserved for no document. The concrete
+// (regolaPrenotazioni): never left reserved for no document. One still
+// unknown when the picker goes is not looked up again: whatever became of
+// it, the document's form, opened again, puts the pieces back in line with
+// the saved documents, and a piece no document holds returns to the stock
+// (at the next start too). The concrete
 // picker says which pieces it lists, how it reserves one and what its form
 // does with it.
 class NVDialogPezzi : public NVDialogScelta
@@ -39,8 +43,10 @@ public:
     // (`chiusura` false), and given back when the form is left or cleared
     // (true); one found not made is forgotten; one still unknown waits for
     // the next call, and is given back then if the form was left meanwhile.
-    // The user is told, but when the form is left.
-    void regolaPrenotazioni(bool chiusura);
+    // The user is told at once at the form's action; when the form is left,
+    // what he is told is returned (the exit tells it: each reservation as
+    // what it is, never as a saved record).
+    QStringList regolaPrenotazioni(bool chiusura);
 
 public slots:
     void resRicerca();
@@ -76,7 +82,6 @@ protected:
     };
 
     NVDialogPezzi(QWidget* parent, const Documento& documento);
-    ~NVDialogPezzi() override;
 
     // The conditions, after those of the search fields, that pick the
     // pieces this document can take in the chosen `stato`.
@@ -116,7 +121,7 @@ private:
     // True when the reservation is settled (and told in `avvisi`);
     // `aggiunta` set when its row was added to the form.
     bool regola(Prenotazione& p, QStringList& avvisi, bool& aggiunta);
-    bool restituita(const Prenotazione& p);
+    bool restituita(const Prenotazione& p, QStringList& avvisi);
 
     const Documento documento;
     QList<Prenotazione> sospese;

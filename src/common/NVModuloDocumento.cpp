@@ -340,6 +340,12 @@ void NVModuloDocumento::regolaPrenotazioni(bool chiusura)
         selettore->regolaPrenotazioni(chiusura);
 }
 
+QStringList NVModuloDocumento::lasciaPrenotazioni()
+{
+    auto* selettore = findChild<NVDialogPezzi*>(QString(), Qt::FindDirectChildrenOnly);
+    return selettore ? selettore->regolaPrenotazioni(true) : QStringList();
+}
+
 void NVModuloDocumento::hideEvent(QHideEvent* evento)
 {
     if (!evento->spontaneous())
@@ -447,9 +453,19 @@ NVScrittura::Descrizione NVModuloDocumento::descrizione() const
             documento.femminile};
 }
 
+// Nothing is sent while the outcome of the document's earlier save, left
+// without an answer, is unknown: not even the section is asked for.
+bool NVModuloDocumento::inAttesa()
+{
+    if (!scrittura.inAttesa(sql->getImpostazioni()))
+        return false;
+    NVModale::mostra(msgAvviso, NVEsito::messaggioNonInviato());
+    return true;
+}
+
 bool NVModuloDocumento::inserisci()
 {
-    if (dataSbagliata() || controllaDati() || !sezioneTenuta() ||
+    if (dataSbagliata() || controllaDati() || inAttesa() || !sezioneTenuta() ||
         NVModale::mostra(msgScegli, documento.confermaInserimento) != QMessageBox::Yes)
         return false;
     sql->regola(scrittura);
@@ -473,7 +489,7 @@ bool NVModuloDocumento::inserisci()
             const QString chiave = t.getLastId();
             t.esegui(esito.marca(chiave));
             scriviRighe(t, chiave, timbro);
-            t.chiudi();
+            t.chiudi(esito.registrazione(chiave));
             errore = t.getErrore();
             return t.invio(chiave);
         },
@@ -496,15 +512,53 @@ bool NVModuloDocumento::inserisci()
 }
 
 // A save whose outcome is unknown, or found not done after a lost answer,
-// is told as such, not as a refused save.
+// is told as such, not as a refused save; one found done and then changed
+// or deleted by another save, or whose corrections were refused, is told
+// with the document as it is stored, which the form shows.
 void NVModuloDocumento::mostraFallito(NVScrittura::Verdetto verdetto, const QString& errore)
 {
-    if (verdetto != NVScrittura::Verdetto::rifiutata)
-        NVModale::mostra(msgErrore, NVScrittura::messaggio(verdetto, descrizione()));
+    if (NVScrittura::isDopoRipresa(verdetto))
+        mostraSalvato(verdetto, errore);
+    else if (verdetto != NVScrittura::Verdetto::rifiutata)
+        NVModale::mostra(msgErrore, scrittura.messaggio(verdetto, descrizione()));
     else if (errore == NVEsito::messaggioModificatoAltrove())
         NVModale::mostra(msgAvviso, errore);
     else
         mostraErrore(errore);
+}
+
+// Gone: the form is cleared for a new document. Otherwise it shows the
+// document as stored, by the number and date it is stored with.
+void NVModuloDocumento::mostraSalvato(NVScrittura::Verdetto verdetto, const QString& errore)
+{
+    if (verdetto == NVScrittura::Verdetto::cancellataDopo) {
+        const QString testo = scrittura.messaggio(verdetto, descrizione());
+        apriNuovo();
+        NVModale::mostra(msgErrore, testo);
+        return;
+    }
+    apriSalvato(scrittura.chiave());
+    NVModale::mostra(msgErrore, verdetto == NVScrittura::Verdetto::modificataDopo
+                                    ? NVScrittura::messaggioModificataDopo(descrizione())
+                                    : NVScrittura::messaggioCorrezioneRifiutata(descrizione(), errore));
+}
+
+// The stored document `id`, header and rows as they are now, as an edit of
+// it: the rows the form held go back first.
+void NVModuloDocumento::apriSalvato(const QString& id)
+{
+    svuotaRighe();
+    setModo(1);
+    documentoID = id;
+    if (mostraDocumento(id))
+        preparaModifica();
+}
+
+void NVModuloDocumento::apriNuovo()
+{
+    setModo(0);
+    pulisciCampi();
+    preparaInserimento();
 }
 
 void NVModuloDocumento::nuovoSalvato(const QString& chiave, const NVNumerazione::Esito& numero,
@@ -524,7 +578,7 @@ void NVModuloDocumento::nuovoSalvato(const QString& chiave, const NVNumerazione:
 
 bool NVModuloDocumento::modifica()
 {
-    if (dataSbagliata() || controllaDati() || !sezioneTenuta() ||
+    if (dataSbagliata() || controllaDati() || inAttesa() || !sezioneTenuta() ||
         NVModale::mostra(msgScegli, documento.confermaModifica) != QMessageBox::Yes)
         return false;
     sql->regola(scrittura);
@@ -536,12 +590,6 @@ bool NVModuloDocumento::modifica()
         [&](const NVEsito& esito) { return inviaModifica(esito, timbro, errore); }, contenuto());
     if (!NVScrittura::isScritta(v)) {
         mostraFallito(v, errore);
-        // Changed since a save left without an answer: shown as it is now.
-        if (v == NVScrittura::Verdetto::cambiata) {
-            svuotaRighe();
-            if (mostraDocumento(documentoID))
-                preparaModifica();
-        }
         return false;
     }
     ultimoID = documentoID;
@@ -563,7 +611,7 @@ NVScrittura::Invio NVModuloDocumento::inviaModifica(const NVEsito& esito, const 
     if (esito.isRipresa())
         riprendi(t);
     scriviModifica(t, timbro);
-    t.chiudi();
+    t.chiudi(esito.registrazione(documentoID));
     errore = t.getErrore();
     return t.invio(documentoID);
 }

@@ -50,6 +50,10 @@ public:
     // during an edit (after it was saved or abandoned). False when a
     // statement failed: NVsql has shown why, and the rest was not sent.
     virtual bool allineaArticoli(int modo);
+    // At exit: the picker's reservations left without an answer are settled
+    // as the form is left (NVDialogPezzi::regolaPrenotazioni); what the user
+    // is told of them.
+    QStringList lasciaPrenotazioni();
     virtual bool controllaDati() = 0;
     QString prossimoNumero(const QString& anno);
 
@@ -152,6 +156,10 @@ protected:
     virtual void mostraElenco() = 0;
     // Shows the stored document `id` again, header and rows, as it is now.
     virtual bool mostraDocumento(const QString& id) = 0;
+    // The form becomes an edit of the stored document `id`, shown as it is
+    // now (mostraDocumento); or a new document, emptied.
+    virtual void apriSalvato(const QString& id);
+    virtual void apriNuovo();
 
     QString ultimoID = QStringLiteral("0");
     QString documentoID = QStringLiteral("0");
@@ -183,12 +191,14 @@ private:
     NVNumerazione::Esito numeroDaSalvare(NVTransazione& t, const QString& anno, const std::optional<qint64>& primo);
     void nuovoSalvato(const QString& chiave, const NVNumerazione::Esito& numero, const std::optional<qint64>& primo);
     bool dataSbagliata();
+    bool inAttesa();
     bool inserisci();
     bool modifica();
     NVScrittura::Descrizione descrizione() const;
     // What the user is told of a save that was not written, or whose outcome
     // is unknown: the transaction's failure `errore` when it was refused.
     void mostraFallito(NVScrittura::Verdetto verdetto, const QString& errore);
+    void mostraSalvato(NVScrittura::Verdetto verdetto, const QString& errore);
     NVScrittura::Invio inviaModifica(const NVEsito& esito, const QStringList& timbro, QString& errore);
     QSet<QString> pezziNelModulo() const;
     // What the form holds, for NVScrittura::scrivi.

@@ -169,10 +169,16 @@ QStringList NVModuloIndirizzo::colonneIndirizzo()
             QStringLiteral("tel"),   QStringLiteral("fax"),       QStringLiteral("cell")};
 }
 
+// Nothing is sent while the outcome of the record's earlier save, left
+// without an answer, is unknown.
 bool NVModuloIndirizzo::salva()
 {
     if ((!isModo(0) && !isModo(1)) || controllaDati())
         return false;
+    if (scrittura.inAttesa(sql->getImpostazioni())) {
+        NVModale::mostra(msgAvviso, NVEsito::messaggioNonInviato());
+        return false;
+    }
     return isModo(0) ? inserisci() : aggiorna();
 }
 
@@ -210,16 +216,33 @@ NVScrittura::Verdetto NVModuloIndirizzo::scrivi(const QStringList& colonne, cons
 {
     const NVScrittura::Verdetto v = sql->scrivi(
         scrittura, descrizione(), NVScrittura::impronta(valori),
-        [&](const NVEsito& esito) {
+        [&](const NVEsito& esito) -> QString {
             if (esito.isNuova())
                 return NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori + NVSqlRecord::timbro());
             return NVSqlRecord::aggiorna(tabella, colonne + QStringList{NVEsito::colonna()},
                                          valori.mid(0, colonne.size()) + QStringList{esito.gettone()}, colonnaChiave,
-                                         esito.chiave());
+                                         esito.chiave()) +
+                   (esito.isRipresa() ? esito.condizioneVersione() : QString());
         },
         true);
     notaRipresa = NVScrittura::notaRipresa(v);
+    if (NVScrittura::isDopoRipresa(v)) {
+        if (v == NVScrittura::Verdetto::cancellataDopo)
+            mostraNuovo();
+        else
+            mostraSalvato(scrittura.chiave());
+    }
     return v;
+}
+
+void NVModuloIndirizzo::mostraSalvato(const QString& chiave)
+{
+    mostraRiga(chiave);
+}
+
+void NVModuloIndirizzo::mostraNuovo()
+{
+    pulisciCampi();
 }
 
 bool NVModuloIndirizzo::inserisciRiga(const QStringList& colonne, const QStringList& valori, const QString& inserito)
@@ -232,8 +255,7 @@ bool NVModuloIndirizzo::inserisciRiga(const QStringList& colonne, const QStringL
     return true;
 }
 
-// A row that took no change is one another workstation deleted. One changed
-// since a save left without an answer is shown as it is now.
+// A row that took no change is one another workstation deleted.
 bool NVModuloIndirizzo::aggiornaRiga(const QStringList& colonne, const QStringList& valori, const QString& chiave,
                                      const QString& inesistente)
 {
@@ -241,8 +263,6 @@ bool NVModuloIndirizzo::aggiornaRiga(const QStringList& colonne, const QStringLi
     const NVScrittura::Verdetto v = scrivi(colonne, valori);
     if (NVScrittura::isScritta(v))
         return true;
-    if (v == NVScrittura::Verdetto::cambiata)
-        mostraRiga(chiave);
     if (v != NVScrittura::Verdetto::rifiutata || !sql->isErrore(0))
         return false;
     NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));

@@ -73,6 +73,13 @@ protected:
     virtual bool aggiorna() = 0;
     // Shows the stored row `chiave` again, as it is now.
     virtual bool mostraRiga(const QString& chiave) = 0;
+    // A save found done after its answer was lost, whose row another save
+    // changed since or whose corrections were refused: the form shows the
+    // row `chiave` as stored, as an edit of it (mostraRiga for a form that
+    // only edits). One whose row another save deleted: the form empties for
+    // a new record (pulisciCampi for a form that only edits).
+    virtual void mostraSalvato(const QString& chiave);
+    virtual void mostraNuovo();
 
     // Every row of the address forms is 24 pixels high; captions are 80
     // pixels wide unless stated.
@@ -114,7 +121,8 @@ protected:
     // names the values, for a row found written by an earlier attempt.
     bool inserisciRiga(const QStringList& colonne, const QStringList& valori, const QString& inserito);
     // Saves the row shown, new or loaded, with `valori` in `colonne`
-    // (NVsql::scrivi).
+    // (NVsql::scrivi); a record found saved and changed or deleted since,
+    // or whose corrections were refused, is shown as stored.
     NVScrittura::Verdetto scrivi(const QStringList& colonne, const QStringList& valori);
     // "Il cliente «Rossi»", as typed, for what is told of a save of it
     // settled later.

@@ -64,14 +64,15 @@ QString NVTransazione::getLastId() const
 // The end travels in one round trip with the table locks' release and
 // autocommit: once the server has the COMMIT, nothing of the save stays
 // locked on the connection, whatever becomes of its answer.
-bool NVTransazione::chiudi()
+bool NVTransazione::chiudi(const QString& registrazione)
 {
     if (chiusa)
         return false;
     chiusa = true;
     const bool fatta = ok();
     if (fatta) {
-        conn->rawEseguiConn("COMMIT; UNLOCK TABLES; SET autocommit=1", false);
+        const QString fine = QStringLiteral("COMMIT; UNLOCK TABLES; SET autocommit=1");
+        conn->rawEseguiConn(registrazione.isEmpty() ? fine : registrazione + QStringLiteral("; ") + fine, false);
         if (conn->isScritturaIgnota())
             commitIgnoto();
         else if (!conn->isErrore(0))

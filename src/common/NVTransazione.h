@@ -15,7 +15,8 @@ class NVsql;
 // while the lock is held. A COMMIT whose answer never came leaves the
 // outcome unknown: invio() tells it, with the marker of the session that
 // sent it, to the NVScrittura whose callback ran the transaction, which
-// looks it up through the token its statements carry.
+// looks it up by the record of the write that went with the COMMIT (the
+// lock then takes the table of the records too, NVEsito::tabellaRegistro).
 class NVTransazione
 {
 public:
@@ -40,8 +41,10 @@ public:
     QString getLastId() const;
 
     // COMMIT when nothing failed, else ROLLBACK; then UNLOCK TABLES and
-    // autocommit on again. True when committed.
-    bool chiudi();
+    // autocommit on again. `registrazione`, the record of the write
+    // (NVEsito::registrazione), goes with the COMMIT in its round trip. True
+    // when committed.
+    bool chiudi(const QString& registrazione = QString());
     // Why the write did not happen, ready for the message box.
     QString getErrore() const { return errore; }
     // What the closed transaction came to, for NVScrittura: committed (the

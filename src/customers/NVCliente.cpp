@@ -5,6 +5,8 @@
 #include "NVModale.h"
 #include "NVRisultato.h"
 
+#include <QGroupBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -94,6 +96,35 @@ bool NVCliente::visCliente(const QString& chiave)
         return false;
     campoNote->setPlainText(r.campo(14));
     return true;
+}
+
+void NVCliente::preparaInserimento()
+{
+    pulsante->setText(tr("Inserisci"));
+    pulsante->setIcon(QIcon(QStringLiteral("pic/clienti_add.png")));
+    gruppo->setTitle(tr("Inserisci nuovo cliente "));
+}
+
+void NVCliente::preparaModifica()
+{
+    pulsante->setText(tr("Salva modifiche"));
+    pulsante->setIcon(QIcon(QStringLiteral("pic/floppy.png")));
+    gruppo->setTitle(tr("Visualizza cliente "));
+}
+
+void NVCliente::mostraSalvato(const QString& chiave)
+{
+    setModo(1);
+    setClienteID(chiave);
+    preparaModifica();
+    visCliente(chiave);
+}
+
+void NVCliente::mostraNuovo()
+{
+    setModo(0);
+    preparaInserimento();
+    pulisciCampi();
 }
 
 void NVCliente::pulisciCampi()

@@ -16,6 +16,9 @@ public:
     explicit NVCliente(QWidget* parent);
 
     bool visCliente(const QString& chiave);
+    // The captions of a new customer and of one loaded.
+    void preparaInserimento();
+    void preparaModifica();
     void pulisciCampi() override;
     bool controllaDati() override;
     void setClienteID(const QString& chiave) { clienteID = chiave; }
@@ -33,6 +36,8 @@ private:
     bool inserisci() override;
     bool aggiorna() override;
     bool mostraRiga(const QString& chiave) override { return visCliente(chiave); }
+    void mostraSalvato(const QString& chiave) override;
+    void mostraNuovo() override;
     void tornaAllaLista();
 
     QLineEdit* campoPiva;

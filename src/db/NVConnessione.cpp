@@ -25,6 +25,8 @@ constexpr unsigned int secondiConnessione = 5;
 // How long a new connection waits for the sessions it ended to be gone.
 constexpr int millisecondiFineSessioni = 2000;
 constexpr int millisecondiControllo = 50;
+// The server's answer to a KILL of a session that no longer exists.
+constexpr unsigned int erroreSessioneSconosciuta = 1094;
 
 bool muto = false;
 bool sospese = false;
@@ -360,6 +362,7 @@ bool NVConnessione::invia(const QByteArray& istruzione)
         perdita(false);
         return false;
     }
+    righeIstruzioni.clear();
     if (mysql_read_query_result(mysql.get()) != 0 || !risultatiSeguenti()) {
         registra();
         return false;
@@ -374,9 +377,11 @@ bool NVConnessione::invia(const QByteArray& istruzione)
 // rows; false at the first that failed.
 bool NVConnessione::risultatiSeguenti()
 {
+    righeIstruzioni << static_cast<qint64>(mysql_affected_rows(mysql.get()));
     while (mysql_field_count(mysql.get()) == 0 && mysql_more_results(mysql.get())) {
         if (mysql_next_result(mysql.get()) > 0)
             return false;
+        righeIstruzioni << static_cast<qint64>(mysql_affected_rows(mysql.get()));
     }
     return true;
 }
@@ -536,10 +541,11 @@ void NVConnessione::chiudiAbbandonate()
         const qint64 id = titolari.campo(i).toLongLong();
         if (id == 0)
             continue;
-        finite << lasciate[i];
-        if (invia("KILL CONNECTION " + sqlValore(id).toUtf8()))
+        trovate << lasciate[i];
+        // A session gone between the question and its KILL is ended too.
+        if (invia("KILL CONNECTION " + sqlValore(id).toUtf8()) || ultimoCodice == erroreSessioneSconosciuta)
             chiuse << sqlValore(id);
-        else if (!mysql)
+        else
             NVAbbandonate::aggiungi(server, lasciate[i]);
     }
     attendiFine(chiuse.join(QLatin1Char(',')).toUtf8());

@@ -98,8 +98,9 @@ public:
     // The unique named lock that this session holds while it lives.
     QByteArray marcatore() const { return marca; }
     // The markers of the sessions this workstation left on the server that
-    // this connection found still there as it opened, and ended.
-    const QList<QByteArray>& finiteAllApertura() const { return finite; }
+    // this connection found still there as it opened. It ends each with a
+    // KILL; one whose KILL failed is left to the next connection.
+    const QList<QByteArray>& trovateAllApertura() const { return trovate; }
     // From the server's answer to the last statement: a transaction is
     // open, autocommit is off.
     bool inTransazione() const;
@@ -128,6 +129,9 @@ public:
     // Reads and frees whatever result set the last statement produced.
     void scartaRisultato();
     qint64 righeToccate() const;
+    // The rows that statement `indice` (from 0) of the last statements sent
+    // together changed; 0 for one that did not run.
+    qint64 righeToccate(int indice) const { return righeIstruzioni.value(indice); }
     // The server's error number of the last failure, 0 when none.
     unsigned int codiceErrore() const;
     // The server's or client library's own text for the last failure.
@@ -209,5 +213,6 @@ private:
     // The server as the settings name it, and this session's marker on it.
     QByteArray server;
     QByteArray marca;
-    QList<QByteArray> finite;
+    QList<QByteArray> trovate;
+    QList<qint64> righeIstruzioni;
 };

@@ -14,6 +14,46 @@ QString tradotto(const char* testo)
 
 } // namespace
 
+QString NVEsito::tabellaRegistro()
+{
+    return QStringLiteral("esiti");
+}
+
+QString NVEsito::creazioneRegistro()
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + sqlIdentificatore(tabellaRegistro()) +
+           QStringLiteral(" (gettone VARCHAR(32) NOT NULL, tabella VARCHAR(64) NOT NULL DEFAULT '', chiave "
+                          "VARCHAR(64) NOT NULL DEFAULT '', quando DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP, "
+                          "PRIMARY KEY (gettone), KEY quando (quando)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
+}
+
+// Of a database holding tables whose writes are recorded: a new one gets
+// it from the creation script.
+QString NVEsito::istruzioneRegistroMancante()
+{
+    QStringList nomi;
+    for (const QString& t : tabelle())
+        nomi << sqlValore(t);
+    return QStringLiteral("SELECT 1 FROM DUAL WHERE EXISTS (SELECT 1 FROM information_schema.TABLES WHERE "
+                          "TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN (") +
+           nomi.join(QLatin1Char(',')) +
+           QStringLiteral(")) AND NOT EXISTS (SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                          "DATABASE() AND TABLE_NAME = ") +
+           sqlValore(tabellaRegistro()) + QLatin1Char(')');
+}
+
+QString NVEsito::puliziaRegistro()
+{
+    return QStringLiteral("DELETE FROM ") + sqlIdentificatore(tabellaRegistro()) +
+           QStringLiteral(" WHERE quando < NOW() - INTERVAL ") + sqlValore(giorniRegistro) + QStringLiteral(" DAY");
+}
+
+QString NVEsito::letturaRegistro(const QString& gettone)
+{
+    return QStringLiteral("SELECT chiave FROM ") + sqlIdentificatore(tabellaRegistro()) +
+           QStringLiteral(" WHERE gettone=") + sqlValore(gettone);
+}
+
 QString NVEsito::colonna()
 {
     return QStringLiteral("esito");
@@ -90,6 +130,32 @@ QString NVEsito::marca(const QString& riga) const
            QStringLiteral(" WHERE ") + sqlIdentificatore(colonnaChiave) + QLatin1Char('=') + dove;
 }
 
+namespace {
+
+// The record's values: the token, the table and the key (LAST_INSERT_ID()
+// when empty).
+QString valoriRegistro(const QString& gettone, const QString& tabella, const QString& chiave)
+{
+    return sqlValore(gettone) + QLatin1Char(',') + sqlValore(tabella) + QLatin1Char(',') +
+           (chiave.isEmpty() ? QStringLiteral("LAST_INSERT_ID()") : sqlValore(chiave));
+}
+
+} // namespace
+
+QString NVEsito::registrazione(const QString& chiave) const
+{
+    return QStringLiteral("INSERT INTO ") + sqlIdentificatore(tabellaRegistro()) +
+           QStringLiteral(" (gettone, tabella, chiave) VALUES (") + valoriRegistro(valore, tabella, chiave) +
+           QLatin1Char(')');
+}
+
+QString NVEsito::registrazioneSeScritta(const QString& chiave) const
+{
+    return QStringLiteral("INSERT INTO ") + sqlIdentificatore(tabellaRegistro()) +
+           QStringLiteral(" (gettone, tabella, chiave) SELECT ") + valoriRegistro(valore, tabella, chiave) +
+           QStringLiteral(" FROM DUAL WHERE ROW_COUNT()=1");
+}
+
 QString NVEsito::messaggioIgnoto()
 {
     return tradotto("Il server del database ha ricevuto il salvataggio ma non ha risposto: non si sa ancora se "
@@ -104,11 +170,12 @@ QString NVEsito::messaggioVenditaIgnota()
                     "magazzino o ripeti la vendita: se era già stato scaricato non verrà scaricato di nuovo.");
 }
 
-QString NVEsito::messaggioVenditaCambiata()
+QString NVEsito::messaggioNonInviato()
 {
-    return tradotto("L'articolo è stato modificato da un'altra operazione dopo la vendita rimasta senza risposta: "
-                    "non si può più sapere se la vendita è avvenuta.\nControlla l'articolo in magazzino prima di "
-                    "ripetere la vendita.");
+    return tradotto("Il server del database non ha ancora detto se il salvataggio precedente, rimasto senza "
+                    "risposta, è avvenuto: questo salvataggio non è stato inviato.\nQuando il server risponde di "
+                    "nuovo, salva ancora: il programma controlla prima se il salvataggio precedente è avvenuto e in "
+                    "quel caso non lo ripete.");
 }
 
 QString NVEsito::messaggioOperazioneIgnota()

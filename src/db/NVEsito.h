@@ -5,15 +5,36 @@
 
 // The outcome of one action's write whose answer may never come back: a
 // statement the server received and may have run when the link or the
-// server stopped before its answer. Every such write stores the action's
-// token in the `esito` column of a row it writes (an invisible column, so
-// SELECT * and the inserts that give every column by position stay as they
-// were), and its outcome is then read on the server rather than guessed
-// (NVScrittura). The token is also the version of the row it marks: an edit
-// loaded with one token is written only where the row still carries it.
+// server stopped before its answer. Every such write records its token, with
+// the table and the key of the row it wrote, in a table of its own
+// (`tabellaRegistro()`), in the write's own transaction and in the same
+// round trip as its COMMIT: the write is done exactly when its record is
+// there, whatever other writes made of the row since, and its outcome is
+// read there (NVScrittura). Records older than `giorniRegistro` days are
+// removed at start-up.
+//
+// The token is also stored in the `esito` column of the row it writes (an
+// invisible column, so SELECT * and the inserts that give every column by
+// position stay as they were): it is the row's version. An edit loaded with
+// one token is written only where the row still carries it, and a row found
+// carrying another one was changed by another save since.
 class NVEsito
 {
 public:
+    // How long a record is kept, in days: a write still pending after that
+    // long can no longer be looked up.
+    static constexpr int giorniRegistro = 90;
+    static QString tabellaRegistro();
+    // Creates the table of the records, unless it is there by then.
+    static QString creazioneRegistro();
+    // One row when a database holding any of tabelle() lacks the table of
+    // the records.
+    static QString istruzioneRegistroMancante();
+    // Removes the records older than `giorniRegistro` days.
+    static QString puliziaRegistro();
+    // The key the write of `gettone` recorded; no row when it was not done.
+    static QString letturaRegistro(const QString& gettone);
+
     // The column and the tables that carry it.
     static QString colonna();
     static const QStringList& tabelle();
@@ -48,15 +69,22 @@ public:
     QString assegnazione() const;
     // Marks the row `chiave` (empty: the one LAST_INSERT_ID() names).
     QString marca(const QString& chiave = QString()) const;
+    // The record of this write of the row `chiave` (empty: the one
+    // LAST_INSERT_ID() names), among the statements of its transaction
+    // before the COMMIT.
+    QString registrazione(const QString& chiave = QString()) const;
+    // The same right after a statement that writes one row, recorded only
+    // when that statement changed it (a conditional UPDATE).
+    QString registrazioneSeScritta(const QString& chiave) const;
 
     // What the user reads while the outcome is unknown, of a save and of a
     // counter sale; of a write found not done; of a retry that found the
     // earlier write done and did not repeat it.
     static QString messaggioIgnoto();
     static QString messaggioVenditaIgnota();
-    // A counter sale left without an answer whose piece another write
-    // changed since: its outcome can no longer be read.
-    static QString messaggioVenditaCambiata();
+    // A save again while the earlier one's outcome is still unknown: this
+    // one was not sent.
+    static QString messaggioNonInviato();
     // The same of a write that carries no token.
     static QString messaggioOperazioneIgnota();
     static QString messaggioNonFatta();

@@ -198,6 +198,7 @@ Effetti leggi(const QByteArray& istruzione)
                                 temporanea(p) || std::any_of(p.elenco.cbegin(), p.elenco.cend(), funzioneLock);
         e.prendeLock = e.prendeLock || p.elenco.contains("GET_LOCK");
         e.inserisce = e.inserisce || (!p.elenco.isEmpty() && (p.elenco[0] == "INSERT" || p.elenco[0] == "REPLACE"));
+        e.conferma = e.conferma || (!p.elenco.isEmpty() && p.elenco[0] == "COMMIT");
         if (inizia(p, "LOCK", {"TABLE", "TABLES"}) || inizia(p, "UNLOCK", {"TABLE", "TABLES"})) {
             e.bloccaTabelle = p.elenco[0] == "LOCK";
             e.sbloccaTabelle = !e.bloccaTabelle;

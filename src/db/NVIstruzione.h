@@ -25,6 +25,9 @@ struct Effetti {
     bool prendeLock = false;
     // INSERT or REPLACE: it writes new rows.
     bool inserisce = false;
+    // One of the statements is COMMIT: what the transaction wrote is kept
+    // once it has run.
+    bool conferma = false;
     // The statement only reads, and leaves nothing behind: a SELECT that
     // writes into nothing (no INTO) and changes nothing of the session,
     // SHOW, DESCRIBE, EXPLAIN. Sent twice, it does no harm.

@@ -3,6 +3,7 @@
 #include "NVConnessione.h"
 #include "NVEscape.h"
 #include "NVSospese.h"
+#include "NVTempo.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -49,7 +50,7 @@ NVScrittura::NVScrittura(const QString& tabella, const QString& colonnaChiave)
 
 NVScrittura::~NVScrittura()
 {
-    NVSospese::consegna(sospese());
+    NVSospese::consegna(sospeseElencate());
 }
 
 void NVScrittura::nuovoRecord(const QString& chiave, const QString& versione)
@@ -80,8 +81,8 @@ QList<NVScrittura::Avviso> NVScrittura::regola(const NVImpostazioni& imp)
             avvisi << Avviso{v, messaggioSalvata(s.descrizione)};
         else if (v == Verdetto::nonScritta)
             avvisi << Avviso{v, messaggioNonSalvata(s.descrizione)};
-        else if (v == Verdetto::cambiata)
-            avvisi << Avviso{v, messaggioCambiata(s.descrizione)};
+        else if (v == Verdetto::scaduta)
+            avvisi << Avviso{v, NVSospese::messaggioScaduta(s)};
         else {
             avvisi << Avviso{v, messaggioAncoraIgnota(s.descrizione)};
             restano << s;
@@ -94,14 +95,45 @@ QList<NVScrittura::Avviso> NVScrittura::regola(const NVImpostazioni& imp)
 NVScrittura::Verdetto NVScrittura::scrivi(const NVImpostazioni& imp, const Descrizione& descrizione,
                                           const Scrittore& scrittore, const QByteArray& contenuto)
 {
-    const QByteArray inviato = contenutoSospeso;
     const Verdetto prima = precedente(imp);
-    if (prima == Verdetto::ignota || prima == Verdetto::cambiata)
+    if (prima == Verdetto::ignota)
+        return Verdetto::inAttesa;
+    if (prima == Verdetto::scaduta)
         return prima;
-    if (prima == Verdetto::giaScritta && contenuto == inviato)
-        return prima;
+    if (!ripresa)
+        return invia(imp, descrizione, scrittore, contenuto);
+    if (contenuto.isEmpty()) {
+        // The same write again: not sent when it has just been found done; a
+        // write found done earlier (a sale told then) is no reason not to
+        // send this one.
+        ripresa = false;
+        return prima == Verdetto::giaScritta ? prima : invia(imp, descrizione, scrittore, contenuto);
+    }
+    const Verdetto v = sopraRipresa(imp, descrizione, scrittore, contenuto);
+    // Told done as it was sent: from now on the record is that row.
+    if (v == Verdetto::giaScritta)
+        ripresa = false;
+    return v;
+}
+
+// The shown record is the row an earlier write found done wrote: the same
+// content is not sent again, a correction is written over the row only
+// while it is as that write left it.
+NVScrittura::Verdetto NVScrittura::sopraRipresa(const NVImpostazioni& imp, const Descrizione& descrizione,
+                                                const Scrittore& scrittore, const QByteArray& contenuto)
+{
+    const Verdetto stato = statoRipresa(imp);
+    if (stato != Verdetto::giaScritta || contenuto == contenutoRipreso)
+        return stato;
     const Verdetto v = invia(imp, descrizione, scrittore, contenuto);
-    return prima == Verdetto::giaScritta && v == Verdetto::scritta ? Verdetto::corretta : v;
+    if (v == Verdetto::scritta)
+        return Verdetto::corretta;
+    if (v != Verdetto::rifiutata)
+        return v;
+    // Refused: by a change another save made meanwhile, or for the
+    // callback's own reason.
+    const Verdetto dopo = statoRipresa(imp);
+    return dopo == Verdetto::giaScritta ? Verdetto::correzioneRifiutata : dopo;
 }
 
 // A new token, for the row the record now is: a new one, or the key and
@@ -124,9 +156,15 @@ NVScrittura::Verdetto NVScrittura::invia(const NVImpostazioni& imp, const Descri
     return dopoInvio(imp, esito, invio, descrizione, contenuto);
 }
 
+bool NVScrittura::inAttesa(const NVImpostazioni& imp) const
+{
+    QString trovata;
+    return corrente && esitoSulServer(imp, *corrente, trovata) == Verdetto::ignota;
+}
+
 // The shown record's earlier write, left pending: found written, the record
-// is that row, as that write left it; found not written, the record is as it
-// was before it.
+// is the row it wrote, as that write left it; found not written, the record
+// is as it was before it.
 NVScrittura::Verdetto NVScrittura::precedente(const NVImpostazioni& imp)
 {
     if (!corrente)
@@ -135,25 +173,44 @@ NVScrittura::Verdetto NVScrittura::precedente(const NVImpostazioni& imp)
     const Verdetto v = verifica(imp, *corrente, trovata);
     if (v == Verdetto::ignota)
         return v;
-    const QString gettone = corrente->gettone;
+    const Sospesa s = *corrente;
+    const QByteArray inviato = contenutoSospeso;
     corrente.reset();
     contenutoSospeso.clear();
     if (v != Verdetto::scritta)
         return v;
-    scrittaCon(gettone, trovata);
+    scrittaCon(s.gettone, trovata);
     chiaveRecord = scritta;
     ripresa = true;
+    contenutoRipreso = inviato;
+    descrizioneRipresa = s.descrizione;
     return Verdetto::giaScritta;
+}
+
+// giaScritta while the row carries the token of the write found done (or
+// when it cannot be read: the correction's own condition then decides),
+// modificataDopo when another save wrote it since, cancellataDopo when it
+// is gone.
+NVScrittura::Verdetto NVScrittura::statoRipresa(const NVImpostazioni& imp) const
+{
+    NVConnessione conn;
+    if (!conn.apriNellAzione(imp))
+        return Verdetto::giaScritta;
+    NVRisultato riga = conn.seleziona(NVEsito::selezioneVersione(tabella, colonnaChiave, chiaveRecord).toUtf8());
+    if (!riga)
+        return Verdetto::giaScritta;
+    if (!riga.prossima())
+        return Verdetto::cancellataDopo;
+    return riga.campo(0) == ultimaVersione ? Verdetto::giaScritta : Verdetto::modificataDopo;
 }
 
 NVScrittura::Verdetto NVScrittura::dopoInvio(const NVImpostazioni& imp, const NVEsito& esito, const Invio& invio,
                                              const Descrizione& descrizione, const QByteArray& contenuto)
 {
     const QString chiave = esito.isNuova() ? invio.chiave : esito.chiave();
-    Sospesa s{
-        tabella,          colonnaChiave, esito.gettone(), invio.marcatore, chiaveNota(chiave) ? chiave : QString(),
-        esito.versione(), descrizione};
-    s.nuovo = esito.isNuova();
+    const Sospesa s{
+        tabella,     colonnaChiave,    esito.gettone(), invio.marcatore, chiaveNota(chiave) ? chiave : QString(),
+        descrizione, NVTempo::adesso()};
     QString trovata;
     const Verdetto v = verifica(imp, s, trovata);
     if (v == Verdetto::scritta)
@@ -173,6 +230,13 @@ QList<NVScrittura::Sospesa> NVScrittura::sospese() const
     return tutte;
 }
 
+QList<NVScrittura::Sospesa> NVScrittura::sospeseElencate() const
+{
+    return elencata ? sospese() : QList<Sospesa>();
+}
+
+// A written row's token is its version from now on; the record is no
+// longer the one an earlier write found done left.
 void NVScrittura::scrittaCon(const QString& gettone, const QString& chiave)
 {
     ultimaVersione = gettone;
@@ -188,9 +252,9 @@ NVScrittura::Verdetto NVScrittura::verifica(const NVImpostazioni& imp, const Sos
     return v;
 }
 
-// The session first, then the rows: a session found gone had ended before
-// the rows were read, so what they say is final. A write sent on no known
-// session is never taken as not written.
+// The session first, then the record: a session found gone had ended
+// before the record was read, so what the read finds is final. A write sent
+// on no known session is never taken as not written.
 NVScrittura::Verdetto NVScrittura::esitoSulServer(const NVImpostazioni& imp, const Sospesa& s, QString& trovata)
 {
     NVConnessione conn;
@@ -201,58 +265,54 @@ NVScrittura::Verdetto NVScrittura::esitoSulServer(const NVImpostazioni& imp, con
     if (!sessione || !sessione.prossima())
         return Verdetto::ignota;
     const bool viva = s.marcatore.isEmpty() || sessione.campo(0) != QLatin1String("0");
-    QString dove = NVEsito::colonna() + QLatin1Char('=') + sqlValore(s.gettone);
-    if (!s.chiave.isEmpty())
-        dove += QStringLiteral(" AND ") + sqlIdentificatore(s.colonnaChiave) + QLatin1Char('=') + sqlValore(s.chiave);
-    NVRisultato riga = conn.seleziona(selezione(s, sqlIdentificatore(s.colonnaChiave), dove));
-    if (!riga)
+    NVRisultato registro = conn.seleziona(NVEsito::letturaRegistro(s.gettone).toUtf8());
+    if (!registro)
         return Verdetto::ignota;
-    if (riga.prossima()) {
-        trovata = riga.campo(0);
+    if (registro.prossima()) {
+        trovata = registro.campo(0);
         return Verdetto::scritta;
     }
     if (viva)
         return Verdetto::ignota;
-    return s.chiave.isEmpty() ? Verdetto::nonScritta : statoRiga(conn, s);
+    return troppoVecchia(s) ? Verdetto::scaduta : Verdetto::nonScritta;
 }
 
-// Not written while the row is as the write found it: absent for a new row,
-// carrying the version it was sent over for an edit. Changed since (also
-// deleted, for an edit), it no longer tells.
-NVScrittura::Verdetto NVScrittura::statoRiga(NVConnessione& conn, const Sospesa& s)
+// Its record may have been removed (a day's margin for the clocks of the
+// workstation and of the server), or never made (an earlier version).
+bool NVScrittura::troppoVecchia(const Sospesa& s)
 {
-    NVRisultato riga = conn.seleziona(
-        selezione(s, NVEsito::colonna(), sqlIdentificatore(s.colonnaChiave) + QLatin1Char('=') + sqlValore(s.chiave)));
-    if (!riga)
-        return Verdetto::ignota;
-    const bool presente = riga.prossima();
-    const bool comeTrovata = s.nuovo ? !presente : presente && riga.campo(0) == s.versione;
-    return comeTrovata ? Verdetto::nonScritta : Verdetto::cambiata;
+    return !s.inviata.isValid() || s.inviata < NVTempo::adesso().addDays(1 - NVEsito::giorniRegistro);
 }
 
-QByteArray NVScrittura::selezione(const Sospesa& s, const QString& colonna, const QString& dove)
-{
-    return (QStringLiteral("SELECT ") + colonna + QStringLiteral(" FROM ") + sqlIdentificatore(s.tabella) +
-            QStringLiteral(" WHERE ") + dove + QStringLiteral(" LIMIT 1"))
-        .toUtf8();
-}
-
-QString NVScrittura::messaggio(Verdetto verdetto, const Descrizione& descrizione)
+QString NVScrittura::messaggio(Verdetto verdetto, const Descrizione& descrizione) const
 {
     switch (verdetto) {
     case Verdetto::nonScritta:
         return NVEsito::messaggioNonFatta();
-    case Verdetto::cambiata:
-        return messaggioCambiata(descrizione);
     case Verdetto::ignota:
         return NVEsito::messaggioIgnoto();
+    case Verdetto::inAttesa:
+        return NVEsito::messaggioNonInviato();
+    case Verdetto::scaduta:
+        return NVSospese::messaggioScaduta(
+            {tabella, colonnaChiave, QString(), QByteArray(), chiaveRecord, descrizione, QDateTime()});
+    case Verdetto::modificataDopo:
+        return messaggioModificataDopo(descrizioneRipresa);
+    case Verdetto::cancellataDopo:
+        return messaggioCancellataDopo(descrizioneRipresa);
     case Verdetto::scritta:
     case Verdetto::giaScritta:
     case Verdetto::corretta:
+    case Verdetto::correzioneRifiutata:
     case Verdetto::rifiutata:
         break;
     }
     return QString();
+}
+
+QString NVScrittura::messaggioCorrezione(const QString& motivo) const
+{
+    return messaggioCorrezioneRifiutata(descrizioneRipresa, motivo);
 }
 
 QByteArray NVScrittura::impronta(const QStringList& campi)
@@ -266,6 +326,12 @@ QByteArray NVScrittura::impronta(const QStringList& campi)
 bool NVScrittura::isScritta(Verdetto verdetto)
 {
     return verdetto == Verdetto::scritta || verdetto == Verdetto::giaScritta || verdetto == Verdetto::corretta;
+}
+
+bool NVScrittura::isDopoRipresa(Verdetto verdetto)
+{
+    return verdetto == Verdetto::modificataDopo || verdetto == Verdetto::cancellataDopo ||
+           verdetto == Verdetto::correzioneRifiutata;
 }
 
 QString NVScrittura::notaRipresa(Verdetto verdetto)
@@ -300,13 +366,34 @@ QString NVScrittura::messaggioAncoraIgnota(const Descrizione& descrizione)
                       "controlla di nuovo alla prossima operazione di questo modulo.");
 }
 
-QString NVScrittura::messaggioCambiata(const Descrizione& descrizione)
+QString NVScrittura::messaggioModificataDopo(const Descrizione& descrizione)
 {
     return concordato(descrizione,
-                      "%1 è stata modificata da un altro salvataggio dopo quello rimasto senza risposta: se "
-                      "quest'ultimo sia avvenuto non si può più sapere.\nPrima di salvarla di nuovo, controlla "
-                      "com'è salvata ora.",
-                      "%1 è stato modificato da un altro salvataggio dopo quello rimasto senza risposta: se "
-                      "quest'ultimo sia avvenuto non si può più sapere.\nPrima di salvarlo di nuovo, controlla "
-                      "com'è salvato ora.");
+                      "%1 era stata salvata dal salvataggio rimasto senza risposta, ma poi un'altra postazione l'ha "
+                      "modificata: le correzioni fatte dopo non sono state salvate, per non cancellare le sue "
+                      "modifiche.\nIl modulo ora la mostra com'è salvata.",
+                      "%1 era stato salvato dal salvataggio rimasto senza risposta, ma poi un'altra postazione l'ha "
+                      "modificato: le correzioni fatte dopo non sono state salvate, per non cancellare le sue "
+                      "modifiche.\nIl modulo ora lo mostra com'è salvato.");
+}
+
+QString NVScrittura::messaggioCancellataDopo(const Descrizione& descrizione)
+{
+    return concordato(descrizione,
+                      "%1 era stata salvata dal salvataggio rimasto senza risposta, ma poi un'altra postazione l'ha "
+                      "cancellata: le correzioni fatte dopo non sono state salvate e nulla è stato scritto.\nSe "
+                      "serve ancora, va inserita di nuovo.",
+                      "%1 era stato salvato dal salvataggio rimasto senza risposta, ma poi un'altra postazione l'ha "
+                      "cancellato: le correzioni fatte dopo non sono state salvate e nulla è stato scritto.\nSe "
+                      "serve ancora, va inserito di nuovo.");
+}
+
+QString NVScrittura::messaggioCorrezioneRifiutata(const Descrizione& descrizione, const QString& motivo)
+{
+    const char* testo = descrizione.femminile
+                            ? "%1 è salvata com'era al primo salvataggio, rimasto senza risposta; le correzioni fatte "
+                              "dopo non sono state salvate:\n%2\nIl modulo ora la mostra com'è salvata."
+                            : "%1 è salvato com'era al primo salvataggio, rimasto senza risposta; le correzioni fatte "
+                              "dopo non sono state salvate:\n%2\nIl modulo ora lo mostra com'è salvato.";
+    return tradotto(testo).arg(descrizione.testo, motivo);
 }

@@ -5,40 +5,43 @@
 #include "NVTitolareSospese.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
-class NVConnessione;
-
 // The writes of one form or till whose answer may be lost, from the token
 // to the verdict. It keeps one record at a time (the one the form shows):
 // each write of it carries a fresh token (NVEsito) handed to the code that
 // builds the statement, so the statement always carries the token its
-// look-up searches. A write whose answer was lost stays pending for THAT
-// record: the same record saved again is looked up first and never written
-// twice; another record (the form cleared for a new one, another loaded)
-// never inherits it: it is written or refused on its own, while the pending
-// write is settled apart and told by what it is ("La scadenza «Bolletta
-// luce» del 15/12/2026 risulta salvata.").
+// look-up searches, and records it in its own transaction. A write whose
+// answer was lost stays pending for THAT record: the same record saved
+// again is looked up first and never written twice; another record (the
+// form cleared for a new one, another loaded) never inherits it: it is
+// written or refused on its own, while the pending write is settled apart
+// and told by what it is ("La scadenza «Bolletta luce» del 15/12/2026
+// risulta salvata.").
 //
-// Saving the shown record settles its pending write first, then saves what
-// the form shows: found written, what the form holds now (its fingerprint,
-// `contenuto`, built by the form from its fields) is compared with what that
-// write sent: the same is not sent again; a correction is written over the
-// row found, as an edit of its key over the token it carries. Found not
-// written, the record is written afresh. Still unknown: nothing is sent.
+// The outcome is read on the server, on a connection of its own, from the
+// record the write made with its COMMIT (NVEsito::registrazione): there,
+// the write was done, with the key it recorded, whatever became of the row
+// since. Not there: not done once the session that sent it no longer holds
+// its marker (NVConnessione::marcatore, IS_USED_LOCK), so a restarted
+// server or a reused session number never keeps it open; unknown while
+// that session is still there. A write older than the records are kept
+// (NVEsito::giorniRegistro) can no longer be read (scaduta).
 //
-// The outcome is read on the server, on a connection of its own: written
-// when a row carries the token. Otherwise, once the session that sent it no
-// longer holds its marker (NVConnessione::marcatore, IS_USED_LOCK), so a
-// restarted server or a reused session number never keeps it open: not
-// written only when the row is still as the write found it (no row for a
-// new record, the version it was sent over for an edit); a row another
-// write has changed since tells nothing of it (cambiata). Unknown while
-// that session is still there.
+// Saving the shown record settles its pending write first. Found done, the
+// record is the row it wrote, an edit of its key, never a new row again;
+// what the form holds now (its fingerprint, `contenuto`, built by the form
+// from its fields) is compared with what that write sent: the same is not
+// sent again, a correction is written over the row, and only while the row
+// is as that write left it (it carries that write's token). A row another
+// save changed since, or deleted, is told as such and nothing is written.
+// Found not done, the record is written afresh. Still unknown: nothing is
+// sent.
 //
 // How a form uses it (one object per form, built with its table and key
 // column; `imp` below is the connection settings, NVsql::getImpostazioni()):
@@ -53,10 +56,12 @@ class NVConnessione;
 //   for (const NVScrittura::Avviso& a : scrittura.regola(imp)) ...
 //
 //   // the save: the callback builds and sends the write with `esito`: a new
-//   // row when esito.isNuova() (esito.marca(key) in its transaction), else
-//   // an UPDATE of esito.chiave() with esito.assegnazione() in its SET,
-//   // checking esito.condizioneVersione() where the edit is written only
-//   // over the version loaded; it tells what came of it
+//   // row when esito.isNuova() (esito.marca(key) and esito.registrazione()
+//   // in its transaction), else an UPDATE of esito.chiave() with
+//   // esito.assegnazione() in its SET, checking esito.condizioneVersione()
+//   // where the edit is written only over the version loaded (always over
+//   // a write found done, esito.isRipresa()), recorded with
+//   // esito.registrazioneSeScritta(); it tells what came of it
 //   const NVScrittura::Verdetto v = scrittura.scrivi(imp, descrizione, [&](const NVEsito& esito) {
 //       ... send ...
 //       return NVScrittura::Invio::eseguita(newKey);    // or rifiutata(),
@@ -64,21 +69,38 @@ class NVConnessione;
 //   }, contenuto);
 //   // scritta: done now; giaScritta: done by the earlier attempt, not sent
 //   // again; corretta: done by the earlier attempt and the corrections
-//   // written over it (notaRipresa(v) tells both); nonScritta, cambiata,
-//   // ignota: show NVScrittura::messaggio(v, descrizione) (cambiata: the
-//   // form shows the record as it is now); rifiutata: the callback's own
-//   // failure. chiaveScritta() is the row's key when known.
+//   // written over it (notaRipresa(v) tells both); modificataDopo,
+//   // cancellataDopo: done by the earlier attempt, then changed or deleted
+//   // by another save, nothing written (the form shows the record as
+//   // stored, or none); correzioneRifiutata: done by the earlier attempt,
+//   // the corrections refused (the callback's failure, told with it); ignota,
+//   // inAttesa, scaduta, nonScritta: nothing more is known or sent; show
+//   // messaggio(v, descrizione); rifiutata: the callback's own failure.
+//   // chiaveScritta() is the row's key when known.
 //
 // The callback is called only when nothing of the record is pending, or
-// what was pending is found not written or written with other content;
-// never while it is unknown.
+// what was pending is found not written, or written with other content
+// and its row still as that write left it; never while it is unknown.
 //
 // Its pending writes are listed in the program's own list (NVSospese) while
-// it lives, and handed over to it when it goes: they are settled at exit.
+// it lives, and handed over to it when it goes: they are settled at exit
+// (unless its owner settles them alone, nonElencare()).
 class NVScrittura : public NVTitolareSospese
 {
 public:
-    enum class Verdetto { scritta, giaScritta, corretta, nonScritta, cambiata, ignota, rifiutata };
+    enum class Verdetto {
+        scritta,
+        giaScritta,
+        corretta,
+        nonScritta,
+        ignota,
+        inAttesa,
+        scaduta,
+        modificataDopo,
+        cancellataDopo,
+        correzioneRifiutata,
+        rifiutata
+    };
 
     // What sending the write came to, as the callback tells it.
     struct Invio {
@@ -118,12 +140,10 @@ public:
         QByteArray marcatore;
         // The row's key, when known.
         QString chiave;
-        // The token the row carried when the write was sent over it; empty
-        // for a new record.
-        QString versione;
         Descrizione descrizione;
-        // A write of a new row (`chiave`, when known, is the key it took).
-        bool nuovo = false;
+        // When it was sent (NVTempo); not valid when not known (a write an
+        // earlier version of the program kept): it can no longer be read.
+        QDateTime inviata;
     };
 
     using Scrittore = std::function<Invio(const NVEsito& esito)>;
@@ -132,6 +152,11 @@ public:
     NVScrittura(const NVScrittura&) = default;
     NVScrittura& operator=(const NVScrittura&) = default;
     ~NVScrittura();
+
+    // Its pending writes are settled by its owner alone: they are neither
+    // listed in the program's list nor handed over to it (a picker's
+    // reservations, which its form settles when it is left).
+    void nonElencare() { elencata = false; }
 
     // The form shows another record: `chiave` empty for a new one, else the
     // loaded row's key and `versione` the token it carries. A write pending
@@ -147,18 +172,17 @@ public:
     void modifica(const QString& chiave);
 
     // Looks up the pending writes of records no longer shown: what is found
-    // (written, not written) is told once and forgotten; what is still
-    // unknown is told and stays pending.
+    // (written, not written, no longer readable) is told once and
+    // forgotten; what is still unknown is told and stays pending.
     QList<Avviso> regola(const NVImpostazioni& imp);
     // True while a write of a record no longer shown is pending.
     bool haAltreSospese() const { return !altre.isEmpty(); }
 
     // Writes the shown record, described by `descrizione`, `contenuto`
     // being what the form holds of it: its pending write is looked up first
-    // (ignota while unknown, cambiata when another write changed the row
-    // since: nothing sent; giaScritta when found done with the same
-    // contenuto); otherwise `scrittore` sends it with a new token, over the
-    // row found when the earlier write was done (corretta), and an answer
+    // (inAttesa while unknown, scaduta when it can no longer be read:
+    // nothing sent); found done, the record is the row it wrote (see
+    // above); otherwise `scrittore` sends it with a new token, and an answer
     // lost is looked up at once. Without `contenuto` (a sale, a picker's
     // reservation, a load: the same write again) a write found done is
     // never sent again.
@@ -168,30 +192,43 @@ public:
     QString chiaveScritta() const { return scritta; }
     // True while the shown record's write is pending.
     bool isSospesa() const { return corrente.has_value(); }
+    // Looks the shown record's pending write up, sending nothing and
+    // keeping it for scrivi(): true while its outcome is unknown, when
+    // nothing of the record may be sent (NVEsito::messaggioNonInviato).
+    bool inAttesa(const NVImpostazioni& imp) const;
     // Looks the shown record's pending write up, sending nothing:
-    // giaScritta when it is found written (the record then has the row's
-    // key and version), ignota while that is not known, cambiata when
-    // another write changed the row since, nonScritta when it is found not
-    // written or nothing is pending.
+    // giaScritta when it is found written (the record then is the row it
+    // wrote, with its key and version), ignota while that is not known,
+    // scaduta when it can no longer be read, nonScritta when it is found
+    // not written or nothing is pending.
     Verdetto precedente(const NVImpostazioni& imp);
     // Every write of this object still pending: the shown record's and
     // those of records no longer shown.
     QList<Sospesa> sospese() const;
+    // Those of them the program's list holds (nonElencare).
+    QList<Sospesa> sospeseElencate() const;
 
     // The outcome of `s` read on the server: scritta (`trovata` then holds
-    // the row's key), nonScritta, cambiata or ignota. Once known, the
+    // the key it recorded), nonScritta, scaduta or ignota. Once known, the
     // program's list of pending writes forgets it (NVSospese).
     static Verdetto verifica(const NVImpostazioni& imp, const Sospesa& s, QString& trovata);
 
-    // What the user reads of the shown record's write found not done,
-    // changed since by another write or still unknown; empty for the other
-    // verdicts.
-    static QString messaggio(Verdetto verdetto, const Descrizione& descrizione);
+    // What the user reads of the shown record's write that was not done,
+    // or of which nothing more is known, or that was done and then changed
+    // or deleted by another save (as the user knew it when it was sent);
+    // empty for the other verdicts.
+    QString messaggio(Verdetto verdetto, const Descrizione& descrizione) const;
+    // The corrections over the write found done were refused for `motivo`.
+    QString messaggioCorrezione(const QString& motivo) const;
     // What a form holds of its record, as a fingerprint for scrivi(): its
     // fields' texts, each told apart from the next.
     static QByteArray impronta(const QStringList& campi);
     // True when the record is written: now, or by the earlier attempt.
     static bool isScritta(Verdetto verdetto);
+    // True when the earlier attempt had written the record and it was then
+    // changed or deleted by another save, or the corrections were refused:
+    // the form shows the record as stored (or none when deleted).
+    static bool isDopoRipresa(Verdetto verdetto);
     // What a save's message adds when the earlier attempt had written the
     // record ("\n" and NVEsito::notaGiaFatta() or notaCorretta()); empty
     // otherwise.
@@ -200,17 +237,23 @@ public:
     static QString messaggioSalvata(const Descrizione& descrizione);
     static QString messaggioNonSalvata(const Descrizione& descrizione);
     static QString messaggioAncoraIgnota(const Descrizione& descrizione);
-    static QString messaggioCambiata(const Descrizione& descrizione);
+    // A record the earlier attempt had written, then changed or deleted by
+    // another save; one whose corrections were refused, for `motivo`.
+    static QString messaggioModificataDopo(const Descrizione& descrizione);
+    static QString messaggioCancellataDopo(const Descrizione& descrizione);
+    static QString messaggioCorrezioneRifiutata(const Descrizione& descrizione, const QString& motivo);
 
 private:
     static Verdetto esitoSulServer(const NVImpostazioni& imp, const Sospesa& s, QString& trovata);
+    static bool troppoVecchia(const Sospesa& s);
     Verdetto invia(const NVImpostazioni& imp, const Descrizione& descrizione, const Scrittore& scrittore,
                    const QByteArray& contenuto);
     Verdetto dopoInvio(const NVImpostazioni& imp, const NVEsito& esito, const Invio& invio,
                        const Descrizione& descrizione, const QByteArray& contenuto);
+    Verdetto sopraRipresa(const NVImpostazioni& imp, const Descrizione& descrizione, const Scrittore& scrittore,
+                          const QByteArray& contenuto);
+    Verdetto statoRipresa(const NVImpostazioni& imp) const;
     void scrittaCon(const QString& gettone, const QString& chiave);
-    static Verdetto statoRiga(NVConnessione& conn, const Sospesa& s);
-    static QByteArray selezione(const Sospesa& s, const QString& colonna, const QString& dove);
 
     QString tabella;
     QString colonnaChiave;
@@ -220,8 +263,13 @@ private:
     std::optional<Sospesa> corrente;
     // What the form held when `corrente` was sent.
     QByteArray contenutoSospeso;
-    // The shown record was written by an earlier write found done, and
-    // nothing has been written of it since (NVEsito::isRipresa).
+    // The shown record is the row an earlier write whose answer was lost
+    // wrote, found done, until a write goes over it or it is told done as
+    // sent (NVEsito::isRipresa): what that write sent, and how the user knew
+    // the record then.
     bool ripresa = false;
+    QByteArray contenutoRipreso;
+    Descrizione descrizioneRipresa;
     QList<Sospesa> altre;
+    bool elencata = true;
 };

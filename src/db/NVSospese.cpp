@@ -73,8 +73,8 @@ Ricerca cerca(const NVImpostazioni& imp, const QList<NVScrittura::Sospesa>& sosp
             r.testi << NVScrittura::messaggioNonSalvata(s.descrizione);
             r.note << s.gettone;
             break;
-        case NVScrittura::Verdetto::cambiata:
-            r.testi << NVScrittura::messaggioCambiata(s.descrizione);
+        case NVScrittura::Verdetto::scaduta:
+            r.testi << NVSospese::messaggioScaduta(s);
             r.note << s.gettone;
             break;
         default:
@@ -126,7 +126,7 @@ QList<NVScrittura::Sospesa> NVSospese::tutte()
     const QMutexLocker blocco(&s.uso);
     QList<NVScrittura::Sospesa> tutte = s.consegnate;
     for (const NVScrittura* t : std::as_const(s.titolari))
-        tutte << t->sospese();
+        tutte << t->sospeseElencate();
     QSet<QString> viste = s.dimenticate;
     tutte.removeIf([&](const NVScrittura::Sospesa& x) {
         const bool vista = viste.contains(x.gettone);
@@ -137,15 +137,15 @@ QList<NVScrittura::Sospesa> NVSospese::tutte()
 }
 
 // Those still unknown now belong to the file: this run tells them no more.
-QString NVSospese::regolaAllUscita(const NVImpostazioni& imp)
+QString NVSospese::regolaAllUscita(const NVImpostazioni& imp, const QStringList& altre)
 {
     const QList<NVScrittura::Sospesa> sospese = tutte();
-    if (sospese.isEmpty())
+    if (sospese.isEmpty() && altre.isEmpty())
         return QString();
     const Ricerca r = cerca(imp, sospese);
     QString testo = tradotto("Prima dell'uscita il programma ha controllato i salvataggi rimasti senza risposta "
                              "del server.\n\n") +
-                    r.testi.join(QStringLiteral("\n\n"));
+                    (r.testi + altre).join(QStringLiteral("\n\n"));
     if (!NVSospeseConservate::aggiungi(imp, r.ignote))
         testo += tradotto("\n\nNon è stato possibile annotare per il prossimo avvio quelli di cui non si sa ancora "
                           "l'esito: vanno controllati come indicato.");
@@ -164,6 +164,17 @@ QString NVSospese::regolaAllAvvio(const NVImpostazioni& imp)
     return tradotto("All'ultima uscita dal programma alcuni salvataggi erano rimasti senza risposta del server. "
                     "Ecco cosa risulta ora.\n\n") +
            r.testi.join(QStringLiteral("\n\n"));
+}
+
+QString NVSospese::messaggioScaduta(const NVScrittura::Sospesa& s)
+{
+    const char* testo =
+        s.descrizione.femminile
+            ? "%1: non si può più sapere se è stata salvata, il salvataggio rimasto senza risposta è troppo "
+              "vecchio.\nPer saperlo apri %2 e guarda se c'è, con i dati che avevi scritto."
+            : "%1: non si può più sapere se è stato salvato, il salvataggio rimasto senza risposta è troppo "
+              "vecchio.\nPer saperlo apri %2 e guarda se c'è, con i dati che avevi scritto.";
+    return tradotto(testo).arg(s.descrizione.testo, dove(s.tabella));
 }
 
 QString NVSospese::messaggioIgnota(const NVScrittura::Sospesa& s)

@@ -11,7 +11,8 @@ class NVTitolareSospese;
 // Every write of the program whose answer was lost and whose outcome is not
 // known yet, wherever it was sent from: those of the forms open (each
 // NVScrittura and its copies) and those a form handed over when it went
-// (~NVScrittura), so that none goes with its form. A write is forgotten once
+// (~NVScrittura), so that none goes with its form; not a picker's
+// reservations, which their form settles (NVScrittura::nonElencare). A write is forgotten once
 // its outcome is found (NVScrittura::verifica), whoever looked it up.
 //
 // At exit every one of them is looked up, within a bound for them all, and
@@ -36,9 +37,10 @@ public:
     static QList<NVScrittura::Sospesa> tutte();
 
     // At exit: looks up every write pending, keeps those still unknown for
-    // the next start, and returns what the user is told of them all; empty
-    // when none was pending.
-    static QString regolaAllUscita(const NVImpostazioni& imp);
+    // the next start, and returns what the user is told of them all, and
+    // `altre`, what he is told of the writes their forms settled (a
+    // picker's reservations); empty when there is nothing to tell.
+    static QString regolaAllUscita(const NVImpostazioni& imp, const QStringList& altre = QStringList());
     // At start: looks up the writes an earlier run kept for this database,
     // takes out those now known, and returns what the user is told; empty
     // when none was kept.
@@ -47,6 +49,10 @@ public:
     // What the user reads of a write still unknown, at exit or at start:
     // the record by name, and where to look for it.
     static QString messaggioIgnota(const NVScrittura::Sospesa& s);
+    // What he reads of one that can no longer be looked up (it is older
+    // than its record is kept, NVEsito::giorniRegistro): by name, and where
+    // to look for it.
+    static QString messaggioScaduta(const NVScrittura::Sospesa& s);
 
 private:
     friend class NVTitolareSospese;

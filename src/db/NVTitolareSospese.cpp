@@ -14,7 +14,7 @@ NVTitolareSospese::NVTitolareSospese(const NVTitolareSospese&) : NVTitolareSospe
 NVTitolareSospese& NVTitolareSospese::operator=(const NVTitolareSospese& altro)
 {
     if (this != &altro)
-        NVSospese::consegna(static_cast<const NVScrittura*>(this)->sospese());
+        NVSospese::consegna(static_cast<const NVScrittura*>(this)->sospeseElencate());
     return *this;
 }
 

@@ -29,17 +29,17 @@ constexpr unsigned int erroreChiaveDoppia = 1062;
 const char* const tabelle[] = {
     "db",        "pref_varie",     "pref_stampante_in", "pref_stampante_et",      "cap",    "aziende",  "clienti",
     "fornitori", "indirizzi_reso", "servizi",           "tipi_articolo",          "colori", "fondi",    "tacchi",
-    "stagioni",  "articoli",       "fatture",           "fatture_elementi_extra", "bolle",  "scadenze",
+    "stagioni",  "articoli",       "fatture",           "fatture_elementi_extra", "bolle",  "scadenze", "esiti",
 };
 
-// A statement whose lost answer leaves a write that may have happened: a
-// COMMIT, or a write outside a transaction (inside one it is rolled back
-// with the session that lost it).
+// A statement whose lost answer leaves a write that may have happened: one
+// sent with a COMMIT, or a write outside a transaction (inside one it is
+// rolled back with the session that lost it).
 bool scritturaIgnota(const NVConnessione& conn, const QByteArray& istruzione)
 {
-    const QByteArray parola = istruzione.trimmed().left(8).toUpper();
-    if (parola.startsWith("COMMIT"))
+    if (NVIstruzione::leggi(istruzione).conferma)
         return true;
+    const QByteArray parola = istruzione.trimmed().left(8).toUpper();
     for (const char* inizio : {"INSERT", "UPDATE", "DELETE", "REPLACE"})
         if (parola.startsWith(inizio))
             return !conn.eraInTransazione();
@@ -280,7 +280,7 @@ bool NVsql::sessioneFinita(const QByteArray& marcatore) const
     if (marcatore.isEmpty())
         return false;
     NVConnessione conn;
-    return conn.apriNellAzione(imp) && !conn.finiteAllApertura().contains(marcatore);
+    return conn.apriNellAzione(imp) && !conn.trovateAllApertura().contains(marcatore);
 }
 
 void NVsql::senzaConnessione(const QByteArray& istruzione)
@@ -401,7 +401,8 @@ void NVsql::eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id)
 // connection gone: the transaction is rolled back, and a save the user was
 // told failed is not written behind his back, to be written again when he
 // retries. Only a COMMIT whose answer is lost leaves the row's fate open:
-// marked with the action's token in the same transaction, it is found again.
+// the statements that mark the row and record the write (registrazione)
+// travel with it, so the write is found again.
 void NVsql::inserisciSu(NVConnessione& conn, const QByteArray& istruzione, bool id)
 {
     // Nothing before the COMMIT is kept when its answer is lost: the session
@@ -413,17 +414,30 @@ void NVsql::inserisciSu(NVConnessione& conn, const QByteArray& istruzione, bool 
     }
     eseguiSu(conn, istruzione, id);
     const int toccate = righe;
-    if (codice() == 0 && toccate > 0 && !marcaInserimento.isEmpty() && !conn.invia(marcaInserimento))
-        fallita(conn, marcaInserimento);
-    conn.scartaRisultato();
     esitoIgnoto = false;
-    const bool riuscita = codice() == 0;
-    if (conn.invia(riuscita ? "COMMIT" : "ROLLBACK")) {
+    if (codice() != 0 || toccate == 0) {
+        conn.invia("ROLLBACK");
+        return;
+    }
+    const QByteArray conferma = registrazione.isEmpty() ? QByteArray("COMMIT") : registrazione + ";COMMIT";
+    if (conn.invia(conferma)) {
         righe = toccate;
-    } else if (riuscita) {
-        fallita(conn, istruzione);
+    } else {
+        fallita(conn, conferma);
         esitoIgnoto = conn.isEsitoIgnoto();
     }
+}
+
+// A one-shot UPDATE or DELETE and the record of its write go in one
+// transaction and one round trip: the record is written only when the
+// statement changed its row (NVEsito::registrazioneSeScritta).
+void NVsql::registrataSu(NVConnessione& conn, const QByteArray& istruzione)
+{
+    const QByteArray lotto = "START TRANSACTION;" + istruzione + ';' + registrazione + ";COMMIT";
+    if (!conn.invia(lotto))
+        fallita(conn, lotto);
+    conn.scartaRisultato();
+    righe = static_cast<int>(conn.righeToccate(1));
 }
 
 void NVsql::esecuzione(const QByteArray& istruzione, bool id, bool suConnessione)
@@ -435,13 +449,31 @@ void NVsql::esecuzione(const QByteArray& istruzione, bool id, bool suConnessione
         suConnessioneSingola(istruzione, effetti, [&](NVConnessione& conn) {
             if (effetti.inserisce)
                 inserisciSu(conn, istruzione, id);
+            else if (!registrazione.isEmpty())
+                registrataSu(conn, istruzione);
             else
                 eseguiSu(conn, istruzione, id);
         });
     else if (!connesso)
         senzaConnessione(istruzione);
+    else if (!registrazione.isEmpty())
+        suAperta(effetti, [&] { registrataSu(mysql, istruzione); });
     else
         suAperta(effetti, [&] { eseguiSu(mysql, istruzione, id); });
+}
+
+void NVsql::rawScrivi(const QString& istruzione, const QString& registrata)
+{
+    registrazione = registrata.toUtf8();
+    const auto fine = qScopeGuard([this] { registrazione.clear(); });
+    esecuzione(istruzione.toUtf8(), false, false);
+}
+
+void NVsql::rawScriviConn(const QString& istruzione, const QString& registrata)
+{
+    registrazione = registrata.toUtf8();
+    const auto fine = qScopeGuard([this] { registrazione.clear(); });
+    esecuzione(istruzione.toUtf8(), false, true);
 }
 
 NVRisultato NVsql::rawQuery(const char* istruzione)
@@ -690,10 +722,17 @@ NVScrittura::Verdetto NVsql::scrivi(NVScrittura& scrittura, const NVScrittura::D
     case NVScrittura::Verdetto::rifiutata:
         riportaErrore();
         break;
+    case NVScrittura::Verdetto::correzioneRifiutata:
+        mostraErrore(scrittura.messaggioCorrezione(messaggioErrore()));
+        NVModale::taciFinoAlProssimoEvento();
+        break;
     case NVScrittura::Verdetto::nonScritta:
-    case NVScrittura::Verdetto::cambiata:
     case NVScrittura::Verdetto::ignota:
-        riportaEsito(v, descrizione);
+    case NVScrittura::Verdetto::inAttesa:
+    case NVScrittura::Verdetto::scaduta:
+    case NVScrittura::Verdetto::modificataDopo:
+    case NVScrittura::Verdetto::cancellataDopo:
+        riportaEsito(scrittura, v, descrizione);
         break;
     case NVScrittura::Verdetto::scritta:
     case NVScrittura::Verdetto::giaScritta:
@@ -708,13 +747,19 @@ NVScrittura::Verdetto NVsql::scrivi(NVScrittura& scrittura, const NVScrittura::D
     return v;
 }
 
-// A new row is marked in the transaction that inserts it, and gives its key.
+// A new row is marked in the transaction that inserts it, and gives its key;
+// the write is recorded in its transaction (an edit only when it changed
+// its row).
 NVScrittura::Invio NVsql::invio(const NVEsito& esito, const QString& istruzione, bool id)
 {
     const bool nuova = id && esito.isNuova();
-    marcaInserimento = esito.marca().toUtf8();
-    rawEsegui(istruzione.toUtf8().toStdString(), nuova);
-    marcaInserimento.clear();
+    registrazione = (esito.isNuova() ? esito.marca() + QLatin1Char(';') + esito.registrazione()
+                                     : esito.registrazioneSeScritta(esito.chiave()))
+                        .toUtf8();
+    {
+        const auto fine = qScopeGuard([this] { registrazione.clear(); });
+        esecuzione(istruzione.toUtf8(), nuova, false);
+    }
     const QString chiave = nuova ? lastId : esito.chiave();
     if (codice() == 0)
         return righe > 0 ? NVScrittura::Invio::eseguita(chiave) : NVScrittura::Invio::rifiutata();
@@ -732,9 +777,10 @@ void NVsql::regola(NVScrittura& scrittura)
         NVModale::mostra(a.verdetto == NVScrittura::Verdetto::scritta ? msgInfo : msgAvviso, a.testo);
 }
 
-void NVsql::riportaEsito(NVScrittura::Verdetto verdetto, const NVScrittura::Descrizione& descrizione)
+void NVsql::riportaEsito(const NVScrittura& scrittura, NVScrittura::Verdetto verdetto,
+                         const NVScrittura::Descrizione& descrizione)
 {
-    const QString testo = NVScrittura::messaggio(verdetto, descrizione);
+    const QString testo = scrittura.messaggio(verdetto, descrizione);
     if (testo.isEmpty())
         return;
     mostraErrore(testo);
@@ -957,7 +1003,9 @@ bool NVsql::dbDaAggiornare()
 {
     NVRisultato mancanti = rawQuery(NVChiaviDb::istruzioneMancanti().toUtf8().toStdString());
     NVRisultato senzaEsito = rawQuery(NVEsito::istruzioneColonneMancanti().toUtf8().toStdString());
-    return daConvertire() || (mancanti && mancanti.numRighe() > 0) || (senzaEsito && senzaEsito.numRighe() > 0);
+    NVRisultato senzaRegistro = rawQuery(NVEsito::istruzioneRegistroMancante().toUtf8().toStdString());
+    return daConvertire() || (mancanti && mancanti.numRighe() > 0) || (senzaEsito && senzaEsito.numRighe() > 0) ||
+           (senzaRegistro && senzaRegistro.numRighe() > 0);
 }
 
 // The conversion and the new keys rewrite whole tables, which on years of
@@ -979,7 +1027,7 @@ bool NVsql::aggiornaDb(const Avanzamento& avanzamento, int secondiTurno)
             avanzamento(testo);
     };
     return turnoAggiornamento(lavori, passo, secondiTurno) && (!daConvertire(lavori) || convertiDb(lavori, passo)) &&
-           aggiungiChiavi(lavori, passo) && aggiungiColonne(lavori, passo);
+           aggiungiChiavi(lavori, passo) && aggiungiColonne(lavori, passo) && aggiungiRegistro(lavori, passo);
 }
 
 // Asks for the lock a second at a time, so that the progress window is
@@ -1013,6 +1061,18 @@ bool NVsql::aggiungiColonne(NVConnessione& conn, const Avanzamento& passo)
         riuscito = eseguiAggiornamento(conn, NVEsito::istruzioneAggiunta(mancanti.campo(0)));
     }
     return riuscito;
+}
+
+// The table where the writes whose answer may be lost record their tokens.
+bool NVsql::aggiungiRegistro(NVConnessione& conn, const Avanzamento& passo)
+{
+    NVRisultato mancante = selezionaSu(conn, NVEsito::istruzioneRegistroMancante().toUtf8());
+    if (!mancante)
+        return false;
+    if (mancante.numRighe() == 0)
+        return true;
+    passo(tr("Tabella %1…").arg(NVEsito::tabellaRegistro()));
+    return eseguiAggiornamento(conn, NVEsito::creazioneRegistro());
 }
 
 bool NVsql::eseguiAggiornamento(NVConnessione& conn, const QString& istruzione)

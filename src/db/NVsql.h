@@ -72,26 +72,31 @@ public:
 
     // The write of `scrittura`'s shown record, described by `descrizione`,
     // `contenuto` being what the form holds of it (NVScrittura::scrivi,
-    // NVScrittura::impronta), one-shot: `istruzione` builds it with the token it is given, carrying
-    // esito.assegnazione() itself (an UPDATE of esito.chiave()) or, when
-    // esito.isNuova(), writing one new row, which is marked in the same
-    // transaction (an INSERT; `id` reads its key). A new record whose
-    // earlier INSERT was found written is an edit of that row. What is
+    // NVScrittura::impronta), one-shot: `istruzione` builds it with the
+    // token it is given, carrying esito.assegnazione() itself (an UPDATE of
+    // esito.chiave(), with esito.condizioneVersione() over a write found
+    // done, esito.isRipresa()) or, when esito.isNuova(), writing one new
+    // row, which is marked in the same transaction (an INSERT; `id` reads
+    // its key); the write is recorded in its transaction here. A new record
+    // whose earlier INSERT was found written is an edit of that row. What is
     // found first of the writes the form left pending for other records is
     // shown (regola). scritta, giaScritta or corretta when written
-    // (getLastId() gives the row's key); every failure and every unknown
-    // outcome is shown here. A statement that changed no row (an edit of a
-    // row gone or saved elsewhere) wrote nothing: rifiutata, with
-    // isErrore(0).
+    // (getLastId() gives the row's key); every failure, every unknown
+    // outcome and what became of a write found done is shown here (the
+    // form then shows the record as stored). A statement that changed no
+    // row (an edit of a row gone or saved elsewhere) wrote nothing:
+    // rifiutata, with isErrore(0).
     NVScrittura::Verdetto scrivi(NVScrittura& scrittura, const NVScrittura::Descrizione& descrizione,
                                  const QByteArray& contenuto,
                                  const std::function<QString(const NVEsito& esito)>& istruzione, bool id = false);
     // Shows what is found of the writes pending for records the form no
     // longer shows: one box each, nothing when none is pending.
     void regola(NVScrittura& scrittura);
-    // What a box tells of the shown record's write found not done, changed
-    // since by another write, or unknown.
-    void riportaEsito(NVScrittura::Verdetto verdetto, const NVScrittura::Descrizione& descrizione);
+    // What a box tells of the shown record's write found not done, or of
+    // which nothing more is known, or found done and then changed or
+    // deleted by another save.
+    void riportaEsito(const NVScrittura& scrittura, NVScrittura::Verdetto verdetto,
+                      const NVScrittura::Descrizione& descrizione);
     // What the user reads of a server gone, of an archive another
     // workstation holds and of a full server, wherever it is found.
     static QString messaggioServerPerso();
@@ -118,6 +123,14 @@ public:
     void rawEseguiConn(const char* istruzione, bool id);
     void rawEseguiConn(const std::string& istruzione, bool id);
     void rawEseguiConn(const QString& istruzione, bool id);
+    // A write of one row whose outcome may have to be looked up: the UPDATE
+    // or DELETE `istruzione` and `registrazione`, the record of its write
+    // (NVEsito::registrazioneSeScritta), in one transaction and one round
+    // trip, one-shot or on the open connection. getRighe() is what the
+    // statement changed; a lost answer is a write whose outcome is unknown
+    // (isScritturaIgnota).
+    void rawScrivi(const QString& istruzione, const QString& registrazione);
+    void rawScriviConn(const QString& istruzione, const QString& registrazione);
 
     NVRisultato query(const char* istruzione);
     NVRisultato query(const std::string& istruzione);
@@ -185,8 +198,8 @@ public:
     bool resetDb();
     double getVersioneDb();
     bool dbPiuRecente();
-    // An earlier version's database: Latin-1 text, keys or the column of the
-    // writes' tokens missing.
+    // An earlier version's database: Latin-1 text, keys, the column of the
+    // writes' tokens or the table of their records missing.
     bool dbDaAggiornare();
     // Converts it to utf8mb4 and adds the missing keys and columns.
     // What an update of the database is doing now, for a progress window.
@@ -213,6 +226,7 @@ private:
     NVRisultato selezionaSu(NVConnessione& conn, const QByteArray& istruzione);
     void eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id);
     void inserisciSu(NVConnessione& conn, const QByteArray& istruzione, bool id);
+    void registrataSu(NVConnessione& conn, const QByteArray& istruzione);
     // Runs `lavoro` on a one-shot connection, which goes back for the next
     // statement only when `lavoro` leaves no failure.
     void suConnessioneSingola(const QByteArray& istruzione, const std::function<void(NVConnessione&)>& lavoro);
@@ -245,6 +259,7 @@ private:
     bool convertiDb(NVConnessione& conn, const Avanzamento& passo);
     bool aggiungiChiavi(NVConnessione& conn, const Avanzamento& passo);
     bool aggiungiColonne(NVConnessione& conn, const Avanzamento& passo);
+    bool aggiungiRegistro(NVConnessione& conn, const Avanzamento& passo);
     bool eseguiAggiornamento(NVConnessione& conn, const QString& istruzione);
 
     QString lastId;
@@ -266,9 +281,9 @@ private:
     // The statement was ended on the server, which answered (a kill, its
     // session ended), not lost on the way.
     bool terminata = false;
-    // The statement that marks the row a one-shot INSERT writes, in its
-    // transaction.
-    QByteArray marcaInserimento;
+    // The statements that mark and record the write being sent, in its
+    // transaction (NVEsito::marca, NVEsito::registrazione).
+    QByteArray registrazione;
     // While true the statement carries a secret: the log names it only.
     bool riservata = false;
     // What the current use of the open connection has taken, and whether a

@@ -177,7 +177,7 @@ NVScadenze::Scadenza NVScadenza::valori() const
 
 void NVScadenza::addScadenza()
 {
-    if ((!isModo(0) && !isModo(1)) || controllaDati() || (finestra && !finestra->confermaSezione()))
+    if ((!isModo(0) && !isModo(1)) || controllaDati() || inAttesa() || (finestra && !finestra->confermaSezione()))
         return;
     if (isModo(0))
         inserisci();
@@ -212,11 +212,21 @@ NVScrittura::Verdetto NVScadenza::scrivi()
         true);
 }
 
+// Nothing is sent while the outcome of the deadline's earlier save, left
+// without an answer, is unknown: not even the section is asked for.
+bool NVScadenza::inAttesa()
+{
+    if (!scrittura.inAttesa(sql->getImpostazioni()))
+        return false;
+    NVModale::mostra(msgAvviso, NVEsito::messaggioNonInviato());
+    return true;
+}
+
 bool NVScadenza::inserisci()
 {
     const NVScrittura::Verdetto v = scrivi();
-    if (v == NVScrittura::Verdetto::rifiutata && sql->isErrore(0))
-        nonAggiornata(scrittura.chiave());
+    if (NVScrittura::isDopoRipresa(v))
+        mostraSalvata(v);
     if (!NVScrittura::isScritta(v))
         return false;
     NVModale::mostra(msgInfo, tr("Nuova scadenza inserita") + NVScrittura::notaRipresa(v));
@@ -225,20 +235,37 @@ bool NVScadenza::inserisci()
 }
 
 // Written only while the deadline is as it was loaded: a row gone, or saved
-// by another workstation meanwhile, is told and left alone. One changed
-// since a save left without an answer is shown as it is now.
+// by another workstation meanwhile, is told and left alone.
 bool NVScadenza::aggiorna()
 {
     scrittura.modifica(scadenzaID);
     const NVScrittura::Verdetto v = scrivi();
     if (v == NVScrittura::Verdetto::rifiutata && sql->isErrore(0))
         nonAggiornata(scadenzaID);
-    if (v == NVScrittura::Verdetto::cambiata)
-        visScadenza(scadenzaID);
+    if (NVScrittura::isDopoRipresa(v))
+        mostraSalvata(v);
     if (!NVScrittura::isScritta(v))
         return false;
     NVModale::mostra(msgAvviso, tr("Scadenza modificata e salvata!") + NVScrittura::notaRipresa(v));
     return true;
+}
+
+// A save found done after its answer was lost, whose deadline another save
+// changed or deleted since, or whose corrections were refused: the form
+// shows the deadline as stored, as an edit of it, or a new one when it is
+// gone.
+void NVScadenza::mostraSalvata(NVScrittura::Verdetto verdetto)
+{
+    if (verdetto == NVScrittura::Verdetto::cancellataDopo) {
+        setModo(0);
+        preparaInserimento();
+        return;
+    }
+    const QString chiave = scrittura.chiave();
+    setModo(1);
+    setScadenzaID(chiave);
+    preparaModifica();
+    visScadenza(chiave);
 }
 
 // An edit that changed no row: the deadline deleted, or saved elsewhere.

@@ -56,8 +56,10 @@ private:
     // What the form holds, for NVScrittura::scrivi.
     QByteArray contenuto() const;
     NVScrittura::Verdetto scrivi();
+    bool inAttesa();
     bool inserisci();
     bool aggiorna();
+    void mostraSalvata(NVScrittura::Verdetto verdetto);
     void nonAggiornata(const QString& chiave);
     bool avvisa(const QString& testo, QWidget* campo);
 

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QIcon>
@@ -47,7 +48,7 @@ NVModuloDocumento::Documento NVFattura::documento()
     d.chiave = QStringLiteral("fatturaID");
     d.colonneTestata = {QStringLiteral("clienteID"), QStringLiteral("tipologia"), QStringLiteral("scontrino"),
                         QStringLiteral("note"), QStringLiteral("data_fattura")};
-    d.blocco = QStringLiteral("LOCK TABLES fatture WRITE, fatture_elementi_extra WRITE, articoli WRITE");
+    d.blocco = QStringLiteral("LOCK TABLES fatture WRITE, fatture_elementi_extra WRITE, articoli WRITE, esiti WRITE");
     d.icona = QStringLiteral("pic/fatture_add.png");
     d.inserisci = tr("Inserisci fattura");
     d.inserisciStampa = tr("Inserisci e stampa fattura");
@@ -155,6 +156,18 @@ void NVFattura::ridimensiona(int w, int h)
 bool NVFattura::caricaClienti(const QString& id)
 {
     return caricaSoggetti(QStringLiteral("SELECT * FROM clienti ORDER BY nome"), id);
+}
+
+void NVFattura::abilita(bool abilitata)
+{
+    const QList<QWidget*> widget = {pulsanteTotali,  pulsanteAggiungi, pulsante,   pulsanteInserisciStampa,
+                                    pulsanteEscludi, pulsanteOggi,     editNumero, gruppo,
+                                    editTipologia,   editScontrino,    editNote,   tabellaRighe};
+    for (QWidget* w : widget)
+        w->setEnabled(abilitata);
+    azioneRigheExtra->setEnabled(abilitata);
+    azioneServizi->setEnabled(abilitata);
+    pulsanteStampa->setVisible(!abilitata);
 }
 
 bool NVFattura::visFattura(const QString& id)
@@ -543,4 +556,19 @@ bool NVFattura::mostraDocumento(const QString& id)
         return false;
     visRighe(id);
     return true;
+}
+
+// Edited only while it is the newest invoice, as when it is opened from the
+// list.
+void NVFattura::apriSalvato(const QString& id)
+{
+    NVModuloDocumento::apriSalvato(id);
+    NVRisultato ultima = sql->query(QStringLiteral("SELECT MAX(fatturaID) FROM fatture"));
+    abilita(ultima && ultima.primoCampo() == id);
+}
+
+void NVFattura::apriNuovo()
+{
+    abilita(true);
+    NVModuloDocumento::apriNuovo();
 }

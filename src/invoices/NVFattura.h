@@ -22,6 +22,9 @@ public:
 
     void ridimensiona(int w, int h) override;
     bool caricaClienti(const QString& id);
+    // The editing widgets: enabled for a new or the newest invoice, disabled
+    // for an older one, which is only viewed and printed.
+    void abilita(bool abilitata);
     bool visFattura(const QString& id);
     void visRighe(const QString& id);
     void calcolaTotali();
@@ -75,6 +78,8 @@ protected:
     bool isPezzo(int riga) const override { return !isExtra(riga); }
     void mostraElenco() override;
     bool mostraDocumento(const QString& id) override;
+    void apriSalvato(const QString& id) override;
+    void apriNuovo() override;
 
 private:
     static Documento documento();

@@ -130,6 +130,22 @@ bool NVFornitore::visFornitore(const QString& chiave)
     return visRiga(chiave, campi(), 1);
 }
 
+void NVFornitore::mostraSalvato(const QString& chiave)
+{
+    setModo(1);
+    setFornitoreID(chiave);
+    visFornitore(chiave);
+    visIndirizziReso();
+    preparaModifica();
+}
+
+void NVFornitore::mostraNuovo()
+{
+    setModo(0);
+    preparaInserimento();
+    pulisciCampi();
+}
+
 void NVFornitore::preparaInserimento()
 {
     gruppo->setGeometry(2, 0, 650, 420);

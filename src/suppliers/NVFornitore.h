@@ -42,6 +42,8 @@ private:
     bool inserisci() override;
     bool aggiorna() override;
     bool mostraRiga(const QString& chiave) override { return visFornitore(chiave); }
+    void mostraSalvato(const QString& chiave) override;
+    void mostraNuovo() override;
     // The columns of the form's fields, in their order.
     static const QStringList& colonne();
     bool indirizzoUsato(const QString& chiave);

@@ -109,15 +109,56 @@ NVScrittura::Verdetto NVServizio::scrivi()
                                      QStringLiteral("prezzo"),   QStringLiteral("iva"),
                                      QStringLiteral("note"),     NVEsito::colonna()};
     const QStringList campi = valori();
-    return sql->scrivi(
+    if (scrittura.inAttesa(sql->getImpostazioni())) {
+        NVModale::mostra(msgAvviso, NVEsito::messaggioNonInviato());
+        return NVScrittura::Verdetto::inAttesa;
+    }
+    const NVScrittura::Verdetto v = sql->scrivi(
         scrittura, descrizione(), NVScrittura::impronta(campi),
-        [&](const NVEsito& esito) {
+        [&](const NVEsito& esito) -> QString {
             if (esito.isNuova())
                 return NVSqlRecord::inserisci(tabella, QStringLiteral("0"), campi + NVSqlRecord::timbro());
             return NVSqlRecord::aggiorna(tabella, colonne, campi + QStringList{esito.gettone()}, colonnaChiave,
-                                         esito.chiave());
+                                         esito.chiave()) +
+                   (esito.isRipresa() ? esito.condizioneVersione() : QString());
         },
         true);
+    if (NVScrittura::isDopoRipresa(v))
+        mostraSalvato(v);
+    return v;
+}
+
+// A save found done after its answer was lost, whose service another save
+// changed or deleted since, or whose corrections were refused: the form
+// shows the service as stored, as an edit of it, or a new one when it is
+// gone.
+void NVServizio::mostraSalvato(NVScrittura::Verdetto verdetto)
+{
+    if (verdetto == NVScrittura::Verdetto::cancellataDopo) {
+        setModo(0);
+        preparaInserimento();
+        pulisciCampi();
+        return;
+    }
+    const QString chiave = scrittura.chiave();
+    setModo(1);
+    setServizioID(chiave);
+    preparaModifica();
+    visServizio(chiave);
+}
+
+void NVServizio::preparaInserimento()
+{
+    pulsante->setText(tr("Inserisci"));
+    pulsante->setIcon(QIcon(QStringLiteral("pic/servizi_add.png")));
+    gruppo->setTitle(tr("Inserisci nuovo servizio "));
+}
+
+void NVServizio::preparaModifica()
+{
+    pulsante->setText(tr("Salva modifiche"));
+    pulsante->setIcon(QIcon(QStringLiteral("pic/floppy.png")));
+    gruppo->setTitle(tr("Visualizza servizio "));
 }
 
 bool NVServizio::inserisci()
@@ -130,8 +171,7 @@ bool NVServizio::inserisci()
     return true;
 }
 
-// A row that took no change is one another workstation deleted. One
-// changed since a save left without an answer is shown as it is now.
+// A row that took no change is one another workstation deleted.
 bool NVServizio::aggiorna()
 {
     scrittura.modifica(servizioID);
@@ -145,8 +185,6 @@ bool NVServizio::aggiorna()
             return false;
         }
     } else if (!NVScrittura::isScritta(v)) {
-        if (v == NVScrittura::Verdetto::cambiata)
-            visServizio(servizioID);
         return false;
     }
     NVModale::mostra(msgAvviso, tr("Servizio modificato e salvato!") + NVScrittura::notaRipresa(v));

@@ -23,6 +23,9 @@ public:
     explicit NVServizio(QWidget* parent);
 
     bool visServizio(const QString& chiave);
+    // The captions of a new service and of one loaded.
+    void preparaInserimento();
+    void preparaModifica();
     void pulisciCampi();
     bool controllaDati();
     void setModo(int valore) { modo = valore; }
@@ -40,6 +43,7 @@ private:
     QStringList valori() const;
     bool inserisci();
     bool aggiorna();
+    void mostraSalvato(NVScrittura::Verdetto verdetto);
     // Saves the service shown, new or loaded, as the form holds it.
     NVScrittura::Verdetto scrivi();
     // "Il servizio «Risuolatura»", as typed.

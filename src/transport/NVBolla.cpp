@@ -42,7 +42,7 @@ NVModuloDocumento::Documento NVBolla::documento()
                         QStringLiteral("peso_kg"),     QStringLiteral("porto"),        QStringLiteral("vettore1"),
                         QStringLiteral("vettore2"),    QStringLiteral("vettore3"),     QStringLiteral("note"),
                         QStringLiteral("data_bolla")};
-    d.blocco = QStringLiteral("LOCK TABLES bolle WRITE, articoli WRITE");
+    d.blocco = QStringLiteral("LOCK TABLES bolle WRITE, articoli WRITE, esiti WRITE");
     d.icona = QStringLiteral("pic/ddt_add.png");
     d.inserisci = tr("Inserisci D.D.T.");
     d.inserisciStampa = tr("Inserisci e stampa D.D.T.");

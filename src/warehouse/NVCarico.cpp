@@ -538,42 +538,51 @@ void NVCarico::caricaMerce()
 
 // A load left without an answer is looked up on the server before anything
 // is asked, so that the user knows what is in stock when he answers. Found
-// saved, the same grid is never loaded again, and another (a corrected one
-// too) only when he wants both; found not saved, the grid is asked for as
-// usual; still unknown, nothing is sent. No lock is held meanwhile.
+// saved (whatever became of its pieces since), the same grid is never
+// loaded again, and another (a corrected one too) only when he wants both,
+// for as long as no other load is made; found not saved, the grid is asked
+// for as usual; still unknown, nothing is sent. No lock is held meanwhile.
 QString NVCarico::domandaCarico(const QList<NVRigaCarico>& righe, const QString& impronta)
 {
     const QString normale = tr("Confermi carico articoli in magazzino?");
-    if (!carichi.isSospesa())
+    if (carichi.isSospesa() && !caricoSospesoRegolato(impronta))
+        return QString();
+    if (!caricoTrovato)
         return normale;
-    const bool stesso = impronta == improntaSospesa;
-    const NVScrittura::Verdetto verdetto = carichi.precedente(sql->getImpostazioni());
-    if (verdetto == NVScrittura::Verdetto::ignota) {
+    const QString salvato = NVScrittura::messaggioSalvata(caricoTrovato->descrizione);
+    if (impronta != caricoTrovato->impronta)
+        return salvato + tr(" Caricare anche questi %1 articoli?").arg(NVCaricoSql::pezzi(righe));
+    NVModale::mostra(msgInfo, salvato + tr("\nÈ lo stesso carico della griglia: non è stato inserito di nuovo."));
+    caricoTrovato.reset();
+    resetGriglia();
+    return QString();
+}
+
+// False when the grid is not to be loaded: the pending load is still
+// unknown, or can no longer be looked up. A load found saved is kept in
+// caricoTrovato.
+bool NVCarico::caricoSospesoRegolato(const QString& impronta)
+{
+    switch (carichi.precedente(sql->getImpostazioni())) {
+    case NVScrittura::Verdetto::ignota:
         NVModale::mostra(msgErrore,
                          NVScrittura::messaggioAncoraIgnota(descrizioneSospesa) +
                              tr("\nLa griglia non è stata caricata: premi di nuovo Carica merce più tardi."));
-        return QString();
-    }
-    if (verdetto == NVScrittura::Verdetto::cambiata) {
-        // Its piece was written over since: what is in stock is for the
-        // user to see before anything more is loaded.
-        NVModale::mostra(msgErrore, NVScrittura::messaggioCambiata(descrizioneSospesa) +
-                                        tr("\nLa griglia non è stata caricata: controlla il magazzino, poi premi di "
-                                           "nuovo Carica merce se serve."));
-        return QString();
-    }
-    if (verdetto == NVScrittura::Verdetto::nonScritta) {
+        return false;
+    case NVScrittura::Verdetto::scaduta:
+        NVModale::mostra(msgErrore, carichi.messaggio(NVScrittura::Verdetto::scaduta, descrizioneSospesa) +
+                                        tr("\nLa griglia non è stata caricata: controlla il magazzino, poi premi "
+                                           "di nuovo Carica merce se serve."));
+        return false;
+    case NVScrittura::Verdetto::giaScritta:
+        caricoTrovato = Trovato{improntaSospesa, descrizioneSospesa};
+        return true;
+    default:
         // Loading the same grid now tells its outcome; another grid does not.
-        if (!stesso)
+        if (impronta != improntaSospesa)
             NVModale::mostra(msgErrore, NVScrittura::messaggioNonSalvata(descrizioneSospesa));
-        return normale;
+        return true;
     }
-    const QString salvato = NVScrittura::messaggioSalvata(descrizioneSospesa);
-    if (!stesso)
-        return salvato + tr(" Caricare anche questi %1 articoli?").arg(NVCaricoSql::pezzi(righe));
-    NVModale::mostra(msgInfo, salvato + tr("\nÈ lo stesso carico della griglia: non è stato inserito di nuovo."));
-    resetGriglia();
-    return QString();
 }
 
 // The pending load is settled by now: the grid is sent as a load of its
@@ -604,6 +613,7 @@ void NVCarico::salvaCarico(QList<NVRigaCarico>& righe, const QString& impronta)
     if (NVScrittura::isScritta(verdetto)) {
         // All or none: every piece of the grid, also when the look-up found it.
         NVModale::mostra(msgInfo, QString::number(NVCaricoSql::pezzi(righe)) + tr(" articoli inseriti in magazzino!"));
+        caricoTrovato.reset();
         resetGriglia();
     } else if (verdetto == NVScrittura::Verdetto::rifiutata) {
         NVModale::mostra(msgErrore, tr("Carico non eseguito: nessun articolo inserito in magazzino.\n") + errore);
@@ -612,7 +622,7 @@ void NVCarico::salvaCarico(QList<NVRigaCarico>& righe, const QString& impronta)
             improntaSospesa = impronta;
             descrizioneSospesa = descrizione;
         }
-        NVModale::mostra(msgErrore, NVScrittura::messaggio(verdetto, descrizione));
+        NVModale::mostra(msgErrore, carichi.messaggio(verdetto, descrizione));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class NVFinestra;
 class NVsql;
@@ -65,6 +66,7 @@ private:
     // The question that loads the grid, asked once the load left pending is
     // settled; empty when the grid is not to be loaded.
     QString domandaCarico(const QList<NVRigaCarico>& righe, const QString& impronta);
+    bool caricoSospesoRegolato(const QString& impronta);
     void salvaCarico(QList<NVRigaCarico>& righe, const QString& impronta);
     NVScrittura::Descrizione descrizioneCarico(const QList<NVRigaCarico>& righe) const;
     int creaMisure();
@@ -106,6 +108,14 @@ private:
     NVScrittura carichi{QStringLiteral("articoli"), QStringLiteral("articoloID")};
     QString improntaSospesa;
     NVScrittura::Descrizione descrizioneSospesa;
+    // The load left pending and found saved: until another load is made,
+    // its grid is not loaded again and another one only after a question
+    // that names both.
+    struct Trovato {
+        QString impronta;
+        NVScrittura::Descrizione descrizione;
+    };
+    std::optional<Trovato> caricoTrovato;
 
     QStringList misure;
     QStringList opzioni;

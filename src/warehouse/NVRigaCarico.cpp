@@ -16,7 +16,8 @@ namespace NVCaricoSql {
 
 QString bloccaTabelle()
 {
-    return QStringLiteral("LOCK TABLES articoli WRITE, colori WRITE, fondi WRITE, tacchi WRITE, stagioni WRITE");
+    return QStringLiteral(
+        "LOCK TABLES articoli WRITE, colori WRITE, fondi WRITE, tacchi WRITE, stagioni WRITE, esiti WRITE");
 }
 
 QString leggiOpzione(int campo, const QString& chiave)

@@ -31,7 +31,8 @@ struct NVRigaCarico {
 // Statement texts of a load. Every value is escaped and quoted.
 namespace NVCaricoSql {
 
-// The tables a load writes and reads, locked for the whole load.
+// The tables a load writes and reads, and the one where its write is
+// recorded (NVEsito::tabellaRegistro), locked for the whole load.
 QString bloccaTabelle();
 // Reads the description of option field k (0 colore ... 3 stagione) by key.
 QString leggiOpzione(int campo, const QString& chiave);

@@ -39,15 +39,19 @@ bool NVSalvaCarico::salva(const QString& fornitoreID, const QString& tipoID, QLi
     return true;
 }
 
-// The first piece of the last INSERT carries the load's token. A COMMIT
-// whose answer never came leaves the load's fate to be looked up.
+// The first piece of the last INSERT carries the load's token, and the load
+// is recorded by that piece's key with the COMMIT. A COMMIT whose answer
+// never came leaves the load's fate to be looked up.
 bool NVSalvaCarico::conferma(const QString& pezzo)
 {
-    if (!pezzo.isEmpty() && !esegui(esito->marca(pezzo)))
+    const QString fine = QStringLiteral("COMMIT; UNLOCK TABLES");
+    if (pezzo.isEmpty())
+        return esegui(fine);
+    if (!esegui(esito->marca(pezzo)))
         return false;
-    if (esegui(QStringLiteral("COMMIT; UNLOCK TABLES")))
+    if (esegui(esito->registrazione(pezzo) + QStringLiteral("; ") + fine))
         return true;
-    if (!pezzo.isEmpty() && sql->isScritturaIgnota()) {
+    if (sql->isScritturaIgnota()) {
         ignota = true;
         marcatore = sql->marcatoreEsitoIgnoto();
         marcata = pezzo;

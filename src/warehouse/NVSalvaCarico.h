@@ -23,8 +23,9 @@ public:
     static constexpr int perIstruzione = 500;
 
     // `esito`, when given, is the load's token: the first piece of the last
-    // INSERT carries it, so a COMMIT whose answer is lost can be looked up
-    // by that piece's key (NVScrittura).
+    // INSERT carries it, and the load is recorded by that piece's key in the
+    // COMMIT's round trip, so a COMMIT whose answer is lost can be looked up
+    // (NVScrittura).
     explicit NVSalvaCarico(NVsql* sql, const NVEsito* esito = nullptr);
 
     // Called after each statement with the pieces written so far and the total.

@@ -51,9 +51,6 @@ void NVScarico::scaricaMerce(const QString& codice, bool rapida)
         fineVendita(msgAvviso, tr("Articolo non trovato."));
         return;
     }
-    // The version the sale is sent over, for its look-up if its answer is
-    // lost.
-    vendite.nuovoRecord(chiave, r.campo(8));
     const QString stato = r.campo(6);
     if (stato == QLatin1String("1")) {
         giaVenduto(r.campo(8));
@@ -153,12 +150,15 @@ bool NVScarico::bolleLibere()
 }
 
 // One conditional UPDATE: the server checks that the piece is still in stock
-// and on no document as it marks it sold, under the row's own lock. No table
-// lock: a sale never waits for a backup reading the pieces, and a workstation
-// that holds the pieces' table still makes the UPDATE wait, within the
-// connection's bound. An answer lost is looked up at once; while the server
-// stays silent the sale stays pending, and the next sale of the same piece
-// looks it up again.
+// and on no document as it marks it sold, under the row's own lock, and the
+// sale is recorded in the same transaction and round trip only when it sold
+// the piece. No table lock: a sale never waits for a backup reading the
+// pieces, and a workstation that holds the pieces' table still makes the
+// UPDATE wait, within the connection's bound. An answer lost is looked up at
+// once; while the server stays silent the sale stays pending, and the next
+// sale of the same piece looks it up again, by its record: whatever was
+// made of the piece since, even while the sale dialog was open, does not
+// change what it finds.
 void NVScarico::vendi(const QString& chiave, const QString& prezzoListino, bool rapida)
 {
     const QString prezzo = NVVendita::dueDecimali(NVVendita::numero(dialogScarica->getPrezzoVendita()));
@@ -172,7 +172,7 @@ void NVScarico::vendi(const QString& chiave, const QString& prezzoListino, bool 
                                                      NVSqlRecord::timbro(), esito.assegnazione());
             if (!sqlTabelle->connetti())
                 return NVScrittura::Invio::rifiutata();
-            sqlTabelle->rawEseguiConn(vendita, false);
+            sqlTabelle->rawScriviConn(vendita, esito.registrazioneSeScritta(chiave));
             const bool eseguita = sqlTabelle->isErrore(0);
             const bool ignota = sqlTabelle->isScritturaIgnota();
             const QByteArray marcatore = sqlTabelle->marcatoreEsitoIgnoto();
@@ -198,14 +198,18 @@ void NVScarico::esitoVendita(NVScrittura::Verdetto verdetto, bool inUso, const Q
     case NVScrittura::Verdetto::corretta:
         fineVendita(msgInfo, tr("Articolo scaricato!"));
         break;
-    case NVScrittura::Verdetto::cambiata:
-        fineVendita(msgErrore, NVEsito::messaggioVenditaCambiata());
-        return;
     case NVScrittura::Verdetto::nonScritta:
         fineVendita(msgErrore, tr("Il server del database non ha risposto e l'articolo non è stato scaricato.\n"
                                   "Riprova tra qualche istante."));
         return;
     case NVScrittura::Verdetto::ignota:
+    case NVScrittura::Verdetto::inAttesa:
+    case NVScrittura::Verdetto::scaduta:
+    case NVScrittura::Verdetto::modificataDopo:
+    case NVScrittura::Verdetto::cancellataDopo:
+    case NVScrittura::Verdetto::correzioneRifiutata:
+        // The sale's earlier attempt is settled before it is sent: only its
+        // own answer can be lost here.
         fineVendita(msgErrore, NVEsito::messaggioVenditaIgnota());
         return;
     case NVScrittura::Verdetto::rifiutata:
@@ -255,20 +259,18 @@ bool NVScarico::venditaSospesaRisolta()
 {
     if (!vendite.isSospesa())
         return true;
-    switch (vendite.precedente(sql->getImpostazioni())) {
-    case NVScrittura::Verdetto::scritta:
+    const NVScrittura::Verdetto verdetto = vendite.precedente(sql->getImpostazioni());
+    switch (verdetto) {
     case NVScrittura::Verdetto::giaScritta:
-    case NVScrittura::Verdetto::corretta:
         fineVendita(msgInfo, giaScaricatoQui());
-        return false;
-    case NVScrittura::Verdetto::cambiata:
-        fineVendita(msgErrore, NVEsito::messaggioVenditaCambiata());
         return false;
     case NVScrittura::Verdetto::ignota:
         fineVendita(msgErrore, NVEsito::messaggioVenditaIgnota());
         return false;
-    case NVScrittura::Verdetto::nonScritta:
-    case NVScrittura::Verdetto::rifiutata:
+    case NVScrittura::Verdetto::scaduta:
+        fineVendita(msgErrore, vendite.messaggio(verdetto, descrizioneVendita(vendite.chiave())));
+        return false;
+    default:
         break;
     }
     return true;

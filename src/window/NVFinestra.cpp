@@ -83,7 +83,10 @@ NVFinestra::NVFinestra(QWidget* parent) : QMainWindow(parent)
     setWindowState(Qt::WindowMaximized);
     collega();
     riparaFlag();
-    mostraSospese(NVSospese::regolaAllAvvio);
+    mostraSospese([this] { return NVSospese::regolaAllAvvio(sql->getImpostazioni()); });
+    // Records of writes too old to be looked up any more go; a failure is
+    // only logged, and the next start tries again.
+    sql->rawEsegui(NVEsito::puliziaRegistro().toStdString(), false);
     if (!aziendaPresente())
         richiediAzienda();
     controllaScadenze();
@@ -333,15 +336,25 @@ bool NVFinestra::riparaSezione(const QString& suffisso, std::initializer_list<co
 // once the server is reached; at exit those still pending, each looked up
 // and told, one still unknown kept for the next start. The look-ups run
 // under the busy cursor; their outcome is told in one box.
-void NVFinestra::mostraSospese(QString (*regola)(const NVImpostazioni& imp))
+void NVFinestra::mostraSospese(const std::function<QString()>& regola)
 {
     QString testo;
     {
         const NVCursoreOccupato occupato;
-        testo = regola(sql->getImpostazioni());
+        testo = regola();
     }
     if (!testo.isEmpty())
         NVModale::mostra(msgAvviso, testo);
+}
+
+// The pickers' reservations are settled as their forms are left, then every
+// write pending is looked up: all told in one box.
+void NVFinestra::regolaUscita()
+{
+    mostraSospese([this] {
+        const QStringList prenotazioni = moduloFattura->lasciaPrenotazioni() + moduloBolla->lasciaPrenotazioni();
+        return NVSospese::regolaAllUscita(sql->getImpostazioni(), prenotazioni);
+    });
 }
 
 // --- first run ----------------------------------------------------------------
@@ -468,7 +481,7 @@ void NVFinestra::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
-    mostraSospese(NVSospese::regolaAllUscita);
+    regolaUscita();
     evento->accept();
 }
 
@@ -478,6 +491,6 @@ void NVFinestra::Esci()
 {
     if (NVModale::mostra(msgScegli, tr("Vuoi veramente uscire dal programma?")) != QMessageBox::Yes)
         return;
-    mostraSospese(NVSospese::regolaAllUscita);
+    regolaUscita();
     QCoreApplication::exit(0);
 }

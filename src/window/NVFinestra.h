@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -209,7 +210,8 @@ private:
     void collega();
     void collegaAnagrafiche();
     void riparaFlag();
-    void mostraSospese(QString (*regola)(const NVImpostazioni& imp));
+    void mostraSospese(const std::function<QString()>& regola);
+    void regolaUscita();
     bool riparaSezione(const QString& suffisso, std::initializer_list<const char*> istruzioni);
     void segnaPagata(const QString& id);
     bool prendiSezione(std::initializer_list<const char*> suffissi, const QString& rifiuto);
@@ -220,7 +222,6 @@ private:
     bool chiaveScelta(QTableWidget* tabella, const QString& nessuna, QString& chiave);
     void mostraElenco(const QString& sezione, QWidget* griglia);
     void mostraMagazzino(int stato);
-    void abilitaFattura(bool abilita);
     void visOpzioni(const QString& tabella, const QString& campoID);
     void addOpzione(const QString& tabella, const char* icona, const QString& titolo);
     void editOpzioneDi(const QString& nessuna, const QString& inesistente, const QString& titolo);

@@ -73,9 +73,7 @@ void NVFinestra::addCliente()
     barra->mostraSezione(QStringLiteral("clienti"));
     moduloCliente->show();
     moduloCliente->setModo(0);
-    moduloCliente->pulsante->setText(tr("Inserisci"));
-    moduloCliente->pulsante->setIcon(QIcon(QStringLiteral("pic/clienti_add.png")));
-    moduloCliente->gruppo->setTitle(tr("Inserisci nuovo cliente "));
+    moduloCliente->preparaInserimento();
     moduloCliente->pulisciCampi();
 }
 
@@ -93,9 +91,7 @@ void NVFinestra::editCliente()
     nascondiTutto();
     moduloCliente->setModo(1);
     moduloCliente->show();
-    moduloCliente->pulsante->setText(tr("Salva modifiche"));
-    moduloCliente->pulsante->setIcon(QIcon(QStringLiteral("pic/floppy.png")));
-    moduloCliente->gruppo->setTitle(tr("Visualizza cliente "));
+    moduloCliente->preparaModifica();
     moduloCliente->setClienteID(chiave);
 }
 

@@ -198,23 +198,6 @@ bool NVFinestra::chiaveScelta(QTableWidget* tabella, const QString& nessuna, QSt
 
 // --- invoices and D.D.T.s ---------------------------------------------------------
 
-// The invoice form's editing widgets: enabled for a new or the newest invoice,
-// disabled for an older one, which is only viewed and printed.
-void NVFinestra::abilitaFattura(bool abilita)
-{
-    const QList<QWidget*> widget = {moduloFattura->pulsanteTotali,  moduloFattura->pulsanteAggiungi,
-                                    moduloFattura->pulsante,        moduloFattura->pulsanteInserisciStampa,
-                                    moduloFattura->pulsanteEscludi, moduloFattura->pulsanteOggi,
-                                    moduloFattura->editNumero,      moduloFattura->gruppo,
-                                    moduloFattura->editTipologia,   moduloFattura->editScontrino,
-                                    moduloFattura->editNote,        moduloFattura->tabellaRighe};
-    for (QWidget* w : widget)
-        w->setEnabled(abilita);
-    moduloFattura->azioneRigheExtra->setEnabled(abilita);
-    moduloFattura->azioneServizi->setEnabled(abilita);
-    moduloFattura->pulsanteStampa->setVisible(!abilita);
-}
-
 void NVFinestra::addFattura()
 {
     if (!prendiDocumento(moduloFattura, ".fatture",
@@ -226,7 +209,7 @@ void NVFinestra::addFattura()
                                      "un cliente!"));
         return;
     }
-    abilitaFattura(true);
+    moduloFattura->abilita(true);
     barra->mostraSezione(QStringLiteral("fatture"));
     moduloFattura->show();
     moduloFattura->setModo(0);
@@ -249,7 +232,7 @@ void NVFinestra::editFattura()
     }
     NVRisultato ultima = sqlLock->queryConn("SELECT max(fatturaID) AS max FROM fatture");
     if (ultima && ultima.prossima())
-        abilitaFattura(ultima.campo(0) == id);
+        moduloFattura->abilita(ultima.campo(0) == id);
     moduloFattura->setModo(1);
     moduloFattura->show();
     moduloFattura->setFatturaID(id);
@@ -481,7 +464,10 @@ void NVFinestra::addServizio()
 {
     nascondiTutto();
     barra->mostraSezione(QStringLiteral("servizi"));
-    apriInserimento(moduloServizio, tr("Inserisci"), "servizi_add", tr("Inserisci nuovo servizio "));
+    moduloServizio->show();
+    moduloServizio->setModo(0);
+    moduloServizio->preparaInserimento();
+    moduloServizio->pulisciCampi();
 }
 
 void NVFinestra::editServizio()
@@ -494,7 +480,9 @@ void NVFinestra::editServizio()
         return;
     }
     nascondiTutto();
-    apriModifica(moduloServizio, tr("Visualizza servizio "));
+    moduloServizio->setModo(1);
+    moduloServizio->show();
+    moduloServizio->preparaModifica();
     moduloServizio->setServizioID(id);
 }
 

@@ -1,5 +1,6 @@
 #include "FintoModale.h"
 #include "NVAbbandonate.h"
+#include "NVConnessione.h"
 #include "NVFileCondiviso.h"
 #include "NVImpostazioni.h"
 #include "NVLimiteFile.h"
@@ -12,6 +13,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +28,7 @@ class TstNVAbbandonate : public QObject
     Q_OBJECT
 
 private slots:
+    void sessionsEndedByTheNextConnection();
     void instancesAtOnceLoseNoMarker();
     void lockOfAnotherInstance_data();
     void lockOfAnotherInstance();
@@ -96,6 +99,50 @@ enum Scrittura { AggiuntaMarcatore, PresaMarcatori, ImpostazioniSalvate, Imposta
 
 // Two instances add and take markers at once in the same directory: every
 // marker added is either taken exactly once or still in the file.
+// The next connection ends the sessions this workstation left that are
+// still there, and counts one as ended only once its KILL succeeded: one
+// the server refuses to end (here an account without the right ends
+// another's) stays found there, alive, and is handed to the connection
+// after; one already gone is not found.
+void TstNVAbbandonate::sessionsEndedByTheNextConnection()
+{
+    NVTestDb db;
+    const QByteArray utente = "norvel_ridotto_" + db.nome().right(8).toLatin1();
+    QVERIFY(db.esegui("CREATE USER '" + utente + "'@'127.0.0.1' IDENTIFIED BY 'ridotto'"));
+    const auto togli = qScopeGuard([&] { db.esegui("DROP USER '" + utente + "'@'127.0.0.1'"); });
+    QVERIFY(db.esegui("GRANT SELECT ON `" + db.nome().toLatin1() + "`.* TO '" + utente + "'@'127.0.0.1'"));
+    NVImpostazioni ridotto = db.impostazioni();
+    ridotto.userLog = utente;
+    ridotto.userPwd = "ridotto";
+    const QByteArray server = ridotto.serverAddr + ':' + ridotto.serverPort;
+
+    auto viva = db.altraPostazione();
+    auto finita = db.altraPostazione();
+    const QByteArray vivaMarcatore = viva->marcatore();
+    const QByteArray finitaMarcatore = finita->marcatore();
+    finita.reset();
+    QTRY_COMPARE(db.valore("SELECT IS_USED_LOCK('" + finitaMarcatore + "') IS NULL"), QString("1"));
+    QVERIFY(NVAbbandonate::aggiungi(server, vivaMarcatore));
+    QVERIFY(NVAbbandonate::aggiungi(server, finitaMarcatore));
+    {
+        NVConnessione conn;
+        QVERIFY(conn.apri(ridotto));
+        QCOMPARE(conn.trovateAllApertura(), QList<QByteArray>{vivaMarcatore});
+    }
+    // Handed to the next connection (the test's own would end it), and alive.
+    QCOMPARE(NVAbbandonate::prendi(server), QList<QByteArray>{vivaMarcatore});
+    QCOMPARE(db.valore("SELECT IS_USED_LOCK('" + vivaMarcatore + "') IS NOT NULL"), QString("1"));
+
+    // An account that may end it does, and it is gone with its locks.
+    QVERIFY(NVAbbandonate::aggiungi(server, vivaMarcatore));
+    NVImpostazioni pieno = db.impostazioni();
+    NVConnessione conn;
+    QVERIFY(conn.apri(pieno));
+    QCOMPARE(conn.trovateAllApertura(), QList<QByteArray>{vivaMarcatore});
+    QTRY_COMPARE(db.valore("SELECT IS_USED_LOCK('" + vivaMarcatore + "') IS NULL"), QString("1"));
+    QCOMPARE(NVAbbandonate::prendi(server), QList<QByteArray>());
+}
+
 void TstNVAbbandonate::instancesAtOnceLoseNoMarker()
 {
     NVTestDb db(false);

@@ -58,7 +58,8 @@ const QByteArrayList versionePrecedente = {
     "ALTER TABLE articoli DROP KEY stat_giorno, DROP KEY stat_cliente, DROP KEY stat_fornitore, DROP KEY stat_tipo"};
 
 // A database as the previous release made it: its creation script's tables
-// in Latin-1, the keys above, and no column for the writes' tokens.
+// in Latin-1, the keys above, and neither the column for the writes' tokens
+// nor the table of their records.
 bool versioneAnteriore(NVTestDb& db)
 {
     db.installaFile();
@@ -70,6 +71,8 @@ bool versioneAnteriore(NVTestDb& db)
     for (const QString& tabella : NVEsito::tabelle())
         if (!db.esegui("ALTER TABLE " + tabella.toUtf8() + " DROP COLUMN esito"))
             return false;
+    if (!db.esegui("DROP TABLE esiti"))
+        return false;
     for (const QString& tabella : db.righe("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
                                            "DATABASE() AND TABLE_TYPE = 'BASE TABLE'"))
         if (!db.esegui("ALTER TABLE " + tabella.toUtf8() + " CONVERT TO CHARACTER SET latin1"))
@@ -129,6 +132,7 @@ private slots:
     void turnoDiUnAltraPostazione_data();
     void turnoDiUnAltraPostazione();
     void trePostazioniInsieme();
+    void registroPulito();
 };
 
 void TstNVAggiornaDb::chiaviAggiunte_data()
@@ -145,6 +149,7 @@ void TstNVAggiornaDb::chiaviAggiunte_data()
     QTest::newRow("no token column") << QByteArrayList{"ALTER TABLE clienti DROP COLUMN esito",
                                                        "ALTER TABLE articoli DROP COLUMN esito",
                                                        "ALTER TABLE fatture DROP COLUMN esito"};
+    QTest::newRow("no table of the writes' records") << QByteArrayList{"DROP TABLE esiti"};
     QTest::newRow("Latin-1 too") << versionePrecedente +
                                         QByteArrayList{"ALTER TABLE fatture CONVERT TO CHARACTER SET latin1",
                                                        "ALTER TABLE articoli CONVERT TO CHARACTER SET latin1"};
@@ -159,6 +164,7 @@ void TstNVAggiornaDb::chiaviAggiunte()
     db.installaFile();
     QVERIFY(db.pronto());
     const QStringList attesi = indici(db);
+    const QList<QStringList> registro = db.campi("SHOW CREATE TABLE esiti");
     for (const QByteArray& istruzione : preparazione)
         QVERIFY(db.esegui(istruzione));
     const bool senzaGettone = !db.righe(NVEsito::istruzioneColonneMancanti().toLatin1()).isEmpty();
@@ -176,6 +182,9 @@ void TstNVAggiornaDb::chiaviAggiunte()
     QVERIFY(avvia());
     QCOMPARE(indici(db), attesi);
     QCOMPARE(db.righe(NVEsito::istruzioneColonneMancanti().toLatin1()), QStringList());
+    QCOMPARE(db.righe(NVEsito::istruzioneRegistroMancante().toLatin1()), QStringList());
+    // Made at start-up as the creation script makes it.
+    QCOMPARE(db.campi("SHOW CREATE TABLE esiti"), registro);
     QCOMPARE(documenti(db), prima);
     QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE stato=1"), QString("1"));
     FintoModale modale;
@@ -244,6 +253,25 @@ void TstNVAggiornaDb::dbCompletoNonToccato()
 
 // Any other refusal stops the upgrade with the server's reason, for the
 // start-up check to show; no box of its own.
+// The records of the writes are kept as long as a write left without an
+// answer may still be looked up: the start-up removes those older than that,
+// and no other.
+void TstNVAggiornaDb::registroPulito()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.pronto());
+    const int giorni = NVEsito::giorniRegistro;
+    QVERIFY(db.esegui("INSERT INTO esiti (gettone, tabella, chiave, quando) VALUES "
+                      "('vecchio', 'scadenze', '1', NOW() - INTERVAL " +
+                      QByteArray::number(giorni) +
+                      " DAY - INTERVAL 1 HOUR), ('recente', 'scadenze', '2', NOW() - "
+                      "INTERVAL " +
+                      QByteArray::number(giorni - 1) + " DAY), ('nuovo', 'fatture', '3', NOW())"));
+    QVERIFY(avvia());
+    QCOMPARE(db.righe("SELECT gettone FROM esiti ORDER BY chiave"), QStringList({"recente", "nuovo"}));
+}
+
 void TstNVAggiornaDb::rifiutoRiportato()
 {
     NVTestDb db;
@@ -271,10 +299,12 @@ void TstNVAggiornaDb::istruzioniRipetibili()
             istruzioni << NVChiaviDb::istruzioneAggiunta(chiave, false);
     for (const QString& tabella : NVEsito::tabelle())
         istruzioni << NVEsito::istruzioneAggiunta(tabella);
+    istruzioni << NVEsito::creazioneRegistro();
     for (int volta = 1; volta <= 2; ++volta)
         for (const QString& istruzione : istruzioni)
             QVERIFY2(db.esegui(istruzione.toUtf8()), qPrintable(istruzione));
     QCOMPARE(db.righe(NVEsito::istruzioneColonneMancanti().toUtf8()), QStringList());
+    QCOMPARE(db.righe(NVEsito::istruzioneRegistroMancante().toUtf8()), QStringList());
     QStringList mancanti = db.righe(NVChiaviDb::istruzioneMancanti().toUtf8());
     mancanti.sort();
     QCOMPARE(mancanti, QStringList({"bolle|anno_numero|1", "fatture|anno_numero|1"}));

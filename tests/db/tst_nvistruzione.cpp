@@ -11,6 +11,8 @@ private slots:
     void giudizio();
     void inserimento_data();
     void inserimento();
+    void conferma_data();
+    void conferma();
     void lettura_data();
     void lettura();
 };
@@ -115,6 +117,29 @@ void TstNVIstruzione::inserimento()
     QFETCH(QByteArray, istruzione);
     QFETCH(bool, inserisce);
     QCOMPARE(NVIstruzione::leggi(istruzione).inserisce, inserisce);
+}
+
+// Statements sent together of which one commits: their answer lost, what
+// they wrote may be kept. The word in a literal or a comment is no COMMIT.
+void TstNVIstruzione::conferma_data()
+{
+    QTest::addColumn<QByteArray>("istruzione");
+    QTest::addColumn<bool>("conferma");
+    QTest::newRow("commit alone") << QByteArray("commit") << true;
+    QTest::newRow("a write, its record, then the commit")
+        << QByteArray("START TRANSACTION;UPDATE t SET a=1;INSERT INTO esiti SELECT 'x' FROM DUAL;COMMIT") << true;
+    QTest::newRow("a record, the commit and the release")
+        << QByteArray("INSERT INTO esiti VALUES ('x');COMMIT; UNLOCK TABLES; SET autocommit=1") << true;
+    QTest::newRow("the rollback and the release") << QByteArray("ROLLBACK; UNLOCK TABLES; SET autocommit=1") << false;
+    QTest::newRow("the word in a literal") << QByteArray("UPDATE t SET note='x;COMMIT'") << false;
+    QTest::newRow("the word in a comment") << QByteArray("UPDATE t SET a=1 /*; COMMIT */") << false;
+}
+
+void TstNVIstruzione::conferma()
+{
+    QFETCH(QByteArray, istruzione);
+    QFETCH(bool, conferma);
+    QCOMPARE(NVIstruzione::leggi(istruzione).conferma, conferma);
 }
 
 // Statements that may go again on a new connection when the kept one was

@@ -4,6 +4,7 @@
 #include "NVImpostazioni.h"
 #include "NVProxy.h"
 #include "NVScrittura.h"
+#include "NVTempo.h"
 #include "NVTestDb.h"
 
 #include <QScopeGuard>
@@ -12,10 +13,12 @@
 #include <thread>
 
 // One form's writes whose answer may be lost, without a window: a new
-// deadline's INSERT (marked in its transaction) and a deadline edit's
-// one-shot UPDATE, sent through a link that can lose one answer. The record
-// shown and the ones shown before are settled each on its own, each told by
-// what it is, and the table holds what the user was told.
+// deadline's INSERT (marked and recorded in its transaction) and a deadline
+// edit's one-shot UPDATE (recorded in its transaction when it changed the
+// row), sent through a link that can lose one answer. The record shown and
+// the ones shown before are settled each on its own, each told by what it
+// is, from the write's record whatever became of the row since, and the
+// table holds what the user was told.
 
 namespace {
 
@@ -73,28 +76,47 @@ struct Banco {
         return Invio::eseguita(chiave);
     }
 
+    // A new deadline: the INSERT answered, then the mark, then its record
+    // with the COMMIT in one round trip.
+    Invio inserimento(const QString& testo, const NVEsito& e)
+    {
+        return sequenza({"START TRANSACTION",
+                         "INSERT INTO scadenze (descrizione) VALUES (" + sqlValore(testo).toUtf8() + ")",
+                         "SELECT LAST_INSERT_ID()", e.marca().toUtf8(), e.registrazione().toUtf8() + ";COMMIT"});
+    }
+
+    // An edit of the row `chiave` and its record, in one transaction and one
+    // round trip: recorded only when it changed the row.
+    Invio aggiornamento(const QByteArray& istruzione, const NVEsito& e, const QString& chiave)
+    {
+        ++invii;
+        NVConnessione conn;
+        if (!conn.apri(imp))
+            return Invio::rifiutata();
+        if (!conn.invia("START TRANSACTION;" + istruzione + ";" + e.registrazioneSeScritta(chiave).toUtf8() +
+                        ";COMMIT"))
+            return esitoInvio(conn, chiave);
+        return conn.righeToccate(1) == 1 ? Invio::eseguita(chiave) : Invio::rifiutata();
+    }
+
     Verdetto nuova(const QString& testo)
     {
-        return scrittura.scrivi(imp, descrizione(testo), [&](const NVEsito& e) {
-            return sequenza({"START TRANSACTION",
-                             "INSERT INTO scadenze (descrizione) VALUES (" + sqlValore(testo).toUtf8() + ")",
-                             "SELECT LAST_INSERT_ID()", e.marca().toUtf8(), "COMMIT"});
-        });
+        return scrittura.scrivi(imp, descrizione(testo), [&](const NVEsito& e) { return inserimento(testo, e); });
     }
 
     // Deadline 1, written only over the version loaded.
     Verdetto modifica(const QString& testo)
     {
         return scrittura.scrivi(imp, descrizione(testo), [&](const NVEsito& e) {
-            const Invio invio = sequenza({"UPDATE scadenze SET descrizione=" + sqlValore(testo).toUtf8() + ", " +
-                                          e.assegnazione().toUtf8() +
-                                          " WHERE scadenzaID=1 AND esito=" + sqlValore(scrittura.versione()).toUtf8()});
-            return invio;
+            return aggiornamento("UPDATE scadenze SET descrizione=" + sqlValore(testo).toUtf8() + ", " +
+                                     e.assegnazione().toUtf8() +
+                                     " WHERE scadenzaID=1 AND esito=" + sqlValore(scrittura.versione()).toUtf8(),
+                                 e, "1");
         });
     }
 
-    // The deadline typed as `testo`: a new one, or the row it became once
-    // an earlier save of it was found written, edited over the version it
+    // The deadline typed as `testo`: a new one, or the row it is (loaded, or
+    // found written by an earlier save of it), edited over the version it
     // carries. `testo` is also what the form holds.
     Verdetto salva(const QString& testo)
     {
@@ -102,21 +124,28 @@ struct Banco {
             imp, descrizione(testo),
             [&](const NVEsito& e) {
                 if (e.isNuova())
-                    return sequenza({"START TRANSACTION",
-                                     "INSERT INTO scadenze (descrizione) VALUES (" + sqlValore(testo).toUtf8() + ")",
-                                     "SELECT LAST_INSERT_ID()", e.marca().toUtf8(), "COMMIT"});
-                return sequenza({"UPDATE scadenze SET descrizione=" + sqlValore(testo).toUtf8() + ", " +
-                                 e.assegnazione().toUtf8() + " WHERE scadenzaID=" + sqlValore(e.chiave()).toUtf8() +
-                                 e.condizioneVersione().toUtf8()});
+                    return inserimento(testo, e);
+                return aggiornamento(
+                    "UPDATE scadenze SET descrizione=" + sqlValore(testo).toUtf8() + ", " + e.assegnazione().toUtf8() +
+                        " WHERE scadenzaID=" + sqlValore(e.chiave()).toUtf8() + e.condizioneVersione().toUtf8(),
+                    e, e.chiave());
             },
             testo.toUtf8());
     }
+
+    QString registrati() const { return db.valore("SELECT COUNT(*) FROM esiti").testo(); }
 
     QString quante(const QString& testo) const
     {
         return db.valore("SELECT COUNT(*) FROM scadenze WHERE descrizione=" + sqlValore(testo).toUtf8()).testo();
     }
 };
+
+// The bound of the waits of a write the test holds behind a row lock, in
+// seconds: far beyond what the test waits for, however loaded the machine;
+// and how long the test waits for the server to say that the write waits.
+constexpr unsigned int attesaLunga = 3600;
+constexpr int millisecondiEvento = 300000;
 
 // The user's next action: the one that lost an answer has ended.
 void prossimaAzione()
@@ -141,8 +170,11 @@ private slots:
     void sessioneFinita();
     void correzione_data();
     void correzione();
-    void cambiata_data();
-    void cambiata();
+    void dopoScrittura_data();
+    void dopoScrittura();
+    void correzioneRifiutata();
+    void scaduta();
+    void stessaScritturaDopo();
 };
 
 // A new deadline whose answer is lost: its COMMIT (the server ran it) or a
@@ -194,7 +226,6 @@ void TstNVScrittura::rispostaPersa()
     QCOMPARE(b.nuova(bolletta), Verdetto::ignota);
     QVERIFY(b.proxy.rispostaPersa());
     QVERIFY(b.scrittura.isSospesa());
-    QCOMPARE(NVScrittura::messaggio(Verdetto::ignota, descrizione(bolletta)), NVEsito::messaggioIgnoto());
     prossimaAzione();
 
     QStringList detti;
@@ -211,6 +242,8 @@ void TstNVScrittura::rispostaPersa()
     QCOMPARE(b.quante(bolletta), bollette);
     QCOMPARE(b.quante(assicurazione), assicurazioni);
     QCOMPARE(b.invii, invii);
+    // One record for each write done, none for the one never committed.
+    QCOMPARE(b.registrati(), QString::number(bollette.toInt() + assicurazioni.toInt()));
     // The key of the row found or written is known.
     const QString chiave = b.scrittura.chiaveScritta();
     QCOMPARE(b.db.valore("SELECT descrizione FROM scadenze WHERE scadenzaID=" + sqlValore(chiave).toUtf8()),
@@ -262,11 +295,13 @@ void TstNVScrittura::modificaRipetuta()
 }
 
 // An edit stuck behind another workstation's row lock: its session holds
-// its marker, so the outcome stays unknown, for this record and for the
-// next one's look-up, until the session is done; then it is found written.
-// The look-up reads past the row lock (a plain read sees the row as last
-// committed) and finds no row with the token: "not known" comes from the
-// sending session alone, never from a look-up that gave up waiting.
+// its marker, so the outcome stays unknown, for this record (saved again,
+// nothing is sent) and for the next one's look-up, until the session is
+// done; then it is found written. The look-up reads past the row lock (a
+// plain read sees the table of the records as last committed) and finds no
+// record: "not known" comes from the sending session alone, never from a
+// look-up that gave up waiting. The edit waits for the row as long as the
+// test needs: its own bounds are far beyond any wait of the test.
 void TstNVScrittura::scritturaBloccata()
 {
     Banco b;
@@ -277,9 +312,8 @@ void TstNVScrittura::scritturaBloccata()
     QVERIFY(altra->invia("SELECT * FROM scadenze WHERE scadenzaID=1 FOR UPDATE"));
     altra->scartaRisultato();
     NVConnessione mittente;
-    QVERIFY(mittente.apri(b.db.impostazioni(), true, 120));
-    // It waits as long as the test needs.
-    QVERIFY(mittente.invia("SET SESSION innodb_lock_wait_timeout=120"));
+    QVERIFY(mittente.apri(b.db.impostazioni(), true, attesaLunga));
+    QVERIFY(mittente.invia("SET SESSION innodb_lock_wait_timeout=" + QByteArray::number(attesaLunga)));
     std::thread invio;
     auto attendi = qScopeGuard([&] {
         altra.reset();
@@ -287,19 +321,23 @@ void TstNVScrittura::scritturaBloccata()
             invio.join();
     });
     const Verdetto v = b.scrittura.scrivi(b.imp, descrizione(bolletta), [&](const NVEsito& e) {
-        const QByteArray istruzione = "UPDATE scadenze SET descrizione=" + sqlValore(bolletta).toUtf8() + ", " +
-                                      e.assegnazione().toUtf8() +
-                                      " WHERE scadenzaID=1 AND esito=" + sqlValore(b.scrittura.versione()).toUtf8();
+        const QByteArray istruzione =
+            "START TRANSACTION;UPDATE scadenze SET descrizione=" + sqlValore(bolletta).toUtf8() + ", " +
+            e.assegnazione().toUtf8() + " WHERE scadenzaID=1 AND esito=" + sqlValore(b.scrittura.versione()).toUtf8() +
+            ";" + e.registrazioneSeScritta("1").toUtf8() + ";COMMIT";
         invio = std::thread([&mittente, istruzione] { mittente.invia(istruzione); });
+        // The edit is waiting for the row once the server says so.
         const QByteArray attesa = "SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id=" +
                                   QByteArray::number(mittente.idSessione()) + " AND trx_state='LOCK WAIT'";
-        const bool inAttesa = QTest::qWaitFor([&] { return b.db.valore(attesa) == QLatin1String("1"); }, 30000);
+        const bool inAttesa =
+            QTest::qWaitFor([&] { return b.db.valore(attesa) == QLatin1String("1"); }, millisecondiEvento);
         return inAttesa ? Invio::ignota(mittente.marcatore(), "1") : Invio::rifiutata();
     });
     QCOMPARE(v, Verdetto::ignota);
     QVERIFY(b.scrittura.isSospesa());
     // The same record saved again: still unknown, nothing sent.
-    QCOMPARE(b.modifica(bolletta), Verdetto::ignota);
+    QVERIFY(b.scrittura.inAttesa(b.imp));
+    QCOMPARE(b.modifica(bolletta), Verdetto::inAttesa);
     QCOMPARE(b.invii, 0);
     // Another record: the first is told unknown while its session waits.
     b.scrittura.nuovoRecord();
@@ -323,6 +361,7 @@ void TstNVScrittura::scritturaBloccata()
     QCOMPARE(b.quante(bolletta), QString("1"));
     QCOMPARE(b.quante("Affitto"), QString("0"));
     QCOMPARE(b.quante(assicurazione), QString("1"));
+    QCOMPARE(b.registrati(), QString("2"));
 }
 
 // The session that sent the write is gone and no row carries its token: not
@@ -346,7 +385,6 @@ void TstNVScrittura::sessioneFinita()
     });
     QCOMPARE(v, Verdetto::nonScritta);
     QVERIFY(!b.scrittura.isSospesa());
-    QCOMPARE(NVScrittura::messaggio(v, descrizione(bolletta)), NVEsito::messaggioNonFatta());
     // Written anew on its own at the next save.
     QCOMPARE(b.nuova(bolletta), Verdetto::scritta);
     QCOMPARE(b.quante(bolletta), QString("1"));
@@ -405,30 +443,73 @@ void TstNVScrittura::correzione()
     QCOMPARE(b.db.righe("SELECT descrizione FROM scadenze"), QStringList{"Affitto di aprile"});
 }
 
-// A write whose answer is lost, then another write marks the same row
-// before the look-up: the token is not there, and the row is no longer as
-// the write found it, so whether it was done cannot be read. Never "not
-// written"; nothing is sent.
-void TstNVScrittura::cambiata_data()
+enum Altrove { Nessuno, Modificata, Cancellata, AltraSalvata };
+
+// A write whose answer is lost, then another workstation edits the same row,
+// deletes it, or saves another record, before the record is saved again as
+// corrected (or unchanged). Found done, by its record whatever became of the
+// row: the correction is written over the row only while the row is as that
+// write left it, else told changed or deleted since, and nothing is sent.
+// Found not done (its session gone, no record): the record is written
+// afresh, over the version it had. An edit refused by its version writes
+// no record, so its lost answer is found not done.
+void TstNVScrittura::dopoScrittura_data()
 {
     QTest::addColumn<bool>("nuova");
     QTest::addColumn<bool>("fatta");
-    QTest::newRow("new deadline, COMMIT run") << true << true;
-    QTest::newRow("edit, run") << false << true;
-    QTest::newRow("edit, never run") << false << false;
+    QTest::addColumn<bool>("superata"); // the edit is sent over a version no longer there
+    QTest::addColumn<int>("altrove");
+    QTest::addColumn<QString>("corretta"); // what the form holds at the retry
+    QTest::addColumn<Verdetto>("verdetto");
+    QTest::addColumn<int>("invii");
+    QTest::addColumn<QStringList>("righe");
+    QTest::addColumn<QString>("registrati");
+
+    const QString aprile = "Affitto di aprile";
+    const QString maggio = "Affitto di maggio";
+    QTest::newRow("new deadline written, edited elsewhere: told changed, nothing sent")
+        << true << true << false << int(Modificata) << aprile << Verdetto::modificataDopo << 1 << QStringList{maggio}
+        << "1";
+    QTest::newRow("new deadline written, edited elsewhere, saved unchanged: told changed")
+        << true << true << false << int(Modificata) << bolletta << Verdetto::modificataDopo << 1 << QStringList{maggio}
+        << "1";
+    QTest::newRow("new deadline written, deleted elsewhere: told deleted, nothing sent")
+        << true << true << false << int(Cancellata) << aprile << Verdetto::cancellataDopo << 1 << QStringList() << "1";
+    QTest::newRow("new deadline written, another saved elsewhere: corrected over it")
+        << true << true << false << int(AltraSalvata) << aprile << Verdetto::corretta << 2
+        << QStringList{aprile, "Altra"} << "2";
+    QTest::newRow("edit written, edited elsewhere: told changed, nothing sent")
+        << false << true << false << int(Modificata) << aprile << Verdetto::modificataDopo << 1 << QStringList{maggio}
+        << "1";
+    QTest::newRow("edit written, deleted elsewhere: told deleted, nothing sent")
+        << false << true << false << int(Cancellata) << aprile << Verdetto::cancellataDopo << 1 << QStringList() << "1";
+    QTest::newRow("edit never run, edited elsewhere: not written, sent afresh over its version and refused")
+        << false << false << false << int(Modificata) << aprile << Verdetto::rifiutata << 2 << QStringList{maggio}
+        << "0";
+    QTest::newRow("edit never run, nothing else: not written, written now")
+        << false << false << false << int(Nessuno) << aprile << Verdetto::scritta << 2 << QStringList{aprile} << "1";
+    QTest::newRow("edit refused by its version, answer lost: not recorded, found not written")
+        << false << true << true << int(Nessuno) << aprile << Verdetto::rifiutata << 2 << QStringList{"Affitto"} << "0";
 }
 
-void TstNVScrittura::cambiata()
+void TstNVScrittura::dopoScrittura()
 {
     QFETCH(bool, nuova);
     QFETCH(bool, fatta);
+    QFETCH(bool, superata);
+    QFETCH(int, altrove);
+    QFETCH(QString, corretta);
+    QFETCH(Verdetto, verdetto);
+    QFETCH(int, invii);
+    QFETCH(QStringList, righe);
+    QFETCH(QString, registrati);
     Banco b;
     QVERIFY(b.prepara());
     if (nuova) {
         QVERIFY(b.db.esegui("DELETE FROM scadenze"));
         b.scrittura.nuovoRecord();
     } else {
-        b.scrittura.nuovoRecord("1", "caricata");
+        b.scrittura.nuovoRecord("1", superata ? "superata" : "caricata");
     }
     // An edit never run: another workstation holds the row while it is
     // sent, its session ends with the link.
@@ -444,16 +525,99 @@ void TstNVScrittura::cambiata()
     if (!fatta)
         QVERIFY(altra->invia("ROLLBACK"));
     prossimaAzione();
-    QVERIFY(b.db.esegui("UPDATE scadenze SET descrizione='Affitto di maggio', esito='altra'"));
+    const QString chiave = nuova ? b.db.valore("SELECT MAX(scadenzaID) FROM scadenze").testo() : QStringLiteral("1");
+    switch (Altrove(altrove)) {
+    case Nessuno:
+        break;
+    case Modificata:
+        QVERIFY(b.db.esegui("UPDATE scadenze SET descrizione='Affitto di maggio', esito='altra'"));
+        break;
+    case Cancellata:
+        QVERIFY(b.db.esegui("DELETE FROM scadenze"));
+        break;
+    case AltraSalvata:
+        QVERIFY(b.db.esegui("INSERT INTO scadenze (descrizione, esito) VALUES ('Altra', 'altra')"));
+        break;
+    }
 
-    QCOMPARE(b.salva("Affitto di aprile"), Verdetto::cambiata);
+    QCOMPARE(b.salva(corretta), verdetto);
+    QCOMPARE(b.invii, invii);
+    QVERIFY(!b.scrittura.isSospesa());
+    QCOMPARE(b.db.righe("SELECT descrizione FROM scadenze ORDER BY scadenzaID"), righe);
+    QCOMPARE(b.registrati(), registrati);
+    // Found done: the record is the row that write made, never a new one.
+    if (fatta && !superata)
+        QCOMPARE(b.scrittura.chiave(), chiave);
+}
+
+// A correction over a write found done that is refused for a reason of its
+// own (the row as the write left it): both are told, that the record is
+// saved as first sent and why the correction was not, at each save until a
+// correction is written over it.
+void TstNVScrittura::correzioneRifiutata()
+{
+    Banco b;
+    QVERIFY(b.prepara());
+    QVERIFY(b.db.esegui("DELETE FROM scadenze"));
+    b.scrittura.nuovoRecord();
+    b.proxy.perdiRisposta("COMMIT");
+    QCOMPARE(b.salva(bolletta), Verdetto::ignota);
+    prossimaAzione();
+    const auto rifiuta = [&](const NVEsito& e) {
+        ++b.invii;
+        return e.isRipresa() ? Invio::rifiutata() : Invio::eseguita();
+    };
+    for (int volta = 1; volta <= 2; ++volta)
+        QCOMPARE(b.scrittura.scrivi(b.imp, descrizione(assicurazione), rifiuta, assicurazione.toUtf8()),
+                 Verdetto::correzioneRifiutata);
+    QCOMPARE(b.invii, 3);
+    QCOMPARE(b.scrittura.messaggioCorrezione("Motivo del rifiuto."),
+             QString("La scadenza «Bolletta luce» del 15/12/2026 è salvata com'era al primo salvataggio, rimasto "
+                     "senza risposta; le correzioni fatte dopo non sono state salvate:\nMotivo del rifiuto.\nIl "
+                     "modulo ora la mostra com'è salvata."));
+    QCOMPARE(b.salva(assicurazione), Verdetto::corretta);
+    QCOMPARE(b.db.righe("SELECT descrizione FROM scadenze"), QStringList{assicurazione});
+}
+
+// A write whose answer was lost, looked up once its record may have been
+// removed (older than records are kept), finds none: whether it was done
+// can no longer be known (what the user reads of it is tried in
+// tst_nvsospese). Nothing is sent.
+void TstNVScrittura::scaduta()
+{
+    Banco b;
+    QVERIFY(b.prepara());
+    QVERIFY(b.db.esegui("DELETE FROM scadenze"));
+    b.scrittura.nuovoRecord();
+    b.proxy.perdiRisposta("SET esito");
+    QCOMPARE(b.salva(bolletta), Verdetto::ignota);
+    prossimaAzione();
+    const QDateTime poi = NVTempo::adesso().addDays(NVEsito::giorniRegistro);
+    NVTempo::imposta([poi] { return poi; });
+    const auto ripristina = qScopeGuard([] { NVTempo::imposta({}); });
+    QCOMPARE(b.salva(bolletta), Verdetto::scaduta);
     QCOMPARE(b.invii, 1);
     QVERIFY(!b.scrittura.isSospesa());
-    QCOMPARE(NVScrittura::messaggio(Verdetto::cambiata, descrizione("Affitto di aprile")),
-             QString("La scadenza «Affitto di aprile» del 15/12/2026 è stata modificata da un altro salvataggio "
-                     "dopo quello rimasto senza risposta: se quest'ultimo sia avvenuto non si può più sapere.\n"
-                     "Prima di salvarla di nuovo, controlla com'è salvata ora."));
+    QCOMPARE(b.db.valore("SELECT COUNT(*) FROM scadenze"), QString("0"));
+}
+
+// A write sent again as it was (a sale, a reservation: no content to
+// compare) is not sent when its earlier attempt has just been found done;
+// found done at an earlier action and told then, it is no reason not to
+// send the next one of the same record (the piece returned and sold again).
+void TstNVScrittura::stessaScritturaDopo()
+{
+    Banco b;
+    QVERIFY(b.prepara());
+    b.scrittura.nuovoRecord("1", "caricata");
+    b.proxy.perdiRisposta("UPDATE scadenze");
+    QCOMPARE(b.modifica("Affitto di marzo"), Verdetto::ignota);
+    prossimaAzione();
+    QCOMPARE(b.scrittura.precedente(b.imp), Verdetto::giaScritta);
+    QCOMPARE(b.modifica("Affitto di maggio"), Verdetto::scritta);
+    QCOMPARE(b.invii, 2);
     QCOMPARE(b.db.righe("SELECT descrizione FROM scadenze"), QStringList{"Affitto di maggio"});
+    QCOMPARE(b.registrati(), QString("2"));
 }
 
 QTEST_GUILESS_MAIN(TstNVScrittura)

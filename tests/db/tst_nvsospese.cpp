@@ -6,6 +6,7 @@
 #include "NVScrittura.h"
 #include "NVSospese.h"
 #include "NVSospeseConservate.h"
+#include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
@@ -39,6 +40,9 @@ private slots:
     void exitThenStart();
     void lookUpsWithinTheirBound_data();
     void lookUpsWithinTheirBound();
+    void readableNoMore_data();
+    void readableNoMore();
+    void reservationsNotListed();
 };
 
 namespace {
@@ -55,15 +59,16 @@ NVImpostazioni impostazioni(const QByteArray& db)
     return imp;
 }
 
-NVScrittura::Sospesa sospesa(const QString& gettone, const QString& testo = QStringLiteral("La scadenza «Luce»"))
+NVScrittura::Sospesa sospesa(const QString& gettone, const QString& testo = QStringLiteral("La scadenza «Luce»"),
+                             const QDateTime& inviata = NVTempo::adesso())
 {
     return {QStringLiteral("scadenze"),
             QStringLiteral("scadenzaID"),
             gettone,
             "norvel.marca",
             QString(),
-            QString(),
-            {testo, true}};
+            {testo, true},
+            inviata};
 }
 
 QStringList gettoni(const QList<NVScrittura::Sospesa>& sospese)
@@ -147,8 +152,13 @@ void TstNVSospese::entriesRoundTrip()
     QFETCH(QString, chiave);
     NVTestDb db(false);
     const NVImpostazioni imp = impostazioni("negozio");
-    const NVScrittura::Sospesa prima{"fatture", "fatturaID",  "gettone 1%",  "norvel.ab\ncd",
-                                     chiave,    "versione x", {testo, false}};
+    const NVScrittura::Sospesa prima{"fatture",
+                                     "fatturaID",
+                                     "gettone 1%",
+                                     "norvel.ab\ncd",
+                                     chiave,
+                                     {testo, false},
+                                     QDateTime(QDate(2026, 12, 14), QTime(10, 5, 7), Qt::UTC)};
     const NVScrittura::Sospesa seconda = sospesa(QStringLiteral("g2"), testo + QStringLiteral("\n"));
     QVERIFY(NVSospeseConservate::aggiungi(imp, {prima}));
     QVERIFY(NVSospeseConservate::aggiungi(imp, {seconda}));
@@ -163,7 +173,7 @@ void TstNVSospese::entriesRoundTrip()
         QCOMPARE(letta.gettone, attesa.gettone);
         QCOMPARE(letta.marcatore, attesa.marcatore);
         QCOMPARE(letta.chiave, attesa.chiave);
-        QCOMPARE(letta.versione, attesa.versione);
+        QCOMPARE(letta.inviata, attesa.inviata);
         QCOMPARE(letta.descrizione.testo, attesa.descrizione.testo);
         QCOMPARE(letta.descrizione.femminile, attesa.descrizione.femminile);
     }
@@ -336,7 +346,8 @@ void TstNVSospese::exitThenStart()
     QCOMPARE(gettoni(NVSospeseConservate::leggi(imp)), QStringList({gettone}));
 
     if (scritta)
-        QVERIFY(db.esegui("INSERT INTO scadenze (descrizione, esito) VALUES ('Luce', '" + gettone.toLatin1() + "')"));
+        QVERIFY(db.esegui("INSERT INTO esiti (gettone, tabella, chiave) VALUES ('" + gettone.toLatin1() +
+                          "', 'scadenze', '1')"));
     const QString id = altra->idSessione() ? QString::number(altra->idSessione()) : QString();
     altra.reset();
     QTRY_COMPARE_WITH_TIMEOUT(
@@ -392,6 +403,80 @@ void TstNVSospese::lookUpsWithinTheirBound()
     QCOMPARE(detto.split("\n\n").mid(1), attesi);
     // Those still unknown are kept for the next start.
     QCOMPARE(ordinati(gettoni(NVSospeseConservate::leggi(imp))), ordinati(gettoni(sospese.mid(1))));
+}
+
+void TstNVSospese::readableNoMore_data()
+{
+    QTest::addColumn<QByteArray>("riga");
+    QTest::addColumn<int>("giorni");
+    QTest::addColumn<bool>("registrata");
+    QTest::newRow("kept by an earlier version") << QByteArray("e") << 0 << false;
+    QTest::newRow("older than its record is kept") << QByteArray("r") << NVEsito::giorniRegistro << false;
+    QTest::newRow("older than its record is kept, the record still there")
+        << QByteArray("r") << NVEsito::giorniRegistro << true;
+    QTest::newRow("a day within the bound") << QByteArray("r") << NVEsito::giorniRegistro - 2 << false;
+}
+
+// A kept write whose session is gone and that left no record: not written,
+// while its record would still be there; told as no longer readable, with
+// where to look, when it is older than records are kept or an earlier
+// version kept it (such a write left none). Its record found: written.
+void TstNVSospese::readableNoMore()
+{
+    QFETCH(QByteArray, riga);
+    QFETCH(int, giorni);
+    QFETCH(bool, registrata);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const NVImpostazioni imp = db.impostazioni();
+    const NVScrittura::Sospesa s = sospesa("vecchia", "La scadenza «Luce»", NVTempo::adesso().addDays(-giorni));
+    QVERIFY(NVSospeseConservate::aggiungi(imp, {s}));
+    if (riga != "r") {
+        QByteArray testo = contenuto();
+        testo.chop(2);
+        NVFileCondiviso file(QString::fromLatin1(NVSospeseConservate::nomeFile));
+        QVERIFY(file.blocca());
+        QVERIFY(file.scrivi(testo + riga + '\n'));
+    }
+    if (registrata)
+        QVERIFY(db.esegui("INSERT INTO esiti (gettone, tabella, chiave) VALUES ('vecchia', 'scadenze', '4')"));
+    QString detto;
+    if (registrata)
+        detto = "La scadenza «Luce» risulta salvata.";
+    else if (riga != "r" || giorni >= NVEsito::giorniRegistro - 1)
+        detto = "La scadenza «Luce»: non si può più sapere se è stata salvata, il salvataggio rimasto senza risposta "
+                "è troppo vecchio.\nPer saperlo apri l'elenco delle scadenze (Visualizza → Scadenze) e guarda se "
+                "c'è, con i dati che avevi scritto.";
+    else
+        detto = NVScrittura::messaggioNonSalvata(s.descrizione);
+    QCOMPARE(NVSospese::regolaAllAvvio(imp),
+             "All'ultima uscita dal programma alcuni salvataggi erano rimasti senza risposta del server. Ecco cosa "
+             "risulta ora.\n\n" +
+                 detto);
+    QVERIFY(!QFile::exists(QString::fromLatin1(NVSospeseConservate::nomeFile)));
+}
+
+// A picker's reservation left pending is its form's to settle: it is not
+// listed for the exit, while the writer lives or after.
+void TstNVSospese::reservationsNotListed()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const NVImpostazioni imp = db.impostazioni();
+    auto altra = db.altraPostazione();
+    QString gettone;
+    {
+        NVScrittura prenotazione(QStringLiteral("articoli"), QStringLiteral("articoloID"));
+        prenotazione.nonElencare();
+        prenotazione.nuovoRecord(QStringLiteral("13"));
+        lasciaSospesa(prenotazione, imp, *altra, QStringLiteral("La prenotazione dell'articolo 0000000013"), gettone);
+        QCOMPARE(gettoni(prenotazione.sospese()), QStringList({gettone}));
+        QCOMPARE(NVSospese::tutte().size(), 0);
+        const NVScrittura copia = prenotazione;
+        QCOMPARE(NVSospese::tutte().size(), 0);
+    }
+    QCOMPARE(NVSospese::tutte().size(), 0);
+    QCOMPARE(NVSospese::regolaAllUscita(imp), QString());
 }
 
 int main(int argc, char* argv[])

@@ -87,11 +87,12 @@ struct Schermo {
 // The grid loaded after a load whose COMMIT lost its answer: the same, with
 // size 41 corrected from 2 to 3, or another delivery.
 enum Griglia { Stessa, Corretta, Altra };
-// The first load as its look-up finds it: stored; not stored (what it finds
-// of a COMMIT that never ran is its session left behind, which the look-up
-// ends, and no piece carrying its token: the pieces this COMMIT stored are
-// taken out); not known yet (the link still silent).
-enum Primo { Scritto, NonScritto, Ignoto };
+// The first load as its look-up finds it: stored (its pieces then deleted
+// at another workstation, or not); not stored (the server refused the
+// load's record, so its COMMIT never ran: what the look-up finds is its
+// session left behind, which it ends, and no record); not known yet (the
+// link still silent).
+enum Primo { Scritto, ScrittoPoiCancellato, NonScritto, Ignoto };
 
 } // namespace
 
@@ -431,6 +432,13 @@ void TestNVCarico::commitSenzaRisposta_data()
     QTest::newRow("written, corrected grid, No: the first only")
         << int(Corretta) << int(Scritto) << QStringList{salvato + " Caricare anche questi 6 articoli?"}
         << QList<int>{QMessageBox::No} << soloPrimo << false;
+    QTest::newRow("written, its pieces deleted since, the same grid: not again")
+        << int(Stessa) << int(ScrittoPoiCancellato)
+        << QStringList{salvato + "\nÈ lo stesso carico della griglia: non è stato inserito di nuovo."} << QList<int>()
+        << QStringList() << true;
+    QTest::newRow("written, its pieces deleted since, corrected grid, No: nothing")
+        << int(Corretta) << int(ScrittoPoiCancellato) << QStringList{salvato + " Caricare anche questi 6 articoli?"}
+        << QList<int>{QMessageBox::No} << QStringList() << false;
     QTest::newRow("written, another grid, Yes: both")
         << int(Altra) << int(Scritto) << QStringList{salvato + " Caricare anche questi 4 articoli?", "4" + inseriti}
         << QList<int>{si} << QStringList{"A1|40|3", "A1|41|2", "B7|38½|4"} << true;
@@ -450,11 +458,12 @@ void TestNVCarico::commitSenzaRisposta_data()
 
 // The link goes silent as the load's COMMIT passes: the program cannot know
 // whether it was stored and says so, the grid stays. Once the link is back,
-// the next load settles that one first: found stored, the user is told so
-// before anything is asked, the same grid is never stored twice and any
-// other (the grid corrected, or another delivery) only when he wants both;
-// found not stored, the grid is asked for and stored as usual; still
-// unknown, nothing is sent and the grid stays.
+// the next load settles that one first, by its record: found stored (also
+// when its pieces were deleted since), the user is told so before anything
+// is asked, the same grid is never stored twice and any other (the grid
+// corrected, or another delivery) only when he wants both; found not
+// stored, the grid is asked for and stored as usual; still unknown, nothing
+// is sent and the grid stays.
 void TestNVCarico::commitSenzaRisposta()
 {
     QFETCH(int, griglia);
@@ -470,17 +479,32 @@ void TestNVCarico::commitSenzaRisposta()
     db.attraverso(proxy.porta());
     Schermo s;
     s.riga(0, "A1", "Scarpa", {{"40", "3"}, {"41", "2"}});
+    if (primo == NonScritto)
+        QVERIFY(db.rifiutaScritture("esiti"));
     proxy.perdiRisposta("COMMIT", true);
     modale.attendiErrore();
     s.carica(modale);
     QVERIFY(proxy.rispostaPersa());
     QCOMPARE(modale.testi(), (QStringList{conferma, NVEsito::messaggioIgnoto()}));
     QCOMPARE(s.tabella->item(0, 0)->text(), QString("A1"));
-    if (primo == NonScritto)
-        QVERIFY(db.esegui("DELETE FROM articoli"));
     if (primo != Ignoto)
         proxy.riprendi();
     QCoreApplication::processEvents(); // the action that found the server silent is over
+    if (primo == NonScritto) {
+        // The session left behind, which holds the tables, is ended as the
+        // program's next connection ends it; then the server takes records
+        // again.
+        NVImpostazioni imp = db.impostazioni();
+        imp.serverPort = QByteArray::number(proxy.porta());
+        NVConnessione conn;
+        QVERIFY(conn.apri(imp));
+        for (const QByteArray& m : conn.trovateAllApertura())
+            QTRY_COMPARE_WITH_TIMEOUT(db.valore("SELECT IS_USED_LOCK('" + m + "') IS NULL"), QString("1"), 60000);
+        for (const char* evento : {"insert", "update", "delete"})
+            QVERIFY(db.esegui(QByteArray("DROP TRIGGER rifiuta_esiti_") + evento));
+    }
+    if (primo == ScrittoPoiCancellato)
+        QVERIFY(db.esegui("DELETE FROM articoli"));
 
     if (griglia == Corretta)
         s.scrivi(0, colonnaMisura("41"), "3");

@@ -707,12 +707,14 @@ void TstNVEsito::riavvio()
     QVERIFY(persa > 0);
     QTRY_COMPARE_WITH_TIMEOUT(db.valore(altro(ModuloScadenza).conteggio), QString("1"), NVTest::limiteEvento);
     QVERIFY(server->riavvia());
-    std::vector<std::unique_ptr<NVConnessione>> altre;
-    while (altre.empty() || altre.back()->idSessione() < persa) {
-        altre.push_back(db.altraPostazione());
-        QVERIFY(altre.size() <= persa);
+    // Session numbers are given in turn, whatever ended before: the last of
+    // these lives on with the lost session's number.
+    std::unique_ptr<NVConnessione> altra;
+    for (quint64 aperte = 0; !altra || altra->idSessione() < persa; ++aperte) {
+        altra = db.altraPostazione();
+        QVERIFY(aperte < persa);
     }
-    QCOMPARE(altre.back()->idSessione(), persa);
+    QCOMPARE(altra->idSessione(), persa);
     QCoreApplication::processEvents();
 
     modale.svuota();
@@ -807,7 +809,7 @@ void TstNVEsito::correzione_data()
         {"new deadline",
          CorrettaNuovaScadenza,
          "COMMIT",
-         "SET esito",
+         "INSERT INTO scadenze",
          "Nuova scadenza inserita",
          "SELECT descrizione, somma FROM scadenze",
          {"Affitto di aprile|50.00"}},
@@ -821,14 +823,14 @@ void TstNVEsito::correzione_data()
         {"new customer",
          CorrettoNuovoCliente,
          "COMMIT",
-         "SET esito",
+         "INSERT INTO clienti",
          "Nuovo cliente inserito",
          "SELECT nome FROM clienti WHERE clienteID>1",
          {"Bianchi Mario"}},
         {"new service",
          CorrettoNuovoServizio,
          "COMMIT",
-         "SET esito",
+         "INSERT INTO servizi",
          "Nuovo servizio inserito",
          "SELECT articolo, prezzo FROM servizi",
          {"R1|15.00"}},
@@ -877,7 +879,8 @@ void TstNVEsito::correzione_data()
          {"Reso difettoso|1,5|2|0,0000-00-00|1"}},
     };
     // A one-shot edit left unknown is looked up at the next save; a
-    // statement of a transaction never committed is known not written.
+    // statement of a transaction never committed (a new row's INSERT, whose
+    // mark and record go with its COMMIT) is known not written.
     for (const Riga& r : righe) {
         const QString nonFatto = r.c == CorrettaScadenza ? NVEsito::messaggioIgnoto() : NVsql::messaggioServerPerso();
         QTest::addRow("%s, written", r.nome) << int(r.c) << true << r.fatto << NVEsito::messaggioIgnoto()
@@ -946,10 +949,10 @@ void TstNVEsito::salvataAltrove_data()
 }
 
 // A save loses its answer (done), then another workstation saves the same
-// record before the look-up: the row no longer carries the token, and what
-// it held before is gone. Never "nothing was written": the user is told it
-// was changed since, nothing is written, and an edit's form shows the
-// record as it is now.
+// record before the look-up: the row no longer carries the token, but the
+// write's record says it was done. A record no longer shown is told saved;
+// the one shown is told saved and then changed at another workstation,
+// nothing is written, and the form shows the record as it is now.
 void TstNVEsito::salvataAltrove()
 {
     QFETCH(int, caso);
@@ -1027,7 +1030,8 @@ void TstNVEsito::salvataAltrove()
         p.salva(c == ServizioAltrove ? ModuloServizio : c == ClienteAltrove ? ModuloCliente : ModuloScadenza);
     }
     const QStringList detti = modale.testi();
-    const QString cambiata = NVScrittura::messaggioCambiata(descritta);
+    const QString cambiata = c == NuovaScadenzaAltrove ? NVScrittura::messaggioSalvata(descritta)
+                                                       : NVScrittura::messaggioModificataDopo(descritta);
     QVERIFY2(detti.contains(cambiata), qPrintable(detti.join(" / ")));
     for (const QString& t : detti)
         QVERIFY2(!t.contains("nulla è stato scritto"), qPrintable(t));

@@ -484,3 +484,12 @@ CREATE TABLE IF NOT EXISTS scadenze (
   KEY stato_data_scadenza (stato, data_scadenza),
   KEY fornitoreID (fornitoreID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS esiti (
+  gettone VARCHAR(32) NOT NULL,
+  tabella VARCHAR(64) NOT NULL DEFAULT '',
+  chiave VARCHAR(64) NOT NULL DEFAULT '',
+  quando DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (gettone),
+  KEY quando (quando)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

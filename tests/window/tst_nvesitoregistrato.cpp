@@ -1,0 +1,983 @@
+#include "FintoModale.h"
+#include "NVBolla.h"
+#include "NVCarico.h"
+#include "NVCliente.h"
+#include "NVConnessione.h"
+#include "NVDialogBCode.h"
+#include "NVDialogBolla.h"
+#include "NVDialogFattura.h"
+#include "NVEsito.h"
+#include "NVFattura.h"
+#include "NVFinestra.h"
+#include "NVGrigliaBol.h"
+#include "NVGrigliaFat.h"
+#include "NVMisure.h"
+#include "NVPostazione.h"
+#include "NVProxy.h"
+#include "NVRiserva.h"
+#include "NVScadenza.h"
+#include "NVScrittura.h"
+#include "NVSospeseConservate.h"
+#include "NVTempo.h"
+#include "NVTestAiuti.h"
+#include "NVTestDb.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+
+// A save whose answer was lost is found out from the record the write made
+// in its own transaction: there, the save was done, whatever another
+// workstation made of the record since; not there once the session that
+// sent it is gone, it was not. A deadline, a customer, an invoice with only
+// a custom row, one with a piece, a D.D.T. and a goods load, each new (and
+// an invoice and a D.D.T. edited), are saved while the answer is lost, the
+// write done or not; then another workstation edits that record, deletes it,
+// or saves another record of the same kind; then the user corrects the form
+// and saves, and saves once more. Never two records; each box says what
+// happened; the form shows what is stored.
+
+namespace {
+
+const QDateTime ora(QDate(2026, 12, 14), QTime(10, 0, 0));
+
+enum Tipo { Scadenza, Cliente, FatturaRighe, FatturaPezzo, Bolla, Carico, ModificaFattura, ModificaBolla };
+enum Altrove { Modificato, Cancellato, AltroSalvato };
+
+const QString notaCorretta = "\n" + NVEsito::notaCorretta();
+const QString ultimaFattura = "Solo l'ultima fattura inserita può essere modificata.";
+const QString confermaFattura = "Confermi salvataggio fattura?";
+const QString confermaModificaFattura = "Confermi modifica fattura?";
+const QString confermaBolla = "Confermi salvataggio D.D.T.?";
+const QString confermaModificaBolla = "Confermi modifica D.D.T.?";
+const QString confermaCarico = "Confermi carico articoli in magazzino?";
+const QString fatturaSenzaRighe =
+    "La fattura non ha righe!\nAggiungi almeno un articolo, un servizio o una riga personalizzata.";
+
+// The record as the boxes name it once it is settled.
+NVScrittura::Descrizione descritto(Tipo t)
+{
+    switch (t) {
+    case Scadenza:
+        return {"La scadenza «Bolletta luce» del 14/12/2026", true};
+    case Cliente:
+        return {"Il cliente «Bianchi»", false};
+    case FatturaRighe:
+    case FatturaPezzo:
+        return {"La fattura n. 6 del 14/12/2026", true};
+    case Bolla:
+        return {"Il D.D.T. n. 5 del 14/12/2026", false};
+    case Carico:
+        return {"Il carico di 3 articoli del fornitore «Verdi»", false};
+    case ModificaFattura:
+        return {"La fattura n. 5 del 10/01/2026", true};
+    case ModificaBolla:
+        return {"Il D.D.T. n. 4 del 10/01/2026", false};
+    }
+    return {};
+}
+
+// What a case expects of the corrected save and of the one after it: the
+// answers to their questions (in the order of their boxes) and the error
+// boxes they show, the texts of the boxes, what the database holds of the
+// kind (unchanged by the second save) and what the form shows after the
+// first.
+struct Atteso {
+    QList<int> risposte;
+    int errori = 0;
+    QStringList testi;
+    QStringList salvato;
+    QString modulo;
+    QList<int> risposteDopo;
+    QStringList testiDopo;
+};
+
+struct Postazione : NVPostazione {
+    NVTestDb& db;
+    NVProxy& proxy;
+    NVScadenza* scadenza = finestra.findChild<NVScadenza*>("moduloScadenza");
+    NVCliente* cliente = finestra.findChild<NVCliente*>("moduloCliente");
+    NVCarico* carico = finestra.findChild<NVCarico*>("carico");
+    NVGrigliaFat* grigliaFat = finestra.findChild<NVGrigliaFat*>("grigliaFat");
+    NVGrigliaBol* grigliaBol = finestra.findChild<NVGrigliaBol*>("grigliaBol");
+
+    Postazione(FintoModale& m, NVTestDb& d, NVProxy& p) : NVPostazione(m), db(d), proxy(p) {}
+
+    QTableWidget* griglia() const { return NVTest::figlio<QTableWidget>(carico, "tabella"); }
+
+    void cella(int r, int c, const QString& testo) const { griglia()->setItem(r, c, new QTableWidgetItem(testo)); }
+
+    // The load's row: "Z1" "Zainetto", `pezzi` of the plain quantity.
+    void rigaCarico(const QString& pezzi) const
+    {
+        cella(0, 0, "Z1");
+        cella(0, 1, "Zainetto");
+        cella(0, NVMisure::primaColonnaMisure + static_cast<int>(NVMisure::misure().indexOf("Q.tà")), pezzi);
+        cella(0, NVMisure::grigliaPrezzo, "10");
+        cella(0, NVMisure::grigliaPrezzoPub, "20");
+    }
+
+    // The form, filled as the user first saves it.
+    void compila(Tipo t)
+    {
+        switch (t) {
+        case Scadenza:
+            finestra.addScadenza();
+            NVTest::campo(scadenza, "campoDescrizione")->setText("Bolletta luce");
+            NVTest::campo(scadenza, "campoSomma")->setText("80");
+            break;
+        case Cliente:
+            finestra.addCliente();
+            NVTest::campo(cliente, "campoNome")->setText("Bianchi");
+            NVTest::campo(cliente, "campoPiva")->setText("12345678901");
+            break;
+        case FatturaRighe:
+            preparaFattura();
+            break;
+        case FatturaPezzo:
+            finestra.addFattura();
+            NVTest::prendiPezzi<NVDialogFattura>(modale, fattura->pulsanteAggiungi, {"2"});
+            QCOMPARE(fattura->tabellaRighe->rowCount(), 1);
+            break;
+        case Bolla:
+            preparaBolla();
+            break;
+        case Carico:
+            finestra.addMerce();
+            QVERIFY(carico->isVisible());
+            rigaCarico("3");
+            break;
+        case ModificaFattura:
+            finestra.visFatture();
+            NVTest::vaiACella(grigliaFat->tabella, "1", 1);
+            finestra.editFattura();
+            QVERIFY(fattura->isVisible());
+            fattura->editNote->setText("Pagata");
+            break;
+        case ModificaBolla:
+            finestra.visBolle();
+            NVTest::vaiACella(grigliaBol->tabella, "1", 1);
+            finestra.editBolla();
+            QVERIFY(bolla->isVisible());
+            bolla->editCausale->setText("Reso parziale");
+            break;
+        }
+    }
+
+    // The save button.
+    void premi(Tipo t)
+    {
+        switch (t) {
+        case Scadenza:
+            NVTest::clicca(scadenza, "pulsante");
+            break;
+        case Cliente:
+            cliente->pulsante->click();
+            break;
+        case FatturaRighe:
+        case FatturaPezzo:
+        case ModificaFattura:
+            fattura->pulsante->click();
+            break;
+        case Bolla:
+        case ModificaBolla:
+            bolla->pulsante->click();
+            break;
+        case Carico:
+            NVTest::clicca(carico, "pulsante");
+            break;
+        }
+    }
+
+    // The form of the kind is still on screen, its save button enabled.
+    bool pronto(Tipo t) const
+    {
+        switch (t) {
+        case Scadenza:
+            return scadenza->isVisible();
+        case Cliente:
+            return cliente->isVisible();
+        case FatturaRighe:
+        case FatturaPezzo:
+        case ModificaFattura:
+            return fattura->isVisible() && fattura->pulsante->isEnabled();
+        case Bolla:
+        case ModificaBolla:
+            return bolla->isVisible();
+        case Carico:
+            return carico->isVisible();
+        }
+        return false;
+    }
+
+    // What the user changes once the answer was lost.
+    void corregge(Tipo t)
+    {
+        switch (t) {
+        case Scadenza:
+            NVTest::campo(scadenza, "campoSomma")->setText("90");
+            break;
+        case Cliente:
+            NVTest::campo(cliente, "campoCitta")->setText("Milano");
+            break;
+        case FatturaRighe:
+            fattura->tabellaRighe->item(NVTest::riga(fattura->tabellaRighe, "Riparazione", 2), 4)->setText("120");
+            break;
+        case FatturaPezzo:
+            NVTest::prendiPezzi<NVDialogFattura>(modale, fattura->pulsanteAggiungi, {"4"});
+            QCOMPARE(fattura->tabellaRighe->rowCount(), 2);
+            break;
+        case Bolla:
+            bolla->editCausale->setText("Reso difettoso");
+            NVTest::prendiPezzi<NVDialogBolla>(modale, bolla->pulsanteAggiungi, {"1"});
+            QCOMPARE(bolla->tabellaRighe->rowCount(), 2);
+            break;
+        case Carico:
+            rigaCarico("4");
+            break;
+        case ModificaFattura:
+            fattura->editNote->setText("Pagata in contanti");
+            break;
+        case ModificaBolla:
+            bolla->editCausale->setText("Reso totale");
+            break;
+        }
+    }
+
+    // The sessions this workstation left on the server (a connection given
+    // up) are ended, as the program's next connection ends them, and gone
+    // with what they held.
+    void finisciLasciate()
+    {
+        NVImpostazioni imp = db.impostazioni();
+        imp.serverPort = QByteArray::number(proxy.porta());
+        NVConnessione conn;
+        QVERIFY(conn.apri(imp));
+        for (const QByteArray& m : conn.trovateAllApertura())
+            QTRY_COMPARE_WITH_TIMEOUT(db.valore("SELECT IS_USED_LOCK('" + m + "') IS NULL"), QString("1"), 60000);
+    }
+
+    // What the form shows of the record: "mode|title|fields|rows".
+    QString modulo(Tipo t) const
+    {
+        switch (t) {
+        case Scadenza:
+            return QStringLiteral("%1|%2|%3|%4")
+                .arg(scadenza->isModo(1))
+                .arg(scadenza->gruppo->title(), NVTest::campo(scadenza, "campoDescrizione")->text(),
+                     NVTest::campo(scadenza, "campoSomma")->text());
+        case Cliente:
+            return QStringLiteral("%1|%2|%3|%4")
+                .arg(cliente->isModo(1))
+                .arg(cliente->gruppo->title(), NVTest::campo(cliente, "campoNome")->text(),
+                     NVTest::campo(cliente, "campoCitta")->text());
+        case FatturaRighe:
+        case FatturaPezzo:
+        case ModificaFattura: {
+            QStringList righe;
+            for (int r = 0; r < fattura->tabellaRighe->rowCount(); ++r)
+                righe << NVTest::cella(fattura->tabellaRighe, r, 0) + ' ' + NVTest::cella(fattura->tabellaRighe, r, 2) +
+                             ' ' + NVTest::cella(fattura->tabellaRighe, r, 4);
+            righe.sort();
+            return QStringLiteral("%1|%2|%3|%4|%5|%6")
+                .arg(fattura->isModo(1))
+                .arg(fattura->gruppo->title(), fattura->editNumero->text(), fattura->editNote->text(), righe.join(','),
+                     fattura->pulsante->isEnabled() ? "modificabile" : "bloccata");
+        }
+        case Bolla:
+        case ModificaBolla:
+            return QStringLiteral("%1|%2|%3|%4|%5")
+                .arg(bolla->isModo(1))
+                .arg(bolla->gruppo->title(), bolla->editNumero->text(), bolla->editCausale->text(),
+                     NVTest::colonna(bolla->tabellaRighe, 0).join(','));
+        case Carico:
+            return NVTest::cella(griglia(), 0, 0) + '|' +
+                   NVTest::cella(griglia(), 0,
+                                 NVMisure::primaColonnaMisure + static_cast<int>(NVMisure::misure().indexOf("Q.tà")));
+        }
+        return QString();
+    }
+};
+
+// What the database holds of the kind's records, one row each.
+QByteArray lettura(Tipo t)
+{
+    switch (t) {
+    case Scadenza:
+        return "SELECT descrizione, somma FROM scadenze ORDER BY scadenzaID";
+    case Cliente:
+        return "SELECT nome, citta FROM clienti ORDER BY clienteID";
+    case FatturaRighe:
+    case FatturaPezzo:
+    case ModificaFattura:
+        return "SELECT f.numero, f.note, (SELECT GROUP_CONCAT(prezzo) FROM fatture_elementi_extra e WHERE "
+               "e.fatturaID=f.fatturaID), (SELECT GROUP_CONCAT(articoloID ORDER BY articoloID) FROM articoli a WHERE "
+               "a.fatturaID=f.fatturaID AND a.fatturato='1') FROM fatture f ORDER BY f.numero";
+    case Bolla:
+    case ModificaBolla:
+        return "SELECT b.numero, b.causale, (SELECT GROUP_CONCAT(articoloID ORDER BY articoloID) FROM articoli a WHERE "
+               "a.bollaID=b.bollaID AND a.bolla='1') FROM bolle b ORDER BY b.numero";
+    case Carico:
+        return "SELECT codice, prezzo_pub, COUNT(*) FROM articoli GROUP BY codice, prezzo_pub ORDER BY codice";
+    }
+    return QByteArray();
+}
+
+// The pieces reserved for no saved document: none once a form lets go.
+const QByteArray riservatiSenzaDocumento =
+    "SELECT COUNT(*) FROM articoli WHERE (fatturato='1' AND fatturaID=0) OR (bolla='1' AND bollaID=0)";
+
+// Another workstation's action on the record `chiave` of the kind (the
+// record the lost save wrote, or the one stored before it).
+QList<QByteArray> altrove(Tipo t, Altrove a, const QByteArray& chiave)
+{
+    switch (t) {
+    case Scadenza:
+        if (a == Modificato)
+            return {"UPDATE scadenze SET descrizione='Bolletta gas', esito='altra' WHERE scadenzaID=" + chiave};
+        if (a == Cancellato)
+            return {"DELETE FROM scadenze WHERE scadenzaID=" + chiave};
+        return {"INSERT INTO scadenze (descrizione, somma, esito) VALUES ('Assicurazione', 300, 'altra')"};
+    case Cliente:
+        if (a == Modificato)
+            return {"UPDATE clienti SET nome='Bianchi Anna', esito='altra' WHERE clienteID=" + chiave};
+        if (a == Cancellato)
+            return {"DELETE FROM clienti WHERE clienteID=" + chiave};
+        return {"INSERT INTO clienti (nome, esito) VALUES ('Neri', 'altra')"};
+    case FatturaRighe:
+    case FatturaPezzo:
+    case ModificaFattura:
+        if (a == Modificato)
+            return {"UPDATE fatture SET note='Consegnata', esito='altra' WHERE fatturaID=" + chiave};
+        if (a == Cancellato)
+            return {"DELETE FROM fatture WHERE fatturaID=" + chiave,
+                    "DELETE FROM fatture_elementi_extra WHERE fatturaID=" + chiave,
+                    "UPDATE articoli SET fatturaID=0, fatturato='0' WHERE fatturaID=" + chiave};
+        return {"INSERT INTO fatture (clienteID, data_fattura, numero, anno, esito) SELECT 1, '2026-12-14', "
+                "MAX(numero)+1, 2026, 'altra' FROM fatture WHERE anno=2026"};
+    case Bolla:
+    case ModificaBolla:
+        if (a == Modificato)
+            return {"UPDATE bolle SET causale='Riparazione', esito='altra' WHERE bollaID=" + chiave};
+        if (a == Cancellato)
+            return {"DELETE FROM bolle WHERE bollaID=" + chiave,
+                    "UPDATE articoli SET bollaID=0, bolla='0', stato=0 WHERE bollaID=" + chiave};
+        return {"INSERT INTO bolle (fornitoreID, causale, data_bolla, numero, anno, esito) SELECT 1, 'Altro', "
+                "'2026-12-14', MAX(numero)+1, 2026, 'altra' FROM bolle WHERE anno=2026"};
+    case Carico:
+        if (a == Modificato)
+            return {"UPDATE articoli SET prezzo_pub=25, esito='altra' WHERE codice=" + chiave};
+        if (a == Cancellato)
+            return {"DELETE FROM articoli WHERE codice=" + chiave};
+        return {"INSERT INTO articoli (fornitoreID, tipo_articoloID, codice, descrizione, misura, prezzo, prezzo_pub, "
+                "iva, esito) VALUES (1, 1, 'Y1', 'Cartella', 'Q.tà', 8, 18, 22, 'altra')"};
+    }
+    return {};
+}
+
+// The questions of the first save: a document's and a load's.
+QList<int> risposteSalvataggio(Tipo t)
+{
+    return t == Scadenza || t == Cliente ? QList<int>() : QList<int>{QMessageBox::Yes};
+}
+
+// The key the lost save wrote (or would have), and that of the record of
+// the same kind stored before it, as another workstation names them.
+QByteArray chiave(Tipo t, bool scritto)
+{
+    if (t == Carico)
+        return scritto ? "'Z1'" : "'A1'";
+    return scritto && t != ModificaFattura && t != ModificaBolla ? "2" : "1";
+}
+
+Atteso scadenza(bool fatto, Altrove a)
+{
+    const NVScrittura::Descrizione d = descritto(Scadenza);
+    const QString nuova = "0|Inserisci nuova scadenza ||";
+    const QString luce = "Bolletta luce|90.00";
+    const QString manca = "Devi inserire la descrizione";
+    if (!fatto) {
+        const QStringList salvato = a == Modificato   ? QStringList{"Bolletta gas|500.00", luce}
+                                    : a == Cancellato ? QStringList{luce}
+                                                      : QStringList{"Affitto|500.00", "Assicurazione|300.00", luce};
+        return {{}, 0, {"Nuova scadenza inserita"}, salvato, nuova, {}, {manca}};
+    }
+    switch (a) {
+    case Modificato:
+        return {{},
+                1,
+                {NVScrittura::messaggioModificataDopo(d)},
+                {"Affitto|500.00", "Bolletta gas|80.00"},
+                "1|Visualizza scadenza |Bolletta gas|80.00",
+                {},
+                {"Scadenza modificata e salvata!"}};
+    case Cancellato:
+        return {{}, 1, {NVScrittura::messaggioCancellataDopo(d)}, {"Affitto|500.00"}, nuova, {}, {manca}};
+    case AltroSalvato:
+        return {{},
+                0,
+                {"Nuova scadenza inserita" + notaCorretta},
+                {"Affitto|500.00", luce, "Assicurazione|300.00"},
+                nuova,
+                {},
+                {manca}};
+    }
+    return {};
+}
+
+Atteso cliente(bool fatto, Altrove a)
+{
+    const NVScrittura::Descrizione d = descritto(Cliente);
+    const QString nuovo = "0|Inserisci nuovo cliente ||";
+    const QString bianchi = "Bianchi|Milano";
+    const QString manca = "Devi inserire il nome del cliente";
+    if (!fatto) {
+        const QStringList salvato = a == Modificato   ? QStringList{"Bianchi Anna|", bianchi}
+                                    : a == Cancellato ? QStringList{bianchi}
+                                                      : QStringList{"Rossi|", "Neri|", bianchi};
+        return {{}, 0, {"Nuovo cliente inserito"}, salvato, nuovo, {}, {manca}};
+    }
+    switch (a) {
+    case Modificato:
+        return {{},
+                1,
+                {NVScrittura::messaggioModificataDopo(d)},
+                {"Rossi|", "Bianchi Anna|"},
+                "1|Visualizza cliente |Bianchi Anna|",
+                {},
+                {"Cliente modificato e salvato!"}};
+    case Cancellato:
+        return {{}, 1, {NVScrittura::messaggioCancellataDopo(d)}, {"Rossi|"}, nuovo, {}, {manca}};
+    case AltroSalvato:
+        return {{}, 0, {"Nuovo cliente inserito" + notaCorretta}, {"Rossi|", bianchi, "Neri|"}, nuovo, {}, {manca}};
+    }
+    return {};
+}
+
+// A new invoice, n. 6: its custom row, or piece 2 (the correction: the
+// price of the row to 120, or piece 4 added).
+Atteso fattura(bool fatto, Altrove a, bool pezzo)
+{
+    const NVScrittura::Descrizione d = descritto(FatturaRighe);
+    const QString quinta = "5||<NULL>|<NULL>";
+    const QString salvata = pezzo ? "||<NULL>|2" : "||12.00|<NULL>";
+    const QString corretta = pezzo ? "||<NULL>|2,4" : "||120.00|<NULL>";
+    const QString riga = pezzo ? "2 Zaino 40.00" : "1 Riparazione 12.00";
+    const QString nuova = "0|Crea nuova fattura |%1|||modificabile";
+    const int si = QMessageBox::Yes;
+    if (!fatto) {
+        if (a == Modificato)
+            return {{si},
+                    0,
+                    {confermaFattura, "Nuova fattura inserita"},
+                    {"5|Consegnata|<NULL>|<NULL>", "6" + corretta},
+                    nuova.arg(7),
+                    {},
+                    {fatturaSenzaRighe}};
+        return {
+            {si},
+            0,
+            {confermaFattura, "Attenzione, il numero del documento\nè stato aggiornato a 7", "Nuova fattura inserita"},
+            {quinta, "6||<NULL>|<NULL>", "7" + corretta},
+            nuova.arg(8),
+            {},
+            {fatturaSenzaRighe}};
+    }
+    switch (a) {
+    case Modificato:
+        return {{si},
+                1,
+                {confermaFattura, NVScrittura::messaggioModificataDopo(d)},
+                {quinta, "6|Consegnata" + salvata.mid(1)},
+                "1|Visualizza fattura |6|Consegnata|" + riga + "|modificabile",
+                {si},
+                {confermaModificaFattura, "Fattura modificata e salvata!"}};
+    case Cancellato:
+        return {{si},
+                1,
+                {confermaFattura, NVScrittura::messaggioCancellataDopo(d)},
+                {quinta},
+                nuova.arg(6),
+                {},
+                {fatturaSenzaRighe}};
+    case AltroSalvato:
+        return {{si},
+                1,
+                {confermaFattura, NVScrittura::messaggioCorrezioneRifiutata(d, ultimaFattura)},
+                {quinta, "6" + salvata, "7||<NULL>|<NULL>"},
+                "1|Visualizza fattura |6||" + riga + "|bloccata",
+                {},
+                {}};
+    }
+    return {};
+}
+
+// A new D.D.T., n. 5, returning piece 3 (the correction: another reason,
+// and piece 1 too).
+Atteso bolla(bool fatto, Altrove a)
+{
+    const NVScrittura::Descrizione d = descritto(Bolla);
+    const QString quarta = "4|Reso|<NULL>";
+    const QString corretta = "|Reso difettoso|1,3";
+    const QString nuova = "0|Crea nuovo documento di trasporto |%1||";
+    const QString vuota = "Nessun articolo selezionato";
+    const int si = QMessageBox::Yes;
+    if (!fatto) {
+        if (a == Modificato)
+            return {{si},
+                    0,
+                    {confermaBolla, "Nuovo D.D.T. inserito"},
+                    {"4|Riparazione|<NULL>", "5" + corretta},
+                    nuova.arg(6),
+                    {},
+                    {vuota}};
+        return {{si},
+                0,
+                {confermaBolla, "Attenzione, il numero del documento\nè stato aggiornato a 6", "Nuovo D.D.T. inserito"},
+                {quarta, "5|Altro|<NULL>", "6" + corretta},
+                nuova.arg(7),
+                {},
+                {vuota}};
+    }
+    switch (a) {
+    case Modificato:
+        return {{si},
+                1,
+                {confermaBolla, NVScrittura::messaggioModificataDopo(d)},
+                {quarta, "5|Riparazione|3"},
+                "1|Visualizza documento di trasporto |5|Riparazione|3",
+                {si},
+                {confermaModificaBolla, "D.D.T. modificato e salvato!"}};
+    case Cancellato:
+        return {{si}, 1, {confermaBolla, NVScrittura::messaggioCancellataDopo(d)}, {quarta}, nuova.arg(5), {}, {vuota}};
+    case AltroSalvato:
+        return {{si},
+                0,
+                {confermaBolla, "Nuovo D.D.T. inserito" + notaCorretta},
+                {quarta, "5" + corretta, "6|Altro|<NULL>"},
+                nuova.arg(7),
+                {},
+                {vuota}};
+    }
+    return {};
+}
+
+// A load of three pieces "Z1" (the correction: four). Found saved, it is
+// never loaded again without the question, however its pieces changed.
+Atteso carico(bool fatto, Altrove a)
+{
+    const NVScrittura::Descrizione d = descritto(Carico);
+    const QStringList altri{"A2|40.00|1", "A3|20.00|1", "A4|25.00|1"};
+    const QString a1 = a == Modificato && !fatto ? "A1|25.00|1" : "A1|30.00|1";
+    QStringList salvato = a == Cancellato && !fatto ? altri : QStringList{a1} + altri;
+    if (a == AltroSalvato)
+        salvato << "Y1|18.00|1";
+    const int no = QMessageBox::No;
+    if (!fatto)
+        return {{QMessageBox::Ok, QMessageBox::Yes},
+                0,
+                {NVScrittura::messaggioNonSalvata(d), confermaCarico, "4 articoli inseriti in magazzino!"},
+                salvato << "Z1|20.00|4",
+                "<vuota>|<vuota>",
+                {no},
+                {confermaCarico}};
+    if (a != Cancellato)
+        salvato << (a == Modificato ? "Z1|25.00|3" : "Z1|20.00|3");
+    const QString domanda = NVScrittura::messaggioSalvata(d) + " Caricare anche questi 4 articoli?";
+    return {{no}, 0, {domanda}, salvato, "Z1|4", {no}, {domanda}};
+}
+
+// An edit of invoice 5 (a custom row) or of D.D.T. 4 (piece 1), the note
+// or the reason changed (the correction: another note, another reason).
+Atteso modifica(Tipo t, Altrove a)
+{
+    const bool fattura = t == ModificaFattura;
+    const NVScrittura::Descrizione d = descritto(t);
+    const QString domanda = fattura ? confermaModificaFattura : confermaModificaBolla;
+    const QString riga = fattura ? "1 Riparazione 12.00" : "1";
+    const int si = QMessageBox::Yes;
+    switch (a) {
+    case Modificato:
+        return {{si},
+                1,
+                {domanda, NVScrittura::messaggioModificataDopo(d)},
+                {fattura ? "5|Consegnata|12.00|<NULL>" : "4|Riparazione|1"},
+                fattura ? QString("1|Visualizza fattura |5|Consegnata|" + riga + "|modificabile")
+                        : QString("1|Visualizza documento di trasporto |4|Riparazione|" + riga),
+                {si},
+                {domanda, fattura ? "Fattura modificata e salvata!" : "D.D.T. modificato e salvato!"}};
+    case Cancellato:
+        // The only document of its year gone, the new one asks for its
+        // number: none given, none shown.
+        return {{si, QDialog::Rejected},
+                1,
+                {domanda, "", NVScrittura::messaggioCancellataDopo(d)},
+                {},
+                fattura ? "0|Crea nuova fattura ||||modificabile" : "0|Crea nuovo documento di trasporto |||",
+                {},
+                {fattura ? fatturaSenzaRighe : "Nessun articolo selezionato"}};
+    case AltroSalvato:
+        if (fattura)
+            return {{si},
+                    1,
+                    {domanda, NVScrittura::messaggioCorrezioneRifiutata(d, ultimaFattura)},
+                    {"5|Pagata|12.00|<NULL>", "6||<NULL>|<NULL>"},
+                    "1|Visualizza fattura |5|Pagata|" + riga + "|bloccata",
+                    {},
+                    {}};
+        return {{si},
+                0,
+                {domanda, "D.D.T. modificato e salvato!" + notaCorretta},
+                {"4|Reso totale|1", "5|Altro|<NULL>"},
+                "1|Visualizza documento di trasporto |4|Reso totale|" + riga,
+                {},
+                {}};
+    }
+    return {};
+}
+
+Atteso atteso(Tipo t, bool fatto, Altrove a)
+{
+    switch (t) {
+    case Scadenza:
+        return scadenza(fatto, a);
+    case Cliente:
+        return cliente(fatto, a);
+    case FatturaRighe:
+    case FatturaPezzo:
+        return fattura(fatto, a, t == FatturaPezzo);
+    case Bolla:
+        return bolla(fatto, a);
+    case Carico:
+        return carico(fatto, a);
+    case ModificaFattura:
+    case ModificaBolla:
+        return modifica(t, a);
+    }
+    return {};
+}
+
+} // namespace
+
+class TstNVEsitoRegistrato : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        NVTempo::imposta([] { return ora; });
+    }
+    void cleanup() { NVTempo::imposta({}); }
+    void correzione_data();
+    void correzione();
+    void prenotazioneAllUscita_data();
+    void prenotazioneAllUscita();
+    void versioneDellaVendita_data();
+    void versioneDellaVendita();
+    void salvataggioASilenzio_data();
+    void salvataggioASilenzio();
+};
+
+void TstNVEsitoRegistrato::correzione_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("fatto");
+    QTest::addColumn<int>("azione");
+
+    const std::pair<Tipo, const char*> tipi[] = {{Scadenza, "new deadline"},
+                                                 {Cliente, "new customer"},
+                                                 {FatturaRighe, "new invoice with a custom row"},
+                                                 {FatturaPezzo, "new invoice with a piece"},
+                                                 {Bolla, "new D.D.T."},
+                                                 {Carico, "new goods load"},
+                                                 {ModificaFattura, "invoice edit"},
+                                                 {ModificaBolla, "D.D.T. edit"}};
+    const std::pair<Altrove, const char*> azioni[] = {
+        {Modificato, "edited"}, {Cancellato, "deleted"}, {AltroSalvato, "another saved"}};
+    for (const auto& [t, tipo] : tipi)
+        for (const bool fatto : {true, false})
+            for (const auto& [a, azione] : azioni) {
+                const bool modifica = t == ModificaFattura || t == ModificaBolla;
+                const bool documento = t == FatturaRighe || t == FatturaPezzo || t == Bolla;
+                // An edit not done is only an edit refused; the only
+                // document of its year deleted changes its numbering.
+                if ((modifica && !fatto) || (documento && !fatto && a == Cancellato))
+                    continue;
+                QTest::addRow("%s, %s, %s elsewhere", tipo, fatto ? "written" : "not written", azione)
+                    << int(t) << fatto << int(a);
+            }
+}
+
+void TstNVEsitoRegistrato::correzione()
+{
+    QFETCH(int, tipo);
+    QFETCH(bool, fatto);
+    QFETCH(int, azione);
+    const Tipo t = Tipo(tipo);
+    const Altrove a = Altrove(azione);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    QVERIFY(db.esegui("INSERT INTO scadenze (scadenzaID, descrizione, somma, data_scadenza, esito) VALUES "
+                      "(1, 'Affitto', 500, '2027-06-30', 'caricata')"));
+    // The sold pieces the invoice picker lists today; invoice 5 and D.D.T. 4
+    // with a row each, for their edits.
+    QVERIFY(db.esegui("UPDATE articoli SET data_sr='2026-12-14' WHERE articoloID IN (2, 4)"));
+    if (t == ModificaFattura)
+        QVERIFY(db.esegui("INSERT INTO fatture_elementi_extra (fatturaID, clienteID, articolo, descrizione, prezzo, "
+                          "iva) VALUES (1, 1, 'R', 'Riparazione', 12, 22)"));
+    if (t == ModificaBolla)
+        QVERIFY(db.esegui("UPDATE articoli SET bollaID=1, bolla='1', stato=2 WHERE articoloID=1; UPDATE bolle SET "
+                          "aspetto='Scatola', colli='1' WHERE bollaID=1"));
+    NVRiserva::svuota();
+    FintoModale modale;
+    Postazione p(modale, db, proxy);
+    p.compila(t);
+
+    // The save's answer is lost; not done: the server refuses its record,
+    // so its COMMIT never runs.
+    if (!fatto)
+        QVERIFY(db.rifiutaScritture("esiti"));
+    proxy.perdiRisposta("COMMIT");
+    modale.svuota();
+    modale.attendiErrore();
+    for (int r : risposteSalvataggio(t))
+        modale.rispondi(r);
+    p.premi(t);
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
+    QCoreApplication::processEvents();
+    p.finisciLasciate();
+    if (!fatto)
+        for (const char* evento : {"insert", "update", "delete"})
+            QVERIFY(db.esegui(QByteArray("DROP TRIGGER rifiuta_esiti_") + evento));
+
+    for (const QByteArray& istruzione : altrove(t, a, chiave(t, fatto)))
+        QVERIFY(db.esegui(istruzione));
+    const Atteso e = atteso(t, fatto, a);
+
+    // The user corrects the form and saves.
+    p.corregge(t);
+    modale.svuota();
+    modale.attendiErrore(e.errori);
+    for (int r : e.risposte)
+        modale.rispondi(r);
+    p.premi(t);
+    QCOMPARE(modale.testi(), e.testi);
+    QCOMPARE(db.righe(lettura(t)), e.salvato);
+    QCOMPARE(p.modulo(t), e.modulo);
+    QCOMPARE(db.valore(riservatiSenzaDocumento), QString("0"));
+
+    // And saves once more, when the form is there to save.
+    QCoreApplication::processEvents();
+    modale.svuota();
+    if (p.pronto(t)) {
+        for (int r : e.risposteDopo)
+            modale.rispondi(r);
+        p.premi(t);
+    }
+    QCOMPARE(modale.testi(), e.testiDopo);
+    QCOMPARE(db.righe(lettura(t)), e.salvato);
+    QCOMPARE(db.valore(riservatiSenzaDocumento), QString("0"));
+}
+
+namespace {
+
+// What the user reads at exit of a reservation whose answer was lost.
+const QString uscita =
+    "Prima dell'uscita il programma ha controllato i salvataggi rimasti senza risposta del server.\n\n";
+const QString prenotazioneResa = "La prenotazione dell'articolo 0000000004, rimasta senza risposta, era avvenuta: il "
+                                 "documento è stato lasciato senza l'articolo, che è stato rimesso a disposizione.";
+const QString prenotazioneIgnota = "Non si sa ancora se la prenotazione dell'articolo 0000000004 è avvenuta: il "
+                                   "server non ha ancora risposto.\nSe è avvenuta, il programma rimette l'articolo a "
+                                   "disposizione al prossimo avvio.";
+
+const QByteArray pezzo4 = "SELECT fatturato, fatturaID FROM articoli WHERE articoloID=4";
+
+} // namespace
+
+void TstNVEsitoRegistrato::prenotazioneAllUscita_data()
+{
+    QTest::addColumn<bool>("chiusa");
+    QTest::addColumn<bool>("muto");
+    QTest::newRow("found made, &Esci") << false << false;
+    QTest::newRow("found made, window closed") << true << false;
+    QTest::newRow("server silent at exit") << false << true;
+}
+
+// A picker's reservation whose answer was lost (the piece reserved) is its
+// invoice form's, never a saved record: at exit, with the form left unsaved,
+// it is given back and told so, or, the server silent, told unknown and
+// given back by the next start; never "risulta salvata", never kept for it.
+void TstNVEsitoRegistrato::prenotazioneAllUscita()
+{
+    QFETCH(bool, chiusa);
+    QFETCH(bool, muto);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    QVERIFY(db.esegui("UPDATE articoli SET data_sr='2026-12-14' WHERE articoloID=4"));
+    NVRiserva::svuota();
+    FintoModale modale;
+    auto p = std::make_unique<NVPostazione>(modale);
+    p->finestra.addFattura();
+    proxy.perdiRisposta("SET fatturato='1'");
+    modale.svuota();
+    // The picker's list, read again in the action that found the server
+    // silent, is not read.
+    modale.attendiErrore();
+    NVTest::prendiPezzi<NVDialogFattura>(modale, p->fattura->pulsanteAggiungi, {"4"});
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().value(1), QString("Il server del database ha ricevuto la prenotazione dell'articolo "
+                                              "0000000004 ma non ha risposto: non si sa ancora se è stato "
+                                              "riservato.\nIl programma lo controlla alla prossima operazione su "
+                                              "questo documento: se risulta riservato viene aggiunto alle righe, "
+                                              "altrimenti torna tra gli articoli da aggiungere."));
+    QCOMPARE(p->fattura->tabellaRighe->rowCount(), 0);
+    QCOMPARE(db.righe(pezzo4), QStringList{"1|0"});
+    QCoreApplication::processEvents();
+
+    if (muto)
+        proxy.silenzia();
+    modale.svuota();
+    modale.rispondi(QMessageBox::Yes);
+    if (chiusa)
+        p->finestra.close();
+    else
+        p->finestra.Esci();
+    QCOMPARE(modale.testi(), QStringList({"Vuoi veramente uscire dal programma?",
+                                          uscita + (muto ? prenotazioneIgnota : prenotazioneResa)}));
+    QCOMPARE(db.righe(pezzo4), QStringList{muto ? "1|0" : "0|0"});
+    QVERIFY(!QFile::exists(QString::fromLatin1(NVSospeseConservate::nomeFile)));
+    p.reset();
+
+    // The next start tells nothing of it, and no piece stays reserved for no
+    // document: once the session that held the invoices' section is gone, its
+    // repairs give the piece back.
+    proxy.riprendi();
+    QTRY_COMPARE_WITH_TIMEOUT(db.valore("SELECT IS_FREE_LOCK('" + db.nome().toLatin1() + ".fatture')"), QString("1"),
+                              60000);
+    modale.svuota();
+    p = std::make_unique<NVPostazione>(modale);
+    QCOMPARE(modale.testi(), QStringList());
+    QCOMPARE(db.righe(pezzo4), QStringList{"0|0"});
+}
+
+void TstNVEsitoRegistrato::versioneDellaVendita_data()
+{
+    QTest::addColumn<bool>("venduto");
+    QTest::newRow("sold") << true;
+    QTest::newRow("not sold") << false;
+}
+
+// The piece is edited at another workstation while the sale's dialog is
+// open, then the sale's answer is lost, the piece sold or not (another
+// workstation holds its row until the sale gives up). The next sale of the
+// piece reads the earlier one's outcome from its record: sold once, never
+// "changed since the sale".
+void TstNVEsitoRegistrato::versioneDellaVendita()
+{
+    QFETCH(bool, venduto);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    NVRiserva::svuota();
+    FintoModale modale;
+    NVPostazione p(modale);
+    auto altra = db.altraPostazione();
+    const auto codice = [](QDialog* d) {
+        qobject_cast<NVDialogBCode*>(d)->setCodice("1");
+        return int(QDialog::Accepted);
+    };
+    modale.rispondi(codice);
+    modale.rispondi([&](QDialog*) {
+        db.esegui("UPDATE articoli SET descrizione='Borsa rossa', esito='altra' WHERE articoloID=1");
+        if (!venduto) {
+            altra->invia("START TRANSACTION");
+            altra->invia("SELECT * FROM articoli WHERE articoloID=1 FOR UPDATE");
+            altra->scartaRisultato();
+        }
+        return int(QDialog::Accepted);
+    });
+    proxy.perdiRisposta("UPDATE articoli SET clienteID");
+    modale.attendiErrore();
+    p.finestra.cassaRapida();
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), NVEsito::messaggioVenditaIgnota());
+    if (!venduto)
+        QVERIFY(altra->invia("ROLLBACK"));
+    QCoreApplication::processEvents();
+
+    modale.svuota();
+    modale.rispondi(codice);
+    if (!venduto)
+        modale.rispondi(QDialog::Accepted);
+    p.finestra.cassaRapida();
+    QCOMPARE(modale.testi().last(),
+             venduto ? QString("L'articolo è stato scaricato dalla vendita precedente di questa postazione, rimasta "
+                               "senza risposta.\nNon viene scaricato di nuovo.")
+                     : QString("Articolo scaricato!"));
+    QCOMPARE(db.righe("SELECT stato, descrizione FROM articoli WHERE articoloID=1"), QStringList{"1|Borsa rossa"});
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM esiti WHERE chiave='1'"), QString("1"));
+}
+
+void TstNVEsitoRegistrato::salvataggioASilenzio_data()
+{
+    QTest::addColumn<bool>("fattura");
+    QTest::newRow("new deadline") << false;
+    QTest::newRow("new invoice") << true;
+}
+
+// A save whose answer was lost as the link fell silent, saved again while
+// the server is still silent: nothing is sent, and the user is told so and
+// that the earlier outcome is still unknown (never only that the connection
+// failed). With the link back, the earlier save is found done and not
+// repeated.
+void TstNVEsitoRegistrato::salvataggioASilenzio()
+{
+    QFETCH(bool, fattura);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    NVRiserva::svuota();
+    FintoModale modale;
+    Postazione p(modale, db, proxy);
+    const Tipo t = fattura ? FatturaRighe : Scadenza;
+    p.compila(t);
+    proxy.perdiRisposta("COMMIT", true);
+    modale.attendiErrore();
+    for (int r : risposteSalvataggio(t))
+        modale.rispondi(r);
+    p.premi(t);
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
+    QCoreApplication::processEvents();
+
+    modale.svuota();
+    p.premi(t);
+    QCOMPARE(modale.testi(), QStringList{NVEsito::messaggioNonInviato()});
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QCoreApplication::processEvents();
+
+    proxy.riprendi();
+    modale.svuota();
+    for (int r : risposteSalvataggio(t))
+        modale.rispondi(r);
+    p.premi(t);
+    const QString nota = "\n" + NVEsito::notaGiaFatta();
+    QCOMPARE(modale.testi(), fattura ? QStringList({confermaFattura, "Nuova fattura inserita" + nota})
+                                     : QStringList{"Nuova scadenza inserita" + nota});
+    QCOMPARE(db.valore(fattura ? "SELECT COUNT(*) FROM fatture WHERE numero=6"
+                               : "SELECT COUNT(*) FROM scadenze WHERE descrizione='Bolletta luce'"),
+             QString("1"));
+}
+
+QTEST_MAIN(TstNVEsitoRegistrato)
+#include "tst_nvesitoregistrato.moc"
