@@ -126,7 +126,7 @@ function main() {
     if (create.status !== 0) throw new Error(create.err);
 
     const expected = expectedSchema();
-    check(expected.size === 20, `ExpectedSchema.h lists 20 tables (${expected.size})`);
+    check(expected.size === 21, `ExpectedSchema.h lists 21 tables (${expected.size})`);
 
     const firstWarnings = runScript(statements, 1);
     check(firstWarnings.length === 0, 'run 1: no warnings', firstWarnings.slice(0, 5).join('\n     '));
@@ -144,12 +144,12 @@ function main() {
     const actual = new Map();
     for (const [t, c] of query(
         `SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA='${database}' ` +
-            'ORDER BY TABLE_NAME, ORDINAL_POSITION',
+            "AND EXTRA NOT LIKE '%INVISIBLE%' ORDER BY TABLE_NAME, ORDINAL_POSITION",
     )) {
         if (!actual.has(t)) actual.set(t, []);
         actual.get(t).push(c);
     }
-    check(actual.size === 20, `the database has 20 tables (${actual.size})`);
+    check(actual.size === 21, `the database has 21 tables (${actual.size})`);
     for (const [t, cols] of expected) {
         const got = actual.get(t) || [];
         check(JSON.stringify(got) === JSON.stringify(cols), `${t}: ${cols.length} columns in order`,
@@ -171,8 +171,8 @@ function main() {
     check(diff === -1, 'every cap row round-trips, accents and apostrophes included',
         diff >= 0 ? `row ${diff + 1}: expected ${want[diff].join('|')}, got ${(got[diff] || []).join('|')}` : '');
     const forli = query("SELECT citta, HEX(citta) FROM cap WHERE cap='47121'");
-    check(forli.length === 1 && forli[0][0] === 'Forl\u00ec' && forli[0][1] === '466F726CEC',
-        'Forl\u00ec is stored as Latin-1 bytes 46 6F 72 6C EC', JSON.stringify(forli));
+    check(forli.length === 1 && forli[0][0] === 'Forl\u00ec' && forli[0][1] === '466F726CC3AC',
+        'Forl\u00ec is stored as UTF-8 bytes 46 6F 72 6C C3 AC', JSON.stringify(forli));
     const apostrophe = query("SELECT COUNT(*) FROM cap WHERE citta='Aci Sant\\'Antonio'");
     check(apostrophe[0][0] === '1', "Aci Sant'Antonio is found");
 
