@@ -7,6 +7,7 @@
 #include "NVTempo.h"
 #include "NVTestDb.h"
 
+#include <QDeadlineTimer>
 #include <QScopeGuard>
 #include <QTest>
 #include <memory>
@@ -326,11 +327,17 @@ void TstNVScrittura::scritturaBloccata()
             e.assegnazione().toUtf8() + " WHERE scadenzaID=1 AND esito=" + sqlValore(b.scrittura.versione()).toUtf8() +
             ";" + e.registrazioneSeScritta("1").toUtf8() + ";COMMIT";
         invio = std::thread([&mittente, istruzione] { mittente.invia(istruzione); });
-        // The edit is waiting for the row once the server says so.
+        // The edit is waiting for the row once the server says so. InnoDB
+        // renews its table of transactions only once nobody has read it for
+        // 100 ms: read more often, it would never show the wait.
         const QByteArray attesa = "SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id=" +
                                   QByteArray::number(mittente.idSessione()) + " AND trx_state='LOCK WAIT'";
-        const bool inAttesa =
-            QTest::qWaitFor([&] { return b.db.valore(attesa) == QLatin1String("1"); }, millisecondiEvento);
+        const QDeadlineTimer limite(millisecondiEvento);
+        bool inAttesa = false;
+        while (!inAttesa && !limite.hasExpired()) {
+            QTest::qWait(250);
+            inAttesa = b.db.valore(attesa) == QLatin1String("1");
+        }
         return inAttesa ? Invio::ignota(mittente.marcatore(), "1") : Invio::rifiutata();
     });
     QCOMPARE(v, Verdetto::ignota);
