@@ -12,6 +12,15 @@ QString tradotto(const char* testo)
     return QCoreApplication::translate("NVEsito", testo);
 }
 
+// The tables whose writes are recorded, as the values of an IN list.
+QString tabelleElencate()
+{
+    QStringList nomi;
+    for (const QString& t : NVEsito::tabelle())
+        nomi << sqlValore(t);
+    return nomi.join(QLatin1Char(','));
+}
+
 } // namespace
 
 QString NVEsito::tabellaRegistro()
@@ -31,12 +40,9 @@ QString NVEsito::creazioneRegistro()
 // it from the creation script.
 QString NVEsito::istruzioneRegistroMancante()
 {
-    QStringList nomi;
-    for (const QString& t : tabelle())
-        nomi << sqlValore(t);
     return QStringLiteral("SELECT 1 FROM DUAL WHERE EXISTS (SELECT 1 FROM information_schema.TABLES WHERE "
                           "TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN (") +
-           nomi.join(QLatin1Char(',')) +
+           tabelleElencate() +
            QStringLiteral(")) AND NOT EXISTS (SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
                           "DATABASE() AND TABLE_NAME = ") +
            sqlValore(tabellaRegistro()) + QLatin1Char(')');
@@ -70,12 +76,9 @@ const QStringList& NVEsito::tabelle()
 
 QString NVEsito::istruzioneColonneMancanti()
 {
-    QStringList nomi;
-    for (const QString& t : tabelle())
-        nomi << sqlValore(t);
     return QStringLiteral("SELECT t.TABLE_NAME FROM information_schema.TABLES t WHERE t.TABLE_SCHEMA = DATABASE() "
                           "AND t.TABLE_NAME IN (") +
-           nomi.join(QLatin1Char(',')) +
+           tabelleElencate() +
            QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM information_schema.COLUMNS c WHERE c.TABLE_SCHEMA = "
                           "t.TABLE_SCHEMA AND c.TABLE_NAME = t.TABLE_NAME AND c.COLUMN_NAME = ") +
            sqlValore(colonna()) + QLatin1Char(')');
