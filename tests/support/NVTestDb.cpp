@@ -2,6 +2,7 @@
 
 #include "NVRiserva.h"
 #include "NVScriptSql.h"
+#include "NVTestAiuti.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -235,6 +236,28 @@ bool NVTestDb::rifiutaScritture(const QByteArray& tabella) const
         if (!esegui("CREATE TRIGGER " + trigger + " BEFORE " + evento + " ON `" + tabella +
                     "` FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='scrittura rifiutata'"))
             return false;
+    }
+    return true;
+}
+
+bool NVTestDb::accettaScritture(const QByteArray& tabella) const
+{
+    for (const char* evento : {"insert", "update", "delete"})
+        if (!esegui("DROP TRIGGER `rifiuta_" + tabella + '_' + evento + '`'))
+            return false;
+    return true;
+}
+
+bool NVTestDb::finisciLasciate(int porta) const
+{
+    NVImpostazioni imp = impostazioni();
+    imp.serverPort = QByteArray::number(porta);
+    NVConnessione conn;
+    NV_VERIFICA_O_FALSO(conn.apri(imp), conn.erroreServer());
+    for (const QByteArray& marcatore : conn.trovateAllApertura()) {
+        const QByteArray libero = "SELECT IS_USED_LOCK('" + marcatore + "') IS NULL";
+        NV_VERIFICA_O_FALSO(QTest::qWaitFor([&] { return valore(libero) == QString("1"); }, NVTest::limiteEvento),
+                            QString::fromLatin1(marcatore));
     }
     return true;
 }

@@ -70,6 +70,14 @@ public:
     // with the message "scrittura rifiutata", as a full disk or a lost right
     // would: the save paths' errors without faking the server.
     bool rifiutaScritture(const QByteArray& tabella) const;
+    // The table takes writes again: the triggers of rifiutaScritture gone.
+    bool accettaScritture(const QByteArray& tabella) const;
+    // The sessions that a workstation reaching the server through `porta`
+    // left there (a connection given up) are ended as the program's next
+    // connection through it ends them, and waited gone with what they held
+    // (up to NVTest::limiteEvento); fails the test and returns false
+    // otherwise: QVERIFY(db.finisciLasciate(proxy.porta())).
+    [[nodiscard]] bool finisciLasciate(int porta) const;
     // The first field of the first row: a text, a NULL or no row, each
     // unmistakable (NVCampoLetto): QCOMPARE(db.valore(...), QString("1")).
     NVCampoLetto valore(const QByteArray& istruzione) const;

@@ -1,6 +1,5 @@
 #include "FintoModale.h"
 #include "NVCarico.h"
-#include "NVConnessione.h"
 #include "NVEsito.h"
 #include "NVMisure.h"
 #include "NVProxy.h"
@@ -494,14 +493,8 @@ void TestNVCarico::commitSenzaRisposta()
         // The session left behind, which holds the tables, is ended as the
         // program's next connection ends it; then the server takes records
         // again.
-        NVImpostazioni imp = db.impostazioni();
-        imp.serverPort = QByteArray::number(proxy.porta());
-        NVConnessione conn;
-        QVERIFY(conn.apri(imp));
-        for (const QByteArray& m : conn.trovateAllApertura())
-            QTRY_COMPARE_WITH_TIMEOUT(db.valore("SELECT IS_USED_LOCK('" + m + "') IS NULL"), QString("1"), 60000);
-        for (const char* evento : {"insert", "update", "delete"})
-            QVERIFY(db.esegui(QByteArray("DROP TRIGGER rifiuta_esiti_") + evento));
+        QVERIFY(db.finisciLasciate(proxy.porta()));
+        QVERIFY(db.accettaScritture("esiti"));
     }
     if (primo == ScrittoPoiCancellato)
         QVERIFY(db.esegui("DELETE FROM articoli"));

@@ -2,7 +2,6 @@
 #include "NVBolla.h"
 #include "NVCarico.h"
 #include "NVCliente.h"
-#include "NVConnessione.h"
 #include "NVDialogBCode.h"
 #include "NVDialogBolla.h"
 #include "NVDialogFattura.h"
@@ -99,15 +98,13 @@ struct Atteso {
 };
 
 struct Postazione : NVPostazione {
-    NVTestDb& db;
-    NVProxy& proxy;
     NVScadenza* scadenza = finestra.findChild<NVScadenza*>("moduloScadenza");
     NVCliente* cliente = finestra.findChild<NVCliente*>("moduloCliente");
     NVCarico* carico = finestra.findChild<NVCarico*>("carico");
     NVGrigliaFat* grigliaFat = finestra.findChild<NVGrigliaFat*>("grigliaFat");
     NVGrigliaBol* grigliaBol = finestra.findChild<NVGrigliaBol*>("grigliaBol");
 
-    Postazione(FintoModale& m, NVTestDb& d, NVProxy& p) : NVPostazione(m), db(d), proxy(p) {}
+    explicit Postazione(FintoModale& m) : NVPostazione(m) {}
 
     QTableWidget* griglia() const { return NVTest::figlio<QTableWidget>(carico, "tabella"); }
 
@@ -248,19 +245,6 @@ struct Postazione : NVPostazione {
             bolla->editCausale->setText("Reso totale");
             break;
         }
-    }
-
-    // The sessions this workstation left on the server (a connection given
-    // up) are ended, as the program's next connection ends them, and gone
-    // with what they held.
-    void finisciLasciate()
-    {
-        NVImpostazioni imp = db.impostazioni();
-        imp.serverPort = QByteArray::number(proxy.porta());
-        NVConnessione conn;
-        QVERIFY(conn.apri(imp));
-        for (const QByteArray& m : conn.trovateAllApertura())
-            QTRY_COMPARE_WITH_TIMEOUT(db.valore("SELECT IS_USED_LOCK('" + m + "') IS NULL"), QString("1"), 60000);
     }
 
     // What the form shows of the record: "mode|title|fields|rows".
@@ -738,7 +722,7 @@ void TstNVEsitoRegistrato::correzione()
                           "aspetto='Scatola', colli='1' WHERE bollaID=1"));
     NVRiserva::svuota();
     FintoModale modale;
-    Postazione p(modale, db, proxy);
+    Postazione p(modale);
     p.compila(t);
 
     // The save's answer is lost; not done: the server refuses its record,
@@ -754,10 +738,9 @@ void TstNVEsitoRegistrato::correzione()
     QVERIFY(proxy.rispostaPersa());
     QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
     QCoreApplication::processEvents();
-    p.finisciLasciate();
+    QVERIFY(db.finisciLasciate(proxy.porta()));
     if (!fatto)
-        for (const char* evento : {"insert", "update", "delete"})
-            QVERIFY(db.esegui(QByteArray("DROP TRIGGER rifiuta_esiti_") + evento));
+        QVERIFY(db.accettaScritture("esiti"));
 
     for (const QByteArray& istruzione : altrove(t, a, chiave(t, fatto)))
         QVERIFY(db.esegui(istruzione));
@@ -948,7 +931,7 @@ void TstNVEsitoRegistrato::salvataggioASilenzio()
     QVERIFY(db.negozioAttraverso(proxy.porta()));
     NVRiserva::svuota();
     FintoModale modale;
-    Postazione p(modale, db, proxy);
+    Postazione p(modale);
     const Tipo t = fattura ? FatturaRighe : Scadenza;
     p.compila(t);
     proxy.perdiRisposta("COMMIT", true);
