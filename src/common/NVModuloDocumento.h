@@ -56,8 +56,8 @@ public:
     QStringList lasciaPrenotazioni();
     virtual bool controllaDati() = 0;
     QString prossimoNumero(const QString& anno);
-    // The keys of the pieces on the form (rows of its own left out): the
-    // picker never lists them again.
+    // The keys of the pieces on the form (an invoice's rows of its own are
+    // no pieces): the pickers never list them.
     QSet<QString> pezziNelModulo() const;
 
     QGroupBox* gruppo;
