@@ -64,6 +64,22 @@ bool esegui(NVConnessione& conn, const QByteArray& istruzione)
     return false;
 }
 
+bool cancellaABlocchi(MYSQL* m, const QByteArray& tabella, const QByteArray& condizione)
+{
+    constexpr my_ulonglong blocco = 10000;
+    const QByteArray istruzione = "DELETE FROM " + tabella + " WHERE " + condizione + " LIMIT " +
+                                  QByteArray::number(static_cast<qulonglong>(blocco));
+    my_ulonglong cancellate = blocco;
+    while (cancellate == blocco) {
+        if (mysql_real_query(m, istruzione.constData(), static_cast<unsigned long>(istruzione.size())) != 0) {
+            std::fprintf(stderr, "%s\n", mysql_error(m));
+            return false;
+        }
+        cancellate = mysql_affected_rows(m);
+    }
+    return true;
+}
+
 double ms(const QElapsedTimer& t)
 {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;

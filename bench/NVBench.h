@@ -26,6 +26,13 @@ MYSQL* apri(const NVImpostazioni& imp);
 bool esegui(MYSQL* m, const QByteArray& istruzione);
 // The same through the program's own connection.
 bool esegui(NVConnessione& conn, const QByteArray& istruzione);
+// Deletes the rows of `tabella` that `condizione` picks, 10,000 at a time,
+// each batch a statement of its own, until none is left: a clean-up of
+// hundreds of thousands of rows never becomes one long statement, which a
+// busy machine may keep past a connection's bound. On a client library
+// connection (apri), which has no bound of its own; false after printing
+// the server's error.
+bool cancellaABlocchi(MYSQL* m, const QByteArray& tabella, const QByteArray& condizione);
 
 double ms(const QElapsedTimer& t);
 

@@ -151,5 +151,10 @@ int main(int argc, char** argv)
             return 1;
         NVBench::stampa(qPrintable(QStringLiteral("%1 pieces").arg(pezzi, 6)), c);
     }
-    return NVBench::esegui(conn, "DELETE FROM articoli WHERE codice LIKE 'BENCH%'") ? 0 : 1;
+    // Up to about 340,000 rows: in batches, on a connection without the
+    // program's statement bound.
+    MYSQL* m = NVBench::apri(sql.getImpostazioni());
+    const bool pulito = NVBench::cancellaABlocchi(m, "articoli", "codice LIKE 'BENCH%'");
+    mysql_close(m);
+    return pulito ? 0 : 1;
 }

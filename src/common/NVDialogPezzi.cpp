@@ -7,6 +7,7 @@
 #include "NVGuadagno.h"
 #include "NVMisure.h"
 #include "NVModale.h"
+#include "NVModuloDocumento.h"
 #include "NVPezzi.h"
 #include "NVTabella.h"
 #include "NVTempo.h"
@@ -226,8 +227,11 @@ void NVDialogPezzi::visMagazzino()
     NVRisultato r = sql->query(istruzioneRicerca());
     if (!r)
         return;
+    const QSet<QString> nelModulo = modulo() ? modulo()->pezziNelModulo() : QSet<QString>();
     tabella->setSortingEnabled(false);
     while (r.prossima()) {
+        if (nelModulo.contains(r.campo(0)))
+            continue;
         const int riga = tabella->rowCount();
         tabella->insertRow(riga);
         tabella->setRowHeight(riga, 18);

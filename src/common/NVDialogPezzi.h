@@ -9,13 +9,15 @@
 #include <QString>
 #include <QStringList>
 
+class NVModuloDocumento;
 class QCheckBox;
 class QComboBox;
 
 // Picks pieces onto the invoice or D.D.T. being written. Each piece is
 // reserved in the database the moment it is added, and only while it is
 // still free; a piece that another workstation changed meanwhile is refused
-// and not added. A reservation whose answer was lost is settled on its own
+// and not added. A piece already on the form is never listed, so it is
+// never on it twice. A reservation whose answer was lost is settled on its own
 // (regolaPrenotazioni): never left reserved for no document. One still
 // unknown when the picker goes is not looked up again: whatever became of
 // it, the document's form, opened again, puts the pieces back in line with
@@ -88,7 +90,7 @@ protected:
     virtual QStringList condizioniDocumento(const QString& stato) const = 0;
     // The form the picked pieces go to; its window tells whether the
     // purchase prices may show.
-    virtual QWidget* modulo() const = 0;
+    virtual NVModuloDocumento* modulo() const = 0;
     // `celle`: the texts of a row of the list, in its column order.
     virtual void aggiungiAlModulo(const QStringList& celle) = 0;
     // Called once the adding is done.

@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <utility>
 
 NVModuloDocumento::NVModuloDocumento(QWidget* parent, const Documento& documento)
     : QWidget(parent), finestra(qobject_cast<NVFinestra*>(parent)), documento(documento),
@@ -380,12 +381,16 @@ void NVModuloDocumento::mostraErrore(const QString& testo)
 void NVModuloDocumento::scriviRiga(NVTransazione& t, int riga, const QString& chiave, const QStringList& timbro)
 {
     const QString c0 = getCella(riga, colonnaChiave, QString());
-    if (!pezziSalvati.contains(c0))
-        t.eseguiUna(documento.colloca(c0, chiave, timbro), documento.pezzoNonDisponibile.arg(c0));
+    if (pezziSalvati.contains(c0))
+        return;
+    const QString motivo = documento.pezzoNonDisponibile.arg(c0);
+    if (!t.eseguiUna(documento.colloca(c0, chiave, timbro), motivo) && t.getErrore() == motivo)
+        pezzoRifiutato = c0;
 }
 
 void NVModuloDocumento::scriviRighe(NVTransazione& t, const QString& chiave, const QStringList& timbro)
 {
+    pezzoRifiutato.clear();
     for (int r = 0; r < tabellaRighe->rowCount() && t.ok(); ++r)
         scriviRiga(t, r, chiave, timbro);
 }
@@ -524,7 +529,23 @@ void NVModuloDocumento::mostraFallito(NVScrittura::Verdetto verdetto, const QStr
     else if (errore == NVEsito::messaggioModificatoAltrove())
         NVModale::mostra(msgAvviso, errore);
     else
-        mostraErrore(errore);
+        mostraErrore(errore + togliPezzoRifiutato(errore));
+}
+
+// A piece that is no longer free for the document (given back by another
+// workstation's repair, sold, placed elsewhere) holds no reservation of this
+// form: its row goes, with no statement, so the document can be saved
+// without it, and the picker lists the piece again if it is free.
+QString NVModuloDocumento::togliPezzoRifiutato(const QString& errore)
+{
+    const QString chiave = std::exchange(pezzoRifiutato, QString());
+    if (chiave.isEmpty() || errore != documento.pezzoNonDisponibile.arg(chiave))
+        return QString();
+    for (int r = tabellaRighe->rowCount() - 1; r >= 0; --r)
+        if (isPezzo(r) && getCella(r, colonnaChiave, QString()) == chiave)
+            tabellaRighe->removeRow(r);
+    righeAggiornate();
+    return tr("\nÈ stato tolto dal documento: se serve, aggiungilo di nuovo.");
 }
 
 // Gone: the form is cleared for a new document. Otherwise it shows the

@@ -56,6 +56,9 @@ public:
     QStringList lasciaPrenotazioni();
     virtual bool controllaDati() = 0;
     QString prossimoNumero(const QString& anno);
+    // The keys of the pieces on the form (an invoice's rows of its own are
+    // no pieces): the pickers never list them.
+    QSet<QString> pezziNelModulo() const;
 
     QGroupBox* gruppo;
     QPushButton* pulsanteInserisciStampa;
@@ -149,6 +152,8 @@ protected:
         Q_UNUSED(riga)
         return true;
     }
+    // Called once rows were taken off the form by the form itself.
+    virtual void righeAggiornate() {}
     void aggiornaTestata(NVTransazione& t);
     void togliPezziRimossi(NVTransazione& t);
     void scriviRighe(NVTransazione& t, const QString& chiave, const QStringList& timbro);
@@ -200,7 +205,9 @@ private:
     void mostraFallito(NVScrittura::Verdetto verdetto, const QString& errore);
     void mostraSalvato(NVScrittura::Verdetto verdetto, const QString& errore);
     NVScrittura::Invio inviaModifica(const NVEsito& esito, const QStringList& timbro, QString& errore);
-    QSet<QString> pezziNelModulo() const;
+    // The piece the save refused as no longer available (`errore`) taken
+    // off the form; what the user is told of it, empty when none was.
+    QString togliPezzoRifiutato(const QString& errore);
     // What the form holds, for NVScrittura::scrivi.
     QByteArray contenuto() const;
     NVsql* connessione() const;
@@ -212,6 +219,8 @@ private:
     // is the token of the save being built.
     NVScrittura scrittura;
     QString gettone;
+    // The piece the last save's rows found no longer available.
+    QString pezzoRifiutato;
     QDate annoDocumento;
     int colonnaOpzioni = 6;
     int modo = 0;

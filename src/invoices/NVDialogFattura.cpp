@@ -22,7 +22,7 @@ QStringList NVDialogFattura::condizioniDocumento(const QString& stato) const
             QStringLiteral("stato=") + sqlValore(stato)};
 }
 
-QWidget* NVDialogFattura::modulo() const
+NVModuloDocumento* NVDialogFattura::modulo() const
 {
     return formFattura;
 }

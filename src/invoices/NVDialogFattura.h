@@ -18,7 +18,7 @@ public:
 
 protected:
     QStringList condizioniDocumento(const QString& stato) const override;
-    QWidget* modulo() const override;
+    NVModuloDocumento* modulo() const override;
     void aggiungiAlModulo(const QStringList& celle) override;
     void moduloAggiornato() override;
 

@@ -76,6 +76,7 @@ protected:
     void scriviModifica(NVTransazione& t, const QStringList& timbro) override;
     void riprendi(NVTransazione& t) override;
     bool isPezzo(int riga) const override { return !isExtra(riga); }
+    void righeAggiornate() override { calcolaTotali(); }
     void mostraElenco() override;
     bool mostraDocumento(const QString& id) override;
     void apriSalvato(const QString& id) override;

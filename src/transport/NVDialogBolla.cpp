@@ -25,7 +25,7 @@ QStringList NVDialogBolla::condizioniDocumento(const QString& stato) const
                       << QStringLiteral("(stato=") + sqlValore(stato) + QStringLiteral(" OR stato='2')");
 }
 
-QWidget* NVDialogBolla::modulo() const
+NVModuloDocumento* NVDialogBolla::modulo() const
 {
     return formBolla;
 }

@@ -19,7 +19,7 @@ public:
 
 protected:
     QStringList condizioniDocumento(const QString& stato) const override;
-    QWidget* modulo() const override;
+    NVModuloDocumento* modulo() const override;
     void aggiungiAlModulo(const QStringList& celle) override;
 
 private:

@@ -136,6 +136,8 @@ private slots:
     void priceFilter();
     void addAll_data();
     void addAll();
+    void piecesOnTheForm_data();
+    void piecesOnTheForm();
     void reset_data();
     void reset();
     void returnKey_data();
@@ -306,6 +308,38 @@ void TstNVDialogPezzi::addAll()
     QCOMPARE(a.righe(), righe);
     QCOMPARE(a.elencati(), QStringList());
     QCOMPARE(riservati(db, fattura), vuoto ? QString() : QString("11,12,13,14,15"));
+}
+
+void TstNVDialogPezzi::piecesOnTheForm_data()
+{
+    QTest::addColumn<bool>("fattura");
+    perOgniSelettore([](const QString& nome, bool f) { QTest::newRow(qPrintable(nome)) << f; });
+}
+
+// A piece on the form is never listed, also once it is free again (its
+// reservation given back by another workstation's repair of the section):
+// neither a search nor " Aggiungi tutti" puts it on the form twice.
+void TstNVDialogPezzi::piecesOnTheForm()
+{
+    QFETCH(bool, fattura);
+    NVTestDb db;
+    QVERIFY(popola(db, fattura));
+    FintoModale modale;
+    Aperto a(fattura);
+    a.elencaTutti();
+    NVTest::vaiACella(a.selettore->tabella, "12", 1);
+    a.selettore->pulsanteAggiungiSelezionato->click();
+    QCOMPARE(a.righe(), QStringList({"12"}));
+    QCOMPARE(a.elencati(), QStringList({"11", "13", "14", "15"}));
+    auto postazione = db.altraPostazione();
+    QVERIFY(postazione->invia("UPDATE articoli SET " + flag(fattura) + "=0 WHERE articoloID=12"));
+    a.elencaTutti();
+    QCOMPARE(a.elencati(), QStringList({"11", "13", "14", "15"}));
+    modale.svuota();
+    a.selettore->pulsanteAggiungiTutti->click();
+    QCOMPARE(modale.testi(), QStringList({trovatoNulla}));
+    QCOMPARE(a.righe(), QStringList({"12", "11", "13", "14", "15"}));
+    QCOMPARE(riservati(db, fattura), QString("11,13,14,15"));
 }
 
 void TstNVDialogPezzi::reset_data()

@@ -667,21 +667,32 @@ void TstNVFattura::rigaFallitaAnnullaTutto_data()
 {
     QTest::addColumn<QByteArray>("guasto");
     QTest::addColumn<QString>("motivo");
-    QTest::newRow("piece changed by another workstation")
+    QTest::addColumn<QStringList>("restano");
+    QTest::addColumn<QStringList>("quantitaImponibile"); // the totals computed again, when they are
+    const QStringList tutte{"11", "12", "", ""};
+    // Given back by the section's repair at another workstation: its row
+    // leaves the form (and the totals), and the picker lists it again once.
+    QTest::newRow("piece given back by another workstation")
         << QByteArray("UPDATE articoli SET fatturato=0 WHERE articoloID=12")
-        << "La fattura non è stata salvata.\nL'articolo 12 non è più disponibile per la fattura.";
+        << "La fattura non è stata salvata.\nL'articolo 12 non è più disponibile per la fattura.\nÈ stato tolto "
+           "dal documento: se serve, aggiungilo di nuovo."
+        << QStringList{"11", "", ""} << QStringList{"3", "102.00"};
     QTest::newRow("extra row refused by the server")
         << QByteArray("CREATE TRIGGER rifiuta BEFORE INSERT ON fatture_elementi_extra FOR EACH ROW "
                       "IF NEW.descrizione = 'Rifiutata' THEN SIGNAL SQLSTATE '45000'; END IF")
-        << "La fattura non è stata salvata.\n" + NVTest::queryErrata;
+        << "La fattura non è stata salvata.\n" + NVTest::queryErrata << tutte << QStringList{};
 }
 
 // A row statement that fails half-way leaves no trace of the invoice; the
-// form keeps what the user typed and the tables are free again.
+// form keeps what the user typed and the tables are free again. A piece
+// refused as no longer available leaves the form, and the picker, which
+// never lists a piece on the form, offers it again once.
 void TstNVFattura::rigaFallitaAnnullaTutto()
 {
     QFETCH(QByteArray, guasto);
     QFETCH(QString, motivo);
+    QFETCH(QStringList, restano);
+    QFETCH(QStringList, quantitaImponibile);
     NVTestDb db;
     popola(db);
     FintoModale modale;
@@ -699,9 +710,24 @@ void TstNVFattura::rigaFallitaAnnullaTutto()
     QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture"), QString("1"));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture_elementi_extra"), QString("0"));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE fatturaID!=0"), QString("0"));
-    QCOMPARE(f->tabellaRighe->rowCount(), 4);
+    QCOMPARE(NVTest::colonna(f->tabellaRighe, 0), restano);
+    if (!quantitaImponibile.isEmpty())
+        QCOMPARE(totali(f).mid(0, 2), quantitaImponibile);
     QCOMPARE(f->editTipologia->text(), QString("Scarpe"));
     QCOMPARE(f->editNumero->text(), QString("6"));
+    if (restano.size() < 4) {
+        QStringList elencati;
+        modale.rispondi([&](QDialog* d) {
+            auto* p = static_cast<NVDialogFattura*>(d);
+            elencati = NVTest::colonna(p->tabella, 0);
+            p->tabella->setCurrentCell(NVTest::riga(p->tabella, "12"), 0);
+            p->pulsanteAggiungiSelezionato->click();
+            return int(QDialog::Rejected);
+        });
+        f->pulsanteAggiungi->click();
+        QCOMPARE(elencati, QStringList({"12", "13", "14"}));
+        QCOMPARE(NVTest::colonna(f->tabellaRighe, 0), restano + QStringList{"12"});
+    }
     // Nothing is left locked: another workstation writes at once.
     auto altra = db.altraPostazione();
     QVERIFY(altra->invia("INSERT INTO fatture (clienteID, numero, anno) VALUES (2, 6, 2026)"));

@@ -146,6 +146,7 @@ private slots:
     void esclusioneSalvata();
     void esclusioneAbbandonata();
     void esclusioneDiUnaPrenotazione();
+    void rigaFallitaAnnullaTutto_data();
     void rigaFallitaAnnullaTutto();
     void disposizione();
 };
@@ -687,10 +688,43 @@ void TstNVBolla::esclusioneDiUnaPrenotazione()
     QCOMPARE(modale.testi(), QStringList({"Nessun articolo selezionato"}));
 }
 
-// A piece sold at the counter after it was picked makes the save fail as a
-// whole: no D.D.T., no piece moved, the form as it was, the tables free.
+void TstNVBolla::rigaFallitaAnnullaTutto_data()
+{
+    QTest::addColumn<QByteArray>("guasto");
+    QTest::addColumn<QString>("rifiutato");
+    QTest::addColumn<QStringList>("restano");
+    QTest::addColumn<QStringList>("elencati");
+    QTest::addColumn<QStringList>("ripresi");
+    QTest::addColumn<QString>("secondo");
+    const QString tolto = "\nÈ stato tolto dal documento: se serve, aggiungilo di nuovo.";
+    QTest::newRow("sold at the counter") << QByteArray("UPDATE articoli SET bolla=0, stato=1 WHERE articoloID=12")
+                                         << "12" << QStringList{"11"} << QStringList{"13", "14"} << QStringList{}
+                                         << inserito;
+    // The link was lost long enough for the server to end the session; the
+    // section's repair at another workstation gave back every reservation.
+    // 12, free again but on the form, is not listed.
+    QTest::newRow("given back by the repair at another workstation")
+        << QByteArray("UPDATE articoli SET bolla=0 WHERE bollaID=0 AND bolla=1") << "11" << QStringList{"12"}
+        << QStringList{"11", "13", "14"} << QStringList{"11"}
+        << "Il D.D.T. non è stato salvato.\nL'articolo 12 non è più disponibile per il D.D.T." + tolto;
+    QTest::newRow("placed on another D.D.T.")
+        << QByteArray("UPDATE articoli SET stato=2, bollaID=1 WHERE articoloID=11") << "11" << QStringList{"12"}
+        << QStringList{"13", "14"} << QStringList{} << inserito;
+}
+
+// A piece that is no longer free for the D.D.T. when it is saved (sold, given
+// back, placed elsewhere) makes the save fail as a whole: no D.D.T., no piece
+// moved, the tables free. Its row leaves the form, which keeps the rest; the
+// picker lists it again only when it is free, and never a piece on the form,
+// so no piece is on it twice.
 void TstNVBolla::rigaFallitaAnnullaTutto()
 {
+    QFETCH(QByteArray, guasto);
+    QFETCH(QString, rifiutato);
+    QFETCH(QStringList, restano);
+    QFETCH(QStringList, elencati);
+    QFETCH(QStringList, ripresi);
+    QFETCH(QString, secondo);
     NVTestDb db;
     QVERIFY(popola(db));
     FintoModale modale;
@@ -698,18 +732,40 @@ void TstNVBolla::rigaFallitaAnnullaTutto()
     NVBolla* b = nuovaPerVerdi(finestra);
     compila(b);
     prendiPezzi(modale, b, {"11", "12"});
-    db.esegui("UPDATE articoli SET bolla=0, stato=1 WHERE articoloID=12");
+    auto altra = db.altraPostazione();
+    QVERIFY(altra->invia(guasto));
+    const QStringList prima = db.righe(statoPezzi);
     modale.attendiErrore();
     const QStringList boxes = salva(modale, b);
-    QCOMPARE(boxes, QStringList({"Il D.D.T. non è stato salvato.\nL'articolo 12 non è più disponibile per il D.D.T."}));
+    QCOMPARE(boxes, QStringList({"Il D.D.T. non è stato salvato.\nL'articolo " + rifiutato +
+                                 " non è più disponibile per il D.D.T.\nÈ stato tolto dal documento: se serve, "
+                                 "aggiungilo di nuovo."}));
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM bolle"), QString("1"));
-    QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE bollaID!=0 OR stato=2"), QString("0"));
-    QCOMPARE(b->tabellaRighe->rowCount(), 2);
+    QCOMPARE(db.righe(statoPezzi), prima);
+    QCOMPARE(colonna(b->tabellaRighe, 0), restano);
     QCOMPARE(b->editCausale->text(), QString("Reso per difetto"));
     QCOMPARE(b->editNumero->text(), QString("5"));
-    auto altra = db.altraPostazione();
-    QVERIFY(altra->invia("INSERT INTO bolle (fornitoreID, numero, anno) VALUES (2, 5, 2026)"));
+    // Nothing is left locked: another workstation writes at once.
+    QVERIFY(altra->invia("UPDATE bolle SET note='' WHERE bollaID=1"));
+
+    QStringList visti;
+    modale.rispondi([&](QDialog* d) {
+        auto* p = static_cast<NVDialogBolla*>(d);
+        visti = colonna(p->tabella, 0);
+        for (const QString& chiave : ripresi) {
+            p->tabella->setCurrentCell(NVTest::riga(p->tabella, chiave), 0);
+            p->pulsanteAggiungiSelezionato->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    b->pulsanteAggiungi->click();
+    QCOMPARE(visti, elencati);
+    QCOMPARE(colonna(b->tabellaRighe, 0), restano + ripresi);
+
+    if (secondo != inserito)
+        modale.attendiErrore();
+    QCOMPARE(salva(modale, b), QStringList{secondo});
 }
 
 // The layout at 800 x 600, and the carrier table's three rows after
