@@ -258,15 +258,8 @@ bool NVModuloIndirizzo::aggiornaRiga(const QStringList& colonne, const QStringLi
     if (v != NVScrittura::Verdetto::rifiutata || !sql->isErrore(0))
         return false;
     NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));
-    switch (NVRigaModulo::rifiuto(bool(r), r ? r.numRighe() : 0)) {
-    case NVRigaModulo::Rifiuto::cancellata:
-        NVModale::mostra(msgInfo, inesistente);
-        break;
-    case NVRigaModulo::Rifiuto::modificata:
-        NVModale::mostra(msgAvviso, NVEsito::messaggioModificatoAltrove());
-        break;
-    case NVRigaModulo::Rifiuto::nonLetta:
-        break;
-    }
+    const NVRigaModulo::Rifiuto motivo = NVRigaModulo::rifiuto(bool(r), r ? r.numRighe() : 0, inesistente);
+    if (!motivo.testo.isEmpty())
+        NVModale::mostra(motivo.informazione ? msgInfo : msgAvviso, motivo.testo);
     return false;
 }

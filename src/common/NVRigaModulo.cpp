@@ -46,11 +46,13 @@ void mostraDopo(NVScrittura::Verdetto verdetto, const std::function<void()>& nuo
     }
 }
 
-Rifiuto rifiuto(bool letta, int righe)
+Rifiuto rifiuto(bool letta, int righe, const QString& inesistente)
 {
     if (!letta)
-        return Rifiuto::nonLetta;
-    return righe == 1 ? Rifiuto::modificata : Rifiuto::cancellata;
+        return {};
+    if (righe == 1)
+        return {NVEsito::messaggioModificatoAltrove(), false};
+    return {inesistente, true};
 }
 
 } // namespace NVRigaModulo

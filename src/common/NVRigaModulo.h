@@ -55,10 +55,15 @@ Vista vista(NVScrittura::Verdetto verdetto);
 void mostraDopo(NVScrittura::Verdetto verdetto, const std::function<void()>& nuovo,
                 const std::function<void()>& salvato);
 
-// Why an edit that changed no row was refused, from the read of its row:
-// not read, gone, or there (saved by another workstation since it was
-// loaded).
-enum class Rifiuto { nonLetta, cancellata, modificata };
-Rifiuto rifiuto(bool letta, int righe);
+// What the user reads of an edit that changed no row, from the read of its
+// row (`letta` false: not read, its failure told already; else its
+// `righe`): gone, `inesistente` in "Informazioni"; still there, saved by
+// another workstation since it was loaded, NVEsito::messaggioModificatoAltrove()
+// in "Avviso".
+struct Rifiuto {
+    QString testo; // empty: nothing more to tell
+    bool informazione = false;
+};
+Rifiuto rifiuto(bool letta, int righe, const QString& inesistente);
 
 } // namespace NVRigaModulo

@@ -262,14 +262,8 @@ void NVScadenza::mostraSalvata(const QString& chiave)
 void NVScadenza::nonAggiornata(const QString& chiave)
 {
     NVRisultato r = sql->query(NVScadenze::lettura(chiave));
-    switch (NVRigaModulo::rifiuto(bool(r), r ? r.numRighe() : 0)) {
-    case NVRigaModulo::Rifiuto::cancellata:
-        NVModale::mostra(msgInfo, tr("Scadenza inesistente!"));
-        break;
-    case NVRigaModulo::Rifiuto::modificata:
-        NVModale::mostra(msgAvviso, NVEsito::messaggioModificatoAltrove());
-        break;
-    case NVRigaModulo::Rifiuto::nonLetta:
-        break;
-    }
+    const NVRigaModulo::Rifiuto motivo =
+        NVRigaModulo::rifiuto(bool(r), r ? r.numRighe() : 0, tr("Scadenza inesistente!"));
+    if (!motivo.testo.isEmpty())
+        NVModale::mostra(motivo.informazione ? msgInfo : msgAvviso, motivo.testo);
 }

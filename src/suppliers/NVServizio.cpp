@@ -180,16 +180,10 @@ bool NVServizio::aggiorna()
 void NVServizio::nonAggiornato()
 {
     NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, servizioID));
-    switch (NVRigaModulo::rifiuto(bool(r), r ? r.numRighe() : 0)) {
-    case NVRigaModulo::Rifiuto::cancellata:
-        NVModale::mostra(msgInfo, tr("Servizio inesistente!"));
-        break;
-    case NVRigaModulo::Rifiuto::modificata:
-        NVModale::mostra(msgAvviso, NVEsito::messaggioModificatoAltrove());
-        break;
-    case NVRigaModulo::Rifiuto::nonLetta:
-        break;
-    }
+    const NVRigaModulo::Rifiuto motivo =
+        NVRigaModulo::rifiuto(bool(r), r ? r.numRighe() : 0, tr("Servizio inesistente!"));
+    if (!motivo.testo.isEmpty())
+        NVModale::mostra(motivo.informazione ? msgInfo : msgAvviso, motivo.testo);
 }
 
 bool NVServizio::visServizio(const QString& chiave)
