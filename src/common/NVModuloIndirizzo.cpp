@@ -6,6 +6,7 @@
 #include "NVEscape.h"
 #include "NVFinestra.h"
 #include "NVModale.h"
+#include "NVRigaModulo.h"
 #include "NVRisultato.h"
 #include "NVSqlRecord.h"
 #include "NVsql.h"
@@ -210,28 +211,18 @@ NVScrittura::Descrizione NVModuloIndirizzo::descrizione() const
 }
 
 // A save whose answer was lost is looked up, also when it is tried again:
-// never written twice. `valori` is what the form holds. A new row found
-// written by the earlier attempt takes the corrections as an edit.
+// never written twice (NVRigaModulo). `valori` is what the form holds. A new
+// row found written by the earlier attempt takes the corrections as an
+// edit.
 NVScrittura::Verdetto NVModuloIndirizzo::scrivi(const QStringList& colonne, const QStringList& valori)
 {
-    const NVScrittura::Verdetto v = sql->scrivi(
-        scrittura, descrizione(), NVScrittura::impronta(valori),
-        [&](const NVEsito& esito) -> QString {
-            if (esito.isNuova())
-                return NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori + NVSqlRecord::timbro());
-            return NVSqlRecord::aggiorna(tabella, colonne + QStringList{NVEsito::colonna()},
-                                         valori.mid(0, colonne.size()) + QStringList{esito.gettone()}, colonnaChiave,
-                                         esito.chiave()) +
-                   (esito.isRipresa() ? esito.condizioneVersione() : QString());
-        },
-        true);
+    const NVScrittura::Verdetto v =
+        sql->scrivi(scrittura, descrizione(),
+                    {tabella, colonnaChiave, colonne, valori.mid(0, colonne.size()),
+                     NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori + NVSqlRecord::timbro())});
     notaRipresa = NVScrittura::notaRipresa(v);
-    if (NVScrittura::isDopoRipresa(v)) {
-        if (v == NVScrittura::Verdetto::cancellataDopo)
-            mostraNuovo();
-        else
-            mostraSalvato(scrittura.chiave());
-    }
+    NVRigaModulo::mostraDopo(
+        v, [this] { mostraNuovo(); }, [this] { mostraSalvato(scrittura.chiave()); });
     return v;
 }
 
@@ -255,7 +246,8 @@ bool NVModuloIndirizzo::inserisciRiga(const QStringList& colonne, const QStringL
     return true;
 }
 
-// A row that took no change is one another workstation deleted.
+// A row that took no change is one another workstation deleted, or saved
+// since the form loaded it: what was typed stays.
 bool NVModuloIndirizzo::aggiornaRiga(const QStringList& colonne, const QStringList& valori, const QString& chiave,
                                      const QString& inesistente)
 {
@@ -266,10 +258,8 @@ bool NVModuloIndirizzo::aggiornaRiga(const QStringList& colonne, const QStringLi
     if (v != NVScrittura::Verdetto::rifiutata || !sql->isErrore(0))
         return false;
     NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));
-    if (!r)
-        return false;
-    if (r.numRighe() == 1)
-        return true;
-    NVModale::mostra(msgInfo, inesistente);
+    const NVRigaModulo::Rifiuto motivo = NVRigaModulo::rifiuto(bool(r), r ? r.numRighe() : 0, inesistente);
+    if (!motivo.testo.isEmpty())
+        NVModale::mostra(motivo.informazione ? msgInfo : msgAvviso, motivo.testo);
     return false;
 }

@@ -121,16 +121,16 @@ protected:
     // names the values, for a row found written by an earlier attempt.
     bool inserisciRiga(const QStringList& colonne, const QStringList& valori, const QString& inserito);
     // Saves the row shown, new or loaded, with `valori` in `colonne`
-    // (NVsql::scrivi); a record found saved and changed or deleted since,
+    // (NVRigaModulo); a record found saved and changed or deleted since,
     // or whose corrections were refused, is shown as stored.
     NVScrittura::Verdetto scrivi(const QStringList& colonne, const QStringList& valori);
     // "Il cliente «Rossi»", as typed, for what is told of a save of it
     // settled later.
     NVScrittura::Descrizione descrizione() const;
-    // Writes `valori` into `colonne` of the row whose key is `chiave`. The
-    // server counts only rows it changed, so a save with nothing changed is
-    // told apart from a row another workstation deleted, which gets
-    // `inesistente`.
+    // Writes `valori` into `colonne` of the row whose key is `chiave`, over
+    // the version the form loaded. A row another workstation deleted gets
+    // `inesistente`; one it saved since gets NVEsito::messaggioModificatoAltrove()
+    // and what was typed stays.
     bool aggiornaRiga(const QStringList& colonne, const QStringList& valori, const QString& chiave,
                       const QString& inesistente);
 

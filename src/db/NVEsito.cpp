@@ -96,10 +96,26 @@ QString NVEsito::selezioneConVersione(const QString& tabella, const QString& col
            QStringLiteral(" WHERE ") + sqlIdentificatore(colonnaChiave) + QLatin1Char('=') + sqlValore(chiave);
 }
 
-QString NVEsito::selezioneVersione(const QString& tabella, const QString& colonnaChiave, const QString& chiave)
+QString NVEsito::selezioneVersione(const QString& tabella, const QString& colonnaChiave, const QString& chiave,
+                                   const QString& contenuto)
 {
-    return QStringLiteral("SELECT ") + colonna() + QStringLiteral(" FROM ") + sqlIdentificatore(tabella) +
-           QStringLiteral(" WHERE ") + sqlIdentificatore(colonnaChiave) + QLatin1Char('=') + sqlValore(chiave);
+    return QStringLiteral("SELECT ") + colonna() + QStringLiteral(", ") +
+           (contenuto.isEmpty() ? QStringLiteral("1") : QStringLiteral("(") + contenuto + QLatin1Char(')')) +
+           QStringLiteral(" FROM ") + sqlIdentificatore(tabella) + QStringLiteral(" WHERE ") +
+           sqlIdentificatore(colonnaChiave) + QLatin1Char('=') + sqlValore(chiave);
+}
+
+// `<=>` so that a NULL another writer stored counts as a change; the text
+// compared byte by byte, whatever the column's collation (a case-insensitive
+// one would take "neri" for "Neri"). A number or a date column compares by
+// value: the collation does not apply to it.
+QString NVEsito::condizioneContenuto(const QStringList& colonne, const QStringList& valori)
+{
+    QStringList condizioni;
+    for (int i = 0; i < colonne.size() && i < valori.size(); ++i)
+        condizioni << sqlIdentificatore(colonne.at(i)) + QStringLiteral(" <=> ") + sqlValore(valori.at(i)) +
+                          QStringLiteral(" COLLATE utf8mb4_nopad_bin");
+    return condizioni.join(QStringLiteral(" AND "));
 }
 
 NVEsito::NVEsito(const QString& tabella, const QString& colonnaChiave) : tabella(tabella), colonnaChiave(colonnaChiave)
@@ -109,16 +125,18 @@ NVEsito::NVEsito(const QString& tabella, const QString& colonnaChiave) : tabella
     valore = QStringLiteral("%1%2").arg(a, 16, 16, QLatin1Char('0')).arg(b, 16, 16, QLatin1Char('0'));
 }
 
-void NVEsito::setRiga(const QString& chiave, const QString& versione, bool ripresaTrovata)
+void NVEsito::setRiga(const QString& chiave, const QString& versione, bool ripresaTrovata, const QString& contenuto)
 {
     chiaveRiga = chiave;
     versioneRiga = versione;
     ripresa = ripresaTrovata;
+    contenutoRiga = ripresaTrovata ? contenuto : QString();
 }
 
 QString NVEsito::condizioneVersione() const
 {
-    return QStringLiteral(" AND ") + colonna() + QLatin1Char('=') + sqlValore(versioneRiga);
+    const QString versione = QStringLiteral(" AND ") + colonna() + QLatin1Char('=') + sqlValore(versioneRiga);
+    return contenutoRiga.isEmpty() ? versione : versione + QStringLiteral(" AND ") + contenutoRiga;
 }
 
 QString NVEsito::assegnazione() const

@@ -15,9 +15,12 @@
 //
 // The token is also stored in the `esito` column of the row it writes (an
 // invisible column, so SELECT * and the inserts that give every column by
-// position stay as they were): it is the row's version. An edit loaded with
-// one token is written only where the row still carries it, and a row found
-// carrying another one was changed by another save since.
+// position stay as they were): it is the row's version. Every edit of a
+// record loaded with one token is written only where the row still carries
+// it (condizioneVersione), so a row another save of this program changed
+// since is not overwritten. A writer that leaves the token alone (another
+// program, an administrator's client) is seen only over a write found done:
+// there the condition also holds what that write sent, column by column.
 class NVEsito
 {
 public:
@@ -45,8 +48,14 @@ public:
     // The row's token in a single-row select: "SELECT *, esito FROM ..."
     // keeps every column where it was and puts the token last.
     static QString selezioneConVersione(const QString& tabella, const QString& colonnaChiave, const QString& chiave);
-    // The row's token alone.
-    static QString selezioneVersione(const QString& tabella, const QString& colonnaChiave, const QString& chiave);
+    // The row's token, then 1 when it still holds `contenuto` (a condition,
+    // condizioneContenuto; 1 when empty), else 0.
+    static QString selezioneVersione(const QString& tabella, const QString& colonnaChiave, const QString& chiave,
+                                     const QString& contenuto = QString());
+    // True while the row holds `valori` in `colonne`: text exactly (case
+    // and trailing spaces count), numbers and dates by value. A text longer
+    // than its column, stored cut, reads as changed.
+    static QString condizioneContenuto(const QStringList& colonne, const QStringList& valori);
 
     // A new token, for one write of a row of `tabella`.
     NVEsito(const QString& tabella, const QString& colonnaChiave);
@@ -56,14 +65,16 @@ public:
     // (both empty for a new row). `ripresa`: that row was written by an
     // earlier write of the same record whose answer was lost, found done,
     // so what the form holds of it beyond its own fields (a document's
-    // rows) may not be what it stores.
-    void setRiga(const QString& chiave, const QString& versione, bool ripresa);
+    // rows) may not be what it stores; `contenuto` then is what that write
+    // sent, as a condition (condizioneContenuto), when it is known.
+    void setRiga(const QString& chiave, const QString& versione, bool ripresa, const QString& contenuto = QString());
     QString chiave() const { return chiaveRiga; }
     QString versione() const { return versioneRiga; }
     bool isNuova() const { return chiaveRiga.isEmpty(); }
     bool isRipresa() const { return ripresa; }
     // " AND esito='<versione>'": an UPDATE's condition that the row is
-    // still as the write found it.
+    // still as the write found it; over a write found done, also that it
+    // still holds what that write sent (" AND `tel` <=> '...' ...").
     QString condizioneVersione() const;
     // "esito='<token>'", for the SET of the statement that writes.
     QString assegnazione() const;
@@ -102,5 +113,6 @@ private:
     QString valore;
     QString chiaveRiga;
     QString versioneRiga;
+    QString contenutoRiga;
     bool ripresa = false;
 };

@@ -93,23 +93,25 @@ QList<NVScrittura::Avviso> NVScrittura::regola(const NVImpostazioni& imp)
 }
 
 NVScrittura::Verdetto NVScrittura::scrivi(const NVImpostazioni& imp, const Descrizione& descrizione,
-                                          const Scrittore& scrittore, const QByteArray& contenuto)
+                                          const Scrittore& scrittore, const QByteArray& contenuto,
+                                          const QString& condizione)
 {
+    const Inviato inviato{contenuto, condizione};
     const Verdetto prima = precedente(imp);
     if (prima == Verdetto::ignota)
         return Verdetto::inAttesa;
     if (prima == Verdetto::scaduta)
         return prima;
     if (!ripresa)
-        return invia(imp, descrizione, scrittore, contenuto);
+        return invia(imp, descrizione, scrittore, inviato);
     if (contenuto.isEmpty()) {
         // The same write again: not sent when it has just been found done; a
         // write found done earlier (a sale told then) is no reason not to
         // send this one.
         ripresa = false;
-        return prima == Verdetto::giaScritta ? prima : invia(imp, descrizione, scrittore, contenuto);
+        return prima == Verdetto::giaScritta ? prima : invia(imp, descrizione, scrittore, inviato);
     }
-    const Verdetto v = sopraRipresa(imp, descrizione, scrittore, contenuto);
+    const Verdetto v = sopraRipresa(imp, descrizione, scrittore, inviato);
     // Told done as it was sent: from now on the record is that row.
     if (v == Verdetto::giaScritta)
         ripresa = false;
@@ -118,14 +120,14 @@ NVScrittura::Verdetto NVScrittura::scrivi(const NVImpostazioni& imp, const Descr
 
 // The shown record is the row an earlier write found done wrote: the same
 // content is not sent again, a correction is written over the row only
-// while it is as that write left it.
+// while it is as that write left it (its UPDATE checks it again).
 NVScrittura::Verdetto NVScrittura::sopraRipresa(const NVImpostazioni& imp, const Descrizione& descrizione,
-                                                const Scrittore& scrittore, const QByteArray& contenuto)
+                                                const Scrittore& scrittore, const Inviato& inviato)
 {
     const Verdetto stato = statoRipresa(imp);
-    if (stato != Verdetto::giaScritta || contenuto == contenutoRipreso)
+    if (stato != Verdetto::giaScritta || inviato.contenuto == inviatoRipreso.contenuto)
         return stato;
-    const Verdetto v = invia(imp, descrizione, scrittore, contenuto);
+    const Verdetto v = invia(imp, descrizione, scrittore, inviato);
     if (v == Verdetto::scritta)
         return Verdetto::corretta;
     if (v != Verdetto::rifiutata)
@@ -139,10 +141,11 @@ NVScrittura::Verdetto NVScrittura::sopraRipresa(const NVImpostazioni& imp, const
 // A new token, for the row the record now is: a new one, or the key and
 // version known (loaded, or found written by an earlier attempt).
 NVScrittura::Verdetto NVScrittura::invia(const NVImpostazioni& imp, const Descrizione& descrizione,
-                                         const Scrittore& scrittore, const QByteArray& contenuto)
+                                         const Scrittore& scrittore, const Inviato& inviato)
 {
     NVEsito esito(tabella, colonnaChiave);
-    esito.setRiga(chiaveNota(chiaveRecord) ? chiaveRecord : QString(), ultimaVersione, ripresa);
+    esito.setRiga(chiaveNota(chiaveRecord) ? chiaveRecord : QString(), ultimaVersione, ripresa,
+                  inviatoRipreso.condizione);
     const Invio invio = scrittore(esito);
     switch (invio.stato) {
     case Invio::Stato::eseguita:
@@ -153,7 +156,7 @@ NVScrittura::Verdetto NVScrittura::invia(const NVImpostazioni& imp, const Descri
     case Invio::Stato::ignota:
         break;
     }
-    return dopoInvio(imp, esito, invio, descrizione, contenuto);
+    return dopoInvio(imp, esito, invio, descrizione, inviato);
 }
 
 bool NVScrittura::inAttesa(const NVImpostazioni& imp) const
@@ -174,38 +177,40 @@ NVScrittura::Verdetto NVScrittura::precedente(const NVImpostazioni& imp)
     if (v == Verdetto::ignota)
         return v;
     const Sospesa s = *corrente;
-    const QByteArray inviato = contenutoSospeso;
+    const Inviato inviato = inviatoSospeso;
     corrente.reset();
-    contenutoSospeso.clear();
+    inviatoSospeso = Inviato();
     if (v != Verdetto::scritta)
         return v;
     scrittaCon(s.gettone, trovata);
     chiaveRecord = scritta;
     ripresa = true;
-    contenutoRipreso = inviato;
+    inviatoRipreso = inviato;
     descrizioneRipresa = s.descrizione;
     return Verdetto::giaScritta;
 }
 
-// giaScritta while the row carries the token of the write found done (or
-// when it cannot be read: the correction's own condition then decides),
-// modificataDopo when another save wrote it since, cancellataDopo when it
-// is gone.
+// giaScritta while the row carries the token of the write found done and
+// holds what it sent (or when it cannot be read: the correction's own
+// condition then decides), modificataDopo when anyone changed it since,
+// cancellataDopo when it is gone.
 NVScrittura::Verdetto NVScrittura::statoRipresa(const NVImpostazioni& imp) const
 {
     NVConnessione conn;
     if (!conn.apriNellAzione(imp))
         return Verdetto::giaScritta;
-    NVRisultato riga = conn.seleziona(NVEsito::selezioneVersione(tabella, colonnaChiave, chiaveRecord).toUtf8());
+    NVRisultato riga = conn.seleziona(
+        NVEsito::selezioneVersione(tabella, colonnaChiave, chiaveRecord, inviatoRipreso.condizione).toUtf8());
     if (!riga)
         return Verdetto::giaScritta;
     if (!riga.prossima())
         return Verdetto::cancellataDopo;
-    return riga.campo(0) == ultimaVersione ? Verdetto::giaScritta : Verdetto::modificataDopo;
+    const bool comeLasciata = riga.campo(0) == ultimaVersione && riga.campo(1) == QLatin1String("1");
+    return comeLasciata ? Verdetto::giaScritta : Verdetto::modificataDopo;
 }
 
 NVScrittura::Verdetto NVScrittura::dopoInvio(const NVImpostazioni& imp, const NVEsito& esito, const Invio& invio,
-                                             const Descrizione& descrizione, const QByteArray& contenuto)
+                                             const Descrizione& descrizione, const Inviato& inviato)
 {
     const QString chiave = esito.isNuova() ? invio.chiave : esito.chiave();
     const Sospesa s{
@@ -217,7 +222,7 @@ NVScrittura::Verdetto NVScrittura::dopoInvio(const NVImpostazioni& imp, const NV
         scrittaCon(s.gettone, trovata);
     else if (v == Verdetto::ignota) {
         corrente = s;
-        contenutoSospeso = contenuto;
+        inviatoSospeso = inviato;
     }
     return v;
 }

@@ -38,8 +38,13 @@
 // what the form holds now (its fingerprint, `contenuto`, built by the form
 // from its fields) is compared with what that write sent: the same is not
 // sent again, a correction is written over the row, and only while the row
-// is as that write left it (it carries that write's token). A row another
-// save changed since, or deleted, is told as such and nothing is written.
+// is as that write left it: it carries that write's token and, when the
+// form gave it (`inviato`, NVEsito::condizioneContenuto), it still holds
+// what that write sent, so that a writer that leaves the token alone counts
+// too. The correction's own UPDATE carries both conditions
+// (esito.condizioneVersione()), so nothing is written if the row changes
+// between the check and the write. A row changed since by anyone, or
+// deleted, is told as such and nothing is written.
 // Found not done, the record is written afresh. Still unknown: nothing is
 // sent.
 //
@@ -66,7 +71,7 @@
 //       ... send ...
 //       return NVScrittura::Invio::eseguita(newKey);    // or rifiutata(),
 //       // or ignota(marker of the session that sent it, row key if known)
-//   }, contenuto);
+//   }, contenuto, NVEsito::condizioneContenuto(columns, values));
 //   // scritta: done now; giaScritta: done by the earlier attempt, not sent
 //   // again; corretta: done by the earlier attempt and the corrections
 //   // written over it (notaRipresa(v) tells both); modificataDopo,
@@ -185,9 +190,11 @@ public:
     // above); otherwise `scrittore` sends it with a new token, and an answer
     // lost is looked up at once. Without `contenuto` (a sale, a picker's
     // reservation, a load: the same write again) a write found done is
-    // never sent again.
+    // never sent again. `inviato`: true on the server while the row holds
+    // what this write sends (NVEsito::condizioneContenuto), for a correction
+    // over it once it is found done; empty, the token alone tells.
     Verdetto scrivi(const NVImpostazioni& imp, const Descrizione& descrizione, const Scrittore& scrittore,
-                    const QByteArray& contenuto = QByteArray());
+                    const QByteArray& contenuto = QByteArray(), const QString& inviato = QString());
     // The key of the row the last write found written or wrote, when known.
     QString chiaveScritta() const { return scritta; }
     // True while the shown record's write is pending.
@@ -246,12 +253,17 @@ public:
 private:
     static Verdetto esitoSulServer(const NVImpostazioni& imp, const Sospesa& s, QString& trovata);
     static bool troppoVecchia(const Sospesa& s);
+    // What a write sends, kept with it while its answer is lost.
+    struct Inviato {
+        QByteArray contenuto;
+        QString condizione;
+    };
     Verdetto invia(const NVImpostazioni& imp, const Descrizione& descrizione, const Scrittore& scrittore,
-                   const QByteArray& contenuto);
+                   const Inviato& inviato);
     Verdetto dopoInvio(const NVImpostazioni& imp, const NVEsito& esito, const Invio& invio,
-                       const Descrizione& descrizione, const QByteArray& contenuto);
+                       const Descrizione& descrizione, const Inviato& inviato);
     Verdetto sopraRipresa(const NVImpostazioni& imp, const Descrizione& descrizione, const Scrittore& scrittore,
-                          const QByteArray& contenuto);
+                          const Inviato& inviato);
     Verdetto statoRipresa(const NVImpostazioni& imp) const;
     void scrittaCon(const QString& gettone, const QString& chiave);
 
@@ -262,13 +274,13 @@ private:
     QString scritta;
     std::optional<Sospesa> corrente;
     // What the form held when `corrente` was sent.
-    QByteArray contenutoSospeso;
+    Inviato inviatoSospeso;
     // The shown record is the row an earlier write whose answer was lost
     // wrote, found done, until a write goes over it or it is told done as
     // sent (NVEsito::isRipresa): what that write sent, and how the user knew
     // the record then.
     bool ripresa = false;
-    QByteArray contenutoRipreso;
+    Inviato inviatoRipreso;
     Descrizione descrizioneRipresa;
     QList<Sospesa> altre;
     bool elencata = true;

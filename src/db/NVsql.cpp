@@ -6,6 +6,7 @@
 #include "NVEscape.h"
 #include "NVIstruzione.h"
 #include "NVModale.h"
+#include "NVRigaModulo.h"
 #include "NVRiserva.h"
 #include "NVScriptSql.h"
 #include "NVTempo.h"
@@ -713,11 +714,13 @@ bool NVsql::eseguiRiservato(const QString& istruzione)
 
 NVScrittura::Verdetto NVsql::scrivi(NVScrittura& scrittura, const NVScrittura::Descrizione& descrizione,
                                     const QByteArray& contenuto,
-                                    const std::function<QString(const NVEsito&)>& istruzione, bool id)
+                                    const std::function<QString(const NVEsito&)>& istruzione, bool id,
+                                    const QString& inviato)
 {
     regola(scrittura);
     const NVScrittura::Verdetto v = scrittura.scrivi(
-        imp, descrizione, [&](const NVEsito& esito) { return invio(esito, istruzione(esito), id); }, contenuto);
+        imp, descrizione, [&](const NVEsito& esito) { return invio(esito, istruzione(esito), id); }, contenuto,
+        inviato);
     switch (v) {
     case NVScrittura::Verdetto::rifiutata:
         riportaErrore();
@@ -745,6 +748,14 @@ NVScrittura::Verdetto NVsql::scrivi(NVScrittura& scrittura, const NVScrittura::D
         break;
     }
     return v;
+}
+
+NVScrittura::Verdetto NVsql::scrivi(NVScrittura& scrittura, const NVScrittura::Descrizione& descrizione,
+                                    const NVRigaModulo::Riga& riga)
+{
+    return scrivi(
+        scrittura, descrizione, NVRigaModulo::contenuto(riga),
+        [&](const NVEsito& esito) { return NVRigaModulo::istruzione(riga, esito); }, true, NVRigaModulo::inviato(riga));
 }
 
 // A new row is marked in the transaction that inserts it, and gives its key;

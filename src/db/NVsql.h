@@ -13,6 +13,9 @@
 #include <string>
 
 class QMessageBox;
+namespace NVRigaModulo {
+struct Riga;
+}
 
 // The program's way into the server. Statements run either one-shot (on the
 // idle connection kept for them, see NVRiserva, which carries no session
@@ -74,8 +77,9 @@ public:
     // `contenuto` being what the form holds of it (NVScrittura::scrivi,
     // NVScrittura::impronta), one-shot: `istruzione` builds it with the
     // token it is given, carrying esito.assegnazione() itself (an UPDATE of
-    // esito.chiave(), with esito.condizioneVersione() over a write found
-    // done, esito.isRipresa()) or, when esito.isNuova(), writing one new
+    // esito.chiave(), with esito.condizioneVersione(): over the version the
+    // record has and, over a write found done, what that write sent,
+    // `inviato`) or, when esito.isNuova(), writing one new
     // row, which is marked in the same transaction (an INSERT; `id` reads
     // its key); the write is recorded in its transaction here. A new record
     // whose earlier INSERT was found written is an edit of that row. What is
@@ -88,7 +92,13 @@ public:
     // rifiutata, with isErrore(0).
     NVScrittura::Verdetto scrivi(NVScrittura& scrittura, const NVScrittura::Descrizione& descrizione,
                                  const QByteArray& contenuto,
-                                 const std::function<QString(const NVEsito& esito)>& istruzione, bool id = false);
+                                 const std::function<QString(const NVEsito& esito)>& istruzione, bool id = false,
+                                 const QString& inviato = QString());
+    // The same, of a form's one row (NVRigaModulo): its INSERT when new,
+    // else its edit over the version the record has and, over a save found
+    // done, over what that save sent.
+    NVScrittura::Verdetto scrivi(NVScrittura& scrittura, const NVScrittura::Descrizione& descrizione,
+                                 const NVRigaModulo::Riga& riga);
     // Shows what is found of the writes pending for records the form no
     // longer shows: one box each, nothing when none is pending.
     void regola(NVScrittura& scrittura);

@@ -3,6 +3,7 @@
 #include "NVFinestra.h"
 #include "NVModale.h"
 #include "NVNumero.h"
+#include "NVRigaModulo.h"
 #include "NVTempo.h"
 #include "NVsql.h"
 
@@ -192,24 +193,19 @@ NVScrittura::Descrizione NVScadenza::descrizione() const
             true};
 }
 
-QByteArray NVScadenza::contenuto() const
-{
-    const NVScadenze::Scadenza v = valori();
-    return NVScrittura::impronta(
-        {v.fornitoreID, v.descrizione, v.note, v.stato, v.somma, v.dataScadenza.toString(Qt::ISODate)});
-}
-
-// A save whose answer was lost is looked up, also when it is tried again; a
-// new deadline found written by it takes the corrections as an edit.
+// A save whose answer was lost is looked up, also when it is tried again
+// (NVRigaModulo); a new deadline found written by it takes the corrections
+// as an edit.
 NVScrittura::Verdetto NVScadenza::scrivi()
 {
-    return sql->scrivi(
-        scrittura, descrizione(), contenuto(),
-        [this](const NVEsito& esito) {
-            return esito.isNuova() ? NVScadenze::inserimento(valori())
-                                   : NVScadenze::aggiornamento(valori(), esito.chiave(), esito, esito.versione());
-        },
-        true);
+    const NVScadenze::Scadenza s = valori();
+    const NVScrittura::Verdetto v =
+        sql->scrivi(scrittura, descrizione(),
+                    {QStringLiteral("scadenze"), QStringLiteral("scadenzaID"), NVScadenze::colonne(),
+                     NVScadenze::valori(s), NVScadenze::inserimento(s)});
+    NVRigaModulo::mostraDopo(
+        v, [this] { mostraNuova(); }, [this] { mostraSalvata(scrittura.chiave()); });
+    return v;
 }
 
 // Nothing is sent while the outcome of the deadline's earlier save, left
@@ -225,8 +221,6 @@ bool NVScadenza::inAttesa()
 bool NVScadenza::inserisci()
 {
     const NVScrittura::Verdetto v = scrivi();
-    if (NVScrittura::isDopoRipresa(v))
-        mostraSalvata(v);
     if (!NVScrittura::isScritta(v))
         return false;
     NVModale::mostra(msgInfo, tr("Nuova scadenza inserita") + NVScrittura::notaRipresa(v));
@@ -242,26 +236,22 @@ bool NVScadenza::aggiorna()
     const NVScrittura::Verdetto v = scrivi();
     if (v == NVScrittura::Verdetto::rifiutata && sql->isErrore(0))
         nonAggiornata(scadenzaID);
-    if (NVScrittura::isDopoRipresa(v))
-        mostraSalvata(v);
     if (!NVScrittura::isScritta(v))
         return false;
     NVModale::mostra(msgAvviso, tr("Scadenza modificata e salvata!") + NVScrittura::notaRipresa(v));
     return true;
 }
 
-// A save found done after its answer was lost, whose deadline another save
-// changed or deleted since, or whose corrections were refused: the form
-// shows the deadline as stored, as an edit of it, or a new one when it is
-// gone.
-void NVScadenza::mostraSalvata(NVScrittura::Verdetto verdetto)
+// The deadline another save deleted: the form is cleared for a new one.
+void NVScadenza::mostraNuova()
 {
-    if (verdetto == NVScrittura::Verdetto::cancellataDopo) {
-        setModo(0);
-        preparaInserimento();
-        return;
-    }
-    const QString chiave = scrittura.chiave();
+    setModo(0);
+    preparaInserimento();
+}
+
+// The deadline `chiave` as stored, as an edit of it.
+void NVScadenza::mostraSalvata(const QString& chiave)
+{
     setModo(1);
     setScadenzaID(chiave);
     preparaModifica();
@@ -272,8 +262,8 @@ void NVScadenza::mostraSalvata(NVScrittura::Verdetto verdetto)
 void NVScadenza::nonAggiornata(const QString& chiave)
 {
     NVRisultato r = sql->query(NVScadenze::lettura(chiave));
-    if (!r)
-        return;
-    NVModale::mostra(r.numRighe() != 1 ? msgInfo : msgAvviso,
-                     r.numRighe() != 1 ? tr("Scadenza inesistente!") : NVEsito::messaggioModificatoAltrove());
+    const NVRigaModulo::Rifiuto motivo =
+        NVRigaModulo::rifiuto(bool(r), r ? r.numRighe() : 0, tr("Scadenza inesistente!"));
+    if (!motivo.testo.isEmpty())
+        NVModale::mostra(motivo.informazione ? msgInfo : msgAvviso, motivo.testo);
 }

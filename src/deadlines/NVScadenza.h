@@ -53,13 +53,12 @@ private:
     NVScadenze::Scadenza valori() const;
     // "La scadenza «Bolletta luce» del 15/12/2026", as typed.
     NVScrittura::Descrizione descrizione() const;
-    // What the form holds, for NVScrittura::scrivi.
-    QByteArray contenuto() const;
     NVScrittura::Verdetto scrivi();
     bool inAttesa();
     bool inserisci();
     bool aggiorna();
-    void mostraSalvata(NVScrittura::Verdetto verdetto);
+    void mostraNuova();
+    void mostraSalvata(const QString& chiave);
     void nonAggiornata(const QString& chiave);
     bool avvisa(const QString& testo, QWidget* campo);
 

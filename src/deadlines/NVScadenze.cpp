@@ -13,39 +13,26 @@ namespace {
 const QString tabella = QStringLiteral("scadenze");
 const QString colonnaChiave = QStringLiteral("scadenzaID");
 
-QStringList valori(const NVScadenze::Scadenza& s)
+} // namespace
+
+namespace NVScadenze {
+
+QStringList valori(const Scadenza& s)
 {
     return {s.fornitoreID, s.descrizione, s.note, s.stato, s.somma, s.dataScadenza.toString(Qt::ISODate)};
 }
 
-// Columns 1 to 6, those a save rewrites.
-QStringList colonneModifica()
+QStringList colonne()
 {
     return {QStringLiteral("fornitoreID"), QStringLiteral("descrizione"), QStringLiteral("note"),
             QStringLiteral("stato"),       QStringLiteral("somma"),       QStringLiteral("data_scadenza")};
 }
-
-} // namespace
-
-namespace NVScadenze {
 
 QString inserimento(const Scadenza& scadenza)
 {
     return NVSqlRecord::inserisci(tabella, QStringLiteral("0"),
                                   valori(scadenza) + QStringList{QStringLiteral("00:00:00"), QStringLiteral("0")} +
                                       NVSqlRecord::timbro());
-}
-
-QString aggiornamento(const Scadenza& scadenza, const QString& chiave)
-{
-    return NVSqlRecord::aggiorna(tabella, colonneModifica(), valori(scadenza), colonnaChiave, chiave);
-}
-
-QString aggiornamento(const Scadenza& scadenza, const QString& chiave, const NVEsito& esito, const QString& versione)
-{
-    return NVSqlRecord::aggiorna(tabella, colonneModifica() << NVEsito::colonna(), valori(scadenza) << esito.gettone(),
-                                 colonnaChiave, chiave) +
-           QStringLiteral(" AND ") + NVEsito::colonna() + QLatin1Char('=') + sqlValore(versione);
 }
 
 QString lettura(const QString& chiave)

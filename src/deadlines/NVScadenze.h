@@ -1,9 +1,9 @@
 #pragma once
 
-#include "NVEsito.h"
 #include <QDate>
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The statements of the deadlines table `scadenze` and the rules the deadline
@@ -21,11 +21,9 @@ struct Scadenza {
 };
 
 QString inserimento(const Scadenza& scadenza);
-// Rewrites columns 1 to 6 of the deadline `chiave`, nothing else; with
-// `esito`, only while the row still carries the token `versione` it was
-// loaded with, and marks it with the save's own token.
-QString aggiornamento(const Scadenza& scadenza, const QString& chiave);
-QString aggiornamento(const Scadenza& scadenza, const QString& chiave, const NVEsito& esito, const QString& versione);
+// Columns 1 to 6, those a save rewrites (nothing else), and their values.
+QStringList colonne();
+QStringList valori(const Scadenza& scadenza);
 QString lettura(const QString& chiave);
 // `stato`: "1" paid, "0" to pay.
 QString cambioStato(const QString& chiave, const QString& stato);

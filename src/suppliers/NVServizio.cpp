@@ -3,6 +3,7 @@
 #include "NVControlli.h"
 #include "NVFinestra.h"
 #include "NVModale.h"
+#include "NVRigaModulo.h"
 #include "NVSqlRecord.h"
 #include "NVsql.h"
 
@@ -101,46 +102,37 @@ NVScrittura::Descrizione NVServizio::descrizione() const
 }
 
 // A save whose answer was lost is looked up, also when it is tried again:
-// never written twice. A retry that found it done is told so; a new service
-// found written by it takes the corrections as an edit.
+// never written twice (NVRigaModulo). A retry that found it done is told
+// so; a new service found written by it takes the corrections as an edit.
 NVScrittura::Verdetto NVServizio::scrivi()
 {
     static const QStringList colonne{QStringLiteral("articolo"), QStringLiteral("descrizione"),
-                                     QStringLiteral("prezzo"),   QStringLiteral("iva"),
-                                     QStringLiteral("note"),     NVEsito::colonna()};
+                                     QStringLiteral("prezzo"), QStringLiteral("iva"), QStringLiteral("note")};
     const QStringList campi = valori();
     if (scrittura.inAttesa(sql->getImpostazioni())) {
         NVModale::mostra(msgAvviso, NVEsito::messaggioNonInviato());
         return NVScrittura::Verdetto::inAttesa;
     }
-    const NVScrittura::Verdetto v = sql->scrivi(
-        scrittura, descrizione(), NVScrittura::impronta(campi),
-        [&](const NVEsito& esito) -> QString {
-            if (esito.isNuova())
-                return NVSqlRecord::inserisci(tabella, QStringLiteral("0"), campi + NVSqlRecord::timbro());
-            return NVSqlRecord::aggiorna(tabella, colonne, campi + QStringList{esito.gettone()}, colonnaChiave,
-                                         esito.chiave()) +
-                   (esito.isRipresa() ? esito.condizioneVersione() : QString());
-        },
-        true);
-    if (NVScrittura::isDopoRipresa(v))
-        mostraSalvato(v);
+    const NVScrittura::Verdetto v =
+        sql->scrivi(scrittura, descrizione(),
+                    {tabella, colonnaChiave, colonne, campi,
+                     NVSqlRecord::inserisci(tabella, QStringLiteral("0"), campi + NVSqlRecord::timbro())});
+    NVRigaModulo::mostraDopo(
+        v, [this] { mostraNuovo(); }, [this] { mostraSalvato(scrittura.chiave()); });
     return v;
 }
 
-// A save found done after its answer was lost, whose service another save
-// changed or deleted since, or whose corrections were refused: the form
-// shows the service as stored, as an edit of it, or a new one when it is
-// gone.
-void NVServizio::mostraSalvato(NVScrittura::Verdetto verdetto)
+// The service another save deleted: the form is cleared for a new one.
+void NVServizio::mostraNuovo()
 {
-    if (verdetto == NVScrittura::Verdetto::cancellataDopo) {
-        setModo(0);
-        preparaInserimento();
-        pulisciCampi();
-        return;
-    }
-    const QString chiave = scrittura.chiave();
+    setModo(0);
+    preparaInserimento();
+    pulisciCampi();
+}
+
+// The service `chiave` as stored, as an edit of it.
+void NVServizio::mostraSalvato(const QString& chiave)
+{
     setModo(1);
     setServizioID(chiave);
     preparaModifica();
@@ -171,24 +163,27 @@ bool NVServizio::inserisci()
     return true;
 }
 
-// A row that took no change is one another workstation deleted.
+// Written only over the version loaded: a row that took no change is one
+// another workstation deleted, or saved since; what was typed stays.
 bool NVServizio::aggiorna()
 {
     scrittura.modifica(servizioID);
     const NVScrittura::Verdetto v = scrivi();
-    if (v == NVScrittura::Verdetto::rifiutata && sql->isErrore(0)) {
-        NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, servizioID));
-        if (!r)
-            return false;
-        if (r.numRighe() != 1) {
-            NVModale::mostra(msgInfo, tr("Servizio inesistente!"));
-            return false;
-        }
-    } else if (!NVScrittura::isScritta(v)) {
+    if (v == NVScrittura::Verdetto::rifiutata && sql->isErrore(0))
+        nonAggiornato();
+    if (!NVScrittura::isScritta(v))
         return false;
-    }
     NVModale::mostra(msgAvviso, tr("Servizio modificato e salvato!") + NVScrittura::notaRipresa(v));
     return true;
+}
+
+void NVServizio::nonAggiornato()
+{
+    NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, servizioID));
+    const NVRigaModulo::Rifiuto motivo =
+        NVRigaModulo::rifiuto(bool(r), r ? r.numRighe() : 0, tr("Servizio inesistente!"));
+    if (!motivo.testo.isEmpty())
+        NVModale::mostra(motivo.informazione ? msgInfo : msgAvviso, motivo.testo);
 }
 
 bool NVServizio::visServizio(const QString& chiave)

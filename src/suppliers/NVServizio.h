@@ -43,7 +43,9 @@ private:
     QStringList valori() const;
     bool inserisci();
     bool aggiorna();
-    void mostraSalvato(NVScrittura::Verdetto verdetto);
+    void nonAggiornato();
+    void mostraNuovo();
+    void mostraSalvato(const QString& chiave);
     // Saves the service shown, new or loaded, as the form holds it.
     NVScrittura::Verdetto scrivi();
     // "Il servizio «Risuolatura»", as typed.

@@ -174,6 +174,8 @@ private slots:
     void dopoScrittura_data();
     void dopoScrittura();
     void correzioneRifiutata();
+    void cambiataSenzaGettone_data();
+    void cambiataSenzaGettone();
     void scaduta();
     void stessaScritturaDopo();
 };
@@ -584,6 +586,78 @@ void TstNVScrittura::correzioneRifiutata()
                      "modulo ora la mostra com'è salvata."));
     QCOMPARE(b.salva(assicurazione), Verdetto::corretta);
     QCOMPARE(b.db.righe("SELECT descrizione FROM scadenze"), QStringList{assicurazione});
+}
+
+enum Cambio { NessunCambio, PrimaDelControllo, DopoIlControllo };
+
+// A new deadline whose answer is lost (the COMMIT ran), then a writer that
+// leaves the token alone (an administrator's client) changes its text, only
+// in case, before the retry looks, or between the retry's look and its
+// UPDATE: the row no longer holds what the lost write sent, so the
+// correction is not written (the UPDATE itself holds that condition) and
+// the record is told changed since. Nobody changed it: corrected.
+void TstNVScrittura::cambiataSenzaGettone_data()
+{
+    QTest::addColumn<int>("cambio");
+    QTest::addColumn<QString>("corretta"); // what the form holds at the retry
+    QTest::addColumn<Verdetto>("verdetto");
+    QTest::addColumn<int>("invii");
+    QTest::addColumn<QString>("salvata");
+
+    const QString cambiata = "Bolletta LUCE";
+    QTest::newRow("changed before the look: told changed, nothing sent")
+        << int(PrimaDelControllo) << assicurazione << Verdetto::modificataDopo << 1 << cambiata;
+    QTest::newRow("changed before the look, saved unchanged: told changed")
+        << int(PrimaDelControllo) << bolletta << Verdetto::modificataDopo << 1 << cambiata;
+    QTest::newRow("changed between the look and the write: the UPDATE refuses, told changed")
+        << int(DopoIlControllo) << assicurazione << Verdetto::modificataDopo << 2 << cambiata;
+    QTest::newRow("nobody changed it: corrected over it")
+        << int(NessunCambio) << assicurazione << Verdetto::corretta << 2 << assicurazione;
+}
+
+void TstNVScrittura::cambiataSenzaGettone()
+{
+    QFETCH(int, cambio);
+    QFETCH(QString, corretta);
+    QFETCH(Verdetto, verdetto);
+    QFETCH(int, invii);
+    QFETCH(QString, salvata);
+    Banco b;
+    QVERIFY(b.prepara());
+    QVERIFY(b.db.esegui("DELETE FROM scadenze"));
+    b.scrittura.nuovoRecord();
+    const QByteArray cambia = "UPDATE scadenze SET descrizione='Bolletta LUCE'";
+    // The deadline typed as `testo`, the condition that the row holds it
+    // given with it.
+    const auto salva = [&](const QString& testo, bool cambiaPrima) {
+        return b.scrittura.scrivi(
+            b.imp, descrizione(testo),
+            [&](const NVEsito& e) {
+                if (e.isNuova())
+                    return b.inserimento(testo, e);
+                if (cambiaPrima && !b.db.esegui(cambia))
+                    return Invio::rifiutata();
+                return b.aggiornamento(
+                    "UPDATE scadenze SET descrizione=" + sqlValore(testo).toUtf8() + ", " + e.assegnazione().toUtf8() +
+                        " WHERE scadenzaID=" + sqlValore(e.chiave()).toUtf8() + e.condizioneVersione().toUtf8(),
+                    e, e.chiave());
+            },
+            testo.toUtf8(), NVEsito::condizioneContenuto({"descrizione"}, {testo}));
+    };
+    b.proxy.perdiRisposta("COMMIT");
+    QCOMPARE(salva(bolletta, false), Verdetto::ignota);
+    QVERIFY(b.proxy.rispostaPersa());
+    prossimaAzione();
+    const QString versione = b.db.valore("SELECT esito FROM scadenze").testo();
+    if (cambio == PrimaDelControllo)
+        QVERIFY(b.db.esegui(cambia));
+
+    QCOMPARE(salva(corretta, cambio == DopoIlControllo), verdetto);
+    QCOMPARE(b.invii, invii);
+    QCOMPARE(b.db.righe("SELECT descrizione FROM scadenze"), QStringList{salvata});
+    // The writer left the token alone; a correction wrote its own.
+    QCOMPARE(b.db.valore("SELECT esito FROM scadenze").testo() == versione, cambio != NessunCambio);
+    QCOMPARE(b.registrati(), QString(cambio == NessunCambio ? "2" : "1"));
 }
 
 // A write whose answer was lost, looked up once its record may have been

@@ -582,28 +582,32 @@ void TstNVEsito::rispostaPersa()
 
 void TstNVEsito::modificaAltrove_data()
 {
-    QTest::addColumn<bool>("fattura");
-    QTest::newRow("deadline") << false;
-    QTest::newRow("invoice") << true;
+    QTest::addColumn<int>("modulo");
+    QTest::newRow("deadline") << int(ModuloScadenza);
+    QTest::newRow("invoice") << int(ModuloFattura);
+    QTest::newRow("customer") << int(ModuloCliente);
+    QTest::newRow("service") << int(ModuloServizio);
 }
 
 // Another workstation saves the deadline or the invoice shown on this
-// workstation's form while the form's section was lost: the form's save,
-// which takes the section again, is refused with one message, keeps its
-// text, and the other change stays.
+// workstation's form while the form's section was lost, or the customer or
+// the service shown (which hold no section): the form's save is refused
+// with one message, keeps its text, and the other change stays.
 void TstNVEsito::modificaAltrove()
 {
-    QFETCH(bool, fattura);
+    QFETCH(int, modulo);
+    const bool fattura = modulo == ModuloFattura;
     NVTestDb db;
     db.installaFile();
     QVERIFY(db.negozio());
     FintoModale modale;
-    Postazione p(modale);
+    Sportello p(modale);
     QLineEdit* campo = nullptr;
     QByteArray sezione = ".fatture";
     QByteArray altrove = "UPDATE scadenze SET descrizione='Affitto di aprile', esito='altra' WHERE scadenzaID=1";
     QByteArray letto = "SELECT descrizione FROM scadenze WHERE scadenzaID=1";
-    if (fattura) {
+    switch (modulo) {
+    case ModuloFattura: {
         p.finestra.visFatture();
         NVTest::vaiACella(p.finestra.findChild<NVGrigliaFat*>("grigliaFat")->tabella, "1", 1);
         p.finestra.editFattura();
@@ -617,7 +621,30 @@ void TstNVEsito::modificaAltrove()
         campo = p.fattura->findChild<QLineEdit*>("editNote");
         altrove = "UPDATE fatture SET note='Affitto di aprile', esito='altra' WHERE fatturaID=1";
         letto = "SELECT note FROM fatture WHERE fatturaID=1";
-    } else {
+        break;
+    }
+    case ModuloCliente:
+        p.cliente->setModo(1);
+        p.cliente->setClienteID("1");
+        QVERIFY(p.cliente->visCliente("1"));
+        p.cliente->show();
+        NVTest::campo(p.cliente, "campoPiva")->setText("12345678901");
+        campo = NVTest::campo(p.cliente, "campoNome");
+        altrove = "UPDATE clienti SET nome='Affitto di aprile', esito='altra' WHERE clienteID=1";
+        letto = "SELECT nome FROM clienti WHERE clienteID=1";
+        break;
+    case ModuloServizio:
+        QVERIFY(db.esegui("INSERT INTO servizi (servizioID, articolo, descrizione, prezzo, iva) VALUES "
+                          "(1, 'R1', 'Risuolatura', 10, 22)"));
+        p.servizio->setModo(1);
+        p.servizio->setServizioID("1");
+        QVERIFY(p.servizio->visServizio("1"));
+        p.servizio->show();
+        campo = NVTest::campo(p.servizio, "campoDescrizione");
+        altrove = "UPDATE servizi SET descrizione='Affitto di aprile', esito='altra' WHERE servizioID=1";
+        letto = "SELECT descrizione FROM servizi WHERE servizioID=1";
+        break;
+    default:
         p.apriScadenza();
         campo = NVTest::campo(p.scadenza, "campoDescrizione");
     }
@@ -633,12 +660,9 @@ void TstNVEsito::modificaAltrove()
     }
     QVERIFY(db.esegui(altrove));
     modale.svuota();
-    if (fattura) {
+    if (fattura)
         modale.rispondi(QMessageBox::Yes);
-        p.fattura->pulsante->click();
-    } else {
-        NVTest::clicca(p.scadenza, "pulsante");
-    }
+    p.salva(Modulo(modulo));
     QCOMPARE(modale.testi().mid(fattura ? 1 : 0), QStringList{NVEsito::messaggioModificatoAltrove()});
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
     QVERIFY(campo->isVisible());
@@ -944,8 +968,8 @@ void TstNVEsito::salvataAltrove_data()
     QTest::addColumn<int>("caso");
     QTest::newRow("new deadline, then another one typed") << int(NuovaScadenzaAltrove);
     QTest::newRow("deadline edit, saved again") << int(ScadenzaAltrove);
-    QTest::newRow("service edit (no version checked), saved again") << int(ServizioAltrove);
-    QTest::newRow("customer edit (no version checked), saved again") << int(ClienteAltrove);
+    QTest::newRow("service edit, saved again") << int(ServizioAltrove);
+    QTest::newRow("customer edit, saved again") << int(ClienteAltrove);
 }
 
 // A save loses its answer (done), then another workstation saves the same

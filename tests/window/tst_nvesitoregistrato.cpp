@@ -16,6 +16,7 @@
 #include "NVRiserva.h"
 #include "NVScadenza.h"
 #include "NVScrittura.h"
+#include "NVServizio.h"
 #include "NVSospeseConservate.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
@@ -40,14 +41,17 @@
 // write done or not; then another workstation edits that record, deletes it,
 // or saves another record of the same kind; then the user corrects the form
 // and saves, and saves once more. Never two records; each box says what
-// happened; the form shows what is stored.
+// happened; the form shows what is stored. A deadline, a customer and a
+// service found saved are also changed by a client that leaves the token
+// alone (an administrator's): that change is kept, the correction is not
+// written.
 
 namespace {
 
 const QDateTime ora(QDate(2026, 12, 14), QTime(10, 0, 0));
 
-enum Tipo { Scadenza, Cliente, FatturaRighe, FatturaPezzo, Bolla, Carico, ModificaFattura, ModificaBolla };
-enum Altrove { Modificato, Cancellato, AltroSalvato };
+enum Tipo { Scadenza, Cliente, Servizio, FatturaRighe, FatturaPezzo, Bolla, Carico, ModificaFattura, ModificaBolla };
+enum Altrove { Modificato, Cancellato, AltroSalvato, SenzaGettone };
 
 const QString notaCorretta = "\n" + NVEsito::notaCorretta();
 const QString ultimaFattura = "Solo l'ultima fattura inserita può essere modificata.";
@@ -67,6 +71,8 @@ NVScrittura::Descrizione descritto(Tipo t)
         return {"La scadenza «Bolletta luce» del 14/12/2026", true};
     case Cliente:
         return {"Il cliente «Bianchi»", false};
+    case Servizio:
+        return {"Il servizio «Risuolatura»", false};
     case FatturaRighe:
     case FatturaPezzo:
         return {"La fattura n. 6 del 14/12/2026", true};
@@ -100,6 +106,7 @@ struct Atteso {
 struct Postazione : NVPostazione {
     NVScadenza* scadenza = finestra.findChild<NVScadenza*>("moduloScadenza");
     NVCliente* cliente = finestra.findChild<NVCliente*>("moduloCliente");
+    NVServizio* servizio = finestra.findChild<NVServizio*>("moduloServizio");
     NVCarico* carico = finestra.findChild<NVCarico*>("carico");
     NVGrigliaFat* grigliaFat = finestra.findChild<NVGrigliaFat*>("grigliaFat");
     NVGrigliaBol* grigliaBol = finestra.findChild<NVGrigliaBol*>("grigliaBol");
@@ -133,6 +140,12 @@ struct Postazione : NVPostazione {
             finestra.addCliente();
             NVTest::campo(cliente, "campoNome")->setText("Bianchi");
             NVTest::campo(cliente, "campoPiva")->setText("12345678901");
+            break;
+        case Servizio:
+            finestra.addServizio();
+            NVTest::campo(servizio, "campoArticolo")->setText("Risuolatura");
+            NVTest::campo(servizio, "campoDescrizione")->setText("Risuolatura completa");
+            NVTest::campo(servizio, "campoPrezzo")->setText("25");
             break;
         case FatturaRighe:
             preparaFattura();
@@ -177,6 +190,9 @@ struct Postazione : NVPostazione {
         case Cliente:
             cliente->pulsante->click();
             break;
+        case Servizio:
+            servizio->pulsante->click();
+            break;
         case FatturaRighe:
         case FatturaPezzo:
         case ModificaFattura:
@@ -200,6 +216,8 @@ struct Postazione : NVPostazione {
             return scadenza->isVisible();
         case Cliente:
             return cliente->isVisible();
+        case Servizio:
+            return servizio->isVisible();
         case FatturaRighe:
         case FatturaPezzo:
         case ModificaFattura:
@@ -222,6 +240,9 @@ struct Postazione : NVPostazione {
             break;
         case Cliente:
             NVTest::campo(cliente, "campoCitta")->setText("Milano");
+            break;
+        case Servizio:
+            NVTest::campo(servizio, "campoPrezzo")->setText("30");
             break;
         case FatturaRighe:
             fattura->tabellaRighe->item(NVTest::riga(fattura->tabellaRighe, "Riparazione", 2), 4)->setText("120");
@@ -261,6 +282,11 @@ struct Postazione : NVPostazione {
                 .arg(cliente->isModo(1))
                 .arg(cliente->gruppo->title(), NVTest::campo(cliente, "campoNome")->text(),
                      NVTest::campo(cliente, "campoCitta")->text());
+        case Servizio:
+            return QStringLiteral("%1|%2|%3|%4")
+                .arg(servizio->isModo(1))
+                .arg(servizio->gruppo->title(), NVTest::campo(servizio, "campoArticolo")->text(),
+                     NVTest::campo(servizio, "campoPrezzo")->text());
         case FatturaRighe:
         case FatturaPezzo:
         case ModificaFattura: {
@@ -297,6 +323,8 @@ QByteArray lettura(Tipo t)
         return "SELECT descrizione, somma FROM scadenze ORDER BY scadenzaID";
     case Cliente:
         return "SELECT nome, citta FROM clienti ORDER BY clienteID";
+    case Servizio:
+        return "SELECT articolo, prezzo FROM servizi ORDER BY servizioID";
     case FatturaRighe:
     case FatturaPezzo:
     case ModificaFattura:
@@ -323,17 +351,25 @@ QList<QByteArray> altrove(Tipo t, Altrove a, const QByteArray& chiave)
 {
     switch (t) {
     case Scadenza:
+        if (a == SenzaGettone)
+            return {"UPDATE scadenze SET note='Pagare entro il 20' WHERE scadenzaID=" + chiave};
         if (a == Modificato)
             return {"UPDATE scadenze SET descrizione='Bolletta gas', esito='altra' WHERE scadenzaID=" + chiave};
         if (a == Cancellato)
             return {"DELETE FROM scadenze WHERE scadenzaID=" + chiave};
         return {"INSERT INTO scadenze (descrizione, somma, esito) VALUES ('Assicurazione', 300, 'altra')"};
     case Cliente:
+        if (a == SenzaGettone)
+            return {"UPDATE clienti SET tel='02 555 1234' WHERE clienteID=" + chiave};
         if (a == Modificato)
             return {"UPDATE clienti SET nome='Bianchi Anna', esito='altra' WHERE clienteID=" + chiave};
         if (a == Cancellato)
             return {"DELETE FROM clienti WHERE clienteID=" + chiave};
         return {"INSERT INTO clienti (nome, esito) VALUES ('Neri', 'altra')"};
+    case Servizio:
+        if (a == SenzaGettone)
+            return {"UPDATE servizi SET note='Solo tacchi' WHERE servizioID=" + chiave};
+        return {"INSERT INTO servizi (articolo, descrizione, esito) VALUES ('Tinta', 'Tinta', 'altra')"};
     case FatturaRighe:
     case FatturaPezzo:
     case ModificaFattura:
@@ -368,7 +404,7 @@ QList<QByteArray> altrove(Tipo t, Altrove a, const QByteArray& chiave)
 // The questions of the first save: a document's and a load's.
 QList<int> risposteSalvataggio(Tipo t)
 {
-    return t == Scadenza || t == Cliente ? QList<int>() : QList<int>{QMessageBox::Yes};
+    return t == Scadenza || t == Cliente || t == Servizio ? QList<int>() : QList<int>{QMessageBox::Yes};
 }
 
 // The key the lost save wrote (or would have), and that of the record of
@@ -377,6 +413,8 @@ QByteArray chiave(Tipo t, bool scritto)
 {
     if (t == Carico)
         return scritto ? "'Z1'" : "'A1'";
+    if (t == Servizio)
+        return "1";
     return scritto && t != ModificaFattura && t != ModificaBolla ? "2" : "1";
 }
 
@@ -411,6 +449,16 @@ Atteso scadenza(bool fatto, Altrove a)
                 nuova,
                 {},
                 {manca}};
+    case SenzaGettone:
+        return {{},
+                1,
+                {"La scadenza «Bolletta luce» del 14/12/2026 era stata salvata dal salvataggio rimasto senza "
+                 "risposta, ma poi un'altra postazione l'ha modificata: le correzioni fatte dopo non sono state "
+                 "salvate, per non cancellare le sue modifiche.\nIl modulo ora la mostra com'è salvata."},
+                {"Affitto|500.00", "Bolletta luce|80.00"},
+                "1|Visualizza scadenza |Bolletta luce|80.00",
+                {},
+                {"Scadenza modificata e salvata!"}};
     }
     return {};
 }
@@ -440,8 +488,43 @@ Atteso cliente(bool fatto, Altrove a)
         return {{}, 1, {NVScrittura::messaggioCancellataDopo(d)}, {"Rossi|"}, nuovo, {}, {manca}};
     case AltroSalvato:
         return {{}, 0, {"Nuovo cliente inserito" + notaCorretta}, {"Rossi|", bianchi, "Neri|"}, nuovo, {}, {manca}};
+    case SenzaGettone:
+        return {{},
+                1,
+                {"Il cliente «Bianchi» era stato salvato dal salvataggio rimasto senza risposta, ma poi un'altra "
+                 "postazione l'ha modificato: le correzioni fatte dopo non sono state salvate, per non cancellare le "
+                 "sue modifiche.\nIl modulo ora lo mostra com'è salvato."},
+                {"Rossi|", "Bianchi|"},
+                "1|Visualizza cliente |Bianchi|",
+                {},
+                {"Cliente modificato e salvato!"}};
     }
     return {};
+}
+
+// A new service, "Risuolatura" at 25 (the correction: 30), found saved;
+// then another service saved, or this one changed by a client that leaves
+// its token alone.
+Atteso servizio(Altrove a)
+{
+    if (a == AltroSalvato)
+        return {{},
+                0,
+                {"Nuovo servizio inserito\nIl salvataggio precedente, rimasto senza risposta, era già avvenuto: ora "
+                 "sono state salvate anche le correzioni fatte dopo."},
+                {"Risuolatura|30.00", "Tinta|0.00"},
+                "0|Inserisci nuovo servizio ||",
+                {},
+                {"Devi inserire la descrizione del servizio"}};
+    return {{},
+            1,
+            {"Il servizio «Risuolatura» era stato salvato dal salvataggio rimasto senza risposta, ma poi un'altra "
+             "postazione l'ha modificato: le correzioni fatte dopo non sono state salvate, per non cancellare le sue "
+             "modifiche.\nIl modulo ora lo mostra com'è salvato."},
+            {"Risuolatura|25.00"},
+            "1|Visualizza servizio |Risuolatura|25.00",
+            {},
+            {"Servizio modificato e salvato!"}};
 }
 
 // A new invoice, n. 6: its custom row, or piece 2 (the correction: the
@@ -498,6 +581,8 @@ Atteso fattura(bool fatto, Altrove a, bool pezzo)
                 "1|Visualizza fattura |6||" + riga + "|bloccata",
                 {},
                 {}};
+    case SenzaGettone:
+        break;
     }
     return {};
 }
@@ -548,6 +633,8 @@ Atteso bolla(bool fatto, Altrove a)
                 nuova.arg(7),
                 {},
                 {vuota}};
+    case SenzaGettone:
+        break;
     }
     return {};
 }
@@ -622,6 +709,8 @@ Atteso modifica(Tipo t, Altrove a)
                 "1|Visualizza documento di trasporto |4|Reso totale|" + riga,
                 {},
                 {}};
+    case SenzaGettone:
+        break;
     }
     return {};
 }
@@ -633,6 +722,8 @@ Atteso atteso(Tipo t, bool fatto, Altrove a)
         return scadenza(fatto, a);
     case Cliente:
         return cliente(fatto, a);
+    case Servizio:
+        return servizio(a);
     case FatturaRighe:
     case FatturaPezzo:
         return fattura(fatto, a, t == FatturaPezzo);
@@ -677,22 +768,31 @@ void TstNVEsitoRegistrato::correzione_data()
 
     const std::pair<Tipo, const char*> tipi[] = {{Scadenza, "new deadline"},
                                                  {Cliente, "new customer"},
+                                                 {Servizio, "new service"},
                                                  {FatturaRighe, "new invoice with a custom row"},
                                                  {FatturaPezzo, "new invoice with a piece"},
                                                  {Bolla, "new D.D.T."},
                                                  {Carico, "new goods load"},
                                                  {ModificaFattura, "invoice edit"},
                                                  {ModificaBolla, "D.D.T. edit"}};
-    const std::pair<Altrove, const char*> azioni[] = {
-        {Modificato, "edited"}, {Cancellato, "deleted"}, {AltroSalvato, "another saved"}};
+    const std::pair<Altrove, const char*> azioni[] = {{Modificato, "edited"},
+                                                      {Cancellato, "deleted"},
+                                                      {AltroSalvato, "another saved"},
+                                                      {SenzaGettone, "edited leaving the token"}};
     for (const auto& [t, tipo] : tipi)
         for (const bool fatto : {true, false})
             for (const auto& [a, azione] : azioni) {
                 const bool modifica = t == ModificaFattura || t == ModificaBolla;
                 const bool documento = t == FatturaRighe || t == FatturaPezzo || t == Bolla;
+                const bool riga = t == Scadenza || t == Cliente || t == Servizio;
                 // An edit not done is only an edit refused; the only
-                // document of its year deleted changes its numbering.
-                if ((modifica && !fatto) || (documento && !fatto && a == Cancellato))
+                // document of its year deleted changes its numbering. A
+                // change that leaves the token is tried over a form's one
+                // row found saved; the service's other cases are the
+                // customer's.
+                if ((modifica && !fatto) || (documento && !fatto && a == Cancellato) ||
+                    (a == SenzaGettone && (!riga || !fatto)) ||
+                    (t == Servizio && (!fatto || a == Modificato || a == Cancellato)))
                     continue;
                 QTest::addRow("%s, %s, %s elsewhere", tipo, fatto ? "written" : "not written", azione)
                     << int(t) << fatto << int(a);
@@ -769,6 +869,14 @@ void TstNVEsitoRegistrato::correzione()
     QCOMPARE(modale.testi(), e.testiDopo);
     QCOMPARE(db.righe(lettura(t)), e.salvato);
     QCOMPARE(db.valore(riservatiSenzaDocumento), QString("0"));
+    // The change that left the token is still there, after both saves.
+    if (a == SenzaGettone)
+        QCOMPARE(db.valore(t == Cliente    ? "SELECT tel FROM clienti WHERE clienteID=2"
+                           : t == Servizio ? "SELECT note FROM servizi WHERE servizioID=1"
+                                           : "SELECT note FROM scadenze WHERE scadenzaID=2"),
+                 QString(t == Cliente    ? "02 555 1234"
+                         : t == Servizio ? "Solo tacchi"
+                                         : "Pagare entro il 20"));
 }
 
 namespace {

@@ -1,0 +1,58 @@
+#include "NVRigaModulo.h"
+
+#include "NVEsito.h"
+#include "NVSqlRecord.h"
+
+namespace NVRigaModulo {
+
+QString istruzione(const Riga& riga, const NVEsito& esito)
+{
+    if (esito.isNuova())
+        return riga.inserimento;
+    return NVSqlRecord::aggiorna(riga.tabella, riga.colonne + QStringList{NVEsito::colonna()},
+                                 riga.valori + QStringList{esito.gettone()}, riga.colonnaChiave, esito.chiave()) +
+           esito.condizioneVersione();
+}
+
+QByteArray contenuto(const Riga& riga)
+{
+    return NVScrittura::impronta(riga.valori);
+}
+
+QString inviato(const Riga& riga)
+{
+    return NVEsito::condizioneContenuto(riga.colonne, riga.valori);
+}
+
+Vista vista(NVScrittura::Verdetto verdetto)
+{
+    if (!NVScrittura::isDopoRipresa(verdetto))
+        return Vista::comeEra;
+    return verdetto == NVScrittura::Verdetto::cancellataDopo ? Vista::nuovo : Vista::salvato;
+}
+
+void mostraDopo(NVScrittura::Verdetto verdetto, const std::function<void()>& nuovo,
+                const std::function<void()>& salvato)
+{
+    switch (vista(verdetto)) {
+    case Vista::nuovo:
+        nuovo();
+        break;
+    case Vista::salvato:
+        salvato();
+        break;
+    case Vista::comeEra:
+        break;
+    }
+}
+
+Rifiuto rifiuto(bool letta, int righe, const QString& inesistente)
+{
+    if (!letta)
+        return {};
+    if (righe == 1)
+        return {NVEsito::messaggioModificatoAltrove(), false};
+    return {inesistente, true};
+}
+
+} // namespace NVRigaModulo

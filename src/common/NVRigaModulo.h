@@ -1,0 +1,69 @@
+#pragma once
+
+#include "NVScrittura.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class NVEsito;
+
+// The one row a form writes (the company, a customer, a supplier, a return
+// address, a service, a deadline), saved through NVScrittura, whose answer
+// may be lost: its statements, and what the form shows after a save. The
+// forms call it, so the rule is written once:
+// - a new row is the form's own INSERT, marked in its transaction;
+// - an edit rewrites the form's columns and the token, and only over the
+//   version the form loaded (NVEsito::condizioneVersione): an edit another
+//   save of this program made since is not overwritten, and the form says
+//   so (NVEsito::messaggioModificatoAltrove), keeping what was typed;
+// - a correction over a save found done after its answer was lost is
+//   written only while the row still carries that save's token and still
+//   holds, column by column, what that save sent: a change by anyone, a
+//   writer that leaves the token alone too, is never overwritten. The
+//   conditions are the UPDATE's own, so no change slips in between a check
+//   and the write. Otherwise nothing is written and the form shows the row
+//   as stored, or a new record when it is gone.
+namespace NVRigaModulo {
+
+struct Riga {
+    QString tabella;
+    QString colonnaChiave;
+    // The columns the form writes and their values, in the same order.
+    QStringList colonne;
+    QStringList valori;
+    // The statement that inserts the row as a new one.
+    QString inserimento;
+};
+
+// The write of `riga` with the token of `esito`: `inserimento` for a new
+// row, else the UPDATE of esito.chiave() with esito.condizioneVersione().
+QString istruzione(const Riga& riga, const NVEsito& esito);
+// What the form holds, for NVScrittura::scrivi: its fingerprint, and the
+// condition that the row still holds it.
+QByteArray contenuto(const Riga& riga);
+QString inviato(const Riga& riga);
+
+// What the form shows after a save: as it is (saved, refused, unknown), a
+// new record (the save found done, then deleted by another workstation), or
+// the row as stored (found done, then changed since, or its corrections
+// refused).
+enum class Vista { comeEra, nuovo, salvato };
+Vista vista(NVScrittura::Verdetto verdetto);
+// Calls `nuovo` or `salvato` as vista(verdetto) says.
+void mostraDopo(NVScrittura::Verdetto verdetto, const std::function<void()>& nuovo,
+                const std::function<void()>& salvato);
+
+// What the user reads of an edit that changed no row, from the read of its
+// row (`letta` false: not read, its failure told already; else its
+// `righe`): gone, `inesistente` in "Informazioni"; still there, saved by
+// another workstation since it was loaded, NVEsito::messaggioModificatoAltrove()
+// in "Avviso".
+struct Rifiuto {
+    QString testo; // empty: nothing more to tell
+    bool informazione = false;
+};
+Rifiuto rifiuto(bool letta, int righe, const QString& inesistente);
+
+} // namespace NVRigaModulo
