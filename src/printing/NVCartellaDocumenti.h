@@ -56,7 +56,7 @@ public:
     using Avanzamento = std::function<void(qint64 copiati, qint64 totale)>;
 
     // Makes the folder when it is missing (its parent must be there), then
-    // looks for the first name of `nome` free in it (NVFileDocumento::libero),
+    // looks for the first name of `nome` free in it (NVFileDocumento::primoLibero),
     // the path proposed.
     static Esito prepara(const QString& cartella, const QString& nome, const NVBackup::Sorveglianza& sorveglianza);
 

@@ -36,13 +36,6 @@ QString NVFileDocumento::pulito(const QString& parte)
     return nome.isEmpty() ? QStringLiteral("_") : nome;
 }
 
-QString NVFileDocumento::libero(const QString& cartella, const QString& nome)
-{
-    const QString dir = QDir(cartella).absolutePath();
-    return QFile::decodeName(
-        primoLibero(QFile::encodeName(dir).toStdString(), QFile::encodeName(pulito(nome)).toStdString()).c_str());
-}
-
 std::string NVFileDocumento::primoLibero(const std::string& cartella, const std::string& base)
 {
     std::string percorso = cartella + '/' + base + ".pdf";

@@ -25,12 +25,10 @@ public:
     // a file name may not hold becomes "_", so that a value read from the
     // database never moves the file out of its folder.
     static QString pulito(const QString& nome);
-    // The path of "<nome>.pdf" in the folder, or of "<nome> (2).pdf",
-    // "<nome> (3).pdf" and so on: the first that names nothing there (no
-    // file, folder or link).
-    static QString libero(const QString& cartella, const QString& nome);
-    // The same with the system's calls alone, for a thread that may outlive
-    // the window: `base` is a name pulito() has made, encoded.
+    // The path of "<base>.pdf" in the folder, or of "<base> (2).pdf",
+    // "<base> (3).pdf" and so on: the first that names nothing there (no
+    // file, folder or link). `base` is a name pulito() has made, encoded; the
+    // system's calls alone look, for a thread that may outlive the window.
     static std::string primoLibero(const std::string& cartella, const std::string& base);
 
     // Whether the file ends as a whole PDF does, with its end-of-file mark:

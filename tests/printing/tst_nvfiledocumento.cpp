@@ -85,7 +85,9 @@ void TstNVFileDocumento::neverAnExistingFile()
         else
             QVERIFY(QFile(dir.filePath(p)).open(QIODevice::WriteOnly));
     }
-    QCOMPARE(NVFileDocumento::libero(dir.path(), nome), dir.filePath(atteso));
+    const NVCartellaDocumenti::Esito esito = NVCartellaDocumenti::prepara(dir.path(), nome, {});
+    QVERIFY2(esito.riuscito(), qPrintable(esito.errore));
+    QCOMPARE(esito.percorso, dir.filePath(atteso));
 }
 
 void TstNVFileDocumento::folderInTheWorkingDirectory()
