@@ -226,7 +226,7 @@ QString NVDialogBackup::messaggio(const NVBackup::Esito& esito)
         return tr("Il server del database ha smesso di rispondere e la copia è stata interrotta.\n"
                   "Riprova tra qualche istante.");
     case Guasto::muta:
-        return tr("La cartella «%1» non risponde: controlla che sia raggiungibile e riprova.").arg(esito.cartella);
+        return NVInDisparte::nonRisponde(esito.cartella);
     case Guasto::incerto:
         return tr("La cartella «%1» ha smesso di rispondere mentre la copia del database vi prendeva il suo nome:\n"
                   "non si sa se ci sia riuscita. Quando la cartella risponde di nuovo, rifai la copia.")

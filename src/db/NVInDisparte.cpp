@@ -1,5 +1,6 @@
 #include "NVInDisparte.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QEventLoop>
 #include <QFile>
@@ -54,6 +55,13 @@ QString NVInDisparte::cartellaFerma() const
 {
     const int i = cartellaInUso;
     return i >= 0 && i < static_cast<int>(cartelle.size()) ? QFile::decodeName(cartelle[i].c_str()) : QString();
+}
+
+QString NVInDisparte::nonRisponde(const QString& cartella)
+{
+    return QCoreApplication::translate("NVInDisparte",
+                                       "La cartella «%1» non risponde: controlla che sia raggiungibile e riprova.")
+        .arg(cartella);
 }
 
 bool NVInDisparte::avvia(std::function<void()> lavoro)

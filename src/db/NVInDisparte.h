@@ -102,6 +102,9 @@ public:
     Fine attendi(const Attesa& attesa, const std::function<void()>& ogniGiro);
     // The folder of the call that did not return.
     QString cartellaFerma() const;
+    // What the user is told of a folder that did not answer within the
+    // bound: the same for every work.
+    static QString nonRisponde(const QString& cartella);
 
 private:
     enum Fase { inCorso, annullata, definitivo, finita };

@@ -24,15 +24,16 @@ void tieniBlocchi()
 
 } // namespace
 
-NVAttesaStampa::NVAttesaStampa(QWidget* finestra, const QString& nome)
+NVAttesaStampa::NVAttesaStampa(QWidget* finestra, const QString& nome, const QString& oggetto)
     : attesa(QString(), tr("Annulla"), 0, 0, finestra), nome(nome)
 {
-    attesa.setObjectName(QStringLiteral("attesaStampa"));
+    attesa.setObjectName(oggetto);
     attesa.setWindowTitle(tr("Stampa in corso"));
     attesa.setWindowModality(Qt::WindowModal);
     attesa.setMinimumDuration(millisecondiPrimaDiMostrare);
     attesa.setAutoReset(false);
     attesa.setAutoClose(false);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 NVAttesaStampa::Esito NVAttesaStampa::stampa(QPagedPaintDevice* dispositivo, NVPagine& pagine)
@@ -45,7 +46,6 @@ NVAttesaStampa::Esito NVAttesaStampa::stampa(QPagedPaintDevice* dispositivo, NVP
     avanza(pagine);
     const Esito esito = disegnaTutte(pittore, dispositivo, pagine);
     const bool chiuso = pittore.end();
-    attesa.hide();
     return esito == Esito::stampato && !chiuso ? Esito::fallito : esito;
 }
 
@@ -73,6 +73,51 @@ void NVAttesaStampa::avanza(const NVPagine& pagine)
     attesa.setLabelText(nome + QLatin1Char('\n') +
                         quante.arg(italiano.toString(pagine.fatte()), italiano.toString(pagine.totale())));
     attesa.setValue(pagine.fatte());
+}
+
+NVBackup::Sorveglianza NVAttesaStampa::sorveglianza(const NVBackup::Varco& varco, const NVBackup::Scrittore& scrittore)
+{
+    NVBackup::Sorveglianza s;
+    s.annullato = [this] { return attesa.wasCanceled(); };
+    s.silenzio = [this](const QString& cartella) {
+        if (cartella.isEmpty()) {
+            attesa.setLabelText(primaDelSilenzio);
+            return;
+        }
+        primaDelSilenzio = attesa.labelText();
+        attesa.setLabelText(tr("La cartella «%1» non risponde da più di %2 secondi: la stampa attende che risponda.\n"
+                               "Premi Annulla per interrompere la stampa.")
+                                .arg(cartella)
+                                .arg(NVInDisparte::limitePredefinito / 1000));
+    };
+    s.varco = varco;
+    s.scrittore = scrittore;
+    return s;
+}
+
+void NVAttesaStampa::inCartella(const QString& testo, qint64 fatti, qint64 totale)
+{
+    attesa.setLabelText(nome + QLatin1Char('\n') + testo);
+    attesa.setRange(0, totale > 0 ? 100 : 0);
+    attesa.setValue(totale > 0 ? static_cast<int>(fatti * 100 / totale) : 0);
+}
+
+bool NVAttesaStampa::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+        return !attesa.isVisible();
+    default:
+        return QObject::eventFilter(oggetto, evento);
+    }
 }
 
 // The user's input waits until the busy window is there to take it.

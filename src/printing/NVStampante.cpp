@@ -189,7 +189,8 @@ void NVStampante::eseguiFoglio(Tipo tipo, const QString& nome, const QString& co
     if (!formatoValido() || !etichetteIntere())
         return;
     reimpostaInizio();
-    proponiFile(nome);
+    if (!proponiFile(nome))
+        return;
     if (conAnteprima) {
         anteprima->setPagina(1);
         ridisegna(1);

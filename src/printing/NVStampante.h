@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NVBarcodeEtichetta.h"
+#include "NVCartellaDocumenti.h"
 #include "NVDocumentoBolla.h"
 #include "NVDocumentoFattura.h"
 #include "NVEtichettaArticolo.h"
@@ -16,10 +17,12 @@
 #include <memory>
 #include <optional>
 
+class NVAttesaStampa;
 class NVDialogAnteprima;
 class NVDialogStampe;
 class NVGeometriaFoglio;
 class NVPagine;
+class NVParziale;
 class NVPrezziAcquisto;
 class NVTabellaMagazzino;
 class NVsql;
@@ -49,9 +52,11 @@ class QTableWidget;
 //
 // Without a printer (or when the user prints to a file) every job writes a
 // PDF file of its own in the documents folder, named for what it holds and
-// never over an existing file (NVFileDocumento): under a temporary name
-// while it is written, removed when the job is stopped or fails, and named
-// once whole; the user is told where it went.
+// never over an existing file (NVFileDocumento): drawn into a file of the
+// computer's temporary folder, then copied into the documents folder by
+// calls that run apart from the window (NVCartellaDocumenti), so that a
+// folder that stalls freezes nothing; a job stopped or failed leaves no
+// file there, and the user is told where a whole one went.
 class NVStampante : public QWidget
 {
     Q_OBJECT
@@ -104,6 +109,12 @@ public:
 
     // Keys of the rows whose column 0 is selected, top to bottom.
     static QStringList chiaviSelezionate(const QTableWidget* tabella);
+
+    // What runs before each call on the folder a PDF goes to, and how the
+    // copy writes into it (NVBackup::Varco, NVBackup::Scrittore): nothing and
+    // the plain writes, unless a test gives others.
+    void impostaVarco(const NVBackup::Varco& nuovo) { varco = nuovo; }
+    void impostaScrittore(const NVBackup::Scrittore& nuovo) { scrittore = nuovo; }
 
     // The one printer of the run, shared by every job, and its dialog.
     QPrinter* getPrinter();
@@ -170,13 +181,23 @@ private:
     // Every job's pages onto the printer, under the busy window; false, after
     // telling the user, when stopped or failed.
     bool stampaPagine(NVPagine& pagine);
-    bool daiNome(const QString& scritto);
+    bool stampaSuStampante(NVPagine& pagine);
+    // A PDF: drawn into a file of the computer's temporary folder, then placed
+    // in its folder by calls that run apart (NVCartellaDocumenti).
+    bool stampaInPdf(NVPagine& pagine);
+    NVCartellaDocumenti::Esito disegnaInPdf(NVAttesaStampa& attesa, NVPagine& pagine, const NVParziale& disegno);
+    NVCartellaDocumenti::Esito collocaPdf(NVAttesaStampa& attesa, const QString& disegnato);
+    // Tells the user why no PDF was saved; false.
+    bool nonSalvato(const NVCartellaDocumenti::Esito& esito);
+    static QString messaggioPdf(const NVCartellaDocumenti::Esito& esito);
     bool stampaFallita();
     void rifaiStampante();
 
-    // PDF output: a fresh file named `nome` in the documents folder, also
-    // proposed by the print dialog; printers get `nome` as the job's name.
-    void proponiFile(const QString& nome);
+    // PDF output: the documents folder made when missing and a fresh file
+    // named `nome` in it, proposed by the print dialog, found by calls that
+    // run apart; printers get `nome` as the job's name. False, after telling
+    // the user, when the folder cannot be used or the user stops the look.
+    bool proponiFile(const QString& nome);
     // After a job written to a file: where it went.
     void avvisaFile();
 
@@ -198,6 +219,8 @@ private:
     // Module width of the labels' bar code, in device pixels; 0 for none.
     int moduloBarcode = 0;
     QString fileProposto;
+    NVBackup::Varco varco;
+    NVBackup::Scrittore scrittore;
     QList<NVEtichettaArticolo> articoli;
     // Header jobs: the lines of every header (own company: the one header).
     QList<QStringList> intestazioni;

@@ -10,11 +10,13 @@
 #include "NVPagineContate.h"
 #include "NVPagineHtml.h"
 #include "NVPagineTabella.h"
+#include "NVParziale.h"
 #include "NVPrezziAcquisto.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
 #include "NVsql.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +27,8 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -78,7 +82,8 @@ bool NVStampante::stampaTabella(const NVTabellaStampa& tabella, const QString& n
 
 bool NVStampante::eseguiDocumento(const QString& nome, const QString& conferma, const Impaginazione& impagina)
 {
-    proponiFile(nome);
+    if (!proponiFile(nome))
+        return false;
     if (NVModale::esegui(getPrintDialog()) != QDialog::Accepted)
         return false;
     if (!conferma.isEmpty())
@@ -94,44 +99,122 @@ bool NVStampante::eseguiDocumento(const QString& nome, const QString& conferma, 
 
 bool NVStampante::stampaPagine(NVPagine& pagine)
 {
-    QPrinter* stampante = getPrinter();
-    const QString finale = stampante->outputFileName();
-    const bool pdf = stampante->outputFormat() == QPrinter::PdfFormat;
-    const QString parziale = pdf ? NVFileDocumento::creaParziale(finale) : QString();
-    if (pdf && parziale.isEmpty())
-        return stampaFallita();
-    if (pdf)
-        stampante->setOutputFileName(parziale);
-    const NVAttesaStampa::Esito esito = NVAttesaStampa(this, stampante->docName()).stampa(stampante, pagine);
-    stampante->setOutputFileName(finale);
-    const bool riuscita = esito == NVAttesaStampa::Esito::stampato && stampante->printerState() != QPrinter::Error &&
-                          (!pdf || daiNome(parziale));
-    // A file that did not take its name is gone before the user hears.
-    if (pdf && !riuscita)
-        QFile::remove(parziale);
-    if (esito == NVAttesaStampa::Esito::annullato) {
-        NVModale::mostra(msgInfo, pdf ? tr("Stampa annullata!\nNessun documento è stato salvato.")
-                                      : tr("Stampa annullata!\nLe pagine già pronte vanno comunque alla "
-                                           "stampante:\nl'ultima porta la scritta \"Stampa annullata: "
-                                           "documento incompleto\"."));
-        return false;
-    }
-    return riuscita || stampaFallita();
+    return getPrinter()->outputFormat() == QPrinter::PdfFormat ? stampaInPdf(pagine) : stampaSuStampante(pagine);
 }
 
-// The PDF written whole takes its name: a fresh one, unless the user chose
-// a file in the print dialog.
-bool NVStampante::daiNome(const QString& scritto)
+bool NVStampante::stampaSuStampante(NVPagine& pagine)
 {
     QPrinter* stampante = getPrinter();
-    if (stampante->outputFileName() != fileProposto)
-        return NVFileDocumento::daiNome(scritto, stampante->outputFileName());
-    const QString preso =
-        NVFileDocumento::daiNomeLibero(scritto, QFileInfo(fileProposto).absolutePath(), stampante->docName());
-    if (preso.isEmpty())
+    const NVAttesaStampa::Esito esito = NVAttesaStampa(this, stampante->docName()).stampa(stampante, pagine);
+    if (esito == NVAttesaStampa::Esito::annullato) {
+        NVModale::mostra(msgInfo, tr("Stampa annullata!\nLe pagine già pronte vanno comunque alla "
+                                     "stampante:\nl'ultima porta la scritta \"Stampa annullata: "
+                                     "documento incompleto\"."));
         return false;
-    stampante->setOutputFileName(preso);
-    return true;
+    }
+    return (esito == NVAttesaStampa::Esito::stampato && stampante->printerState() != QPrinter::Error) ||
+           stampaFallita();
+}
+
+// The temporary file goes when the job is over, whatever its end.
+bool NVStampante::stampaInPdf(NVPagine& pagine)
+{
+    using Fine = NVCartellaDocumenti::Fine;
+    const std::unique_ptr<NVParziale> disegno = NVCartellaDocumenti::fileTemporaneo();
+    NVCartellaDocumenti::Esito esito;
+    if (!disegno) {
+        const int errore = errno;
+        esito = {NVCartellaDocumenti::spazioFinito(errore) ? Fine::piena : Fine::fallita, QDir::tempPath(), QString(),
+                 QString::fromLocal8Bit(std::strerror(errore))};
+    } else {
+        NVAttesaStampa attesa(this, getPrinter()->docName());
+        esito = disegnaInPdf(attesa, pagine, *disegno);
+        if (esito.riuscito())
+            esito = collocaPdf(attesa, esito.percorso);
+    }
+    return esito.riuscito() || nonSalvato(esito);
+}
+
+// The pages into the file `disegno`, on this computer: the file's path once
+// it is a whole PDF. A failed job whose file found no room is told as a full
+// folder; any other failure has no folder.
+NVCartellaDocumenti::Esito NVStampante::disegnaInPdf(NVAttesaStampa& attesa, NVPagine& pagine,
+                                                     const NVParziale& disegno)
+{
+    using Fine = NVCartellaDocumenti::Fine;
+    QPrinter* stampante = getPrinter();
+    const QString finale = stampante->outputFileName();
+    const QString file = QFile::decodeName(disegno.percorso().c_str());
+    stampante->setOutputFileName(file);
+    const NVAttesaStampa::Esito esito = attesa.stampa(stampante, pagine);
+    stampante->setOutputFileName(finale);
+    if (esito == NVAttesaStampa::Esito::annullato)
+        return {Fine::annullato, QString(), QString(), QString()};
+    if (esito == NVAttesaStampa::Esito::stampato && stampante->printerState() != QPrinter::Error &&
+        NVFileDocumento::intero(file))
+        return {Fine::fatto, QString(), file, QString()};
+    if (NVCartellaDocumenti::senzaSpazio(disegno.file()))
+        return {Fine::piena, QDir::tempPath(), QString(), QStringLiteral("il PDF non ha trovato posto")};
+    return {Fine::fallita, QString(), QString(), QString()};
+}
+
+// The PDF drawn whole is copied into its folder: under a fresh name, unless
+// the user chose a file in the print dialog.
+NVCartellaDocumenti::Esito NVStampante::collocaPdf(NVAttesaStampa& attesa, const QString& disegnato)
+{
+    QPrinter* stampante = getPrinter();
+    const QFileInfo scelto(stampante->outputFileName());
+    NVCartellaDocumenti::Destinazione destinazione{QFileInfo(fileProposto).absolutePath(), stampante->docName(), false};
+    if (stampante->outputFileName() != fileProposto)
+        destinazione = {scelto.absolutePath(), scelto.fileName(), true};
+    const QString testo = tr("Salvataggio nella cartella «%1»...").arg(QDir::toNativeSeparators(destinazione.cartella));
+    attesa.inCartella(testo, 0, 0);
+    const NVCartellaDocumenti::Esito esito =
+        NVCartellaDocumenti::colloca(disegnato, destinazione, attesa.sorveglianza(varco, scrittore),
+                                     [&](qint64 copiati, qint64 totale) { attesa.inCartella(testo, copiati, totale); });
+    if (esito.riuscito())
+        stampante->setOutputFileName(esito.percorso);
+    return esito;
+}
+
+bool NVStampante::nonSalvato(const NVCartellaDocumenti::Esito& esito)
+{
+    using Fine = NVCartellaDocumenti::Fine;
+    if (esito.fine == Fine::annullato) {
+        NVModale::mostra(msgInfo, tr("Stampa annullata!\nNessun documento è stato salvato."));
+        return false;
+    }
+    if (esito.cartella.isEmpty())
+        return stampaFallita();
+    qWarning().noquote()
+        << QStringLiteral("Norvel: documento non salvato nella cartella %1: %2").arg(esito.cartella, esito.errore);
+    NVModale::mostra(msgAvviso, messaggioPdf(esito));
+    rifaiStampante();
+    return false;
+}
+
+QString NVStampante::messaggioPdf(const NVCartellaDocumenti::Esito& esito)
+{
+    using Fine = NVCartellaDocumenti::Fine;
+    const QString cartella = QDir::toNativeSeparators(esito.cartella);
+    switch (esito.fine) {
+    case Fine::piena:
+        return tr("Stampa non riuscita: la cartella «%1» è piena.\nNessun documento è stato salvato.").arg(cartella);
+    case Fine::muta:
+        return tr("Stampa non riuscita!\n") + NVInDisparte::nonRisponde(cartella);
+    case Fine::incerta:
+        return tr("Stampa non riuscita!\nLa cartella «%1» ha smesso di rispondere mentre il documento vi prendeva il "
+                  "suo nome:\nnon si sa se ci sia riuscito. Quando la cartella risponde di nuovo, controlla che "
+                  "il documento ci sia.")
+            .arg(cartella);
+    case Fine::nonAvviata:
+        return tr("Stampa non riuscita!\nIl computer non ha potuto avviare il salvataggio del documento: chiudi "
+                  "qualche programma e riprova.");
+    default:
+        return tr("Stampa non riuscita!\nImpossibile salvare il documento nella cartella «%1»:\ncontrolla che "
+                  "esista e che sia scrivibile.")
+            .arg(cartella);
+    }
 }
 
 bool NVStampante::stampaFallita()
@@ -157,21 +240,29 @@ void NVStampante::rifaiStampante()
 
 // --- PDF files ------------------------------------------------------------------------
 
-void NVStampante::proponiFile(const QString& nome)
+bool NVStampante::proponiFile(const QString& nome)
 {
     getPrinter()->setDocName(nome);
     fileProposto.clear();
     if (getPrinter()->outputFormat() != QPrinter::PdfFormat)
-        return;
+        return true;
     const QString cartella = NVFileDocumento::cartella();
-    QDir().mkpath(cartella);
-    fileProposto = NVFileDocumento::libero(cartella, nome);
+    NVCartellaDocumenti::Esito esito;
+    {
+        NVAttesaStampa attesa(this, nome, QStringLiteral("attesaCartella"));
+        attesa.inCartella(tr("Preparazione della cartella «%1»...").arg(QDir::toNativeSeparators(cartella)), 0, 0);
+        esito = NVCartellaDocumenti::prepara(cartella, nome, attesa.sorveglianza(varco, scrittore));
+    }
+    if (!esito.riuscito())
+        return nonSalvato(esito);
+    fileProposto = esito.percorso;
     getPrinter()->setOutputFileName(fileProposto);
     // The print dialog reads the file name when it is made and writes its own
     // back when accepted: a dialog kept from an earlier job would propose,
     // and write over, that job's file.
     delete printDialog;
     printDialog = nullptr;
+    return true;
 }
 
 void NVStampante::avvisaFile()

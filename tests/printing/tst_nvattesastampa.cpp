@@ -1,10 +1,16 @@
 #include "FintoModale.h"
+#include "NVCartellaFerma.h"
+#include "NVFattura.h"
 #include "NVFinestra.h"
+#include "NVInDisparte.h"
 #include "NVLimiteFile.h"
+#include "NVPolso.h"
+#include "NVPostazione.h"
 #include "NVScarico.h"
 #include "NVStampante.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
 #include <QAction>
@@ -17,9 +23,11 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -119,6 +127,31 @@ struct Osservatore {
     }
 };
 
+// The computer's temporary folder, for the time of a test, is a folder of
+// the test's own: what a printout leaves there can be seen.
+struct CartellaTemporanea {
+    QTemporaryDir dir;
+    QByteArray prima = qgetenv("TMPDIR");
+
+    CartellaTemporanea() { qputenv("TMPDIR", QFile::encodeName(dir.path())); }
+    ~CartellaTemporanea() { qputenv("TMPDIR", prima); }
+    QStringList contenuto() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+};
+
+// Waits until the printout's threads have let go of what a test gave them:
+// they have ended, and removed what they were to remove.
+bool lasciata(const std::shared_ptr<NVCartellaFerma>& cartella)
+{
+    return QTest::qWaitFor([&cartella] { return cartella.use_count() == 1; }, NVTest::limiteEvento);
+}
+
+// Pieces of the stock, on a grid the warehouse screen shows.
+void magazzino(NVFinestra& finestra)
+{
+    finestra.scaricoMerce();
+    finestra.getNVScaricoP()->checkData->setChecked(true);
+}
+
 } // namespace
 
 class TstNVAttesaStampa : public QObject
@@ -131,9 +164,15 @@ private slots:
         NVTempo::imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 5, 30)); });
     }
     void cleanup() { NVTempo::imposta({}); }
+    // The window's pulse is followed, as the program's window does.
+    void initTestCase() { NVPolso::segui(); }
     void longPrintStopsAtAnnulla_data();
     void longPrintStopsAtAnnulla();
-    void aDiskThatFillsUpLeavesNoFile();
+    void aFullFolderIsToldFull_data();
+    void aFullFolderIsToldFull();
+    void stalledDocumentsFolder_data();
+    void stalledDocumentsFolder();
+    void aNameTakenJustBeforeIsKept();
 };
 
 void TstNVAttesaStampa::longPrintStopsAtAnnulla_data()
@@ -220,32 +259,252 @@ void TstNVAttesaStampa::longPrintStopsAtAnnulla()
                  qPrintable(osservatore.diario.mid(std::max(0, i - 5), 10).join(' ')));
 }
 
-// A disk that fills up while the PDF is written: the job says it failed and
-// leaves no file, the one cut short included.
-void TstNVAttesaStampa::aDiskThatFillsUpLeavesNoFile()
+void TstNVAttesaStampa::aFullFolderIsToldFull_data()
 {
+    QTest::addColumn<QString>("dove");
+    QTest::addColumn<int>("errore");
+    QTest::newRow("the temporary folder while the pages are drawn") << "temporanea" << EFBIG;
+    QTest::newRow("the documents folder while the PDF is copied") << "documenti" << ENOSPC;
+    QTest::newRow("the documents folder over its quota") << "documenti" << EDQUOT;
+}
+
+// A disk that fills up while the PDF is drawn on this computer, or while it
+// is copied into the documents folder: the job says which folder is full and
+// leaves no file, the one cut short included.
+void TstNVAttesaStampa::aFullFolderIsToldFull()
+{
+    QFETCH(QString, dove);
+    QFETCH(int, errore);
     NVTestDb db;
     QVERIFY(db.pronto());
     db.installaFile();
     pezzi(db, 3000);
+    CartellaTemporanea temporanea;
     FintoModale modale;
     NVFinestra finestra;
-    senzaStampante(finestra.findChild<NVStampante*>());
-    finestra.scaricoMerce();
-    finestra.getNVScaricoP()->checkData->setChecked(true);
+    auto* s = finestra.findChild<NVStampante*>();
+    senzaStampante(s);
+    magazzino(finestra);
     modale.svuota();
     modale.rispondi(QDialog::Accepted);
+    const QString cartella =
+        dove == "documenti" ? QDir::current().absoluteFilePath("documenti") : temporanea.dir.path();
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("Norvel: documento non salvato nella cartella " + cartella + ": " +
+                                                  (dove == "documenti" ? QString::fromLocal8Bit(strerror(errore))
+                                                                       : QString("il PDF non ha trovato posto"))));
     {
-        const NVLimiteFile discoPieno(20000);
+        std::optional<NVLimiteFile> discoPieno;
+        if (dove == "documenti")
+            s->impostaScrittore([errore](int, const char*, qint64) {
+                errno = errore;
+                return false;
+            });
+        else
+            discoPieno.emplace(20000);
         finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
     }
     QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa magazzino in corso!",
-                                            "Avviso: Stampa non riuscita!\nControlla la stampante scelta."}));
+                                            "Avviso: Stampa non riuscita: la cartella «" + cartella +
+                                                "» è piena.\nNessun documento è stato salvato."}));
     QCOMPARE(documenti(), QStringList());
+    QCOMPARE(temporanea.contenuto(), QStringList());
     // with room again, the same list is saved whole
+    s->impostaScrittore({});
     modale.rispondi(QDialog::Accepted);
     finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
     QCOMPARE(documenti(), QStringList{"Magazzino 2026-12-14 10.05.pdf"});
+    QCOMPARE(temporanea.contenuto(), QStringList());
+}
+
+void TstNVAttesaStampa::stalledDocumentsFolder_data()
+{
+    QTest::addColumn<QString>("lavoro");
+    QTest::addColumn<QString>("ferma"); // the call that hangs: a step, or "scrittura"
+    QTest::addColumn<bool>("annulla");
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QStringList>("dopo"); // the documents folder once the call returned
+    const QString annullata = "Informazioni: Stampa annullata!\nNessun documento è stato salvato.";
+    const QString fattura = "Fattura 6-2026.pdf";
+    QTest::newRow("invoice, the folder stalls before the print dialog") << "fattura"
+                                                                        << "crea" << true << annullata << QStringList();
+    QTest::newRow("invoice, a write of the copy hangs") << "fattura"
+                                                        << "scrittura" << true << annullata << QStringList();
+    QTest::newRow("invoice, the rename hangs")
+        << "fattura"
+        << "colloca" << true
+        << "Avviso: Stampa non riuscita!\nLa cartella «%1» ha smesso di rispondere mentre il documento vi prendeva il "
+           "suo nome:\nnon si sa se ci sia riuscito. Quando la cartella risponde di nuovo, controlla che il documento "
+           "ci sia."
+        << QStringList{fattura};
+    QTest::newRow("invoice, a folder that never answers")
+        << "fattura"
+        << "crea" << false
+        << "Avviso: Stampa non riuscita!\nLa cartella «%1» non risponde: controlla che sia raggiungibile e riprova."
+        << QStringList();
+    QTest::newRow("stock list, a write of the copy hangs") << "magazzino"
+                                                           << "scrittura" << true << annullata << QStringList();
+}
+
+// With an invoice form open ("Inserisci e stampa fattura"), or from the
+// warehouse screen, a printout goes to a documents folder that stalls. The
+// window's loop turns throughout (its pulse never stands still), "Annulla"
+// ends the printout within a second, long before the folder answers again,
+// or the bound does, telling the folder by name; the invoice is saved once
+// and its form keeps its section throughout; once the folder answers, the
+// printout's thread ends, leaving no part of the document behind.
+void TstNVAttesaStampa::stalledDocumentsFolder()
+{
+    QFETCH(QString, lavoro);
+    QFETCH(QString, ferma);
+    QFETCH(bool, annulla);
+    QFETCH(QString, messaggio);
+    QFETCH(QStringList, dopo);
+    NVTestDb db;
+    if (lavoro == "fattura") {
+        QVERIFY(db.negozio());
+    } else {
+        QVERIFY(db.pronto());
+        db.installaFile();
+        pezzi(db, 20000);
+    }
+    const QString cartella = QDir::current().absoluteFilePath("documenti");
+    FintoModale modale;
+    NVPostazione postazione(modale);
+    auto* s = postazione.finestra.findChild<NVStampante*>();
+    senzaStampante(s);
+    const std::chrono::milliseconds rilascio =
+        annulla ? std::chrono::seconds(5) : std::chrono::milliseconds(NVInDisparte::limitePredefinito + 20000);
+    const auto fermata =
+        std::make_shared<NVCartellaFerma>(cartella,
+                                          ferma == "crea"      ? std::optional(NVInDisparte::Passo::crea)
+                                          : ferma == "colloca" ? std::optional(NVInDisparte::Passo::colloca)
+                                                               : std::nullopt,
+                                          rilascio);
+    if (ferma == "scrittura")
+        s->impostaScrittore(NVCartellaFerma::scrittore(fermata));
+    else
+        s->impostaVarco(NVCartellaFerma::varco(fermata));
+    auto altra = db.altraPostazione();
+    if (lavoro == "fattura") {
+        postazione.preparaFattura();
+        QVERIFY(!db.provaLock(*altra, ".fatture"));
+    } else {
+        magazzino(postazione.finestra);
+    }
+    QElapsedTimer dallAnnulla;
+    QElapsedTimer dalFermo;
+    qint64 detto = -1;
+    bool rilasciata = true;
+    bool sezioneTenuta = true;
+    NVPolso::Orologio::duration polso{};
+    int giri = 0;
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [&] {
+        polso = std::max(polso, NVPolso::fermo());
+        if (!fermata->tiene() || dallAnnulla.isValid())
+            return;
+        if (!dalFermo.isValid())
+            dalFermo.start();
+        // the window's events go on while the folder holds the call
+        if (++giri == 10 && annulla) {
+            if (lavoro == "fattura")
+                sezioneTenuta = !db.provaLock(*altra, ".fatture");
+            auto* attesa =
+                postazione.finestra.findChild<QProgressDialog*>(ferma == "crea" ? "attesaCartella" : "attesaStampa");
+            QVERIFY(attesa);
+            dallAnnulla.start();
+            attesa->cancel();
+        }
+    });
+    guarda.start(20);
+    modale.svuota();
+    const auto ultimo = [&](QDialog*) {
+        detto = (annulla ? dallAnnulla : dalFermo).isValid() ? (annulla ? dallAnnulla : dalFermo).elapsed() : -1;
+        rilasciata = fermata->rilasciata;
+        return int(QMessageBox::Ok);
+    };
+    if (lavoro == "fattura") {
+        modale.rispondi(QMessageBox::Yes);
+        modale.rispondi(QMessageBox::Ok);
+        if (ferma != "crea") {
+            modale.rispondi(QDialog::Accepted);
+            modale.rispondi(QMessageBox::Ok); // printing started
+        }
+        modale.rispondi(ultimo);
+        postazione.fattura->pulsanteInserisciStampa->click();
+    } else {
+        modale.rispondi(QDialog::Accepted);
+        modale.rispondi(QMessageBox::Ok);
+        modale.rispondi(ultimo);
+        postazione.finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
+    }
+    guarda.stop();
+    qInfo("the window's loop turned %d times while the folder held the printout, which ended %lld ms after %s; "
+          "the pulse stood still for %lld ms at most",
+          giri, detto, annulla ? "\"Annulla\"" : "the folder stalled",
+          static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(polso).count()));
+    QVERIFY2(giri >= 10, qPrintable(QString::number(giri)));
+    QCOMPARE(messaggi(modale).last(), QString(messaggio).replace("%1", cartella));
+    QVERIFY2(!rilasciata, "the printout ended only once the folder answered");
+    if (annulla)
+        QVERIFY2(detto >= 0 && detto < 1000, qPrintable(QString::number(detto)));
+    else
+        QVERIFY2(detto >= NVInDisparte::limitePredefinito - 1000 && detto < NVInDisparte::limitePredefinito + 5000,
+                 qPrintable(QString::number(detto)));
+    QVERIFY2(polso < std::chrono::seconds(3),
+             qPrintable(QString::number(std::chrono::duration_cast<std::chrono::milliseconds>(polso).count())));
+    if (lavoro == "fattura") {
+        QVERIFY(sezioneTenuta);
+        QVERIFY(!db.provaLock(*altra, ".fatture"));
+        QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture WHERE anno=2026 AND numero=6"), QString("1"));
+    }
+    // no document named while the call hangs (only its part, which the
+    // hung call holds)
+    QCOMPARE(QDir("documenti").entryList({"*.pdf"}, QDir::Files | QDir::Hidden), QStringList());
+
+    fermata->ferma = false;
+    s->impostaVarco({});
+    s->impostaScrittore({});
+    QVERIFY(lasciata(fermata));
+    QCOMPARE(documenti(), dopo);
+    if (lavoro == "fattura")
+        QVERIFY(!db.provaLock(*altra, ".fatture"));
+}
+
+// A file that appears at the document's name just before its rename is
+// kept: the document takes the next free name.
+void TstNVAttesaStampa::aNameTakenJustBeforeIsKept()
+{
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    db.installaFile();
+    pezzi(db, 10);
+    FintoModale modale;
+    NVFinestra finestra;
+    auto* s = finestra.findChild<NVStampante*>();
+    senzaStampante(s);
+    magazzino(finestra);
+    const QString nome = QDir::current().absoluteFilePath("documenti/Magazzino 2026-12-14 10.05.pdf");
+    int rinomine = 0;
+    s->impostaVarco([&](NVInDisparte::Passo passo, const std::string& percorso) {
+        if (passo != NVInDisparte::Passo::colloca || rinomine++ > 0)
+            return;
+        QFile altro(QFile::decodeName(percorso.c_str()));
+        if (altro.open(QIODevice::WriteOnly))
+            altro.write("di un'altra postazione");
+    });
+    modale.svuota();
+    modale.rispondi(QDialog::Accepted);
+    finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
+    QCOMPARE(rinomine, 2);
+    QCOMPARE(documenti(), (QStringList{"Magazzino 2026-12-14 10.05 (2).pdf", "Magazzino 2026-12-14 10.05.pdf"}));
+    QFile prima(nome);
+    QVERIFY(prima.open(QIODevice::ReadOnly));
+    QCOMPARE(prima.readAll(), QByteArray("di un'altra postazione"));
+    QFile nuovo(QDir::current().absoluteFilePath("documenti/Magazzino 2026-12-14 10.05 (2).pdf"));
+    QVERIFY(nuovo.open(QIODevice::ReadOnly));
+    QVERIFY(nuovo.readAll().startsWith("%PDF"));
+    QCOMPARE(messaggi(modale).last(), "Informazioni: Documento salvato in " + nuovo.fileName());
 }
 
 QTEST_MAIN(TstNVAttesaStampa)

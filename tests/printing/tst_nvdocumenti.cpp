@@ -887,7 +887,8 @@ void TstNVDocumenti::mainWindowCommandsReachTheJobs()
     QVERIFY(QDir("documenti").entryList(QDir::Files).isEmpty());
 }
 
-// A printer that cannot take the job says so after the print dialog.
+// A documents folder that cannot take the job says so, naming it, before
+// the print dialog opens.
 void TstNVDocumenti::failedPrintSaysSo()
 {
     NVTestDb db;
@@ -898,10 +899,14 @@ void TstNVDocumenti::failedPrintSaysSo()
     senzaStampante(&s);
     // a file where the documents folder should be: nothing can be written
     QVERIFY(QFile("documenti").open(QIODevice::WriteOnly));
+    const QString cartella = QDir::current().absoluteFilePath("documenti");
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable("Norvel: documento non salvato nella cartella " + cartella + ": Not a directory"));
     modale.rispondi(QDialog::Accepted);
     s.stampaFattura("1");
-    QCOMPARE(messaggi(modale), (QStringList{"Impostazioni di stampa: ", "Informazioni: Stampa fattura in corso!",
-                                            "Avviso: Stampa non riuscita!\nControlla la stampante scelta."}));
+    QCOMPARE(messaggi(modale), (QStringList{"Avviso: Stampa non riuscita!\nImpossibile salvare il documento nella "
+                                            "cartella «" +
+                                            cartella + "»:\ncontrolla che esista e che sia scrivibile."}));
 }
 
 void TstNVDocumenti::markupInEveryField_data()

@@ -1,4 +1,6 @@
+#include "NVCartellaDocumenti.h"
 #include "NVFileDocumento.h"
+#include "NVParziale.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +18,11 @@ private slots:
     void neverAnExistingFile_data();
     void neverAnExistingFile();
     void folderInTheWorkingDirectory();
-    void aNewPartBesideTheFile();
-    void onlyAWholePdfIsNamed_data();
-    void onlyAWholePdfIsNamed();
+    void aDocumentIsMadeAsAnyNewFile();
+    void onlyAWholePdfIsWhole_data();
+    void onlyAWholePdfIsWhole();
+    void placedNeverOverAnotherFile_data();
+    void placedNeverOverAnotherFile();
 };
 
 void TstNVFileDocumento::namesSayWhatTheFileHolds_data()
@@ -81,7 +85,9 @@ void TstNVFileDocumento::neverAnExistingFile()
         else
             QVERIFY(QFile(dir.filePath(p)).open(QIODevice::WriteOnly));
     }
-    QCOMPARE(NVFileDocumento::libero(dir.path(), nome), dir.filePath(atteso));
+    const NVCartellaDocumenti::Esito esito = NVCartellaDocumenti::prepara(dir.path(), nome, {});
+    QVERIFY2(esito.riuscito(), qPrintable(esito.errore));
+    QCOMPARE(esito.percorso, dir.filePath(atteso));
 }
 
 void TstNVFileDocumento::folderInTheWorkingDirectory()
@@ -106,74 +112,111 @@ QByteArray contenuto(const QString& file)
 
 } // namespace
 
-// Each job's temporary file is new, beside the file it will become, named
-// so that it passes for no document, and made as any new file is (its
-// permissions follow the user's file mask); none where no file can be made.
-void TstNVFileDocumento::aNewPartBesideTheFile()
+// The pages are drawn into a new file of the computer's temporary folder,
+// another for each job, readable by its owner only; the document copied
+// into its folder is made as any new file is (its permissions follow the
+// user's file mask), and the folder is made when it is missing.
+void TstNVFileDocumento::aDocumentIsMadeAsAnyNewFile()
 {
     QTemporaryDir dir;
-    const QString finale = dir.filePath("Magazzino.pdf");
-    const QString prima = NVFileDocumento::creaParziale(finale);
-    const QString seconda = NVFileDocumento::creaParziale(finale);
-    for (const QString& parziale : {prima, seconda}) {
-        QVERIFY2(parziale.startsWith(finale + ".") && parziale.endsWith(".part"), qPrintable(parziale));
-        QCOMPARE(QFileInfo(parziale).size(), 0);
+    const QByteArray prima = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    const auto uno = NVCartellaDocumenti::fileTemporaneo();
+    const auto due = NVCartellaDocumenti::fileTemporaneo();
+    qputenv("TMPDIR", prima);
+    QVERIFY(uno && due);
+    QVERIFY(uno->percorso() != due->percorso());
+    for (const auto* f : {uno.get(), due.get()}) {
+        const QString nome = QFile::decodeName(f->percorso().c_str());
+        QVERIFY2(nome.startsWith(dir.path() + "/norvel-stampa-") && nome.endsWith(".pdf"), qPrintable(nome));
+        QCOMPARE(QFileInfo(nome).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     }
-    QVERIFY(prima != seconda);
+    QFile disegno(QFile::decodeName(uno->percorso().c_str()));
+    QVERIFY(disegno.open(QIODevice::WriteOnly));
+    disegno.write(intero);
+    disegno.close();
+    const QString cartella = dir.filePath("documenti");
+    const NVCartellaDocumenti::Esito esito =
+        NVCartellaDocumenti::colloca(disegno.fileName(), {cartella, "Magazzino", false}, {});
+    QVERIFY2(esito.riuscito(), qPrintable(esito.errore));
+    QCOMPARE(esito.percorso, cartella + "/Magazzino.pdf");
     QFile nuovo(dir.filePath("nuovo"));
     QVERIFY(nuovo.open(QIODevice::WriteOnly));
-    QCOMPARE(QFileInfo(prima).permissions(), nuovo.permissions());
-    QVERIFY(!QFile::exists(finale));
-    QCOMPARE(NVFileDocumento::creaParziale(dir.filePath("manca/Magazzino.pdf")), QString());
+    QCOMPARE(QFileInfo(esito.percorso).permissions(), nuovo.permissions());
+    QCOMPARE(contenuto(esito.percorso), intero);
+    QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"Magazzino.pdf"});
 }
 
-void TstNVFileDocumento::onlyAWholePdfIsNamed_data()
+void TstNVFileDocumento::onlyAWholePdfIsWhole_data()
 {
     QTest::addColumn<QByteArray>("scritto");
-    QTest::addColumn<bool>("scelto"); // the name chosen in the print dialog
-    QTest::addColumn<QStringList>("presenti");
-    QTest::addColumn<QString>("atteso"); // empty: not named
-    const QStringList presi{"Magazzino.pdf", "Magazzino (2).pdf"};
-    QTest::newRow("a fresh name") << intero << false << QStringList() << "Magazzino.pdf";
-    QTest::newRow("the name is taken: the next") << intero << false << presi << "Magazzino (3).pdf";
-    QTest::newRow("the name chosen replaces the file") << intero << true << presi << "Magazzino.pdf";
-    QTest::newRow("cut short (a full disk)") << intero.left(40) << false << presi << "";
-    QTest::newRow("cut short, the file chosen stays") << intero.left(40) << true << presi << "";
-    QTest::newRow("nothing written") << QByteArray() << false << QStringList() << "";
+    QTest::addColumn<bool>("atteso");
+    QTest::newRow("whole") << intero << true;
+    QTest::newRow("cut short (a full disk)") << intero.left(40) << false;
+    QTest::newRow("nothing written") << QByteArray() << false;
 }
 
-// The job's file takes its name only once it ends as a PDF does: in place
-// of no other file, except the one the user chose; a file cut short is left
-// under its temporary name, for the job to remove, and replaces nothing.
-void TstNVFileDocumento::onlyAWholePdfIsNamed()
+// A file drawn whole ends as a PDF does; one cut short is never copied
+// into the documents folder.
+void TstNVFileDocumento::onlyAWholePdfIsWhole()
 {
     QFETCH(QByteArray, scritto);
+    QFETCH(bool, atteso);
+    QTemporaryDir dir;
+    QFile f(dir.filePath("disegno.pdf"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(scritto);
+    f.close();
+    QCOMPARE(NVFileDocumento::intero(f.fileName()), atteso);
+}
+
+void TstNVFileDocumento::placedNeverOverAnotherFile_data()
+{
+    QTest::addColumn<bool>("scelto"); // the name chosen in the print dialog
+    QTest::addColumn<QStringList>("presenti");
+    QTest::addColumn<QString>("atteso");
+    const QStringList presi{"Magazzino.pdf", "Magazzino (2).pdf"};
+    QTest::newRow("a fresh name") << false << QStringList() << "Magazzino.pdf";
+    QTest::newRow("the name is taken: the next") << false << presi << "Magazzino (3).pdf";
+    QTest::newRow("the name chosen replaces the file") << true << presi << "Magazzino.pdf";
+    QTest::newRow("a part an ended program left is removed")
+        << false << QStringList{"Magazzino.pdf.abc123.part"} << "Magazzino.pdf";
+}
+
+// The document takes its name once copied whole: in place of no other
+// file, except the one the user chose; nothing else is left in the folder.
+void TstNVFileDocumento::placedNeverOverAnotherFile()
+{
     QFETCH(bool, scelto);
     QFETCH(QStringList, presenti);
     QFETCH(QString, atteso);
     QTemporaryDir dir;
-    const QString parziale = dir.filePath("Magazzino.pdf.abc123.part");
-    QFile f(parziale);
+    const QString disegno = dir.filePath("disegno");
+    QFile f(disegno);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(scritto);
+    f.write(intero);
     f.close();
+    const QString cartella = dir.filePath("documenti");
+    QVERIFY(QDir().mkpath(cartella));
     for (const QString& p : presenti) {
-        QFile esistente(dir.filePath(p));
+        QFile esistente(cartella + "/" + p);
         QVERIFY(esistente.open(QIODevice::WriteOnly));
         esistente.write(p.toUtf8());
     }
-    const QString preso =
-        scelto ? (NVFileDocumento::daiNome(parziale, dir.filePath("Magazzino.pdf")) ? dir.filePath("Magazzino.pdf")
-                                                                                    : QString())
-               : NVFileDocumento::daiNomeLibero(parziale, dir.path(), "Magazzino");
-    QCOMPARE(preso, atteso.isEmpty() ? QString() : dir.filePath(atteso));
-    QCOMPARE(QFile::exists(parziale), atteso.isEmpty());
-    if (!atteso.isEmpty())
-        QCOMPARE(contenuto(preso), scritto);
+    const NVCartellaDocumenti::Esito esito = NVCartellaDocumenti::colloca(
+        disegno, {cartella, scelto ? QString("Magazzino.pdf") : QString("Magazzino"), scelto}, {});
+    QVERIFY2(esito.riuscito(), qPrintable(esito.errore));
+    QCOMPARE(esito.percorso, cartella + "/" + atteso);
+    QCOMPARE(contenuto(esito.percorso), intero);
+    QStringList restano;
     for (const QString& p : presenti)
-        if (dir.filePath(p) != preso)
-            QCOMPARE(contenuto(dir.filePath(p)), p.toUtf8());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), presenti.size() + (scelto && !atteso.isEmpty() ? 0 : 1));
+        if (!p.endsWith(".part") && p != atteso) {
+            QCOMPARE(contenuto(cartella + "/" + p), p.toUtf8());
+            restano << p;
+        }
+    restano << atteso;
+    restano.sort();
+    QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden), restano);
 }
 
 QTEST_GUILESS_MAIN(TstNVFileDocumento)
