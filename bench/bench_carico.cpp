@@ -104,10 +104,10 @@ int verifica(const NVImpostazioni& imp)
     const QString marcatore = QString::fromLatin1(mittente.marcatore());
     const QString gettone = NVEsito(QStringLiteral("articoli"), QStringLiteral("articoloID")).gettone();
     const QByteArray sessione = ("SELECT IS_USED_LOCK(" + sqlValore(marcatore) + ") IS NOT NULL").toUtf8();
-    const QByteArray riga = NVEsito::letturaRegistro(gettone).toUtf8();
+    const QByteArray riga = NVEsito::letturaRegistro(gettone, NVEsito::Registro::blocchi).toUtf8();
     bool sbagliata = false;
     const auto programma = [&] {
-        NVScrittura carico(QStringLiteral("articoli"), QStringLiteral("articoloID"));
+        NVScrittura carico(QStringLiteral("articoli"), QStringLiteral("articoloID"), NVEsito::Registro::blocchi);
         QElapsedTimer t;
         t.start();
         const NVScrittura::Verdetto v = carico.scrivi(imp, {QStringLiteral("Il carico"), false}, [&](const NVEsito&) {

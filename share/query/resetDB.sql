@@ -503,6 +503,15 @@ CREATE TABLE IF NOT EXISTS esiti (
   KEY quando (quando)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+CREATE TABLE IF NOT EXISTS esiti_blocchi (
+  gettone VARCHAR(32) NOT NULL,
+  tabella VARCHAR(64) NOT NULL DEFAULT '',
+  chiave VARCHAR(64) NOT NULL DEFAULT '',
+  quando DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (gettone),
+  KEY quando (quando)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 INSERT IGNORE INTO pref_varie
   (prefID, password, riservato, mysql_path, data_path, db_path, back_path, usepreview)
   VALUES (1, 'pbkdf2-sha256$120000$G70NffFL6mDipV//VAxbZg==$WGc0jCAc8pXKXlY94AQ1Iqs6ZYIQfOEbybYW8yW6S3k=', '', '', '', '', '', '1');

@@ -26,7 +26,7 @@
 
 NVModuloDocumento::NVModuloDocumento(QWidget* parent, const Documento& documento)
     : QWidget(parent), finestra(qobject_cast<NVFinestra*>(parent)), documento(documento),
-      scrittura(documento.tabella, documento.chiave)
+      scrittura(documento.tabella, documento.chiave, NVEsito::Registro::blocchi)
 {
     sql = new NVsql(this);
     dialogNumero = new NVDialogNumero(this);

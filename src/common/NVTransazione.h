@@ -16,7 +16,7 @@ class NVsql;
 // outcome unknown: invio() tells it, with the marker of the session that
 // sent it, to the NVScrittura whose callback ran the transaction, which
 // looks it up by the record of the write that went with the COMMIT (the
-// lock then takes the table of the records too, NVEsito::tabellaRegistro).
+// lock then takes the table of their records too, NVEsito::bloccoRegistro).
 class NVTransazione
 {
 public:

@@ -23,40 +23,54 @@ QString tabelleElencate()
 
 } // namespace
 
-QString NVEsito::tabellaRegistro()
+QString NVEsito::tabellaRegistro(Registro registro)
 {
-    return QStringLiteral("esiti");
+    return tabelleRegistro().at(registro == Registro::blocchi ? 1 : 0);
 }
 
-QString NVEsito::creazioneRegistro()
+QString NVEsito::bloccoRegistro()
 {
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + sqlIdentificatore(tabellaRegistro()) +
+    return sqlIdentificatore(tabellaRegistro(Registro::blocchi)) + QStringLiteral(" WRITE");
+}
+
+const QStringList& NVEsito::tabelleRegistro()
+{
+    static const QStringList elenco = {QStringLiteral("esiti"), QStringLiteral("esiti_blocchi")};
+    return elenco;
+}
+
+QString NVEsito::creazioneRegistro(const QString& tabella)
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + sqlIdentificatore(tabella) +
            QStringLiteral(" (gettone VARCHAR(32) NOT NULL, tabella VARCHAR(64) NOT NULL DEFAULT '', chiave "
                           "VARCHAR(64) NOT NULL DEFAULT '', quando DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP, "
                           "PRIMARY KEY (gettone), KEY quando (quando)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
 }
 
 // Of a database holding tables whose writes are recorded: a new one gets
-// it from the creation script.
+// them from the creation script.
 QString NVEsito::istruzioneRegistroMancante()
 {
-    return QStringLiteral("SELECT 1 FROM DUAL WHERE EXISTS (SELECT 1 FROM information_schema.TABLES WHERE "
-                          "TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN (") +
+    QStringList registri;
+    for (const QString& t : tabelleRegistro())
+        registri << QStringLiteral("SELECT ") + sqlValore(t) + QStringLiteral(" AS nome");
+    return QStringLiteral("SELECT r.nome FROM (") + registri.join(QStringLiteral(" UNION ALL ")) +
+           QStringLiteral(") r WHERE EXISTS (SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                          "AND TABLE_NAME IN (") +
            tabelleElencate() +
            QStringLiteral(")) AND NOT EXISTS (SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
-                          "DATABASE() AND TABLE_NAME = ") +
-           sqlValore(tabellaRegistro()) + QLatin1Char(')');
+                          "DATABASE() AND TABLE_NAME = r.nome)");
 }
 
-QString NVEsito::puliziaRegistro()
+QString NVEsito::puliziaRegistro(const QString& tabella)
 {
-    return QStringLiteral("DELETE FROM ") + sqlIdentificatore(tabellaRegistro()) +
+    return QStringLiteral("DELETE FROM ") + sqlIdentificatore(tabella) +
            QStringLiteral(" WHERE quando < NOW() - INTERVAL ") + sqlValore(giorniRegistro) + QStringLiteral(" DAY");
 }
 
-QString NVEsito::letturaRegistro(const QString& gettone)
+QString NVEsito::letturaRegistro(const QString& gettone, Registro registro)
 {
-    return QStringLiteral("SELECT chiave FROM ") + sqlIdentificatore(tabellaRegistro()) +
+    return QStringLiteral("SELECT chiave FROM ") + sqlIdentificatore(tabellaRegistro(registro)) +
            QStringLiteral(" WHERE gettone=") + sqlValore(gettone);
 }
 
@@ -118,7 +132,8 @@ QString NVEsito::condizioneContenuto(const QStringList& colonne, const QStringLi
     return condizioni.join(QStringLiteral(" AND "));
 }
 
-NVEsito::NVEsito(const QString& tabella, const QString& colonnaChiave) : tabella(tabella), colonnaChiave(colonnaChiave)
+NVEsito::NVEsito(const QString& tabella, const QString& colonnaChiave, Registro registro)
+    : tabella(tabella), colonnaChiave(colonnaChiave), dove(registro)
 {
     const quint64 a = QRandomGenerator::system()->generate64();
     const quint64 b = QRandomGenerator::system()->generate64();
@@ -165,14 +180,14 @@ QString valoriRegistro(const QString& gettone, const QString& tabella, const QSt
 
 QString NVEsito::registrazione(const QString& chiave) const
 {
-    return QStringLiteral("INSERT INTO ") + sqlIdentificatore(tabellaRegistro()) +
+    return QStringLiteral("INSERT INTO ") + sqlIdentificatore(tabellaRegistro(dove)) +
            QStringLiteral(" (gettone, tabella, chiave) VALUES (") + valoriRegistro(valore, tabella, chiave) +
            QLatin1Char(')');
 }
 
 QString NVEsito::registrazioneSeScritta(const QString& chiave) const
 {
-    return QStringLiteral("INSERT INTO ") + sqlIdentificatore(tabellaRegistro()) +
+    return QStringLiteral("INSERT INTO ") + sqlIdentificatore(tabellaRegistro(dove)) +
            QStringLiteral(" (gettone, tabella, chiave) SELECT ") + valoriRegistro(valore, tabella, chiave) +
            QStringLiteral(" FROM DUAL WHERE ROW_COUNT()=1");
 }

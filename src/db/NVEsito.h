@@ -6,12 +6,23 @@
 // The outcome of one action's write whose answer may never come back: a
 // statement the server received and may have run when the link or the
 // server stopped before its answer. Every such write records its token, with
-// the table and the key of the row it wrote, in a table of its own
+// the table and the key of the row it wrote, in a table of records
 // (`tabellaRegistro()`), in the write's own transaction and in the same
 // round trip as its COMMIT: the write is done exactly when its record is
 // there, whatever other writes made of the row since, and its outcome is
 // read there (NVScrittura). Records older than `giorniRegistro` days are
 // removed at start-up.
+//
+// The writes made under LOCK TABLES (an invoice, a D.D.T., a load) record
+// into a table of their own, `esiti_blocchi`, locked with their other
+// tables and touched by nothing else but their look-ups; every other write
+// (a customer, a supplier, a return address, a service, a deadline, the
+// company, a sale, a picker's reservation) records into `esiti`, which no
+// one locks. So no such save, and no look-up of one, ever waits behind
+// another workstation's document or load save; only the look-up of a
+// document's or a load's write may, within the connection's bound, and is
+// then told not known yet. A write carries its kind (`Registro`) from its
+// NVScrittura to its record and to its look-up.
 //
 // The token is also stored in the `esito` column of the row it writes (an
 // invisible column, so SELECT * and the inserts that give every column by
@@ -27,16 +38,24 @@ public:
     // How long a record is kept, in days: a write still pending after that
     // long can no longer be looked up.
     static constexpr int giorniRegistro = 90;
-    static QString tabellaRegistro();
-    // Creates the table of the records, unless it is there by then.
-    static QString creazioneRegistro();
-    // One row when a database holding any of tabelle() lacks the table of
-    // the records.
+    // Where a write records its token: `comune`, or `blocchi` for the
+    // writes made under LOCK TABLES, which lock it with their tables.
+    enum class Registro { comune, blocchi };
+    static QString tabellaRegistro(Registro registro);
+    // "`esiti_blocchi` WRITE": the last lock of the LOCK TABLES statement
+    // of a write recorded in `Registro::blocchi`.
+    static QString bloccoRegistro();
+    // Every table of records.
+    static const QStringList& tabelleRegistro();
+    // Creates the table of records `tabella`, unless it is there by then.
+    static QString creazioneRegistro(const QString& tabella);
+    // Names each table of records that a database holding any of tabelle()
+    // lacks.
     static QString istruzioneRegistroMancante();
-    // Removes the records older than `giorniRegistro` days.
-    static QString puliziaRegistro();
+    // Removes the records of `tabella` older than `giorniRegistro` days.
+    static QString puliziaRegistro(const QString& tabella);
     // The key the write of `gettone` recorded; no row when it was not done.
-    static QString letturaRegistro(const QString& gettone);
+    static QString letturaRegistro(const QString& gettone, Registro registro);
 
     // The column and the tables that carry it.
     static QString colonna();
@@ -57,10 +76,12 @@ public:
     // than its column, stored cut, reads as changed.
     static QString condizioneContenuto(const QStringList& colonne, const QStringList& valori);
 
-    // A new token, for one write of a row of `tabella`.
-    NVEsito(const QString& tabella, const QString& colonnaChiave);
+    // A new token, for one write of a row of `tabella`, recorded in the
+    // table of records of `registro`.
+    NVEsito(const QString& tabella, const QString& colonnaChiave, Registro registro = Registro::comune);
 
     QString gettone() const { return valore; }
+    Registro registro() const { return dove; }
     // The row this write goes over: its key and the token it carries now
     // (both empty for a new row). `ripresa`: that row was written by an
     // earlier write of the same record whose answer was lost, found done,
@@ -110,6 +131,7 @@ public:
 private:
     QString tabella;
     QString colonnaChiave;
+    Registro dove;
     QString valore;
     QString chiaveRiga;
     QString versioneRiga;

@@ -43,8 +43,8 @@ NVScrittura::Invio NVScrittura::Invio::ignota(const QByteArray& marcatore, const
     return {Stato::ignota, marcatore, chiave};
 }
 
-NVScrittura::NVScrittura(const QString& tabella, const QString& colonnaChiave)
-    : tabella(tabella), colonnaChiave(colonnaChiave)
+NVScrittura::NVScrittura(const QString& tabella, const QString& colonnaChiave, NVEsito::Registro registro)
+    : tabella(tabella), colonnaChiave(colonnaChiave), registro(registro)
 {
 }
 
@@ -143,7 +143,7 @@ NVScrittura::Verdetto NVScrittura::sopraRipresa(const NVImpostazioni& imp, const
 NVScrittura::Verdetto NVScrittura::invia(const NVImpostazioni& imp, const Descrizione& descrizione,
                                          const Scrittore& scrittore, const Inviato& inviato)
 {
-    NVEsito esito(tabella, colonnaChiave);
+    NVEsito esito(tabella, colonnaChiave, registro);
     esito.setRiga(chiaveNota(chiaveRecord) ? chiaveRecord : QString(), ultimaVersione, ripresa,
                   inviatoRipreso.condizione);
     const Invio invio = scrittore(esito);
@@ -214,8 +214,8 @@ NVScrittura::Verdetto NVScrittura::dopoInvio(const NVImpostazioni& imp, const NV
 {
     const QString chiave = esito.isNuova() ? invio.chiave : esito.chiave();
     const Sospesa s{
-        tabella,     colonnaChiave,    esito.gettone(), invio.marcatore, chiaveNota(chiave) ? chiave : QString(),
-        descrizione, NVTempo::adesso()};
+        tabella,     colonnaChiave,     esito.gettone(), invio.marcatore, chiaveNota(chiave) ? chiave : QString(),
+        descrizione, NVTempo::adesso(), esito.registro()};
     QString trovata;
     const Verdetto v = verifica(imp, s, trovata);
     if (v == Verdetto::scritta)
@@ -270,7 +270,7 @@ NVScrittura::Verdetto NVScrittura::esitoSulServer(const NVImpostazioni& imp, con
     if (!sessione || !sessione.prossima())
         return Verdetto::ignota;
     const bool viva = s.marcatore.isEmpty() || sessione.campo(0) != QLatin1String("0");
-    NVRisultato registro = conn.seleziona(NVEsito::letturaRegistro(s.gettone).toUtf8());
+    NVRisultato registro = conn.seleziona(NVEsito::letturaRegistro(s.gettone, s.registro).toUtf8());
     if (!registro)
         return Verdetto::ignota;
     if (registro.prossima()) {
@@ -300,7 +300,7 @@ QString NVScrittura::messaggio(Verdetto verdetto, const Descrizione& descrizione
         return NVEsito::messaggioNonInviato();
     case Verdetto::scaduta:
         return NVSospese::messaggioScaduta(
-            {tabella, colonnaChiave, QString(), QByteArray(), chiaveRecord, descrizione, QDateTime()});
+            {tabella, colonnaChiave, QString(), QByteArray(), chiaveRecord, descrizione, QDateTime(), registro});
     case Verdetto::modificataDopo:
         return messaggioModificataDopo(descrizioneRipresa);
     case Verdetto::cancellataDopo:

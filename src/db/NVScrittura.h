@@ -49,7 +49,8 @@
 // sent.
 //
 // How a form uses it (one object per form, built with its table and key
-// column; `imp` below is the connection settings, NVsql::getImpostazioni()):
+// column, and NVEsito::Registro::blocchi when it writes under LOCK TABLES;
+// `imp` below is the connection settings, NVsql::getImpostazioni()):
 //
 //   // the form shows another record: cleared for a new one (no key, no
 //   // version) or loaded (its key and the token it carries, see
@@ -149,11 +150,15 @@ public:
         // When it was sent (NVTempo); not valid when not known (a write an
         // earlier version of the program kept): it can no longer be read.
         QDateTime inviata;
+        // The table of records where it is looked up.
+        NVEsito::Registro registro = NVEsito::Registro::comune;
     };
 
     using Scrittore = std::function<Invio(const NVEsito& esito)>;
 
-    NVScrittura(const QString& tabella, const QString& colonnaChiave);
+    // `registro`: where its writes record their tokens (NVEsito::Registro).
+    NVScrittura(const QString& tabella, const QString& colonnaChiave,
+                NVEsito::Registro registro = NVEsito::Registro::comune);
     NVScrittura(const NVScrittura&) = default;
     NVScrittura& operator=(const NVScrittura&) = default;
     ~NVScrittura();
@@ -269,6 +274,7 @@ private:
 
     QString tabella;
     QString colonnaChiave;
+    NVEsito::Registro registro;
     QString chiaveRecord;
     QString ultimaVersione;
     QString scritta;

@@ -8,7 +8,8 @@ namespace {
 
 // A line: server, database, table, key column, token, session marker, key,
 // the moment it was sent (ISO 8601, UTC), "f" or "m" (the record's name is
-// feminine or not), description, "r" (a write recorded with its token). An
+// feminine or not), description, "r" (a write recorded with its token in
+// `esiti`) or "b" (in the table of the writes made under LOCK TABLES). An
 // earlier version wrote "n" or "e" last and its version of the row in place
 // of the moment: such a write left no record, and can no longer be read.
 constexpr int campi = 11;
@@ -47,24 +48,26 @@ QByteArray codifica(const NVImpostazioni& imp, const NVScrittura::Sospesa& s)
                                   codificato(s.inviata.toUTC().toString(Qt::ISODateWithMs)),
                                   s.descrizione.femminile ? "f" : "m",
                                   codificato(s.descrizione.testo),
-                                  "r"};
+                                  s.registro == NVEsito::Registro::blocchi ? "b" : "r"};
     return parti.join(' ');
 }
 
 Riga decodifica(const QByteArray& testo)
 {
     const QList<QByteArray> p = testo.split(' ');
-    if (p.size() != campi || (p[8] != "f" && p[8] != "m") || (p[10] != "r" && p[10] != "n" && p[10] != "e") ||
-        p[4].isEmpty())
+    if (p.size() != campi || (p[8] != "f" && p[8] != "m") ||
+        (p[10] != "r" && p[10] != "b" && p[10] != "n" && p[10] != "e") || p[4].isEmpty())
         return {testo, {}, {}, std::nullopt};
-    const QDateTime inviata = p[10] == "r" ? QDateTime::fromString(decodificato(p[7]), Qt::ISODateWithMs) : QDateTime();
+    const bool registrata = p[10] == "r" || p[10] == "b";
+    const QDateTime inviata = registrata ? QDateTime::fromString(decodificato(p[7]), Qt::ISODateWithMs) : QDateTime();
     const NVScrittura::Sospesa s{decodificato(p[2]),
                                  decodificato(p[3]),
                                  decodificato(p[4]),
                                  QByteArray::fromPercentEncoding(p[5]),
                                  decodificato(p[6]),
                                  {decodificato(p[9]), p[8] == "f"},
-                                 inviata};
+                                 inviata,
+                                 p[10] == "b" ? NVEsito::Registro::blocchi : NVEsito::Registro::comune};
     return {testo, QByteArray::fromPercentEncoding(p[0]), QByteArray::fromPercentEncoding(p[1]), s};
 }
 

@@ -28,10 +28,10 @@ constexpr unsigned int erroreChiaveDoppia = 1062;
 
 // The tables of the creation script.
 const char* const tabelle[] = {
-    "db",        "pref_varie",     "pref_stampante_in", "pref_stampante_et",      "cap",    "aziende",  "clienti",
-    "fornitori", "indirizzi_reso", "servizi",           "tipi_articolo",          "colori", "fondi",    "tacchi",
-    "stagioni",  "articoli",       "fatture",           "fatture_elementi_extra", "bolle",  "scadenze", "esiti",
-};
+    "db",           "pref_varie",     "pref_stampante_in", "pref_stampante_et",      "cap",    "aziende",  "clienti",
+    "fornitori",    "indirizzi_reso", "servizi",           "tipi_articolo",          "colori", "fondi",    "tacchi",
+    "stagioni",     "articoli",       "fatture",           "fatture_elementi_extra", "bolle",  "scadenze", "esiti",
+    "esiti_blocchi"};
 
 // A statement whose lost answer leaves a write that may have happened: one
 // sent with a COMMIT, or a write outside a transaction (inside one it is
@@ -1074,16 +1074,16 @@ bool NVsql::aggiungiColonne(NVConnessione& conn, const Avanzamento& passo)
     return riuscito;
 }
 
-// The table where the writes whose answer may be lost record their tokens.
+// The tables where the writes whose answer may be lost record their tokens.
 bool NVsql::aggiungiRegistro(NVConnessione& conn, const Avanzamento& passo)
 {
-    NVRisultato mancante = selezionaSu(conn, NVEsito::istruzioneRegistroMancante().toUtf8());
-    if (!mancante)
-        return false;
-    if (mancante.numRighe() == 0)
-        return true;
-    passo(tr("Tabella %1…").arg(NVEsito::tabellaRegistro()));
-    return eseguiAggiornamento(conn, NVEsito::creazioneRegistro());
+    NVRisultato mancanti = selezionaSu(conn, NVEsito::istruzioneRegistroMancante().toUtf8());
+    bool riuscito = static_cast<bool>(mancanti);
+    while (riuscito && mancanti.prossima()) {
+        passo(tr("Tabella %1…").arg(mancanti.campo(0)));
+        riuscito = eseguiAggiornamento(conn, NVEsito::creazioneRegistro(mancanti.campo(0)));
+    }
+    return riuscito;
 }
 
 bool NVsql::eseguiAggiornamento(NVConnessione& conn, const QString& istruzione)

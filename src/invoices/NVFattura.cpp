@@ -4,6 +4,7 @@
 #include "NVDialogFattura.h"
 #include "NVDialogServizi.h"
 #include "NVEscape.h"
+#include "NVEsito.h"
 #include "NVFinestra.h"
 #include "NVModale.h"
 #include "NVNumero.h"
@@ -48,7 +49,8 @@ NVModuloDocumento::Documento NVFattura::documento()
     d.chiave = QStringLiteral("fatturaID");
     d.colonneTestata = {QStringLiteral("clienteID"), QStringLiteral("tipologia"), QStringLiteral("scontrino"),
                         QStringLiteral("note"), QStringLiteral("data_fattura")};
-    d.blocco = QStringLiteral("LOCK TABLES fatture WRITE, fatture_elementi_extra WRITE, articoli WRITE, esiti WRITE");
+    d.blocco = QStringLiteral("LOCK TABLES fatture WRITE, fatture_elementi_extra WRITE, articoli WRITE, ") +
+               NVEsito::bloccoRegistro();
     d.icona = QStringLiteral("pic/fatture_add.png");
     d.inserisci = tr("Inserisci fattura");
     d.inserisciStampa = tr("Inserisci e stampa fattura");

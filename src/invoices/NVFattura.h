@@ -61,6 +61,10 @@ public:
     NVDialogFattura* dialogFattura;
     NVDialogServizi* dialogServizi;
 
+    // The invoice as its form writes it: its tables, the LOCK TABLES of its
+    // save, its texts.
+    static Documento documento();
+
 public slots:
     bool addFattura() { return salva(); }
     void addRigheExtraServizi();
@@ -83,7 +87,6 @@ protected:
     void apriNuovo() override;
 
 private:
-    static Documento documento();
     void creaCampi();
     void creaTotali();
     enum class Tipo { Articolo, Extra };

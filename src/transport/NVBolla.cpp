@@ -2,6 +2,7 @@
 
 #include "NVDialogBolla.h"
 #include "NVEscape.h"
+#include "NVEsito.h"
 #include "NVFinestra.h"
 #include "NVModale.h"
 #include "NVPezzi.h"
@@ -42,7 +43,7 @@ NVModuloDocumento::Documento NVBolla::documento()
                         QStringLiteral("peso_kg"),     QStringLiteral("porto"),        QStringLiteral("vettore1"),
                         QStringLiteral("vettore2"),    QStringLiteral("vettore3"),     QStringLiteral("note"),
                         QStringLiteral("data_bolla")};
-    d.blocco = QStringLiteral("LOCK TABLES bolle WRITE, articoli WRITE, esiti WRITE");
+    d.blocco = QStringLiteral("LOCK TABLES bolle WRITE, articoli WRITE, ") + NVEsito::bloccoRegistro();
     d.icona = QStringLiteral("pic/ddt_add.png");
     d.inserisci = tr("Inserisci D.D.T.");
     d.inserisciStampa = tr("Inserisci e stampa D.D.T.");

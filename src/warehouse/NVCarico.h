@@ -105,7 +105,7 @@ private:
     NVsql* sql;
     // The loads' writes, and the load left pending: what it is (its grid)
     // and how the user knows it. It is settled before any load is asked for.
-    NVScrittura carichi{QStringLiteral("articoli"), QStringLiteral("articoloID")};
+    NVScrittura carichi{QStringLiteral("articoli"), QStringLiteral("articoloID"), NVEsito::Registro::blocchi};
     QString improntaSospesa;
     NVScrittura::Descrizione descrizioneSospesa;
     // The load left pending and found saved: until another load is made,

@@ -1,6 +1,7 @@
 #include "NVRigaCarico.h"
 
 #include "NVEscape.h"
+#include "NVEsito.h"
 #include "NVMisure.h"
 #include "NVPezzi.h"
 
@@ -16,8 +17,8 @@ namespace NVCaricoSql {
 
 QString bloccaTabelle()
 {
-    return QStringLiteral(
-        "LOCK TABLES articoli WRITE, colori WRITE, fondi WRITE, tacchi WRITE, stagioni WRITE, esiti WRITE");
+    return QStringLiteral("LOCK TABLES articoli WRITE, colori WRITE, fondi WRITE, tacchi WRITE, stagioni WRITE, ") +
+           NVEsito::bloccoRegistro();
 }
 
 QString leggiOpzione(int campo, const QString& chiave)

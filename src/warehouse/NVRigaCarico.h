@@ -32,7 +32,7 @@ struct NVRigaCarico {
 namespace NVCaricoSql {
 
 // The tables a load writes and reads, and the one where its write is
-// recorded (NVEsito::tabellaRegistro), locked for the whole load.
+// recorded (NVEsito::bloccoRegistro), locked for the whole load.
 QString bloccaTabelle();
 // Reads the description of option field k (0 colore ... 3 stagione) by key.
 QString leggiOpzione(int campo, const QString& chiave);

@@ -86,7 +86,8 @@ NVFinestra::NVFinestra(QWidget* parent) : QMainWindow(parent)
     mostraSospese([this] { return NVSospese::regolaAllAvvio(sql->getImpostazioni()); });
     // Records of writes too old to be looked up any more go; a failure is
     // only logged, and the next start tries again.
-    sql->rawEsegui(NVEsito::puliziaRegistro().toStdString(), false);
+    for (const QString& registro : NVEsito::tabelleRegistro())
+        sql->rawEsegui(NVEsito::puliziaRegistro(registro).toStdString(), false);
     if (!aziendaPresente())
         richiediAzienda();
     controllaScadenze();

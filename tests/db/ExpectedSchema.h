@@ -15,9 +15,9 @@ namespace ExpectedSchema {
 using Columns = std::vector<std::string>;
 using Table = std::pair<std::string, Columns>;
 
-// The 21 tables; the first column of each is its integer auto-increment key,
-// but in `esiti`, the records of the writes whose answer may be lost, keyed
-// by the write's token.
+// The 22 tables; the first column of each is its integer auto-increment key,
+// but in `esiti` and `esiti_blocchi`, the records of the writes whose answer
+// may be lost, keyed by the write's token.
 inline const std::vector<Table> tables = {
     {"db", {"dbID", "norvel", "ver"}},
     {"pref_varie",
@@ -181,6 +181,7 @@ inline const std::vector<Table> tables = {
      {"prefID", "m_destro", "m_alto", "r_oriz", "m_sinistro", "m_basso", "r_vert", "num_r", "num_c", "riservato",
       "bcodesmall", "bcodealt", "campi_vis"}},
     {"esiti", {"gettone", "tabella", "chiave", "quando"}},
+    {"esiti_blocchi", {"gettone", "tabella", "chiave", "quando"}},
 };
 
 // The columns of one table, or nullptr for a table that is not listed.

@@ -59,7 +59,7 @@ const QByteArrayList versionePrecedente = {
 
 // A database as the previous release made it: its creation script's tables
 // in Latin-1, the keys above, and neither the column for the writes' tokens
-// nor the table of their records.
+// nor the tables of their records.
 bool versioneAnteriore(NVTestDb& db)
 {
     db.installaFile();
@@ -71,7 +71,7 @@ bool versioneAnteriore(NVTestDb& db)
     for (const QString& tabella : NVEsito::tabelle())
         if (!db.esegui("ALTER TABLE " + tabella.toUtf8() + " DROP COLUMN esito"))
             return false;
-    if (!db.esegui("DROP TABLE esiti"))
+    if (!db.esegui("DROP TABLE esiti, esiti_blocchi"))
         return false;
     for (const QString& tabella : db.righe("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
                                            "DATABASE() AND TABLE_TYPE = 'BASE TABLE'"))
@@ -149,7 +149,9 @@ void TstNVAggiornaDb::chiaviAggiunte_data()
     QTest::newRow("no token column") << QByteArrayList{"ALTER TABLE clienti DROP COLUMN esito",
                                                        "ALTER TABLE articoli DROP COLUMN esito",
                                                        "ALTER TABLE fatture DROP COLUMN esito"};
-    QTest::newRow("no table of the writes' records") << QByteArrayList{"DROP TABLE esiti"};
+    QTest::newRow("no table of the writes' records") << QByteArrayList{"DROP TABLE esiti, esiti_blocchi"};
+    QTest::newRow("no table of the records of the writes under LOCK TABLES")
+        << QByteArrayList{"DROP TABLE esiti_blocchi"};
     QTest::newRow("Latin-1 too") << versionePrecedente +
                                         QByteArrayList{"ALTER TABLE fatture CONVERT TO CHARACTER SET latin1",
                                                        "ALTER TABLE articoli CONVERT TO CHARACTER SET latin1"};
@@ -165,6 +167,7 @@ void TstNVAggiornaDb::chiaviAggiunte()
     QVERIFY(db.pronto());
     const QStringList attesi = indici(db);
     const QList<QStringList> registro = db.campi("SHOW CREATE TABLE esiti");
+    const QList<QStringList> registroBlocchi = db.campi("SHOW CREATE TABLE esiti_blocchi");
     for (const QByteArray& istruzione : preparazione)
         QVERIFY(db.esegui(istruzione));
     const bool senzaGettone = !db.righe(NVEsito::istruzioneColonneMancanti().toLatin1()).isEmpty();
@@ -185,6 +188,7 @@ void TstNVAggiornaDb::chiaviAggiunte()
     QCOMPARE(db.righe(NVEsito::istruzioneRegistroMancante().toLatin1()), QStringList());
     // Made at start-up as the creation script makes it.
     QCOMPARE(db.campi("SHOW CREATE TABLE esiti"), registro);
+    QCOMPARE(db.campi("SHOW CREATE TABLE esiti_blocchi"), registroBlocchi);
     QCOMPARE(documenti(db), prima);
     QCOMPARE(db.valore("SELECT COUNT(*) FROM articoli WHERE stato=1"), QString("1"));
     FintoModale modale;
@@ -262,14 +266,19 @@ void TstNVAggiornaDb::registroPulito()
     db.installaFile();
     QVERIFY(db.pronto());
     const int giorni = NVEsito::giorniRegistro;
-    QVERIFY(db.esegui("INSERT INTO esiti (gettone, tabella, chiave, quando) VALUES "
-                      "('vecchio', 'scadenze', '1', NOW() - INTERVAL " +
-                      QByteArray::number(giorni) +
-                      " DAY - INTERVAL 1 HOUR), ('recente', 'scadenze', '2', NOW() - "
-                      "INTERVAL " +
-                      QByteArray::number(giorni - 1) + " DAY), ('nuovo', 'fatture', '3', NOW())"));
+    const QStringList registri = NVEsito::tabelleRegistro();
+    QCOMPARE(registri, QStringList({"esiti", "esiti_blocchi"}));
+    for (const QString& registro : registri)
+        QVERIFY(db.esegui("INSERT INTO " + registro.toUtf8() +
+                          " (gettone, tabella, chiave, quando) VALUES ('vecchio', 'scadenze', '1', NOW() - INTERVAL " +
+                          QByteArray::number(giorni) +
+                          " DAY - INTERVAL 1 HOUR), ('recente', 'scadenze', '2', NOW() - "
+                          "INTERVAL " +
+                          QByteArray::number(giorni - 1) + " DAY), ('nuovo', 'fatture', '3', NOW())"));
     QVERIFY(avvia());
-    QCOMPARE(db.righe("SELECT gettone FROM esiti ORDER BY chiave"), QStringList({"recente", "nuovo"}));
+    for (const QString& registro : registri)
+        QCOMPARE(db.righe("SELECT gettone FROM " + registro.toUtf8() + " ORDER BY chiave"),
+                 QStringList({"recente", "nuovo"}));
 }
 
 void TstNVAggiornaDb::rifiutoRiportato()
@@ -299,7 +308,8 @@ void TstNVAggiornaDb::istruzioniRipetibili()
             istruzioni << NVChiaviDb::istruzioneAggiunta(chiave, false);
     for (const QString& tabella : NVEsito::tabelle())
         istruzioni << NVEsito::istruzioneAggiunta(tabella);
-    istruzioni << NVEsito::creazioneRegistro();
+    for (const QString& tabella : NVEsito::tabelleRegistro())
+        istruzioni << NVEsito::creazioneRegistro(tabella);
     for (int volta = 1; volta <= 2; ++volta)
         for (const QString& istruzione : istruzioni)
             QVERIFY2(db.esegui(istruzione.toUtf8()), qPrintable(istruzione));

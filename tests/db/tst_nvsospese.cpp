@@ -43,6 +43,8 @@ private slots:
     void readableNoMore_data();
     void readableNoMore();
     void reservationsNotListed();
+    void keptWhereRecorded_data();
+    void keptWhereRecorded();
 };
 
 namespace {
@@ -158,7 +160,8 @@ void TstNVSospese::entriesRoundTrip()
                                      "norvel.ab\ncd",
                                      chiave,
                                      {testo, false},
-                                     QDateTime(QDate(2026, 12, 14), QTime(10, 5, 7), Qt::UTC)};
+                                     QDateTime(QDate(2026, 12, 14), QTime(10, 5, 7), Qt::UTC),
+                                     NVEsito::Registro::blocchi};
     const NVScrittura::Sospesa seconda = sospesa(QStringLiteral("g2"), testo + QStringLiteral("\n"));
     QVERIFY(NVSospeseConservate::aggiungi(imp, {prima}));
     QVERIFY(NVSospeseConservate::aggiungi(imp, {seconda}));
@@ -174,6 +177,7 @@ void TstNVSospese::entriesRoundTrip()
         QCOMPARE(letta.marcatore, attesa.marcatore);
         QCOMPARE(letta.chiave, attesa.chiave);
         QCOMPARE(letta.inviata, attesa.inviata);
+        QCOMPARE(letta.registro, attesa.registro);
         QCOMPARE(letta.descrizione.testo, attesa.descrizione.testo);
         QCOMPARE(letta.descrizione.femminile, attesa.descrizione.femminile);
     }
@@ -477,6 +481,63 @@ void TstNVSospese::reservationsNotListed()
     }
     QCOMPARE(NVSospese::tutte().size(), 0);
     QCOMPARE(NVSospese::regolaAllUscita(imp), QString());
+}
+
+void TstNVSospese::keptWhereRecorded_data()
+{
+    QTest::addColumn<QByteArray>("fine");     // how the kept line ends
+    QTest::addColumn<QByteArray>("registro"); // where the token is recorded
+    QTest::addColumn<QString>("detto");
+    const QString salvata = "La fattura n. 10 del 15/12/2026 risulta salvata.";
+    QTest::newRow("recorded with the writes under LOCK TABLES")
+        << QByteArray(" b") << QByteArray("esiti_blocchi") << salvata;
+    QTest::newRow("recorded in the other table only")
+        << QByteArray(" b") << QByteArray("esiti")
+        << "La fattura n. 10 del 15/12/2026 non risulta salvata: il salvataggio rimasto senza risposta non è avvenuto "
+           "e nulla è stato scritto.\nSe servono, i suoi dati vanno inseriti di nuovo.";
+    QTest::newRow("kept by the previous version, which recorded it in esiti")
+        << QByteArray(" r") << QByteArray("esiti") << salvata;
+}
+
+// An invoice's write, saved under LOCK TABLES, left unknown at exit: the
+// line kept says in which table it is recorded, and the next start looks it
+// up there alone; a line of the previous version, in `esiti`.
+void TstNVSospese::keptWhereRecorded()
+{
+    QFETCH(QByteArray, fine);
+    QFETCH(QByteArray, registro);
+    QFETCH(QString, detto);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const NVImpostazioni imp = db.impostazioni();
+    auto altra = db.altraPostazione();
+    QString gettone;
+    NVScrittura scrittura(QStringLiteral("fatture"), QStringLiteral("fatturaID"), NVEsito::Registro::blocchi);
+    scrittura.nuovoRecord();
+    lasciaSospesa(scrittura, imp, *altra, QStringLiteral("La fattura n. 10 del 15/12/2026"), gettone);
+    QVERIFY(!NVSospese::regolaAllUscita(imp).isEmpty());
+    QByteArray testo = contenuto();
+    QVERIFY2(testo.endsWith(" b\n"), testo.constData());
+    testo.chop(3);
+    {
+        NVFileCondiviso file(QString::fromLatin1(NVSospeseConservate::nomeFile));
+        QVERIFY(file.blocca());
+        QVERIFY(file.scrivi(testo + fine + '\n'));
+    }
+    // The invoice as that write stored it, when it did.
+    if (detto.endsWith(" risulta salvata."))
+        QVERIFY(db.esegui("INSERT INTO fatture (fatturaID, anno, numero, esito) VALUES (10, 2026, 10, '" +
+                          gettone.toLatin1() + "')"));
+    QVERIFY(db.esegui("INSERT INTO " + registro + " (gettone, tabella, chiave) VALUES ('" + gettone.toLatin1() +
+                      "', 'fatture', '10')"));
+    const QByteArray id = QByteArray::number(altra->idSessione());
+    altra.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + id),
+                              QString("0"), NVTest::limiteEvento);
+    QCOMPARE(NVSospese::regolaAllAvvio(imp),
+             "All'ultima uscita dal programma alcuni salvataggi erano rimasti senza risposta del server. Ecco cosa "
+             "risulta ora.\n\n" +
+                 detto);
 }
 
 int main(int argc, char* argv[])

@@ -18,6 +18,13 @@ namespace {
 const QString inseriti = QStringLiteral(" articoli inseriti in magazzino!");
 const QString conferma = QStringLiteral("Confermi carico articoli in magazzino?");
 
+// A load is saved under LOCK TABLES: it records into the table of such
+// writes.
+QByteArray registroCarichi()
+{
+    return NVEsito::tabellaRegistro(NVEsito::Registro::blocchi).toUtf8();
+}
+
 int colonnaMisura(const QString& etichetta)
 {
     return NVMisure::primaColonnaMisure + static_cast<int>(NVMisure::misure().indexOf(etichetta));
@@ -479,7 +486,7 @@ void TestNVCarico::commitSenzaRisposta()
     Schermo s;
     s.riga(0, "A1", "Scarpa", {{"40", "3"}, {"41", "2"}});
     if (primo == NonScritto)
-        QVERIFY(db.rifiutaScritture("esiti"));
+        QVERIFY(db.rifiutaScritture(registroCarichi()));
     proxy.perdiRisposta("COMMIT", true);
     modale.attendiErrore();
     s.carica(modale);
@@ -494,7 +501,7 @@ void TestNVCarico::commitSenzaRisposta()
         // program's next connection ends it; then the server takes records
         // again.
         QVERIFY(db.finisciLasciate(proxy.porta()));
-        QVERIFY(db.accettaScritture("esiti"));
+        QVERIFY(db.accettaScritture(registroCarichi()));
     }
     if (primo == ScrittoPoiCancellato)
         QVERIFY(db.esegui("DELETE FROM articoli"));

@@ -231,7 +231,7 @@ void TstNVAvvio::guasti()
     if (nuovo)
         return;
     // Every table is there again, in utf8mb4, and no row was touched.
-    QCOMPARE(tabelle(db).size(), 21);
+    QCOMPARE(tabelle(db).size(), 22);
     for (const QString& t : tabelle(db))
         QVERIFY2(t.endsWith("|utf8mb4_general_ci"), qPrintable(t));
     QCOMPARE(contenuto(db), prima);
@@ -292,7 +292,7 @@ void TstNVAvvio::conversioneLatin1()
     QVERIFY(finestra.isAvviato());
     QVERIFY(modale.visti().isEmpty());
     QCOMPARE(contenuto(db), prima);
-    QCOMPARE(tabelle(db).size(), 21);
+    QCOMPARE(tabelle(db).size(), 22);
     for (const QString& t : tabelle(db))
         QVERIFY2(t.endsWith("|utf8mb4_general_ci"), qPrintable(t));
     QCOMPARE(db.valore("SELECT DEFAULT_CHARACTER_SET_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='" +

@@ -315,6 +315,14 @@ struct Postazione : NVPostazione {
     }
 };
 
+// Where the kind's writes record their tokens: the documents and the load,
+// saved under LOCK TABLES, in a table of their own.
+QByteArray registro(Tipo t)
+{
+    const bool bloccata = t != Scadenza && t != Cliente;
+    return NVEsito::tabellaRegistro(bloccata ? NVEsito::Registro::blocchi : NVEsito::Registro::comune).toUtf8();
+}
+
 // What the database holds of the kind's records, one row each.
 QByteArray lettura(Tipo t)
 {
@@ -828,7 +836,7 @@ void TstNVEsitoRegistrato::correzione()
     // The save's answer is lost; not done: the server refuses its record,
     // so its COMMIT never runs.
     if (!fatto)
-        QVERIFY(db.rifiutaScritture("esiti"));
+        QVERIFY(db.rifiutaScritture(registro(t)));
     proxy.perdiRisposta("COMMIT");
     modale.svuota();
     modale.attendiErrore();
@@ -840,7 +848,7 @@ void TstNVEsitoRegistrato::correzione()
     QCoreApplication::processEvents();
     QVERIFY(db.finisciLasciate(proxy.porta()));
     if (!fatto)
-        QVERIFY(db.accettaScritture("esiti"));
+        QVERIFY(db.accettaScritture(registro(t)));
 
     for (const QByteArray& istruzione : altrove(t, a, chiave(t, fatto)))
         QVERIFY(db.esegui(istruzione));

@@ -108,7 +108,7 @@ function main() {
     if (rest !== '' || !/^INSERT IGNORE INTO db /.test(last)) {
         throw new Error('the row of table db must be the last statement of the script');
     }
-    if (tables !== 21) throw new Error(`the script creates ${tables} tables, 21 expected`);
+    if (tables !== 22) throw new Error(`the script creates ${tables} tables, 22 expected`);
 
     fs.mkdirSync(path.dirname(output), { recursive: true });
     fs.writeFileSync(output, Buffer.from(text, 'latin1'));

@@ -502,3 +502,12 @@ CREATE TABLE IF NOT EXISTS esiti (
   PRIMARY KEY (gettone),
   KEY quando (quando)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS esiti_blocchi (
+  gettone VARCHAR(32) NOT NULL,
+  tabella VARCHAR(64) NOT NULL DEFAULT '',
+  chiave VARCHAR(64) NOT NULL DEFAULT '',
+  quando DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (gettone),
+  KEY quando (quando)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

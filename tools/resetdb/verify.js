@@ -126,7 +126,7 @@ function main() {
     if (create.status !== 0) throw new Error(create.err);
 
     const expected = expectedSchema();
-    check(expected.size === 21, `ExpectedSchema.h lists 21 tables (${expected.size})`);
+    check(expected.size === 22, `ExpectedSchema.h lists 22 tables (${expected.size})`);
 
     const firstWarnings = runScript(statements, 1);
     check(firstWarnings.length === 0, 'run 1: no warnings', firstWarnings.slice(0, 5).join('\n     '));
@@ -149,7 +149,7 @@ function main() {
         if (!actual.has(t)) actual.set(t, []);
         actual.get(t).push(c);
     }
-    check(actual.size === 21, `the database has 21 tables (${actual.size})`);
+    check(actual.size === 22, `the database has 22 tables (${actual.size})`);
     for (const [t, cols] of expected) {
         const got = actual.get(t) || [];
         check(JSON.stringify(got) === JSON.stringify(cols), `${t}: ${cols.length} columns in order`,
