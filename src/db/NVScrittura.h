@@ -172,9 +172,10 @@ public:
     // an edit is never written as a new row.
     void modifica(const QString& chiave);
 
-    // Looks up the pending writes of records no longer shown: what is found
-    // (written, not written, no longer readable) is told once and
-    // forgotten; what is still unknown is told and stays pending.
+    // Looks up the pending writes of records no longer shown (verificaOra):
+    // what is found (written, as the record stands now; not written; no
+    // longer readable) is told once and forgotten; what is still unknown is
+    // told and stays pending.
     QList<Avviso> regola(const NVImpostazioni& imp);
     // True while a write of a record no longer shown is pending.
     bool haAltreSospese() const { return !altre.isEmpty(); }
