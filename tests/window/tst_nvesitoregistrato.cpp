@@ -481,16 +481,16 @@ Atteso fattura(bool fatto, Altrove a, bool pezzo)
                 {si},
                 {confermaModificaFattura, "Fattura modificata e salvata!"}};
     case Cancellato:
-        return {
-            {si},
-            1,
-            {confermaFattura, "La fattura n. 6 del 14/12/2026 era stata salvata dal salvataggio rimasto senza "
-                              "risposta, ma poi un'altra postazione l'ha cancellata: le correzioni fatte dopo non sono "
-                              "state salvate e nulla è stato scritto.\nSe serve ancora, va inserita di nuovo."},
-            {quinta},
-            nuova.arg(6),
-            {},
-            {fatturaSenzaRighe}};
+        return {{si},
+                1,
+                {confermaFattura,
+                 "La fattura n. 6 del 14/12/2026 era stata salvata dal salvataggio rimasto senza "
+                 "risposta, ma poi un'altra postazione l'ha cancellata: le correzioni fatte dopo non sono "
+                 "state salvate e nulla è stato scritto.\nSe serve ancora, va inserita di nuovo."},
+                {quinta},
+                nuova.arg(6),
+                {},
+                {fatturaSenzaRighe}};
     case AltroSalvato:
         return {{si},
                 1,
@@ -533,16 +533,16 @@ Atteso bolla(bool fatto, Altrove a)
     }
     switch (a) {
     case Modificato:
-        return {
-            {si},
-            1,
-            {confermaBolla, "Il D.D.T. n. 5 del 14/12/2026 era stato salvato dal salvataggio rimasto senza risposta, "
-                            "ma poi un'altra postazione l'ha modificato: le correzioni fatte dopo non sono state "
-                            "salvate, per non cancellare le sue modifiche.\nIl modulo ora lo mostra com'è salvato."},
-            {quarta, "5|Riparazione|3"},
-            "1|Visualizza documento di trasporto |5|Riparazione|3",
-            {si},
-            {confermaModificaBolla, "D.D.T. modificato e salvato!"}};
+        return {{si},
+                1,
+                {confermaBolla,
+                 "Il D.D.T. n. 5 del 14/12/2026 era stato salvato dal salvataggio rimasto senza risposta, "
+                 "ma poi un'altra postazione l'ha modificato: le correzioni fatte dopo non sono state "
+                 "salvate, per non cancellare le sue modifiche.\nIl modulo ora lo mostra com'è salvato."},
+                {quarta, "5|Riparazione|3"},
+                "1|Visualizza documento di trasporto |5|Riparazione|3",
+                {si},
+                {confermaModificaBolla, "D.D.T. modificato e salvato!"}};
     case Cancellato:
         return {{si},
                 1,
