@@ -26,6 +26,12 @@ bool chiaveNota(const QString& chiave)
     return !chiave.isEmpty() && chiave != QLatin1String("0");
 }
 
+// A piece's writes (a sale, a load) are told by their record alone.
+bool dettaDalRecord(const QString& tabella)
+{
+    return tabella == QLatin1String("articoli");
+}
+
 } // namespace
 
 NVScrittura::Invio NVScrittura::Invio::eseguita(const QString& chiave)
@@ -75,18 +81,13 @@ QList<NVScrittura::Avviso> NVScrittura::regola(const NVImpostazioni& imp)
     QList<Avviso> avvisi;
     QList<Sospesa> restano;
     for (const Sospesa& s : std::as_const(altre)) {
-        QString trovata;
-        const Verdetto v = verifica(imp, s, trovata);
-        if (v == Verdetto::scritta)
-            avvisi << Avviso{v, messaggioSalvata(s.descrizione)};
-        else if (v == Verdetto::nonScritta)
-            avvisi << Avviso{v, messaggioNonSalvata(s.descrizione)};
-        else if (v == Verdetto::scaduta)
-            avvisi << Avviso{v, NVSospese::messaggioScaduta(s)};
-        else {
-            avvisi << Avviso{v, messaggioAncoraIgnota(s.descrizione)};
-            restano << s;
+        const Verdetto v = verificaOra(imp, s);
+        if (v != Verdetto::ignota) {
+            avvisi << Avviso{v, messaggioAltra(v, s)};
+            continue;
         }
+        avvisi << Avviso{v, messaggioAncoraIgnota(s.descrizione)};
+        restano << s;
     }
     altre = restano;
     return avvisi;
@@ -196,16 +197,26 @@ NVScrittura::Verdetto NVScrittura::precedente(const NVImpostazioni& imp)
 // cancellataDopo when it is gone.
 NVScrittura::Verdetto NVScrittura::statoRipresa(const NVImpostazioni& imp) const
 {
+    return statoRiga(imp, tabella, colonnaChiave, chiaveRecord, ultimaVersione, inviatoRipreso.condizione);
+}
+
+// giaScritta while the row `chiave` carries `versione` and holds what the
+// write sent (`contenuto`, when known) or when it cannot be read,
+// modificataDopo when anyone changed it since, cancellataDopo when it is
+// gone.
+NVScrittura::Verdetto NVScrittura::statoRiga(const NVImpostazioni& imp, const QString& tabella,
+                                             const QString& colonnaChiave, const QString& chiave,
+                                             const QString& versione, const QString& contenuto)
+{
     NVConnessione conn;
     if (!conn.apriNellAzione(imp))
         return Verdetto::giaScritta;
-    NVRisultato riga = conn.seleziona(
-        NVEsito::selezioneVersione(tabella, colonnaChiave, chiaveRecord, inviatoRipreso.condizione).toUtf8());
+    NVRisultato riga = conn.seleziona(NVEsito::selezioneVersione(tabella, colonnaChiave, chiave, contenuto).toUtf8());
     if (!riga)
         return Verdetto::giaScritta;
     if (!riga.prossima())
         return Verdetto::cancellataDopo;
-    const bool comeLasciata = riga.campo(0) == ultimaVersione && riga.campo(1) == QLatin1String("1");
+    const bool comeLasciata = riga.campo(0) == versione && riga.campo(1) == QLatin1String("1");
     return comeLasciata ? Verdetto::giaScritta : Verdetto::modificataDopo;
 }
 
@@ -255,6 +266,34 @@ NVScrittura::Verdetto NVScrittura::verifica(const NVImpostazioni& imp, const Sos
     if (v != Verdetto::ignota)
         NVSospese::dimentica(s.gettone);
     return v;
+}
+
+NVScrittura::Verdetto NVScrittura::verificaOra(const NVImpostazioni& imp, const Sospesa& s)
+{
+    QString trovata;
+    const Verdetto v = verifica(imp, s, trovata);
+    if (v != Verdetto::scritta || dettaDalRecord(s.tabella) || !chiaveNota(trovata))
+        return v;
+    const Verdetto riga = statoRiga(imp, s.tabella, s.colonnaChiave, trovata, s.gettone);
+    return riga == Verdetto::giaScritta ? Verdetto::scritta : riga;
+}
+
+QString NVScrittura::messaggioAltra(Verdetto verdetto, const Sospesa& s)
+{
+    switch (verdetto) {
+    case Verdetto::scritta:
+        return messaggioSalvata(s.descrizione);
+    case Verdetto::modificataDopo:
+        return messaggioSalvataModificata(s.descrizione);
+    case Verdetto::cancellataDopo:
+        return messaggioSalvataCancellata(s.descrizione);
+    case Verdetto::nonScritta:
+        return messaggioNonSalvata(s.descrizione);
+    case Verdetto::scaduta:
+        return s.inviata.isValid() ? NVSospese::messaggioScaduta(s) : NVSospese::messaggioSenzaTraccia(s);
+    default:
+        return QString();
+    }
 }
 
 // The session first, then the record: a session found gone had ended
@@ -351,6 +390,24 @@ QString NVScrittura::notaRipresa(Verdetto verdetto)
 QString NVScrittura::messaggioSalvata(const Descrizione& descrizione)
 {
     return concordato(descrizione, "%1 risulta salvata.", "%1 risulta salvato.");
+}
+
+QString NVScrittura::messaggioSalvataModificata(const Descrizione& descrizione)
+{
+    return concordato(descrizione,
+                      "%1 risulta salvata, ma poi un'altra postazione l'ha modificata: è salvata come l'ha lasciata "
+                      "quella postazione.",
+                      "%1 risulta salvato, ma poi un'altra postazione l'ha modificato: è salvato come l'ha lasciato "
+                      "quella postazione.");
+}
+
+QString NVScrittura::messaggioSalvataCancellata(const Descrizione& descrizione)
+{
+    return concordato(descrizione,
+                      "%1 risulta salvata, ma poi un'altra postazione l'ha cancellata.\nSe serve ancora, va "
+                      "inserita di nuovo.",
+                      "%1 risulta salvato, ma poi un'altra postazione l'ha cancellato.\nSe serve ancora, va "
+                      "inserito di nuovo.");
 }
 
 QString NVScrittura::messaggioNonSalvata(const Descrizione& descrizione)

@@ -21,8 +21,9 @@
 // again is looked up first and never written twice; another record (the
 // form cleared for a new one, another loaded) never inherits it: it is
 // written or refused on its own, while the pending write is settled apart
-// and told by what it is ("La scadenza «Bolletta luce» del 15/12/2026
-// risulta salvata.").
+// and told by what it is, as its record stands now ("La scadenza «Bolletta
+// luce» del 15/12/2026 risulta salvata.", or saved and then changed or
+// deleted by another save: verificaOra).
 //
 // The outcome is read on the server, on a connection of its own, from the
 // record the write made with its COMMIT (NVEsito::registrazione): there,
@@ -181,9 +182,10 @@ public:
     // an edit is never written as a new row.
     void modifica(const QString& chiave);
 
-    // Looks up the pending writes of records no longer shown: what is found
-    // (written, not written, no longer readable) is told once and
-    // forgotten; what is still unknown is told and stays pending.
+    // Looks up the pending writes of records no longer shown (verificaOra):
+    // what is found (written, as the record stands now; not written; no
+    // longer readable) is told once and forgotten; what is still unknown is
+    // told and stays pending.
     QList<Avviso> regola(const NVImpostazioni& imp);
     // True while a write of a record no longer shown is pending.
     bool haAltreSospese() const { return !altre.isEmpty(); }
@@ -221,9 +223,18 @@ public:
     QList<Sospesa> sospeseElencate() const;
 
     // The outcome of `s` read on the server: scritta (`trovata` then holds
-    // the key it recorded), nonScritta, scaduta or ignota. Once known, the
+    // the key it recorded), nonScritta, scaduta (too old, or kept by an
+    // earlier version: it can no longer be read) or ignota. Once known, the
     // program's list of pending writes forgets it (NVSospese).
     static Verdetto verifica(const NVImpostazioni& imp, const Sospesa& s, QString& trovata);
+    // The same of a write of a record no longer shown, told as the record
+    // stands now: found written, modificataDopo when its row no longer
+    // carries its token, cancellataDopo when the row is gone. A piece's
+    // write (a sale, a load) is told by its record alone: what became of
+    // the piece since (sold, put on a document) changes nothing of it.
+    static Verdetto verificaOra(const NVImpostazioni& imp, const Sospesa& s);
+    // What the user reads of such a write once known (empty while unknown).
+    static QString messaggioAltra(Verdetto verdetto, const Sospesa& s);
 
     // What the user reads of the shown record's write that was not done,
     // or of which nothing more is known, or that was done and then changed
@@ -247,6 +258,9 @@ public:
     static QString notaRipresa(Verdetto verdetto);
     // What he reads of a pending write of another record.
     static QString messaggioSalvata(const Descrizione& descrizione);
+    // Saved, then changed or deleted by another save.
+    static QString messaggioSalvataModificata(const Descrizione& descrizione);
+    static QString messaggioSalvataCancellata(const Descrizione& descrizione);
     static QString messaggioNonSalvata(const Descrizione& descrizione);
     static QString messaggioAncoraIgnota(const Descrizione& descrizione);
     // A record the earlier attempt had written, then changed or deleted by
@@ -257,6 +271,8 @@ public:
 
 private:
     static Verdetto esitoSulServer(const NVImpostazioni& imp, const Sospesa& s, QString& trovata);
+    static Verdetto statoRiga(const NVImpostazioni& imp, const QString& tabella, const QString& colonnaChiave,
+                              const QString& chiave, const QString& versione, const QString& contenuto = QString());
     static bool troppoVecchia(const Sospesa& s);
     // What a write sends, kept with it while its answer is lost.
     struct Inviato {

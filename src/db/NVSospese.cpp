@@ -63,25 +63,15 @@ Ricerca cerca(const NVImpostazioni& imp, const QList<NVScrittura::Sospesa>& sosp
     const QDeadlineTimer fine(NVSospese::millisecondiRicerca);
     Ricerca r;
     for (const NVScrittura::Sospesa& s : sospese) {
-        QString trovata;
-        switch (fine.hasExpired() ? NVScrittura::Verdetto::ignota : NVScrittura::verifica(imp, s, trovata)) {
-        case NVScrittura::Verdetto::scritta:
-            r.testi << NVScrittura::messaggioSalvata(s.descrizione);
-            r.note << s.gettone;
-            break;
-        case NVScrittura::Verdetto::nonScritta:
-            r.testi << NVScrittura::messaggioNonSalvata(s.descrizione);
-            r.note << s.gettone;
-            break;
-        case NVScrittura::Verdetto::scaduta:
-            r.testi << NVSospese::messaggioScaduta(s);
-            r.note << s.gettone;
-            break;
-        default:
+        const NVScrittura::Verdetto v =
+            fine.hasExpired() ? NVScrittura::Verdetto::ignota : NVScrittura::verificaOra(imp, s);
+        if (v == NVScrittura::Verdetto::ignota) {
             r.testi << NVSospese::messaggioIgnota(s);
             r.ignote << s;
-            break;
+            continue;
         }
+        r.testi << NVScrittura::messaggioAltra(v, s);
+        r.note << s.gettone;
     }
     return r;
 }
@@ -174,6 +164,19 @@ QString NVSospese::messaggioScaduta(const NVScrittura::Sospesa& s)
               "vecchio.\nPer saperlo apri %2 e guarda se c'è, con i dati che avevi scritto."
             : "%1: non si può più sapere se è stato salvato, il salvataggio rimasto senza risposta è troppo "
               "vecchio.\nPer saperlo apri %2 e guarda se c'è, con i dati che avevi scritto.";
+    return tradotto(testo).arg(s.descrizione.testo, dove(s.tabella));
+}
+
+QString NVSospese::messaggioSenzaTraccia(const NVScrittura::Sospesa& s)
+{
+    const char* testo =
+        s.descrizione.femminile
+            ? "%1: non si può sapere se è stata salvata, il salvataggio rimasto senza risposta era stato lasciato da "
+              "una versione precedente del programma, che non ne teneva traccia.\nPer saperlo apri %2 e guarda se "
+              "c'è, con i dati che avevi scritto."
+            : "%1: non si può sapere se è stato salvato, il salvataggio rimasto senza risposta era stato lasciato da "
+              "una versione precedente del programma, che non ne teneva traccia.\nPer saperlo apri %2 e guarda se "
+              "c'è, con i dati che avevi scritto.";
     return tradotto(testo).arg(s.descrizione.testo, dove(s.tabella));
 }
 

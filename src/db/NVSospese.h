@@ -16,7 +16,8 @@ class NVTitolareSospese;
 // its outcome is found (NVScrittura::verifica), whoever looked it up.
 //
 // At exit every one of them is looked up, within a bound for them all, and
-// told by name; one still unknown is told with where to check it, and kept
+// told by name, as its record stands now (NVScrittura::verificaOra: saved,
+// then changed or deleted since); one still unknown is told with where to check it, and kept
 // in a file beside config.cfg (NVSospeseConservate) for the next start,
 // which looks it up again and tells it. Nothing here shows a box: the
 // window shows the text these return.
@@ -53,6 +54,9 @@ public:
     // than its record is kept, NVEsito::giorniRegistro): by name, and where
     // to look for it.
     static QString messaggioScaduta(const NVScrittura::Sospesa& s);
+    // What he reads of one an earlier version of the program kept (it has
+    // no send time): that version left no record of it to look up.
+    static QString messaggioSenzaTraccia(const NVScrittura::Sospesa& s);
 
 private:
     friend class NVTitolareSospese;

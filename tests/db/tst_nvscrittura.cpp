@@ -176,6 +176,7 @@ private slots:
     void correzioneRifiutata();
     void cambiataSenzaGettone_data();
     void cambiataSenzaGettone();
+    void scaduta_data();
     void scaduta();
     void stessaScritturaDopo();
 };
@@ -192,23 +193,34 @@ void TstNVScrittura::rispostaPersa_data()
     QTest::addColumn<QString>("bollette");      // rows of the first deadline
     QTest::addColumn<QString>("assicurazioni"); // rows of the second
     QTest::addColumn<int>("invii");
+    QTest::addColumn<QByteArray>("altrove"); // another workstation's, before the next save
 
     const QString salvata = "La scadenza «Bolletta luce» del 15/12/2026 risulta salvata.";
     const QString nonSalvata = "La scadenza «Bolletta luce» del 15/12/2026 non risulta salvata: il salvataggio "
                                "rimasto senza risposta non è avvenuto e nulla è stato scritto.\nSe servono, i "
                                "suoi dati vanno inseriti di nuovo.";
+    const QString modificata = "La scadenza «Bolletta luce» del 15/12/2026 risulta salvata, ma poi un'altra "
+                               "postazione l'ha modificata: è salvata come l'ha lasciata quella postazione.";
+    const QString cancellata = "La scadenza «Bolletta luce» del 15/12/2026 risulta salvata, ma poi un'altra "
+                               "postazione l'ha cancellata.\nSe serve ancora, va inserita di nuovo.";
     QTest::newRow("COMMIT run, same deadline again: found, not written twice")
         << QByteArray("COMMIT") << int(StessoRecord) << Verdetto::giaScritta << QStringList() << "1"
-        << "0" << 1;
+        << "0" << 1 << QByteArray();
     QTest::newRow("never committed, same deadline again: written now")
         << QByteArray("SET esito") << int(StessoRecord) << Verdetto::scritta << QStringList() << "1"
-        << "0" << 2;
+        << "0" << 2 << QByteArray();
     QTest::newRow("COMMIT run, then a new deadline: both stored, the first told saved")
         << QByteArray("COMMIT") << int(NuovoRecord) << Verdetto::scritta << QStringList{salvata} << "1"
-        << "1" << 2;
+        << "1" << 2 << QByteArray();
+    QTest::newRow("COMMIT run, edited elsewhere, then a new deadline: the first told saved and changed since")
+        << QByteArray("COMMIT") << int(NuovoRecord) << Verdetto::scritta << QStringList{modificata} << "1"
+        << "1" << 2 << QByteArray("UPDATE scadenze SET esito='altra' WHERE descrizione='Bolletta luce'");
+    QTest::newRow("COMMIT run, deleted elsewhere, then a new deadline: the first told saved and deleted since")
+        << QByteArray("COMMIT") << int(NuovoRecord) << Verdetto::scritta << QStringList{cancellata} << "0"
+        << "1" << 2 << QByteArray("DELETE FROM scadenze WHERE descrizione='Bolletta luce'");
     QTest::newRow("never committed, then a new deadline: the new one stored, the first told not saved")
         << QByteArray("SET esito") << int(NuovoRecord) << Verdetto::scritta << QStringList{nonSalvata} << "0"
-        << "1" << 2;
+        << "1" << 2 << QByteArray();
 }
 
 void TstNVScrittura::rispostaPersa()
@@ -220,6 +232,7 @@ void TstNVScrittura::rispostaPersa()
     QFETCH(QString, bollette);
     QFETCH(QString, assicurazioni);
     QFETCH(int, invii);
+    QFETCH(QByteArray, altrove);
     Banco b;
     QVERIFY(b.prepara());
     b.scrittura.nuovoRecord();
@@ -230,6 +243,8 @@ void TstNVScrittura::rispostaPersa()
     QVERIFY(b.proxy.rispostaPersa());
     QVERIFY(b.scrittura.isSospesa());
     prossimaAzione();
+    if (!altrove.isEmpty())
+        QVERIFY(b.db.esegui(altrove));
 
     QStringList detti;
     if (dopo == NuovoRecord) {
@@ -245,8 +260,10 @@ void TstNVScrittura::rispostaPersa()
     QCOMPARE(b.quante(bolletta), bollette);
     QCOMPARE(b.quante(assicurazione), assicurazioni);
     QCOMPARE(b.invii, invii);
-    // One record for each write done, none for the one never committed.
-    QCOMPARE(b.registrati(), QString::number(bollette.toInt() + assicurazioni.toInt()));
+    // One record for each write done, none for the one never committed;
+    // a record stays when its row is deleted.
+    const int cancellate = altrove.startsWith("DELETE") ? 1 : 0;
+    QCOMPARE(b.registrati(), QString::number(bollette.toInt() + assicurazioni.toInt() + cancellate));
     // The key of the row found or written is known.
     const QString chiave = b.scrittura.chiaveScritta();
     QCOMPARE(b.db.valore("SELECT descrizione FROM scadenze WHERE scadenzaID=" + sqlValore(chiave).toUtf8()),
@@ -662,10 +679,19 @@ void TstNVScrittura::cambiataSenzaGettone()
 
 // A write whose answer was lost, looked up once its record may have been
 // removed (older than records are kept), finds none: whether it was done
-// can no longer be known (what the user reads of it is tried in
-// tst_nvsospese). Nothing is sent.
+// can no longer be known, for the record shown (saved again) as for one no
+// longer shown (the form cleared for a new one), which is told so with
+// where to look, never as not written. Nothing is sent.
+void TstNVScrittura::scaduta_data()
+{
+    QTest::addColumn<int>("dopo");
+    QTest::newRow("same deadline saved again") << int(StessoRecord);
+    QTest::newRow("a new deadline typed") << int(NuovoRecord);
+}
+
 void TstNVScrittura::scaduta()
 {
+    QFETCH(int, dopo);
     Banco b;
     QVERIFY(b.prepara());
     QVERIFY(b.db.esegui("DELETE FROM scadenze"));
@@ -676,7 +702,19 @@ void TstNVScrittura::scaduta()
     const QDateTime poi = NVTempo::adesso().addDays(NVEsito::giorniRegistro);
     NVTempo::imposta([poi] { return poi; });
     const auto ripristina = qScopeGuard([] { NVTempo::imposta({}); });
-    QCOMPARE(b.salva(bolletta), Verdetto::scaduta);
+    if (dopo == StessoRecord) {
+        QCOMPARE(b.salva(bolletta), Verdetto::scaduta);
+    } else {
+        b.scrittura.nuovoRecord();
+        const QList<NVScrittura::Avviso> avvisi = b.scrittura.regola(b.imp);
+        QCOMPARE(avvisi.size(), 1);
+        QCOMPARE(avvisi.first().verdetto, Verdetto::scaduta);
+        QCOMPARE(avvisi.first().testo,
+                 QString("La scadenza «Bolletta luce» del 15/12/2026: non si può più sapere se è stata salvata, il "
+                         "salvataggio rimasto senza risposta è troppo vecchio.\nPer saperlo apri l'elenco delle "
+                         "scadenze (Visualizza → Scadenze) e guarda se c'è, con i dati che avevi scritto."));
+        QVERIFY(!b.scrittura.haAltreSospese());
+    }
     QCOMPARE(b.invii, 1);
     QVERIFY(!b.scrittura.isSospesa());
     QCOMPARE(b.db.valore("SELECT COUNT(*) FROM scadenze"), QString("0"));

@@ -11,6 +11,7 @@
 #include "NVTestDb.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,6 +39,8 @@ private slots:
     void formsWritesListedOnce();
     void exitThenStart_data();
     void exitThenStart();
+    void toldAsTheRecordStands_data();
+    void toldAsTheRecordStands();
     void lookUpsWithinTheirBound_data();
     void lookUpsWithinTheirBound();
     void readableNoMore_data();
@@ -311,8 +314,12 @@ void TstNVSospese::formsWritesListedOnce()
 void TstNVSospese::exitThenStart_data()
 {
     QTest::addColumn<bool>("scritta");
-    QTest::newRow("found written at start") << true;
-    QTest::newRow("found not written at start") << false;
+    QTest::addColumn<QString>("detto");
+    QTest::newRow("found written at start") << true << "La scadenza «Luce» del 15/12/2026 risulta salvata.";
+    QTest::newRow("found not written at start")
+        << false
+        << "La scadenza «Luce» del 15/12/2026 non risulta salvata: il salvataggio rimasto senza risposta non è "
+           "avvenuto e nulla è stato scritto.\nSe servono, i suoi dati vanno inseriti di nuovo.";
 }
 
 // At exit a write whose session is still there is told unknown, with where
@@ -321,6 +328,7 @@ void TstNVSospese::exitThenStart_data()
 void TstNVSospese::exitThenStart()
 {
     QFETCH(bool, scritta);
+    QFETCH(QString, detto);
     NVTestDb db;
     QVERIFY(db.creaTabelle());
     const NVImpostazioni imp = db.impostazioni();
@@ -345,25 +353,114 @@ void TstNVSospese::exitThenStart()
     // A start while the sending session is still there: still unknown, kept.
     QCOMPARE(NVSospese::regolaAllAvvio(imp),
              "All'ultima uscita dal programma alcuni salvataggi erano rimasti senza risposta del server. Ecco cosa "
-             "risulta ora.\n\n" +
-                 NVSospese::messaggioIgnota(s));
+             "risulta ora.\n\nLa scadenza «Luce» del 15/12/2026: non si sa ancora se è stata salvata, il server "
+             "non ha risposto in tempo.\nPer saperlo apri l'elenco delle scadenze (Visualizza → Scadenze) e guarda "
+             "se c'è, con i dati che avevi scritto. Il programma lo controlla di nuovo al prossimo avvio.");
     QCOMPARE(gettoni(NVSospeseConservate::leggi(imp)), QStringList({gettone}));
 
-    if (scritta)
+    if (scritta) {
+        QVERIFY(db.esegui("INSERT INTO scadenze (scadenzaID, descrizione, esito) VALUES (1, 'Luce', '" +
+                          gettone.toLatin1() + "')"));
         QVERIFY(db.esegui("INSERT INTO esiti (gettone, tabella, chiave) VALUES ('" + gettone.toLatin1() +
                           "', 'scadenze', '1')"));
+    }
     const QString id = altra->idSessione() ? QString::number(altra->idSessione()) : QString();
     altra.reset();
     QTRY_COMPARE_WITH_TIMEOUT(
         db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + id.toLatin1()), QString("0"),
         NVTest::limiteEvento);
-    QCOMPARE(
-        NVSospese::regolaAllAvvio(imp),
-        "All'ultima uscita dal programma alcuni salvataggi erano rimasti senza risposta del server. Ecco cosa "
-        "risulta ora.\n\n" +
-            (scritta ? NVScrittura::messaggioSalvata(s.descrizione) : NVScrittura::messaggioNonSalvata(s.descrizione)));
+    QCOMPARE(NVSospese::regolaAllAvvio(imp),
+             "All'ultima uscita dal programma alcuni salvataggi erano rimasti senza risposta del server. Ecco cosa "
+             "risulta ora.\n\n" +
+                 detto);
     QVERIFY(!QFile::exists(QString::fromLatin1(NVSospeseConservate::nomeFile)));
     QCOMPARE(NVSospese::regolaAllAvvio(imp), QString());
+}
+
+enum Riga { ComeLasciata, Modificata, Cancellata };
+
+void TstNVSospese::toldAsTheRecordStands_data()
+{
+    QTest::addColumn<bool>("uscita");
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<int>("riga");
+    QTest::addColumn<QString>("detto");
+
+    const QString scadenza = "La scadenza «Luce» del 15/12/2026 risulta salvata";
+    const QString fattura = "La fattura n. 10 del 15/12/2026 risulta salvata";
+    const QString vendita = "La vendita dell'articolo 0000000007 risulta salvata.";
+    for (const bool uscita : {true, false}) {
+        const char* quando = uscita ? "at exit" : "at start";
+        QTest::addRow("deadline as it left it, %s", quando)
+            << uscita << "scadenze" << int(ComeLasciata) << scadenza + ".";
+        QTest::addRow("deadline edited since, %s", quando)
+            << uscita << "scadenze" << int(Modificata)
+            << scadenza + ", ma poi un'altra postazione l'ha modificata: è salvata come l'ha lasciata quella "
+                          "postazione.";
+        QTest::addRow("deadline deleted since, %s", quando)
+            << uscita << "scadenze" << int(Cancellata)
+            << scadenza + ", ma poi un'altra postazione l'ha cancellata.\nSe serve ancora, va inserita di nuovo.";
+        QTest::addRow("invoice edited since, %s", quando)
+            << uscita << "fatture" << int(Modificata)
+            << fattura + ", ma poi un'altra postazione l'ha modificata: è salvata come l'ha lasciata quella "
+                         "postazione.";
+        QTest::addRow("invoice deleted since, %s", quando)
+            << uscita << "fatture" << int(Cancellata)
+            << fattura + ", ma poi un'altra postazione l'ha cancellata.\nSe serve ancora, va inserita di nuovo.";
+        // A piece sold goes on living (returned, put on a document): the
+        // sale is told by its record alone.
+        QTest::addRow("sale, the piece changed since, %s", quando)
+            << uscita << "articoli" << int(Modificata) << vendita;
+        QTest::addRow("sale, the piece deleted since, %s", quando)
+            << uscita << "articoli" << int(Cancellata) << vendita;
+    }
+}
+
+// A write found done whose row another workstation changed or deleted
+// since is told so, at exit and at the next start, as a form tells it: the
+// row no longer carries the write's token, or is gone.
+void TstNVSospese::toldAsTheRecordStands()
+{
+    QFETCH(bool, uscita);
+    QFETCH(QString, tabella);
+    QFETCH(int, riga);
+    QFETCH(QString, detto);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const NVImpostazioni imp = db.impostazioni();
+    // Each row's own: the program's list forgets a token once it is known.
+    const QByteArray gettone = QCryptographicHash::hash(QTest::currentDataTag(), QCryptographicHash::Md5).toHex();
+    QString colonna = "scadenzaID";
+    NVScrittura::Descrizione descrizione{"La scadenza «Luce» del 15/12/2026", true};
+    QByteArray inserimento = "INSERT INTO scadenze (scadenzaID, descrizione, esito) VALUES (7, 'Luce', '%1')";
+    if (tabella == "fatture") {
+        colonna = "fatturaID";
+        descrizione.testo = "La fattura n. 10 del 15/12/2026";
+        inserimento = "INSERT INTO fatture (fatturaID, clienteID, numero, anno, esito) VALUES (7, 1, 10, 2026, '%1')";
+    } else if (tabella == "articoli") {
+        colonna = "articoloID";
+        descrizione.testo = "La vendita dell'articolo 0000000007";
+        inserimento = "INSERT INTO articoli (articoloID, fornitoreID, prezzo_pub, stato, esito) VALUES (7, 1, 10, 1, "
+                      "'%1')";
+    }
+    if (riga != Cancellata)
+        QVERIFY(db.esegui(inserimento.replace("%1", riga == ComeLasciata ? gettone : "altra")));
+    QVERIFY(db.esegui("INSERT INTO esiti (gettone, tabella, chiave) VALUES ('" + gettone + "', '" + tabella.toLatin1() +
+                      "', '7')"));
+    const NVScrittura::Sospesa s{
+        tabella,     colonna,          QString::fromLatin1(gettone), "norvel.marca", QStringLiteral("7"),
+        descrizione, NVTempo::adesso()};
+    QString testo;
+    if (uscita) {
+        NVSospese::consegna({s});
+        testo = NVSospese::regolaAllUscita(imp);
+    } else {
+        QVERIFY(NVSospeseConservate::aggiungi(imp, {s}));
+        testo = NVSospese::regolaAllAvvio(imp);
+    }
+    QCOMPARE(testo.section("\n\n", 1), detto);
+    QCOMPARE(NVSospese::tutte().size(), 0);
+    QVERIFY(!QFile::exists(QString::fromLatin1(NVSospeseConservate::nomeFile)));
 }
 
 void TstNVSospese::lookUpsWithinTheirBound_data()
@@ -390,9 +487,13 @@ void TstNVSospese::lookUpsWithinTheirBound()
     QList<NVScrittura::Sospesa> sospese;
     for (const QString nome : {"Luce", "Gas", "Acqua", "Affitto"})
         sospese << sospesa("lenta-" + nome, "La scadenza «" + nome + "»");
-    QStringList attesi{NVScrittura::messaggioNonSalvata(sospese.first().descrizione)};
-    for (const NVScrittura::Sospesa& s : sospese.mid(1))
-        attesi << NVSospese::messaggioIgnota(s);
+    QStringList attesi{"La scadenza «Luce» non risulta salvata: il salvataggio rimasto senza risposta non è "
+                       "avvenuto e nulla è stato scritto.\nSe servono, i suoi dati vanno inseriti di nuovo."};
+    for (const QString nome : {"Gas", "Acqua", "Affitto"})
+        attesi << "La scadenza «" + nome +
+                      "»: non si sa ancora se è stata salvata, il server non ha risposto in tempo.\nPer saperlo apri "
+                      "l'elenco delle scadenze (Visualizza → Scadenze) e guarda se c'è, con i dati che avevi "
+                      "scritto. Il programma lo controlla di nuovo al prossimo avvio.";
     QElapsedTimer orologio;
     orologio.start();
     QString detto;
@@ -412,28 +513,49 @@ void TstNVSospese::lookUpsWithinTheirBound()
 void TstNVSospese::readableNoMore_data()
 {
     QTest::addColumn<QByteArray>("riga");
-    QTest::addColumn<int>("giorni");
+    QTest::addColumn<int>("minuti"); // how long ago it was sent
     QTest::addColumn<bool>("registrata");
-    QTest::newRow("kept by an earlier version") << QByteArray("e") << 0 << false;
-    QTest::newRow("older than its record is kept") << QByteArray("r") << NVEsito::giorniRegistro << false;
-    QTest::newRow("older than its record is kept, the record still there")
-        << QByteArray("r") << NVEsito::giorniRegistro << true;
-    QTest::newRow("a day within the bound") << QByteArray("r") << NVEsito::giorniRegistro - 2 << false;
+    QTest::addColumn<QString>("detto");
+
+    constexpr int giorno = 24 * 60;
+    const QString nonSalvata = "La scadenza «Luce» non risulta salvata: il salvataggio rimasto senza risposta non "
+                               "è avvenuto e nulla è stato scritto.\nSe servono, i suoi dati vanno inseriti di nuovo.";
+    const QString vecchia = "La scadenza «Luce»: non si può più sapere se è stata salvata, il salvataggio rimasto "
+                            "senza risposta è troppo vecchio.\nPer saperlo apri l'elenco delle scadenze (Visualizza "
+                            "→ Scadenze) e guarda se c'è, con i dati che avevi scritto.";
+    const QString precedente = "La scadenza «Luce»: non si può sapere se è stata salvata, il salvataggio rimasto "
+                               "senza risposta era stato lasciato da una versione precedente del programma, che non "
+                               "ne teneva traccia.\nPer saperlo apri l'elenco delle scadenze (Visualizza → "
+                               "Scadenze) e guarda se c'è, con i dati che avevi scritto.";
+    const QString salvata = "La scadenza «Luce» risulta salvata.";
+    // Records are removed once older than 90 days by the server's clock: a
+    // day's margin for the clocks of the workstation and of the server.
+    QTest::newRow("sent just now") << QByteArray("r") << 1 << false << nonSalvata;
+    QTest::newRow("88 days ago") << QByteArray("r") << 88 * giorno << false << nonSalvata;
+    QTest::newRow("a minute short of 89 days ago") << QByteArray("r") << 89 * giorno - 1 << false << nonSalvata;
+    QTest::newRow("89 days and a minute ago") << QByteArray("r") << 89 * giorno + 1 << false << vecchia;
+    QTest::newRow("90 days ago") << QByteArray("r") << 90 * giorno << false << vecchia;
+    QTest::newRow("91 days ago") << QByteArray("r") << 91 * giorno << false << vecchia;
+    QTest::newRow("91 days ago, the record still there") << QByteArray("r") << 91 * giorno << true << salvata;
+    QTest::newRow("kept by an earlier version, today") << QByteArray("e") << 0 << false << precedente;
+    QTest::newRow("kept by an earlier version, a new row") << QByteArray("n") << 0 << false << precedente;
 }
 
 // A kept write whose session is gone and that left no record: not written,
 // while its record would still be there; told as no longer readable, with
-// where to look, when it is older than records are kept or an earlier
-// version kept it (such a write left none). Its record found: written.
+// where to look, once it is older than records are kept (less a day), and
+// as left by an earlier version when that version kept it (such a write
+// left none). Its record found: written.
 void TstNVSospese::readableNoMore()
 {
     QFETCH(QByteArray, riga);
-    QFETCH(int, giorni);
+    QFETCH(int, minuti);
     QFETCH(bool, registrata);
+    QFETCH(QString, detto);
     NVTestDb db;
     QVERIFY(db.creaTabelle());
     const NVImpostazioni imp = db.impostazioni();
-    const NVScrittura::Sospesa s = sospesa("vecchia", "La scadenza «Luce»", NVTempo::adesso().addDays(-giorni));
+    const NVScrittura::Sospesa s = sospesa("vecchia", "La scadenza «Luce»", NVTempo::adesso().addSecs(-60LL * minuti));
     QVERIFY(NVSospeseConservate::aggiungi(imp, {s}));
     if (riga != "r") {
         QByteArray testo = contenuto();
@@ -443,16 +565,7 @@ void TstNVSospese::readableNoMore()
         QVERIFY(file.scrivi(testo + riga + '\n'));
     }
     if (registrata)
-        QVERIFY(db.esegui("INSERT INTO esiti (gettone, tabella, chiave) VALUES ('vecchia', 'scadenze', '4')"));
-    QString detto;
-    if (registrata)
-        detto = "La scadenza «Luce» risulta salvata.";
-    else if (riga != "r" || giorni >= NVEsito::giorniRegistro - 1)
-        detto = "La scadenza «Luce»: non si può più sapere se è stata salvata, il salvataggio rimasto senza risposta "
-                "è troppo vecchio.\nPer saperlo apri l'elenco delle scadenze (Visualizza → Scadenze) e guarda se "
-                "c'è, con i dati che avevi scritto.";
-    else
-        detto = NVScrittura::messaggioNonSalvata(s.descrizione);
+        QVERIFY(db.esegui("INSERT INTO esiti (gettone, tabella, chiave) VALUES ('vecchia', 'scadenze', '')"));
     QCOMPARE(NVSospese::regolaAllAvvio(imp),
              "All'ultima uscita dal programma alcuni salvataggi erano rimasti senza risposta del server. Ecco cosa "
              "risulta ora.\n\n" +

@@ -1,9 +1,7 @@
 #include "FintoModale.h"
 #include "NVCarico.h"
-#include "NVEsito.h"
 #include "NVMisure.h"
 #include "NVProxy.h"
-#include "NVScrittura.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
 
@@ -423,8 +421,7 @@ void TestNVCarico::commitSenzaRisposta_data()
     QTest::addColumn<QList<int>>("risposte");
     QTest::addColumn<QStringList>("pezzi");
     QTest::addColumn<bool>("svuotata");
-    const NVScrittura::Descrizione primo{"Il carico di 5 articoli del fornitore «Verdi»"};
-    const QString salvato = NVScrittura::messaggioSalvata(primo);
+    const QString salvato = "Il carico di 5 articoli del fornitore «Verdi» risulta salvato.";
     const QStringList soloPrimo{"A1|40|3", "A1|41|2"};
     const int si = QMessageBox::Yes;
     const int ok = QMessageBox::Ok;
@@ -453,12 +450,17 @@ void TestNVCarico::commitSenzaRisposta_data()
         << true;
     QTest::newRow("not written, corrected grid: loaded once")
         << int(Corretta) << int(NonScritto)
-        << QStringList{NVScrittura::messaggioNonSalvata(primo), conferma, "6" + inseriti} << QList<int>{ok, si}
-        << QStringList{"A1|40|3", "A1|41|3"} << true;
+        << QStringList{"Il carico di 5 articoli del fornitore «Verdi» non risulta salvato: il salvataggio rimasto "
+                       "senza "
+                       "risposta non è avvenuto e nulla è stato scritto.\nSe servono, i suoi dati vanno inseriti di "
+                       "nuovo.",
+                       conferma, "6" + inseriti}
+        << QList<int>{ok, si} << QStringList{"A1|40|3", "A1|41|3"} << true;
     QTest::newRow("still unknown, corrected grid: nothing sent")
         << int(Corretta) << int(Ignoto)
-        << QStringList{NVScrittura::messaggioAncoraIgnota(primo) +
-                       "\nLa griglia non è stata caricata: premi di nuovo Carica merce più tardi."}
+        << QStringList{"Il carico di 5 articoli del fornitore «Verdi»: non si sa ancora se è stato salvato, il server "
+                       "non ha ancora risposto.\nIl programma lo controlla di nuovo alla prossima operazione di "
+                       "questo modulo.\nLa griglia non è stata caricata: premi di nuovo Carica merce più tardi."}
         << QList<int>{ok} << soloPrimo << false;
 }
 
@@ -491,7 +493,11 @@ void TestNVCarico::commitSenzaRisposta()
     modale.attendiErrore();
     s.carica(modale);
     QVERIFY(proxy.rispostaPersa());
-    QCOMPARE(modale.testi(), (QStringList{conferma, NVEsito::messaggioIgnoto()}));
+    QCOMPARE(modale.testi(),
+             (QStringList{conferma, "Il server del database ha ricevuto il salvataggio ma non ha risposto: non si sa "
+                                    "ancora se è stato eseguito.\nQuando il server risponde di nuovo, salva "
+                                    "ancora: il programma controlla se il salvataggio precedente è avvenuto e in "
+                                    "quel caso non lo ripete."}));
     QCOMPARE(s.tabella->item(0, 0)->text(), QString("A1"));
     if (primo != Ignoto)
         proxy.riprendi();

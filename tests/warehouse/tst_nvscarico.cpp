@@ -136,6 +136,7 @@ private slots:
     void quickSale_data();
     void quickSale();
     void quickSaleOpensNoConnectionOnceWarm();
+    void saleAndItsRecordOneTransaction();
     void twoWorkstations();
     void listingByTextAndDates_data();
     void listingByTextAndDates();
@@ -945,6 +946,46 @@ void TstNVScarico::quickSale()
     QCOMPARE(stato(db, 1), QString::number(venduto));
     QCOMPARE(scarico->tabella->rowCount(), 0); // nothing listed
     QCOMPARE(errori(modale), QStringList());
+}
+
+// The sale and its record are one transaction: a record the server refuses
+// leaves the piece unsold and nothing recorded, the user told the server's
+// refusal; the till is free, and the same connection sells the piece once
+// the record is taken again.
+void TstNVScarico::saleAndItsRecordOneTransaction()
+{
+    NVTestDb db;
+    db.installaFile();
+    preparaDb(db);
+    QVERIFY(db.rifiutaScritture("esiti"));
+    FintoModale modale;
+    NVFinestra finestra;
+    const auto vendiUno = [&] {
+        modale.svuota();
+        modale.rispondi([](QDialog* d) {
+            qobject_cast<NVDialogBCode*>(d)->setCodice("1");
+            return int(QDialog::Accepted);
+        });
+        modale.rispondi(vendita());
+        finestra.cassaRapida();
+    };
+    modale.attendiErrore();
+    vendiUno();
+    QCOMPARE(modale.testi(), QStringList({QString(), QString(), NVTest::queryErrata}));
+    QCOMPARE(stato(db, 1), QString("0"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM esiti"), QString("0"));
+    QCOMPARE(db.valore("SELECT IS_FREE_LOCK('" + db.nome().toLatin1() + ".venditacassa')"), QString("1"));
+    // No transaction is left open behind the refusal: the next sale's COMMIT
+    // commits only its own.
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM information_schema.INNODB_TRX t JOIN information_schema.PROCESSLIST p "
+                       "ON p.ID=t.trx_mysql_thread_id WHERE p.DB=DATABASE()"),
+             QString("0"));
+
+    QVERIFY(db.accettaScritture("esiti"));
+    vendiUno();
+    QCOMPARE(modale.testi(), QStringList({QString(), QString(), scaricato}));
+    QCOMPARE(stato(db, 1), QString("1"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM esiti WHERE tabella='articoli' AND chiave='1'"), QString("1"));
 }
 
 // A till of a chain on a distant server: once the first sale has opened the

@@ -2,10 +2,8 @@
 #include "NVConnessione.h"
 #include "NVDialogBCode.h"
 #include "NVEscape.h"
-#include "NVEsito.h"
 #include "NVFinestra.h"
 #include "NVProxy.h"
-#include "NVScrittura.h"
 #include "NVServerPrivato.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
@@ -29,6 +27,10 @@
 namespace {
 
 const QString scaricato = QStringLiteral("Articolo scaricato!");
+const QString venditaIgnota =
+    QStringLiteral("Il server del database ha ricevuto la vendita ma non ha risposto: non si sa ancora se l'articolo "
+                   "è stato scaricato.\nQuando il server risponde di nuovo, cerca l'articolo in magazzino o ripeti la "
+                   "vendita: se era già stato scaricato non verrà scaricato di nuovo.");
 const QString giaScaricato = QStringLiteral("L'articolo è stato scaricato dalla vendita precedente di questa "
                                             "postazione, rimasta senza risposta.\nNon viene scaricato di nuovo.");
 
@@ -134,7 +136,7 @@ void TstNVVenditaSospesa::altroPezzoVenduto()
     auto riprendi = qScopeGuard([&] { proxy.riprendi(); });
     vendiSenzaRisposta(finestra, modale, proxy);
     QVERIFY(proxy.rispostaPersa());
-    QCOMPARE(modale.testi().last(), NVEsito::messaggioVenditaIgnota());
+    QCOMPARE(modale.testi().last(), venditaIgnota);
     proxy.riprendi();
     QCoreApplication::processEvents(); // the action that found the server silent is over
     QCOMPARE(stato(db, 1), QString("1"));
@@ -149,8 +151,7 @@ void TstNVVenditaSospesa::altroPezzoVenduto()
     modale.rispondi(QDialog::Accepted);
     finestra.cassaRapida();
     QCOMPARE(modale.testi(),
-             (QStringList{QString(), NVScrittura::messaggioSalvata({"La vendita dell'articolo 0000000001", true}),
-                          QString(), scaricato}));
+             (QStringList{QString(), "La vendita dell'articolo 0000000001 risulta salvata.", QString(), scaricato}));
     QCOMPARE(stato(db, 3), QString("1"));
 
     modale.svuota();
@@ -179,7 +180,7 @@ void TstNVVenditaSospesa::riavvioConSessioniAltrui()
     altra->scartaRisultato();
     vendiSenzaRisposta(finestra, modale, proxy);
     QVERIFY(proxy.rispostaPersa());
-    QCOMPARE(modale.testi().last(), NVEsito::messaggioVenditaIgnota());
+    QCOMPARE(modale.testi().last(), venditaIgnota);
     // The sale's session outlived its UPDATE, which found the piece held.
     QVERIFY(altra->invia("ROLLBACK"));
     QCOMPARE(stato(db, 1), QString("0"));

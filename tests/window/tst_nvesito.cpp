@@ -56,6 +56,13 @@ struct Caso {
 };
 
 const QString nota = "\nIl salvataggio precedente, rimasto senza risposta, era già avvenuto: non è stato ripetuto.";
+const QString ignoto = "Il server del database ha ricevuto il salvataggio ma non ha risposto: non si sa ancora se è "
+                       "stato eseguito.\nQuando il server risponde di nuovo, salva ancora: il programma controlla se "
+                       "il salvataggio precedente è avvenuto e in quel caso non lo ripete.";
+const QString venditaIgnota = "Il server del database ha ricevuto la vendita ma non ha risposto: non si sa ancora se "
+                              "l'articolo è stato scaricato.\nQuando il server risponde di nuovo, cerca l'articolo "
+                              "in magazzino o ripeti la vendita: se era già stato scaricato non verrà scaricato di "
+                              "nuovo.";
 
 Caso caso(Azione a)
 {
@@ -64,19 +71,17 @@ Caso caso(Azione a)
         return {"UPDATE articoli SET clienteID", "SELECT COUNT(*) FROM articoli WHERE articoloID=1 AND stato='1'",
                 "L'articolo è stato scaricato dalla vendita precedente di questa postazione, rimasta senza "
                 "risposta.\nNon viene scaricato di nuovo.",
-                NVEsito::messaggioVenditaIgnota()};
+                venditaIgnota};
     case NuovaScadenza:
         return {"COMMIT", "SELECT COUNT(*) FROM scadenze WHERE descrizione='Affitto'", "Nuova scadenza inserita" + nota,
-                NVEsito::messaggioIgnoto()};
+                ignoto};
     case ModificaScadenza:
         return {"UPDATE scadenze", "SELECT COUNT(*) FROM scadenze WHERE descrizione='Affitto di marzo'",
-                "Scadenza modificata e salvata!" + nota, NVEsito::messaggioIgnoto()};
+                "Scadenza modificata e salvata!" + nota, ignoto};
     case NuovaFattura:
-        return {"COMMIT", "SELECT COUNT(*)-1 FROM fatture", "Nuova fattura inserita" + nota,
-                NVEsito::messaggioIgnoto()};
+        return {"COMMIT", "SELECT COUNT(*)-1 FROM fatture", "Nuova fattura inserita" + nota, ignoto};
     case NuovoCliente:
-        return {"COMMIT", "SELECT COUNT(*) FROM clienti WHERE nome='Bianchi'", "Nuovo cliente inserito" + nota,
-                NVEsito::messaggioIgnoto()};
+        return {"COMMIT", "SELECT COUNT(*) FROM clienti WHERE nome='Bianchi'", "Nuovo cliente inserito" + nota, ignoto};
     }
     return {};
 }
@@ -291,7 +296,8 @@ enum Correzione {
     BollaPezzoPoiCausale
 };
 
-const QString notaCorretta = "\n" + NVEsito::notaCorretta();
+const QString notaCorretta = "\nIl salvataggio precedente, rimasto senza risposta, era già avvenuto: ora sono state "
+                             "salvate anche le correzioni fatte dopo.";
 
 struct Correttore : Sportello {
     NVTestDb& db;
@@ -485,6 +491,8 @@ private slots:
     void correzione();
     void salvataAltrove_data();
     void salvataAltrove();
+    void correzioneRifiutata_data();
+    void correzioneRifiutata();
 
 private:
     bool avviaServer();
@@ -663,7 +671,10 @@ void TstNVEsito::modificaAltrove()
     if (fattura)
         modale.rispondi(QMessageBox::Yes);
     p.salva(Modulo(modulo));
-    QCOMPARE(modale.testi().mid(fattura ? 1 : 0), QStringList{NVEsito::messaggioModificatoAltrove()});
+    QCOMPARE(modale.testi().mid(fattura ? 1 : 0),
+             QStringList{"Un'altra postazione ha modificato e salvato questo documento dopo che lo hai aperto: le "
+                         "tue modifiche non sono state salvate, per non cancellare le sue.\nQuanto hai scritto resta "
+                         "nel modulo: riapri il documento dall'elenco per vedere la versione salvata."});
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
     QVERIFY(campo->isVisible());
     QCOMPARE(campo->text(), QString("Affitto di marzo"));
@@ -698,7 +709,7 @@ void TstNVEsito::altroRecord()
     Sportello p(modale);
     p.salvaSenzaRisposta(m, proxy);
     QVERIFY(proxy.rispostaPersa());
-    QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
+    QCOMPARE(modale.testi().last(), ignoto);
     QCOMPARE(db.valore(a.conteggio), QString("1"));
     QCoreApplication::processEvents();
 
@@ -726,7 +737,7 @@ void TstNVEsito::riavvio()
     Sportello p(modale);
     p.salvaSenzaRisposta(ModuloScadenza, proxy);
     QVERIFY(proxy.rispostaPersa());
-    QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
+    QCOMPARE(modale.testi().last(), ignoto);
     const quint64 persa = p.scadenza->findChild<NVsql*>("sql")->sessioneEsitoIgnoto();
     QVERIFY(persa > 0);
     QTRY_COMPARE_WITH_TIMEOUT(db.valore(altro(ModuloScadenza).conteggio), QString("1"), NVTest::limiteEvento);
@@ -784,7 +795,7 @@ void TstNVEsito::modificaRipetuta()
         modale.attendiErrore();
         NVTest::clicca(p.scadenza, "pulsante");
         QVERIFY(proxy.rispostaPersa());
-        QCOMPARE(modale.testi(), QStringList{NVEsito::messaggioIgnoto()});
+        QCOMPARE(modale.testi(), QStringList{ignoto});
         if (bloccata)
             QVERIFY(altra->invia("ROLLBACK"));
         QCoreApplication::processEvents();
@@ -906,9 +917,12 @@ void TstNVEsito::correzione_data()
     // statement of a transaction never committed (a new row's INSERT, whose
     // mark and record go with its COMMIT) is known not written.
     for (const Riga& r : righe) {
-        const QString nonFatto = r.c == CorrettaScadenza ? NVEsito::messaggioIgnoto() : NVsql::messaggioServerPerso();
-        QTest::addRow("%s, written", r.nome) << int(r.c) << true << r.fatto << NVEsito::messaggioIgnoto()
-                                             << r.salvato + notaCorretta << r.lettura << r.righe;
+        const QString nonFatto =
+            r.c == CorrettaScadenza
+                ? ignoto
+                : QString("Il server del database non è raggiungibile.\nRiprova tra qualche istante.");
+        QTest::addRow("%s, written", r.nome)
+            << int(r.c) << true << r.fatto << ignoto << r.salvato + notaCorretta << r.lettura << r.righe;
         QTest::addRow("%s, not written", r.nome)
             << int(r.c) << false << r.nonFatto << nonFatto << r.salvato << r.lettura << r.righe;
     }
@@ -974,9 +988,9 @@ void TstNVEsito::salvataAltrove_data()
 
 // A save loses its answer (done), then another workstation saves the same
 // record before the look-up: the row no longer carries the token, but the
-// write's record says it was done. A record no longer shown is told saved;
-// the one shown is told saved and then changed at another workstation,
-// nothing is written, and the form shows the record as it is now.
+// write's record says it was done. A record no longer shown, and the one
+// shown, are told saved and then changed at another workstation; for the
+// one shown nothing is written, and the form shows the record as it is now.
 void TstNVEsito::salvataAltrove()
 {
     QFETCH(int, caso);
@@ -987,7 +1001,9 @@ void TstNVEsito::salvataAltrove()
     NVRiserva::svuota();
     FintoModale modale;
     Sportello p(modale);
-    NVScrittura::Descrizione descritta{"La scadenza «Affitto di marzo» del 14/12/2026", true};
+    QString cambiata = "La scadenza «Affitto di marzo» del 14/12/2026 era stata salvata dal salvataggio rimasto "
+                       "senza risposta, ma poi un'altra postazione l'ha modificata: le correzioni fatte dopo non sono "
+                       "state salvate, per non cancellare le sue modifiche.\nIl modulo ora la mostra com'è salvata.";
     QLineEdit* campo = NVTest::campo(p.scadenza, "campoDescrizione");
     QByteArray altrove = "UPDATE scadenze SET descrizione='Affitto di maggio', esito='altra' WHERE scadenzaID=1";
     QByteArray letto = "SELECT descrizione FROM scadenze";
@@ -995,7 +1011,8 @@ void TstNVEsito::salvataAltrove()
     switch (c) {
     case NuovaScadenzaAltrove:
         p.salvaSenzaRisposta(ModuloScadenza, proxy);
-        descritta.testo = "La scadenza «Bolletta luce» del 14/12/2026";
+        cambiata = "La scadenza «Bolletta luce» del 14/12/2026 risulta salvata, ma poi un'altra postazione l'ha "
+                   "modificata: è salvata come l'ha lasciata quella postazione.";
         break;
     case ScadenzaAltrove:
         p.apriScadenza();
@@ -1010,7 +1027,9 @@ void TstNVEsito::salvataAltrove()
         QVERIFY(p.servizio->visServizio("1"));
         campo = NVTest::campo(p.servizio, "campoDescrizione");
         campo->setText("Risuolatura tacco");
-        descritta = {"Il servizio «R1»", false};
+        cambiata = "Il servizio «R1» era stato salvato dal salvataggio rimasto senza risposta, ma poi un'altra "
+                   "postazione l'ha modificato: le correzioni fatte dopo non sono state salvate, per non cancellare "
+                   "le sue modifiche.\nIl modulo ora lo mostra com'è salvato.";
         altrove = "UPDATE servizi SET descrizione='Lucidatura', esito='altra'";
         letto = "SELECT descrizione FROM servizi";
         salvato = "Lucidatura";
@@ -1023,7 +1042,9 @@ void TstNVEsito::salvataAltrove()
         campo = NVTest::campo(p.cliente, "campoNome");
         campo->setText("Rossi Mario");
         NVTest::campo(p.cliente, "campoPiva")->setText("12345678901");
-        descritta = {"Il cliente «Rossi Mario»", false};
+        cambiata = "Il cliente «Rossi Mario» era stato salvato dal salvataggio rimasto senza risposta, ma poi "
+                   "un'altra postazione l'ha modificato: le correzioni fatte dopo non sono state salvate, per non "
+                   "cancellare le sue modifiche.\nIl modulo ora lo mostra com'è salvato.";
         altrove = "UPDATE clienti SET nome='Rossi Anna', esito='altra'";
         letto = "SELECT nome FROM clienti";
         salvato = "Rossi Anna";
@@ -1041,7 +1062,7 @@ void TstNVEsito::salvataAltrove()
             p.salva(ModuloScadenza);
     }
     QVERIFY(proxy.rispostaPersa());
-    QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
+    QCOMPARE(modale.testi().last(), ignoto);
     QCoreApplication::processEvents();
     QVERIFY(db.esegui(altrove));
 
@@ -1054,8 +1075,6 @@ void TstNVEsito::salvataAltrove()
         p.salva(c == ServizioAltrove ? ModuloServizio : c == ClienteAltrove ? ModuloCliente : ModuloScadenza);
     }
     const QStringList detti = modale.testi();
-    const QString cambiata = c == NuovaScadenzaAltrove ? NVScrittura::messaggioSalvata(descritta)
-                                                       : NVScrittura::messaggioModificataDopo(descritta);
     QVERIFY2(detti.contains(cambiata), qPrintable(detti.join(" / ")));
     for (const QString& t : detti)
         QVERIFY2(!t.contains("nulla è stato scritto"), qPrintable(t));
@@ -1068,6 +1087,74 @@ void TstNVEsito::salvataAltrove()
     QCOMPARE(detti, QStringList{cambiata});
     QCOMPARE(campo->text(), salvato);
     QCOMPARE(db.righe(letto), QStringList{salvato});
+}
+
+void TstNVEsito::correzioneRifiutata_data()
+{
+    QTest::addColumn<int>("modulo");
+    QTest::addColumn<QByteArray>("tabella");
+    QTest::addColumn<QString>("detto");
+    QTest::addColumn<QByteArray>("lettura");
+    QTest::addColumn<QStringList>("salvato");
+    QTest::addColumn<QString>("campo"); // the corrected field, as the form shows it after
+
+    const QString perche = ", rimasto senza risposta; le correzioni fatte dopo non sono state salvate:\n" +
+                           NVTest::queryErrata + "\nIl modulo ora ";
+    QTest::newRow("new deadline")
+        << int(ModuloScadenza) << QByteArray("scadenze")
+        << "La scadenza «Bolletta luce» del 14/12/2026 è salvata com'era al primo salvataggio" + perche +
+               "la mostra com'è salvata."
+        << QByteArray("SELECT descrizione, somma FROM scadenze WHERE descrizione='Bolletta luce'")
+        << QStringList{"Bolletta luce|80.00"} << "80.00";
+    QTest::newRow("new customer") << int(ModuloCliente) << QByteArray("clienti")
+                                  << "Il cliente «Bianchi» è salvato com'era al primo salvataggio" + perche +
+                                         "lo mostra com'è salvato."
+                                  << QByteArray("SELECT nome, citta FROM clienti WHERE nome='Bianchi'")
+                                  << QStringList{"Bianchi|"} << "";
+    QTest::newRow("new service") << int(ModuloServizio) << QByteArray("servizi")
+                                 << "Il servizio «R1» è salvato com'era al primo salvataggio" + perche +
+                                        "lo mostra com'è salvato."
+                                 << QByteArray("SELECT articolo, descrizione FROM servizi WHERE articolo='R1'")
+                                 << QStringList{"R1|Risuolatura"} << "Risuolatura";
+}
+
+// A new record's save loses its answer (the server ran it); corrected on
+// its form and saved again, the correction is refused by the server: the
+// user is told that the record is saved as first sent and why the
+// correction was not, never that it was not saved; the database holds it
+// as first sent and the form shows it so.
+void TstNVEsito::correzioneRifiutata()
+{
+    QFETCH(int, modulo);
+    QFETCH(QByteArray, tabella);
+    QFETCH(QString, detto);
+    QFETCH(QByteArray, lettura);
+    QFETCH(QStringList, salvato);
+    QFETCH(QString, campo);
+    const Modulo m = Modulo(modulo);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    NVRiserva::svuota();
+    FintoModale modale;
+    Sportello p(modale);
+    p.salvaSenzaRisposta(m, proxy);
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), ignoto);
+    QCoreApplication::processEvents();
+    QVERIFY(db.finisciLasciate(proxy.porta()));
+    QVERIFY(db.rifiutaScritture(tabella));
+
+    QLineEdit* corretto = m == ModuloScadenza  ? NVTest::campo(p.scadenza, "campoSomma")
+                          : m == ModuloCliente ? NVTest::campo(p.cliente, "campoCitta")
+                                               : NVTest::campo(p.servizio, "campoDescrizione");
+    corretto->setText(m == ModuloScadenza ? "90" : m == ModuloCliente ? "Milano" : "Risuolatura tacco");
+    modale.svuota();
+    modale.attendiErrore();
+    p.salva(m);
+    QCOMPARE(modale.testi(), QStringList{detto});
+    QCOMPARE(db.righe(lettura), salvato);
+    QCOMPARE(corretto->text(), campo);
 }
 
 QTEST_MAIN(TstNVEsito)

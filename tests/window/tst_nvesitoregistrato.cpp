@@ -5,7 +5,6 @@
 #include "NVDialogBCode.h"
 #include "NVDialogBolla.h"
 #include "NVDialogFattura.h"
-#include "NVEsito.h"
 #include "NVFattura.h"
 #include "NVFinestra.h"
 #include "NVGrigliaBol.h"
@@ -15,7 +14,6 @@
 #include "NVProxy.h"
 #include "NVRiserva.h"
 #include "NVScadenza.h"
-#include "NVScrittura.h"
 #include "NVServizio.h"
 #include "NVSospeseConservate.h"
 #include "NVTempo.h"
@@ -53,8 +51,11 @@ const QDateTime ora(QDate(2026, 12, 14), QTime(10, 0, 0));
 enum Tipo { Scadenza, Cliente, Servizio, FatturaRighe, FatturaPezzo, Bolla, Carico, ModificaFattura, ModificaBolla };
 enum Altrove { Modificato, Cancellato, AltroSalvato, SenzaGettone };
 
-const QString notaCorretta = "\n" + NVEsito::notaCorretta();
-const QString ultimaFattura = "Solo l'ultima fattura inserita può essere modificata.";
+const QString notaCorretta = "\nIl salvataggio precedente, rimasto senza risposta, era già avvenuto: ora sono state "
+                             "salvate anche le correzioni fatte dopo.";
+const QString ignoto = "Il server del database ha ricevuto il salvataggio ma non ha risposto: non si sa ancora se è "
+                       "stato eseguito.\nQuando il server risponde di nuovo, salva ancora: il programma controlla se "
+                       "il salvataggio precedente è avvenuto e in quel caso non lo ripete.";
 const QString confermaFattura = "Confermi salvataggio fattura?";
 const QString confermaModificaFattura = "Confermi modifica fattura?";
 const QString confermaBolla = "Confermi salvataggio D.D.T.?";
@@ -62,31 +63,6 @@ const QString confermaModificaBolla = "Confermi modifica D.D.T.?";
 const QString confermaCarico = "Confermi carico articoli in magazzino?";
 const QString fatturaSenzaRighe =
     "La fattura non ha righe!\nAggiungi almeno un articolo, un servizio o una riga personalizzata.";
-
-// The record as the boxes name it once it is settled.
-NVScrittura::Descrizione descritto(Tipo t)
-{
-    switch (t) {
-    case Scadenza:
-        return {"La scadenza «Bolletta luce» del 14/12/2026", true};
-    case Cliente:
-        return {"Il cliente «Bianchi»", false};
-    case Servizio:
-        return {"Il servizio «Risuolatura»", false};
-    case FatturaRighe:
-    case FatturaPezzo:
-        return {"La fattura n. 6 del 14/12/2026", true};
-    case Bolla:
-        return {"Il D.D.T. n. 5 del 14/12/2026", false};
-    case Carico:
-        return {"Il carico di 3 articoli del fornitore «Verdi»", false};
-    case ModificaFattura:
-        return {"La fattura n. 5 del 10/01/2026", true};
-    case ModificaBolla:
-        return {"Il D.D.T. n. 4 del 10/01/2026", false};
-    }
-    return {};
-}
 
 // What a case expects of the corrected save and of the one after it: the
 // answers to their questions (in the order of their boxes) and the error
@@ -428,7 +404,6 @@ QByteArray chiave(Tipo t, bool scritto)
 
 Atteso scadenza(bool fatto, Altrove a)
 {
-    const NVScrittura::Descrizione d = descritto(Scadenza);
     const QString nuova = "0|Inserisci nuova scadenza ||";
     const QString luce = "Bolletta luce|90.00";
     const QString manca = "Devi inserire la descrizione";
@@ -442,13 +417,23 @@ Atteso scadenza(bool fatto, Altrove a)
     case Modificato:
         return {{},
                 1,
-                {NVScrittura::messaggioModificataDopo(d)},
+                {"La scadenza «Bolletta luce» del 14/12/2026 era stata salvata dal salvataggio rimasto senza risposta, "
+                 "ma poi un'altra postazione l'ha modificata: le correzioni fatte dopo non sono state salvate, per non "
+                 "cancellare le sue modifiche.\nIl modulo ora la mostra com'è salvata."},
                 {"Affitto|500.00", "Bolletta gas|80.00"},
                 "1|Visualizza scadenza |Bolletta gas|80.00",
                 {},
                 {"Scadenza modificata e salvata!"}};
     case Cancellato:
-        return {{}, 1, {NVScrittura::messaggioCancellataDopo(d)}, {"Affitto|500.00"}, nuova, {}, {manca}};
+        return {{},
+                1,
+                {"La scadenza «Bolletta luce» del 14/12/2026 era stata salvata dal salvataggio rimasto senza risposta, "
+                 "ma poi un'altra postazione l'ha cancellata: le correzioni fatte dopo non sono state salvate e nulla "
+                 "è stato scritto.\nSe serve ancora, va inserita di nuovo."},
+                {"Affitto|500.00"},
+                nuova,
+                {},
+                {manca}};
     case AltroSalvato:
         return {{},
                 0,
@@ -473,7 +458,6 @@ Atteso scadenza(bool fatto, Altrove a)
 
 Atteso cliente(bool fatto, Altrove a)
 {
-    const NVScrittura::Descrizione d = descritto(Cliente);
     const QString nuovo = "0|Inserisci nuovo cliente ||";
     const QString bianchi = "Bianchi|Milano";
     const QString manca = "Devi inserire il nome del cliente";
@@ -487,13 +471,23 @@ Atteso cliente(bool fatto, Altrove a)
     case Modificato:
         return {{},
                 1,
-                {NVScrittura::messaggioModificataDopo(d)},
+                {"Il cliente «Bianchi» era stato salvato dal salvataggio rimasto senza risposta, ma poi un'altra "
+                 "postazione l'ha modificato: le correzioni fatte dopo non sono state salvate, per non cancellare le "
+                 "sue modifiche.\nIl modulo ora lo mostra com'è salvato."},
                 {"Rossi|", "Bianchi Anna|"},
                 "1|Visualizza cliente |Bianchi Anna|",
                 {},
                 {"Cliente modificato e salvato!"}};
     case Cancellato:
-        return {{}, 1, {NVScrittura::messaggioCancellataDopo(d)}, {"Rossi|"}, nuovo, {}, {manca}};
+        return {{},
+                1,
+                {"Il cliente «Bianchi» era stato salvato dal salvataggio rimasto senza risposta, ma poi un'altra "
+                 "postazione l'ha cancellato: le correzioni fatte dopo non sono state salvate e nulla è stato "
+                 "scritto.\nSe serve ancora, va inserito di nuovo."},
+                {"Rossi|"},
+                nuovo,
+                {},
+                {manca}};
     case AltroSalvato:
         return {{}, 0, {"Nuovo cliente inserito" + notaCorretta}, {"Rossi|", bianchi, "Neri|"}, nuovo, {}, {manca}};
     case SenzaGettone:
@@ -539,7 +533,6 @@ Atteso servizio(Altrove a)
 // price of the row to 120, or piece 4 added).
 Atteso fattura(bool fatto, Altrove a, bool pezzo)
 {
-    const NVScrittura::Descrizione d = descritto(FatturaRighe);
     const QString quinta = "5||<NULL>|<NULL>";
     const QString salvata = pezzo ? "||<NULL>|2" : "||12.00|<NULL>";
     const QString corretta = pezzo ? "||<NULL>|2,4" : "||120.00|<NULL>";
@@ -568,7 +561,10 @@ Atteso fattura(bool fatto, Altrove a, bool pezzo)
     case Modificato:
         return {{si},
                 1,
-                {confermaFattura, NVScrittura::messaggioModificataDopo(d)},
+                {confermaFattura,
+                 "La fattura n. 6 del 14/12/2026 era stata salvata dal salvataggio rimasto senza risposta, ma poi "
+                 "un'altra postazione l'ha modificata: le correzioni fatte dopo non sono state salvate, per non "
+                 "cancellare le sue modifiche.\nIl modulo ora la mostra com'è salvata."},
                 {quinta, "6|Consegnata" + salvata.mid(1)},
                 "1|Visualizza fattura |6|Consegnata|" + riga + "|modificabile",
                 {si},
@@ -576,7 +572,10 @@ Atteso fattura(bool fatto, Altrove a, bool pezzo)
     case Cancellato:
         return {{si},
                 1,
-                {confermaFattura, NVScrittura::messaggioCancellataDopo(d)},
+                {confermaFattura,
+                 "La fattura n. 6 del 14/12/2026 era stata salvata dal salvataggio rimasto senza "
+                 "risposta, ma poi un'altra postazione l'ha cancellata: le correzioni fatte dopo non sono "
+                 "state salvate e nulla è stato scritto.\nSe serve ancora, va inserita di nuovo."},
                 {quinta},
                 nuova.arg(6),
                 {},
@@ -584,7 +583,9 @@ Atteso fattura(bool fatto, Altrove a, bool pezzo)
     case AltroSalvato:
         return {{si},
                 1,
-                {confermaFattura, NVScrittura::messaggioCorrezioneRifiutata(d, ultimaFattura)},
+                {confermaFattura, "La fattura n. 6 del 14/12/2026 è salvata com'era al primo salvataggio, rimasto "
+                                  "senza risposta; le correzioni fatte dopo non sono state salvate:\nSolo l'ultima "
+                                  "fattura inserita può essere modificata.\nIl modulo ora la mostra com'è salvata."},
                 {quinta, "6" + salvata, "7||<NULL>|<NULL>"},
                 "1|Visualizza fattura |6||" + riga + "|bloccata",
                 {},
@@ -599,7 +600,6 @@ Atteso fattura(bool fatto, Altrove a, bool pezzo)
 // and piece 1 too).
 Atteso bolla(bool fatto, Altrove a)
 {
-    const NVScrittura::Descrizione d = descritto(Bolla);
     const QString quarta = "4|Reso|<NULL>";
     const QString corretta = "|Reso difettoso|1,3";
     const QString nuova = "0|Crea nuovo documento di trasporto |%1||";
@@ -626,13 +626,24 @@ Atteso bolla(bool fatto, Altrove a)
     case Modificato:
         return {{si},
                 1,
-                {confermaBolla, NVScrittura::messaggioModificataDopo(d)},
+                {confermaBolla,
+                 "Il D.D.T. n. 5 del 14/12/2026 era stato salvato dal salvataggio rimasto senza risposta, "
+                 "ma poi un'altra postazione l'ha modificato: le correzioni fatte dopo non sono state "
+                 "salvate, per non cancellare le sue modifiche.\nIl modulo ora lo mostra com'è salvato."},
                 {quarta, "5|Riparazione|3"},
                 "1|Visualizza documento di trasporto |5|Riparazione|3",
                 {si},
                 {confermaModificaBolla, "D.D.T. modificato e salvato!"}};
     case Cancellato:
-        return {{si}, 1, {confermaBolla, NVScrittura::messaggioCancellataDopo(d)}, {quarta}, nuova.arg(5), {}, {vuota}};
+        return {{si},
+                1,
+                {confermaBolla, "Il D.D.T. n. 5 del 14/12/2026 era stato salvato dal salvataggio rimasto senza "
+                                "risposta, ma poi un'altra postazione l'ha cancellato: le correzioni fatte dopo non "
+                                "sono state salvate e nulla è stato scritto.\nSe serve ancora, va inserito di nuovo."},
+                {quarta},
+                nuova.arg(5),
+                {},
+                {vuota}};
     case AltroSalvato:
         return {{si},
                 0,
@@ -651,7 +662,6 @@ Atteso bolla(bool fatto, Altrove a)
 // never loaded again without the question, however its pieces changed.
 Atteso carico(bool fatto, Altrove a)
 {
-    const NVScrittura::Descrizione d = descritto(Carico);
     const QStringList altri{"A2|40.00|1", "A3|20.00|1", "A4|25.00|1"};
     const QString a1 = a == Modificato && !fatto ? "A1|25.00|1" : "A1|30.00|1";
     QStringList salvato = a == Cancellato && !fatto ? altri : QStringList{a1} + altri;
@@ -661,14 +671,17 @@ Atteso carico(bool fatto, Altrove a)
     if (!fatto)
         return {{QMessageBox::Ok, QMessageBox::Yes},
                 0,
-                {NVScrittura::messaggioNonSalvata(d), confermaCarico, "4 articoli inseriti in magazzino!"},
+                {"Il carico di 3 articoli del fornitore «Verdi» non risulta salvato: il salvataggio rimasto senza "
+                 "risposta non è avvenuto e nulla è stato scritto.\nSe servono, i suoi dati vanno inseriti di nuovo.",
+                 confermaCarico, "4 articoli inseriti in magazzino!"},
                 salvato << "Z1|20.00|4",
                 "<vuota>|<vuota>",
                 {no},
                 {confermaCarico}};
     if (a != Cancellato)
         salvato << (a == Modificato ? "Z1|25.00|3" : "Z1|20.00|3");
-    const QString domanda = NVScrittura::messaggioSalvata(d) + " Caricare anche questi 4 articoli?";
+    const QString domanda =
+        "Il carico di 3 articoli del fornitore «Verdi» risulta salvato. Caricare anche questi 4 articoli?";
     return {{no}, 0, {domanda}, salvato, "Z1|4", {no}, {domanda}};
 }
 
@@ -677,26 +690,40 @@ Atteso carico(bool fatto, Altrove a)
 Atteso modifica(Tipo t, Altrove a)
 {
     const bool fattura = t == ModificaFattura;
-    const NVScrittura::Descrizione d = descritto(t);
     const QString domanda = fattura ? confermaModificaFattura : confermaModificaBolla;
     const QString riga = fattura ? "1 Riparazione 12.00" : "1";
     const int si = QMessageBox::Yes;
     switch (a) {
     case Modificato:
-        return {{si},
-                1,
-                {domanda, NVScrittura::messaggioModificataDopo(d)},
-                {fattura ? "5|Consegnata|12.00|<NULL>" : "4|Riparazione|1"},
-                fattura ? QString("1|Visualizza fattura |5|Consegnata|" + riga + "|modificabile")
-                        : QString("1|Visualizza documento di trasporto |4|Riparazione|" + riga),
-                {si},
-                {domanda, fattura ? "Fattura modificata e salvata!" : "D.D.T. modificato e salvato!"}};
+        return {
+            {si},
+            1,
+            {domanda,
+             fattura
+                 ? QString("La fattura n. 5 del 10/01/2026 era stata salvata dal salvataggio rimasto senza risposta, "
+                           "ma poi un'altra postazione l'ha modificata: le correzioni fatte dopo non sono state "
+                           "salvate, per non cancellare le sue modifiche.\nIl modulo ora la mostra com'è salvata.")
+                 : QString("Il D.D.T. n. 4 del 10/01/2026 era stato salvato dal salvataggio rimasto senza risposta, ma "
+                           "poi un'altra postazione l'ha modificato: le correzioni fatte dopo non sono state salvate, "
+                           "per non cancellare le sue modifiche.\nIl modulo ora lo mostra com'è salvato.")},
+            {fattura ? "5|Consegnata|12.00|<NULL>" : "4|Riparazione|1"},
+            fattura ? QString("1|Visualizza fattura |5|Consegnata|" + riga + "|modificabile")
+                    : QString("1|Visualizza documento di trasporto |4|Riparazione|" + riga),
+            {si},
+            {domanda, fattura ? "Fattura modificata e salvata!" : "D.D.T. modificato e salvato!"}};
     case Cancellato:
         // The only document of its year gone, the new one asks for its
         // number: none given, none shown.
         return {{si, QDialog::Rejected},
                 1,
-                {domanda, "", NVScrittura::messaggioCancellataDopo(d)},
+                {domanda, "",
+                 fattura
+                     ? QString("La fattura n. 5 del 10/01/2026 era stata salvata dal salvataggio rimasto senza "
+                               "risposta, ma poi un'altra postazione l'ha cancellata: le correzioni fatte dopo non "
+                               "sono state salvate e nulla è stato scritto.\nSe serve ancora, va inserita di nuovo.")
+                     : QString("Il D.D.T. n. 4 del 10/01/2026 era stato salvato dal salvataggio rimasto senza "
+                               "risposta, ma poi un'altra postazione l'ha cancellato: le correzioni fatte dopo non "
+                               "sono state salvate e nulla è stato scritto.\nSe serve ancora, va inserito di nuovo.")},
                 {},
                 fattura ? "0|Crea nuova fattura ||||modificabile" : "0|Crea nuovo documento di trasporto |||",
                 {},
@@ -705,7 +732,9 @@ Atteso modifica(Tipo t, Altrove a)
         if (fattura)
             return {{si},
                     1,
-                    {domanda, NVScrittura::messaggioCorrezioneRifiutata(d, ultimaFattura)},
+                    {domanda, "La fattura n. 5 del 10/01/2026 è salvata com'era al primo salvataggio, rimasto senza "
+                              "risposta; le correzioni fatte dopo non sono state salvate:\nSolo l'ultima fattura "
+                              "inserita può essere modificata.\nIl modulo ora la mostra com'è salvata."},
                     {"5|Pagata|12.00|<NULL>", "6||<NULL>|<NULL>"},
                     "1|Visualizza fattura |5|Pagata|" + riga + "|bloccata",
                     {},
@@ -844,7 +873,7 @@ void TstNVEsitoRegistrato::correzione()
         modale.rispondi(r);
     p.premi(t);
     QVERIFY(proxy.rispostaPersa());
-    QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
+    QCOMPARE(modale.testi().last(), ignoto);
     QCoreApplication::processEvents();
     QVERIFY(db.finisciLasciate(proxy.porta()));
     if (!fatto)
@@ -1009,7 +1038,10 @@ void TstNVEsitoRegistrato::versioneDellaVendita()
     modale.attendiErrore();
     p.finestra.cassaRapida();
     QVERIFY(proxy.rispostaPersa());
-    QCOMPARE(modale.testi().last(), NVEsito::messaggioVenditaIgnota());
+    QCOMPARE(modale.testi().last(),
+             QString("Il server del database ha ricevuto la vendita ma non ha risposto: non si sa ancora se l'articolo "
+                     "è stato scaricato.\nQuando il server risponde di nuovo, cerca l'articolo in magazzino o ripeti "
+                     "la vendita: se era già stato scaricato non verrà scaricato di nuovo."));
     if (!venduto)
         QVERIFY(altra->invia("ROLLBACK"));
     QCoreApplication::processEvents();
@@ -1056,12 +1088,16 @@ void TstNVEsitoRegistrato::salvataggioASilenzio()
         modale.rispondi(r);
     p.premi(t);
     QVERIFY(proxy.rispostaPersa());
-    QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
+    QCOMPARE(modale.testi().last(), ignoto);
     QCoreApplication::processEvents();
 
     modale.svuota();
     p.premi(t);
-    QCOMPARE(modale.testi(), QStringList{NVEsito::messaggioNonInviato()});
+    QCOMPARE(modale.testi(),
+             QStringList{
+                 "Il server del database non ha ancora detto se il salvataggio precedente, rimasto senza risposta, è "
+                 "avvenuto: questo salvataggio non è stato inviato.\nQuando il server risponde di nuovo, salva ancora: "
+                 "il programma controlla prima se il salvataggio precedente è avvenuto e in quel caso non lo ripete."});
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
     QCoreApplication::processEvents();
 
@@ -1070,7 +1106,7 @@ void TstNVEsitoRegistrato::salvataggioASilenzio()
     for (int r : risposteSalvataggio(t))
         modale.rispondi(r);
     p.premi(t);
-    const QString nota = "\n" + NVEsito::notaGiaFatta();
+    const QString nota = "\nIl salvataggio precedente, rimasto senza risposta, era già avvenuto: non è stato ripetuto.";
     QCOMPARE(modale.testi(), fattura ? QStringList({confermaFattura, "Nuova fattura inserita" + nota})
                                      : QStringList{"Nuova scadenza inserita" + nota});
     QCOMPARE(db.valore(fattura ? "SELECT COUNT(*) FROM fatture WHERE numero=6"

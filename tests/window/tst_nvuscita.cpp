@@ -1,5 +1,4 @@
 #include "FintoModale.h"
-#include "NVEsito.h"
 #include "NVFattura.h"
 #include "NVPostazione.h"
 #include "NVProxy.h"
@@ -17,7 +16,8 @@
 
 // A new invoice's save whose answer was lost, then the user quits: the
 // outcome is looked up and told at exit; when the server cannot tell it
-// then, the user is told where to check it, and the next start tells it.
+// then, the user is told where to check it, and the next start tells it,
+// as the invoice stands then.
 
 namespace {
 
@@ -26,8 +26,8 @@ const QString domandaUscita = "Vuoi veramente uscire dal programma?";
 const QString fattura = "La fattura n. 6 del 14/12/2026";
 const QString uscita =
     "Prima dell'uscita il programma ha controllato i salvataggi rimasti senza risposta del server.\n\n";
-const QString avvio = "All'ultima uscita dal programma alcuni salvataggi erano rimasti senza risposta del server. "
-                      "Ecco cosa risulta ora.\n\n";
+const QString inizio = "All'ultima uscita dal programma alcuni salvataggi erano rimasti senza risposta del server. "
+                       "Ecco cosa risulta ora.\n\n";
 
 QList<NVScrittura::Sospesa> conservate(const NVTestDb& db, int porta)
 {
@@ -56,15 +56,29 @@ void TstNVUscita::fatturaSospesa_data()
 {
     QTest::addColumn<bool>("muto");
     QTest::addColumn<bool>("chiusa");
-    QTest::newRow("&Esci, server answers at exit") << false << false;
-    QTest::newRow("window closed, server answers at exit") << false << true;
-    QTest::newRow("&Esci, server silent at exit, answers at the next start") << true << false;
+    QTest::addColumn<QByteArray>("altrove"); // another workstation's, before the next start
+    QTest::addColumn<QString>("avvio");      // what the next start tells of the invoice
+    const QString salvata = fattura + " risulta salvata.";
+    QTest::newRow("&Esci, server answers at exit") << false << false << QByteArray() << QString();
+    QTest::newRow("window closed, server answers at exit") << false << true << QByteArray() << QString();
+    QTest::newRow("&Esci, server silent at exit, answers at the next start")
+        << true << false << QByteArray() << salvata;
+    QTest::newRow("&Esci, server silent at exit, the invoice deleted elsewhere before the next start")
+        << true << false << QByteArray("DELETE FROM fatture WHERE numero=6")
+        << fattura + " risulta salvata, ma poi un'altra postazione l'ha cancellata.\nSe serve ancora, va inserita "
+                     "di nuovo.";
+    QTest::newRow("&Esci, server silent at exit, the invoice edited elsewhere before the next start")
+        << true << false << QByteArray("UPDATE fatture SET note='Consegnata', esito='altra' WHERE numero=6")
+        << fattura + " risulta salvata, ma poi un'altra postazione l'ha modificata: è salvata come l'ha lasciata "
+                     "quella postazione.";
 }
 
 void TstNVUscita::fatturaSospesa()
 {
     QFETCH(bool, muto);
     QFETCH(bool, chiusa);
+    QFETCH(QByteArray, altrove);
+    QFETCH(QString, avvio);
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
     QVERIFY(db.negozioAttraverso(proxy.porta()));
@@ -77,7 +91,10 @@ void TstNVUscita::fatturaSospesa()
     modale.rispondi(QMessageBox::Yes);
     p->fattura->pulsante->click();
     QVERIFY(proxy.rispostaPersa());
-    QCOMPARE(modale.testi().last(), NVEsito::messaggioIgnoto());
+    QCOMPARE(modale.testi().last(),
+             QString("Il server del database ha ricevuto il salvataggio ma non ha risposto: non si sa ancora se è "
+                     "stato eseguito.\nQuando il server risponde di nuovo, salva ancora: il programma controlla se il "
+                     "salvataggio precedente è avvenuto e in quel caso non lo ripete."));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture WHERE numero=6"), QString("1"));
     QCoreApplication::processEvents();
 
@@ -107,13 +124,17 @@ void TstNVUscita::fatturaSospesa()
     }
     p.reset();
 
-    // The next start tells what the earlier run could not, once.
+    // The next start tells what the earlier run could not, once, as the
+    // invoice stands now.
+    if (!altrove.isEmpty())
+        QVERIFY(db.esegui(altrove));
     proxy.riprendi();
     modale.svuota();
     p = std::make_unique<NVPostazione>(modale);
-    QCOMPARE(modale.testi(), muto ? QStringList{avvio + fattura + " risulta salvata."} : QStringList());
+    QCOMPARE(modale.testi(), muto ? QStringList{inizio + avvio} : QStringList());
     QVERIFY(!QFile::exists(QString::fromLatin1(NVSospeseConservate::nomeFile)));
-    QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture WHERE numero=6"), QString("1"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM fatture WHERE numero=6"),
+             QString(altrove.startsWith("DELETE") ? "0" : "1"));
 }
 
 QTEST_MAIN(TstNVUscita)
