@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <sys/prctl.h>
@@ -168,20 +169,20 @@ NVBackup::Esito esitoDi(Fine fine, const NVInDisparte& lavoro, const QString& co
     case Fine::finita:
         break;
     case Fine::annullata:
-        return {Guasto::annullato, QStringLiteral("%1: fermata dall'utente.").arg(cosa), QString()};
+        return {Guasto::annullato, QStringLiteral("%1: fermata dall'utente.").arg(cosa), QString(), {}};
     case Fine::muta:
         qWarning().noquote() << QStringLiteral("Norvel: copia di sicurezza non riuscita: %1: la cartella %2 non ha "
                                                "risposto per %3 ms.")
                                     .arg(cosa, cartella)
                                     .arg(limiteMs);
-        return {Guasto::muta, cosa, cartella};
+        return {Guasto::muta, cosa, cartella, {}};
     case Fine::incerta:
         qWarning().noquote() << QStringLiteral("Norvel: copia di sicurezza non riuscita: %1: la cartella %2 non ha "
                                                "risposto mentre il file prendeva il suo nome.")
                                     .arg(cosa, cartella);
-        return {Guasto::incerto, cosa, cartella};
+        return {Guasto::incerto, cosa, cartella, {}};
     case Fine::nonAvviata:
-        return {Guasto::avvio, QStringLiteral("%1: il sistema non ha avviato il thread.").arg(cosa), QString()};
+        return {Guasto::avvio, QStringLiteral("%1: il sistema non ha avviato il thread.").arg(cosa), QString(), {}};
     }
     return {};
 }
@@ -241,25 +242,67 @@ void cerca(Ricerca& r)
 }
 
 // The backup folder, the dated folder in it and the database's folder in
-// that, prepared in a thread of their own; the folders it made, in order.
+// that, prepared in a thread of their own; the folders it made go into
+// `nuove`.
 struct Preparazione {
     std::vector<std::string> cartelle;
     NVInDisparte lavoro;
-    std::vector<std::string> fatte;
     bool pronta = false;
+    // Last: let go of first, once the work is over.
+    std::shared_ptr<NVBackup::CartelleNuove> nuove;
 
-    Preparazione(std::vector<std::string> percorsi, const NVInDisparte::Varco& varco)
-        : cartelle(std::move(percorsi)), lavoro(cartelle, varco)
+    Preparazione(std::vector<std::string> percorsi, const NVInDisparte::Varco& varco,
+                 std::shared_ptr<NVBackup::CartelleNuove> n)
+        : cartelle(std::move(percorsi)), lavoro(cartelle, varco), nuove(std::move(n))
     {
     }
 };
 
+} // namespace
+
+// The folders a backup made, in order; those left empty go with the record
+// when the backup did not succeed.
+class NVBackup::CartelleNuove
+{
+public:
+    CartelleNuove() = default;
+    CartelleNuove(const CartelleNuove&) = delete;
+    CartelleNuove& operator=(const CartelleNuove&) = delete;
+    ~CartelleNuove()
+    {
+        if (!daRimuovere)
+            return;
+        // rmdir removes an empty folder only.
+        for (auto fatta = fatte.rbegin(); fatta != fatte.rend(); ++fatta)
+            ::rmdir(fatta->c_str());
+    }
+
+    void aggiungi(const std::string& cartella)
+    {
+        const std::lock_guard<std::mutex> chiave(mutex);
+        fatte.push_back(cartella);
+    }
+    bool contiene(const std::string& cartella) const
+    {
+        const std::lock_guard<std::mutex> chiave(mutex);
+        return std::find(fatte.begin(), fatte.end(), cartella) != fatte.end();
+    }
+    void rimuoviVuote() { daRimuovere = true; }
+
+private:
+    mutable std::mutex mutex;
+    std::vector<std::string> fatte;
+    std::atomic<bool> daRimuovere{false};
+};
+
+namespace {
+
 // Makes the folder `percorso` when it is missing and its parent is there,
 // and flushes its name; false when it is no folder afterwards.
-bool creaCartella(const std::string& percorso, std::vector<std::string>& fatte)
+bool creaCartella(const std::string& percorso, NVBackup::CartelleNuove& nuove)
 {
     if (::mkdir(percorso.c_str(), 0777) == 0) {
-        fatte.push_back(percorso);
+        nuove.aggiungi(percorso);
         return NVParziale::sincronizzaCartella(percorso);
     }
     struct stat dati = {};
@@ -272,16 +315,11 @@ void prepara(Preparazione& p)
     bool pronta = true;
     for (std::size_t i = 0; i < p.cartelle.size() && pronta && !l.fermata(); ++i) {
         const std::string& cartella = p.cartelle[i];
-        pronta = l.chiama(int(i), Passo::crea, cartella, [&] { return creaCartella(cartella, p.fatte); });
+        pronta = l.chiama(int(i), Passo::crea, cartella, [&] { return creaCartella(cartella, *p.nuove); });
     }
     const std::string& backup = p.cartelle.front();
     p.pronta = pronta && !l.fermata() &&
                l.chiama(0, Passo::guarda, backup, [&backup] { return ::access(backup.c_str(), W_OK) == 0; });
-    if (l.definitiva())
-        return;
-    // Given up: the folders it made go, unless something was put in them.
-    for (auto fatta = p.fatte.rbegin(); fatta != p.fatte.rend(); ++fatta)
-        ::rmdir(fatta->c_str());
 }
 
 // The copy of the dump into the backup folder, in a thread of its own. The
@@ -298,8 +336,13 @@ struct Travaso {
     NVBackup::Scrittore scrittore;
     NVBackup::Guasto guasto = NVBackup::Guasto::nessuno;
     int errore = 0;
+    // Last: let go of first, once the work is over.
+    std::shared_ptr<NVBackup::CartelleNuove> nuove;
 
-    Travaso(const std::string& c, const NVInDisparte::Varco& varco) : lavoro({c}, varco), cartella(c) {}
+    Travaso(const std::string& c, const NVInDisparte::Varco& varco, std::shared_ptr<NVBackup::CartelleNuove> n)
+        : lavoro({c}, varco), cartella(c), nuove(std::move(n))
+    {
+    }
     Travaso(const Travaso&) = delete;
     Travaso& operator=(const Travaso&) = delete;
     ~Travaso()
@@ -359,6 +402,15 @@ void copiaDaSola(Travaso& t)
     t.errore = errore;
 }
 
+using Motivo = NVBackup::Motivo;
+
+// A file of the source that a pass could not copy.
+struct Mancanza {
+    std::string nome;
+    Motivo motivo;
+    int errore;
+};
+
 // A pass over a folder's entries, shared as a Travaso is: the source is
 // folder 0 of its work, the target folder 1.
 struct Passata {
@@ -366,11 +418,18 @@ struct Passata {
     std::string destinazione;
     NVInDisparte lavoro;
     NVBackup::Scrittore scrittore;
+    // Whether the backup made the target: no other program writes there.
+    bool propria = false;
     // How many entries the source has, once listed.
     std::atomic<int> voci{-1};
+    // Written by the pass's thread, read once the work is over.
+    std::vector<Mancanza> mancanze;
+    // Last: let go of first, once the work is over.
+    std::shared_ptr<NVBackup::CartelleNuove> nuove;
 
-    Passata(const std::string& s, const std::string& d, const NVInDisparte::Varco& varco)
-        : sorgente(s), destinazione(d), lavoro({s, d}, varco)
+    Passata(const std::string& s, const std::string& d, const NVInDisparte::Varco& varco,
+            std::shared_ptr<NVBackup::CartelleNuove> n)
+        : sorgente(s), destinazione(d), lavoro({s, d}, varco), nuove(std::move(n))
     {
     }
 };
@@ -395,42 +454,78 @@ bool fileSemplice(const std::string& percorso)
     return ::stat(percorso.c_str(), &dati) == 0 && S_ISREG(dati.st_mode);
 }
 
+// Why a write into the backup folder failed, by its error number.
+Motivo motivoScrittura(int errore)
+{
+    return errore == ENOSPC || errore == EDQUOT || errore == EFBIG ? Motivo::pieno : Motivo::scrittura;
+}
+
 // Copies the open file `sorgente` into `parziale` and puts it on the device;
-// false when a read or a write failed or the pass was stopped.
-bool travasaVoce(Passata& p, int sorgente, NVParziale& parziale)
+// why not, errno saying more, when a read or a write failed. Nothing also
+// when the pass was stopped.
+std::optional<Motivo> travasaVoce(Passata& p, int sorgente, NVParziale& parziale)
 {
     NVInDisparte& l = p.lavoro;
     std::vector<char> pezzo(NVBackup::pezzoCopia);
     while (!l.fermata()) {
         const ssize_t letti = l.chiamaLunga(0, [&] { return ::read(sorgente, pezzo.data(), pezzo.size()); });
         if (letti == 0)
-            return l.chiamaLunga(1, [&parziale] { return ::fsync(parziale.file()) == 0; });
-        if (letti < 0 ? errno != EINTR
-                      : !l.chiamaLunga(1, [&] { return p.scrittore(parziale.file(), pezzo.data(), letti); }))
-            return false;
+            return l.chiamaLunga(1, [&parziale] { return ::fsync(parziale.file()) == 0; })
+                       ? std::nullopt
+                       : std::optional(motivoScrittura(errno));
+        if (letti < 0 && errno != EINTR)
+            return Motivo::lettura;
+        if (letti > 0 && !l.chiamaLunga(1, [&] { return p.scrittore(parziale.file(), pezzo.data(), letti); }))
+            return motivoScrittura(errno);
     }
-    return false;
+    return std::nullopt;
+}
+
+// What has the name of a copy: a plain file is the day's earlier copy, kept
+// as it is; anything else takes the name the copy needs.
+std::optional<Motivo> presente(const struct stat& dati, int& errore)
+{
+    errore = EEXIST;
+    return S_ISREG(dati.st_mode) ? std::nullopt : std::optional(Motivo::nomePreso);
 }
 
 // Copies one file, unless the copy is there already or the pass is stopped:
-// a copy that finds its name taken when it is complete is dropped.
-void copiaVoce(Passata& p, const std::string& nome)
+// a copy that finds its name taken by a plain file when it is complete is
+// dropped, that file being the day's copy. Why the file is not in place, with
+// its error number in `errore`, when it is not.
+std::optional<Motivo> copiaVoce(Passata& p, const std::string& nome, int& errore)
 {
     NVInDisparte& l = p.lavoro;
     const std::string origine = p.sorgente + '/' + nome;
     const std::string copia = p.destinazione + '/' + nome;
-    if (l.chiama(1, Passo::guarda, copia, [&copia] { return ::access(copia.c_str(), F_OK) == 0; }))
-        return;
+    struct stat dati = {};
+    const auto guarda = [&] {
+        return l.chiama(1, Passo::guarda, copia, [&] { return ::lstat(copia.c_str(), &dati); });
+    };
+    if (guarda() == 0)
+        return presente(dati, errore);
     const int sorgente =
         l.chiama(0, Passo::guarda, origine, [&origine] { return ::open(origine.c_str(), O_RDONLY | O_CLOEXEC); });
-    if (sorgente < 0)
-        return;
+    if (sorgente < 0) {
+        errore = errno;
+        return Motivo::lettura;
+    }
     std::optional<NVParziale> parziale;
     const std::string inizio = copia + ".";
     l.chiama(1, Passo::crea, inizio, [&] { parziale.emplace(inizio, ".part"); });
-    if (parziale->valido() && travasaVoce(p, sorgente, *parziale) && !l.fermata())
-        l.chiama(1, Passo::colloca, copia, [&] { return parziale->colloca(copia); });
+    const std::optional<Motivo> motivo =
+        parziale->valido() ? travasaVoce(p, sorgente, *parziale) : std::optional(motivoScrittura(errno));
+    errore = errno;
     ::close(sorgente);
+    if (motivo || l.fermata())
+        return motivo;
+    if (l.chiama(1, Passo::colloca, copia,
+                 [&] { return p.propria ? parziale->collocaInCartellaPropria(copia) : parziale->colloca(copia); }))
+        return std::nullopt;
+    errore = errno;
+    if (errore == EEXIST && guarda() == 0)
+        return presente(dati, errore);
+    return errore == ENOTSUP ? Motivo::sostituirebbe : motivoScrittura(errore);
 }
 
 // The pass's thread, with the system's calls alone, as copiaDaSola.
@@ -456,8 +551,10 @@ void copiaVoci(Passata& p)
             });
         });
     for (std::size_t i = 0; i < nomi.size() && !l.fermata(); ++i) {
-        if (!nomi[i].empty())
-            copiaVoce(p, nomi[i]);
+        int errore = 0;
+        const std::optional<Motivo> motivo = nomi[i].empty() ? std::nullopt : copiaVoce(p, nomi[i], errore);
+        if (motivo && !l.fermata())
+            p.mancanze.push_back({nomi[i], *motivo, errore});
         ++l.fatti;
     }
 }
@@ -486,7 +583,7 @@ NVBackup::Esito NVBackup::cercaStrumento(const QString& cartellaMysql, const Sor
         return esitoDi(fine, ricerca->lavoro, QStringLiteral("Ricerca di mysqldump"), sorveglianza.limiteMs);
     strumento = QFile::decodeName(ricerca->trovato.c_str());
     if (strumento.isEmpty())
-        return {Guasto::introvabile, QStringLiteral("mysqldump non trovato."), QString()};
+        return {Guasto::introvabile, QStringLiteral("mysqldump non trovato."), QString(), {}};
     return {};
 }
 
@@ -537,26 +634,48 @@ bool NVBackup::scrivi(int file, const char* dati, qint64 quanti)
 NVBackup::Esito NVBackup::preparaCartelle(const QString& cartella, const QString& nomeBackup, const QString& nomeDb,
                                           const Sorveglianza& sorveglianza)
 {
-    const Esito inutilizzabile{Guasto::cartella, QStringLiteral("Cartella inutilizzabile."), cartella};
+    const Esito inutilizzabile{Guasto::cartella, QStringLiteral("Cartella inutilizzabile."), cartella, {}};
     if (cartella.isEmpty())
         return inutilizzabile;
     const QString datata = cartella + QLatin1Char('/') + nomeBackup;
-    const auto preparazione =
+    const std::shared_ptr<CartelleNuove> nuove = sorveglianza.nuove ? sorveglianza.nuove : nuoveCartelle();
+    auto preparazione =
         std::make_shared<Preparazione>(std::vector<std::string>{percorsoDi(cartella), percorsoDi(datata),
                                                                 percorsoDi(datata + QLatin1Char('/') + nomeDb)},
-                                       sorveglianza.varco);
+                                       sorveglianza.varco, nuove);
     const Fine fine = inDisparte(preparazione, prepara, sorveglianza, [] {});
-    if (fine != Fine::finita)
-        return esitoDi(fine, preparazione->lavoro, QStringLiteral("Preparazione delle cartelle"),
-                       sorveglianza.limiteMs);
-    return preparazione->pronta ? Esito{} : inutilizzabile;
+    const Esito esito =
+        fine != Fine::finita
+            ? esitoDi(fine, preparazione->lavoro, QStringLiteral("Preparazione delle cartelle"), sorveglianza.limiteMs)
+        : preparazione->pronta ? Esito{}
+                               : inutilizzabile;
+    preparazione.reset(); // this thread is not the last to hold the folders
+    if (!sorveglianza.nuove)
+        congeda(nuove, esito.riuscito());
+    return esito;
+}
+
+std::shared_ptr<NVBackup::CartelleNuove> NVBackup::nuoveCartelle()
+{
+    return std::make_shared<CartelleNuove>();
+}
+
+void NVBackup::congeda(std::shared_ptr<CartelleNuove> nuove, bool riuscito)
+{
+    if (!nuove || riuscito)
+        return;
+    nuove->rimuoviVuote();
+    // The window's thread lets go of them in a thread of its own: the last
+    // to hold them removes them, and a folder may hang. With no thread to
+    // be had, the record goes here with the work that was to hold it.
+    NVInDisparte::avvia([ultima = std::move(nuove)]() mutable { ultima.reset(); });
 }
 
 NVBackup::Esito NVBackup::fallito(Guasto guasto, const QString& errore)
 {
     if (guasto != Guasto::annullato)
         qWarning().noquote() << QStringLiteral("Norvel: copia di sicurezza non riuscita: %1").arg(errore);
-    return {guasto, errore, QString()};
+    return {guasto, errore, QString(), {}};
 }
 
 NVBackup::Esito NVBackup::dump(const QString& programma, const NVImpostazioni& imp, const QString& fileFinale,
@@ -585,7 +704,7 @@ NVBackup::Esito NVBackup::copia(const QString& origine, const QString& fileFinal
                                 const Avanzamento& avanzamento)
 {
     const QFileInfo finale(fileFinale);
-    auto travaso = std::make_shared<Travaso>(percorsoDi(finale.path()), sorveglianza.varco);
+    auto travaso = std::make_shared<Travaso>(percorsoDi(finale.path()), sorveglianza.varco, sorveglianza.nuove);
     travaso->sorgente = ::open(QFile::encodeName(origine).constData(), O_RDONLY | O_CLOEXEC);
     struct stat dati = {};
     if (travaso->sorgente < 0 || ::fstat(travaso->sorgente, &dati) != 0)
@@ -756,8 +875,10 @@ NVBackup::Esito NVBackup::copiaCartella(const QString& sorgente, const QString& 
     // An empty setting names no folder.
     if (sorgente.isEmpty())
         return {};
-    const auto passata = std::make_shared<Passata>(percorsoDi(sorgente), percorsoDi(destinazione), sorveglianza.varco);
+    auto passata = std::make_shared<Passata>(percorsoDi(sorgente), percorsoDi(destinazione), sorveglianza.varco,
+                                             sorveglianza.nuove);
     passata->scrittore = sorveglianza.scrittore ? sorveglianza.scrittore : scrivi;
+    passata->propria = sorveglianza.nuove && sorveglianza.nuove->contiene(passata->destinazione);
     int detti = 0;
     const auto racconta = [&] {
         const int n = passata->voci;
@@ -769,5 +890,16 @@ NVBackup::Esito NVBackup::copiaCartella(const QString& sorgente, const QString& 
     if (esito != Fine::finita)
         return esitoDi(esito, passata->lavoro, QStringLiteral("Copia di %1").arg(sorgente), sorveglianza.limiteMs);
     racconta();
-    return {};
+    Esito mancanti;
+    for (const Mancanza& m : passata->mancanze) {
+        const QString nome = QFile::decodeName(m.nome.c_str());
+        const QString cartella = m.motivo == Motivo::lettura ? sorgente : destinazione;
+        qWarning().noquote() << QStringLiteral("Norvel: copia di sicurezza non riuscita: il file %1 di %2 non è stato "
+                                               "copiato in %3: %4")
+                                    .arg(nome, sorgente, destinazione, testoErrno(m.errore));
+        mancanti.mancati.append({cartella, nome, m.motivo});
+    }
+    if (!mancanti.mancati.isEmpty())
+        mancanti.guasto = Guasto::mancanti;
+    return mancanti;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QProcess;
 
@@ -35,8 +36,25 @@ public:
         muta,            // a folder did not answer
         incerto,         // a folder stopped answering while the dump took its name
         avvio,           // the system made no thread for a copy
+        mancanti,        // some of the server's files were not copied (Esito::mancati)
         annullato,       // the user stopped it
         altro,
+    };
+
+    // Why a file of the server was not copied.
+    enum class Motivo {
+        pieno,         // no room left in the folder
+        nomePreso,     // a folder, a link or another kind of file has its name
+        sostituirebbe, // the folder cannot place a file without the risk of replacing one
+        lettura,       // the server's file could not be read
+        scrittura,     // the copy could not be written
+    };
+
+    struct Mancato {
+        // The folder the file could not be written into, or read from.
+        QString cartella;
+        QString nome;
+        Motivo motivo = Motivo::scrittura;
     };
 
     struct Esito {
@@ -45,8 +63,21 @@ public:
         QString errore;
         // The folder that could not be used or did not answer.
         QString cartella;
+        // The server's files not copied, in the order of the passes.
+        QList<Mancato> mancati;
         bool riuscito() const { return guasto == Guasto::nessuno; }
     };
+
+    // The folders a backup has made, shared by the threads of its steps.
+    class CartelleNuove;
+    // A record of the folders a backup makes, for Sorveglianza::nuove.
+    static std::shared_ptr<CartelleNuove> nuoveCartelle();
+    // The backup is over. Unless it `riuscito`, the folders it made that are
+    // empty are removed, the innermost first, once no step's thread holds
+    // them any longer: at once in a thread of their own, or by the last
+    // thread left in a call that hangs, once that call returns. Never a
+    // folder it did not make, never one with something in it.
+    static void congeda(std::shared_ptr<CartelleNuove> nuove, bool riuscito);
 
     // "bak_" and the date as yyyy-MM-dd.
     static QString nome(const QDate& data);
@@ -98,6 +129,10 @@ public:
     struct Sorveglianza : NVInDisparte::Attesa {
         Scrittore scrittore; // scrivi() when empty
         Varco varco;         // none when empty
+        // The folders this backup has made: preparaCartelle records them,
+        // each step holds them while its thread runs (congeda). None: a
+        // preparation given up removes those it made, nothing else does.
+        std::shared_ptr<CartelleNuove> nuove;
     };
 
     // Looks for the dump tool (trovaStrumento) in a thread of its own while
@@ -107,9 +142,11 @@ public:
     // In a thread of its own while the event loop runs: enters the backup
     // folder, creating its last level when missing, then creates the dated
     // folder and the database's folder in it, each new folder's name put on
-    // the device. Guasto::cartella when any of them is missing afterwards or
-    // the folder cannot be written. A preparation given up removes, once its
-    // call returns, the folders it made.
+    // the device, and recorded in the sorveglianza's `nuove`. Guasto::cartella
+    // when any of them is missing afterwards or the folder cannot be written.
+    // A preparation that fails or is given up removes, once its call
+    // returns, the empty folders it made, unless `nuove` holds them for the
+    // backup (congeda).
     static Esito preparaCartelle(const QString& cartella, const QString& nomeBackup, const QString& nomeDb,
                                  const Sorveglianza& sorveglianza = {});
 
@@ -163,8 +200,14 @@ public:
     // such files that passes ended without cleaning up left there. After the
     // entry at position i of n (".", ".." and the folders among them), the
     // progress is i * fine / (n - 1), told in order; a list of fewer than two
-    // entries reports no progress. A file that cannot be copied is passed
-    // over; a source that cannot be listed has nothing to copy.
+    // entries reports no progress. A plain file already at a copy's name is
+    // kept, and counts as copied: it is the day's earlier copy. A file that
+    // cannot be copied does not stop the pass: the pass is then
+    // Guasto::mancanti, each such file in Esito::mancati. On a target whose
+    // system cannot refuse to replace a file, the files take their names by a
+    // plain rename only in a folder the backup has made (the sorveglianza's
+    // `nuove`); elsewhere they are Motivo::sostituirebbe. A source that
+    // cannot be listed has nothing to copy.
     static Esito copiaCartella(const QString& sorgente, const QString& destinazione, int fine,
                                const std::function<void(int)>& avanzamento, const Sorveglianza& sorveglianza = {});
 

@@ -93,7 +93,8 @@ void NVDialogBackup::faiBackup()
 // its dump into the backup folder, then the server's files, while a busy
 // window, over this one, says what is under way, follows the copy of the
 // dump and offers to stop them. `salvato` tells whether the dump took its
-// place before the outcome.
+// place before the outcome. A backup that does not succeed removes the
+// folders it made and left empty (NVBackup::congeda).
 NVBackup::Esito NVDialogBackup::copie(const Cartelle& cartelle, const QString& nomeBackup, bool& salvato)
 {
     QProgressDialog attesa(tr("Copia del database in corso..."), tr("Annulla"), 0, 0, this);
@@ -104,7 +105,17 @@ NVBackup::Esito NVDialogBackup::copie(const Cartelle& cartelle, const QString& n
     attesa.setAutoReset(false);
     attesa.setAutoClose(false);
     attesa.show();
-    const NVBackup::Sorveglianza s = sorveglianza(attesa);
+    NVBackup::Sorveglianza s = sorveglianza(attesa);
+    s.nuove = NVBackup::nuoveCartelle();
+    const NVBackup::Esito esito = passi(attesa, s, cartelle, nomeBackup, salvato);
+    NVBackup::congeda(std::move(s.nuove), esito.riuscito());
+    return esito;
+}
+
+// The steps of copie(), which keeps a record of the folders they make.
+NVBackup::Esito NVDialogBackup::passi(QProgressDialog& attesa, const NVBackup::Sorveglianza& s,
+                                      const Cartelle& cartelle, const QString& nomeBackup, bool& salvato)
+{
     QString strumento;
     NVBackup::Esito esito = prepara(s, cartelle, nomeBackup, strumento);
     if (!esito.riuscito())
@@ -182,6 +193,11 @@ QString NVDialogBackup::resoconto(const NVBackup::Esito& esito, const QString& s
         return messaggio(esito);
     case Guasto::annullato:
         return salvato.isEmpty() ? messaggio(esito) : messaggio(esito) + QLatin1Char('\n') + parziale;
+    case Guasto::mancanti:
+        return tr("Copia di sicurezza dei dati non riuscita!\n") +
+               tr("La copia del database è salvata in «%1», ma questi file del server non sono stati copiati:\n")
+                   .arg(salvato) +
+               elencoMancati(esito.mancati);
     default:
         break;
     }
@@ -233,6 +249,8 @@ QString NVDialogBackup::messaggio(const NVBackup::Esito& esito)
             .arg(esito.cartella);
     case Guasto::avvio:
         return tr("Il computer non ha potuto avviare la copia: chiudi qualche programma e riprova.");
+    case Guasto::mancanti:
+        return elencoMancati(esito.mancati);
     case Guasto::annullato:
         return tr("Copia di sicurezza annullata.");
     case Guasto::altro:
@@ -242,22 +260,78 @@ QString NVDialogBackup::messaggio(const NVBackup::Esito& esito)
               "i dettagli sono nel registro del programma.");
 }
 
+// The server's files not copied, a line for each reason in each folder, in
+// the order met: a few names of each, then how many more.
+QString NVDialogBackup::elencoMancati(const QList<NVBackup::Mancato>& mancati)
+{
+    constexpr int nomiMostrati = 3;
+    QList<QPair<NVBackup::Motivo, QString>> gruppi;
+    QList<QStringList> nomi;
+    for (const NVBackup::Mancato& m : mancati) {
+        const QPair<NVBackup::Motivo, QString> gruppo{m.motivo, m.cartella};
+        if (!gruppi.contains(gruppo)) {
+            gruppi.append(gruppo);
+            nomi.append(QStringList());
+        }
+        nomi[gruppi.indexOf(gruppo)].append(m.nome);
+    }
+    QStringList righe;
+    for (int i = 0; i < gruppi.size(); ++i) {
+        const QStringList& tutti = nomi.at(i);
+        QString elenco = tutti.mid(0, nomiMostrati).join(QStringLiteral(", "));
+        const int altri = int(tutti.size()) - nomiMostrati;
+        if (altri == 1)
+            elenco += tr(" e un altro");
+        else if (altri > 1)
+            elenco += tr(" e altri %1").arg(altri);
+        righe << elenco + QStringLiteral(": ") + perche(gruppi.at(i).first, gruppi.at(i).second);
+    }
+    return righe.join(QLatin1Char('\n'));
+}
+
+QString NVDialogBackup::perche(NVBackup::Motivo motivo, const QString& cartella)
+{
+    using Motivo = NVBackup::Motivo;
+    switch (motivo) {
+    case Motivo::pieno:
+        return tr("il disco della cartella «%1» è pieno.").arg(cartella);
+    case Motivo::nomePreso:
+        return tr("nella cartella «%1» il nome è già preso da una cartella o da un file di altro tipo.").arg(cartella);
+    case Motivo::sostituirebbe:
+        return tr("la cartella «%1» non permette di collocare un file senza rischiare di sostituirne un altro.")
+            .arg(cartella);
+    case Motivo::lettura:
+        return tr("la lettura nella cartella «%1» non è riuscita.").arg(cartella);
+    case Motivo::scrittura:
+        break;
+    }
+    return tr("la scrittura nella cartella «%1» non è riuscita.").arg(cartella);
+}
+
 // The two passes over the server's folders, followed by this window's own
-// bar.
+// bar. A file the first could not copy does not stop the second; the files
+// neither could copy are told together.
 NVBackup::Esito NVDialogBackup::copiaFile(QProgressDialog& attesa, const NVBackup::Sorveglianza& s,
                                           const Cartelle& cartelle, const QString& nomeBackup)
 {
+    using Guasto = NVBackup::Guasto;
     if (!cartelle.dati.isEmpty() || !cartelle.db.isEmpty()) {
         attesa.setLabelText(tr("Copia dei file del server nella cartella delle copie di sicurezza..."));
         attesa.setRange(0, 0);
     }
     const QString destinazione = cartelle.backup + QLatin1Char('/') + nomeBackup;
     const auto avanza = [this](int valore) { barraAvanzamento->setValue(valore); };
-    const NVBackup::Esito esito = NVBackup::copiaCartella(cartelle.dati, destinazione, 50, avanza, s);
-    if (!esito.riuscito())
-        return esito;
+    const NVBackup::Esito dati = NVBackup::copiaCartella(cartelle.dati, destinazione, 50, avanza, s);
+    if (!dati.riuscito() && dati.guasto != Guasto::mancanti)
+        return dati;
     barraAvanzamento->setValue(0);
-    return NVBackup::copiaCartella(cartelle.db, destinazione + QLatin1Char('/') + sql->getDbName(), 100, avanza, s);
+    NVBackup::Esito esito =
+        NVBackup::copiaCartella(cartelle.db, destinazione + QLatin1Char('/') + sql->getDbName(), 100, avanza, s);
+    if (!esito.riuscito() && esito.guasto != Guasto::mancanti)
+        return esito;
+    esito.mancati = dati.mancati + esito.mancati;
+    esito.guasto = esito.mancati.isEmpty() ? Guasto::nessuno : Guasto::mancanti;
+    return esito;
 }
 
 void NVDialogBackup::termina(const QString& messaggio, QMessageBox* box)

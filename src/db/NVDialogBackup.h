@@ -49,6 +49,8 @@ private:
 
     bool leggiCartelle(Cartelle& cartelle);
     NVBackup::Esito copie(const Cartelle& cartelle, const QString& nomeBackup, bool& salvato);
+    NVBackup::Esito passi(QProgressDialog& attesa, const NVBackup::Sorveglianza& s, const Cartelle& cartelle,
+                          const QString& nomeBackup, bool& salvato);
     NVBackup::Sorveglianza sorveglianza(QProgressDialog& attesa) const;
     NVBackup::Esito prepara(const NVBackup::Sorveglianza& s, const Cartelle& cartelle, const QString& nomeBackup,
                             QString& strumento);
@@ -56,6 +58,8 @@ private:
                          const QString& file);
     static QString resoconto(const NVBackup::Esito& esito, const QString& salvato);
     static QString messaggio(const NVBackup::Esito& esito);
+    static QString elencoMancati(const QList<NVBackup::Mancato>& mancati);
+    static QString perche(NVBackup::Motivo motivo, const QString& cartella);
     NVBackup::Esito copiaFile(QProgressDialog& attesa, const NVBackup::Sorveglianza& s, const Cartelle& cartelle,
                               const QString& nomeBackup);
     void termina(const QString& messaggio, QMessageBox* box);

@@ -28,6 +28,12 @@ bool stessoFile(int descrittore, const std::string& percorso)
            aperto.st_dev == nome.st_dev && aperto.st_ino == nome.st_ino;
 }
 
+// Whether a link that failed so says that the folder's system makes none.
+bool senzaLink(int errore)
+{
+    return errore == EPERM || errore == ENOTSUP || errore == ENOSYS;
+}
+
 } // namespace
 
 NVParziale::NVParziale(const std::string& inizio, const std::string& fine)
@@ -66,16 +72,40 @@ bool NVParziale::rinomina(const std::string& finale)
 
 bool NVParziale::colloca(const std::string& finale)
 {
+    return prendiNome(finale, false);
+}
+
+bool NVParziale::collocaInCartellaPropria(const std::string& finale)
+{
+    return prendiNome(finale, true);
+}
+
+bool NVParziale::prendiNome(const std::string& finale, bool propria)
+{
     if (::renameat2(AT_FDCWD, nome.c_str(), AT_FDCWD, finale.c_str(), RENAME_NOREPLACE) == 0)
         return lascia(finale);
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return false;
     // A folder whose system cannot refuse to replace in a rename: a link
     // fails on a name taken, then the part's name goes.
-    if (::link(nome.c_str(), finale.c_str()) != 0)
+    if (::link(nome.c_str(), finale.c_str()) == 0) {
+        ::unlink(nome.c_str());
+        return lascia(finale);
+    }
+    if (!senzaLink(errno))
         return false;
-    ::unlink(nome.c_str());
-    return lascia(finale);
+    if (!propria) {
+        errno = ENOTSUP;
+        return false;
+    }
+    // Nobody else writes into the folder: a name free now is free at the
+    // rename.
+    struct stat dati = {};
+    if (::lstat(finale.c_str(), &dati) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return errno == ENOENT && rinomina(finale);
 }
 
 bool NVParziale::lascia(const std::string& finale)

@@ -37,8 +37,16 @@ public:
     // `finale` exists, whenever it appeared. The name is taken in one step
     // that fails on a name taken (a rename that refuses to replace, or, on a
     // folder that has none, a second link removed after); the file stays
-    // this object's when it could not.
+    // this object's when it could not. On a folder whose system has neither
+    // (no rename that refuses to replace, no links) it is false, errno
+    // ENOTSUP: the file cannot take a name there without the risk of
+    // replacing one.
     bool colloca(const std::string& finale);
+    // The same, in a folder that this program has just made and that no
+    // other program writes into: on a folder whose system has neither way,
+    // the file takes the name with a plain rename, after a look that finds
+    // no file at that name (false, errno EEXIST, when it finds one).
+    bool collocaInCartellaPropria(const std::string& finale);
 
     // Puts on the device the names in the folder of `file`, so that a file
     // that took its name there keeps it through a power cut; false, errno
@@ -59,6 +67,9 @@ private:
     // Lets go of the file, which has taken the name `finale`, and flushes
     // that name.
     bool lascia(const std::string& finale);
+    // colloca(), and on a folder with no way to refuse to replace, a plain
+    // rename onto a free name when `propria`.
+    bool prendiNome(const std::string& finale, bool propria);
 
     std::string nome;
     int descrittore = -1;

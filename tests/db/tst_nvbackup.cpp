@@ -237,6 +237,17 @@ QString fileRisultato(const QString& cartellaMysql)
     return QString();
 }
 
+// The paths under `cartella`, folders and files, in order.
+QStringList albero(const QString& cartella)
+{
+    QStringList percorsi;
+    QDirIterator voci(cartella, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (voci.hasNext())
+        percorsi << QDir(cartella).relativeFilePath(voci.next());
+    percorsi.sort();
+    return percorsi;
+}
+
 } // namespace
 
 class TstNVBackup : public QObject
@@ -264,6 +275,7 @@ private slots:
     void realDumpToolWrongPassword();
     void hungToolStoppedAndReported();
     void busyWindowWhileDumping();
+    void stoppedByTheUser_data();
     void stoppedByTheUser();
     void toolThatCannotStart();
     void realDumpToolTableHeld();
@@ -280,6 +292,8 @@ private slots:
     void stalledFolderStoppedAtOnce();
     void backupSaysWhatItDid_data();
     void backupSaysWhatItDid();
+    void serverFilesNotCopiedNamed_data();
+    void serverFilesNotCopiedNamed();
     void quitWhileAFolderHangs();
     void invoiceDuringTheDumpAllOrNothing();
     void slowBackupFolderWhileTheShopWorks();
@@ -645,13 +659,25 @@ void TstNVBackup::busyWindowWhileDumping()
     QVERIFY(!d.findChild<QProgressDialog*>("attesaCopia"));
 }
 
+void TstNVBackup::stoppedByTheUser_data()
+{
+    QTest::addColumn<bool>("giornoPresente");
+    QTest::newRow("every folder made by the backup") << false;
+    QTest::newRow("the day's folder there before, empty") << true;
+}
+
+// Stopped while the dump tool runs: the folders the backup made go, the day's
+// folder that was there before stays.
 void TstNVBackup::stoppedByTheUser()
 {
+    QFETCH(bool, giornoPresente);
     NVTestDb db;
     QVERIFY(db.creaTabelle());
     const QString mysql = db.cartella() + "/mysql";
     const QString dati = db.cartella() + "/dati";
     const QString backup = db.cartella() + "/copie";
+    if (giornoPresente)
+        QVERIFY(QDir().mkpath(backup + "/" + oggi));
     QVERIFY(QDir().mkpath(mysql + "/bin"));
     scrivi(mysql + "/bin/mysqldump", "#!/bin/sh\nexec sleep 600\n");
     QVERIFY(QFile::setPermissions(mysql + "/bin/mysqldump", QFile::ReadOwner | QFile::ExeOwner));
@@ -668,6 +694,10 @@ void TstNVBackup::stoppedByTheUser()
     QVERIFY(!QFile::exists(backup + "/" + oggi + ".sql"));
     QVERIFY(!QFile::exists(backup + "/" + oggi + "/ibdata1"));
     QCOMPARE(parziali(backup), QStringList());
+    if (giornoPresente)
+        QTRY_COMPARE_WITH_TIMEOUT(albero(backup), QStringList{oggi}, NVTest::limiteEvento);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(backup), NVTest::limiteEvento);
     // the archive is free again
     auto altra = db.altraPostazione();
     QVERIFY(altra->invia("LOCK TABLES articoli WRITE"));
@@ -1115,6 +1145,9 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce()
     QCOMPARE(QDir(backup).entryList(QDir::Files), QStringList{oggi + ".sql"});
     QCOMPARE(leggi(backup + "/" + oggi + ".sql"), dumpDopo);
     QVERIFY(!QFile::exists(backup + "/" + oggi + "/ibdata1"));
+    // the day's folders it made, left empty, are gone; the backup folder,
+    // there before, stays
+    QTRY_COMPARE_WITH_TIMEOUT(albero(backup), QStringList{oggi + ".sql"}, NVTest::limiteEvento);
 }
 
 namespace {
@@ -1245,27 +1278,6 @@ void TstNVBackup::partsOfAnEndedProgramRemoved()
     QCOMPARE(temporanea.contenuto(), QStringList());
 }
 
-namespace {
-
-// The paths under `cartella`, folders and files, in order.
-QStringList albero(const QString& cartella)
-{
-    QStringList percorsi;
-    QDirIterator voci(cartella, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (voci.hasNext())
-        percorsi << QDir(cartella).relativeFilePath(voci.next());
-    percorsi.sort();
-    return percorsi;
-}
-
-// The folders of the day's backup.
-QStringList datate(const NVTestDb& db)
-{
-    return {oggi, oggi + "/" + db.nome()};
-}
-
-} // namespace
-
 void TstNVBackup::stalledFolderStoppedAtOnce_data()
 {
     QTest::addColumn<QString>("ferma");
@@ -1275,25 +1287,24 @@ void TstNVBackup::stalledFolderStoppedAtOnce_data()
     QTest::addColumn<bool>("annulla");
     QTest::addColumn<QString>("messaggio");
     QTest::addColumn<QString>("titolo");
-    // The day's folders made, and the dump in place, once the folder answers.
-    QTest::addColumn<bool>("preparate");
+    // The dump in place once the folder answers.
     QTest::addColumn<QByteArray>("dumpDopo");
     const QString annullata = "Copia di sicurezza annullata.";
     const QByteArray mattino = "-- dump del mattino";
     QTest::newRow("backup folder, before the backup begins")
-        << "copie" << -1 << true << annullata << "Informazioni" << false << mattino;
-    QTest::newRow("the tool's folder") << "mysql/bin" << -1 << true << annullata << "Informazioni" << false << mattino;
+        << "copie" << -1 << true << annullata << "Informazioni" << mattino;
+    QTest::newRow("the tool's folder") << "mysql/bin" << -1 << true << annullata << "Informazioni" << mattino;
     QTest::newRow("backup folder, as the dump takes its name")
         << "copie" << int(NVBackup::Passo::colloca) << true
         << "Copia di sicurezza dei dati non riuscita!\nLa cartella «%1/copie» ha smesso di rispondere mentre la copia "
            "del database vi prendeva il suo nome:\nnon si sa se ci sia riuscita. Quando la cartella risponde di nuovo, "
            "rifai la copia."
-        << "Avviso" << true << QByteArray("-- dump");
+        << "Avviso" << QByteArray("-- dump");
     QTest::newRow("backup folder that never answers")
         << "copie" << -1 << false
         << "Copia di sicurezza dei dati non riuscita!\nLa cartella «%1/copie» non risponde: controlla che sia "
            "raggiungibile e riprova."
-        << "Avviso" << false << mattino;
+        << "Avviso" << mattino;
 }
 
 // With an invoice form open, a folder of the backup stalls: every call on it
@@ -1301,7 +1312,8 @@ void TstNVBackup::stalledFolderStoppedAtOnce_data()
 // a second (or the bound does, telling the folder that does not answer),
 // long before the folder answers again; the form keeps its section
 // throughout, and once the folder answers the backup's thread ends, leaving
-// nothing it made but what it was done with.
+// nothing it made but the dump when it took its name: the day's folders it
+// made, empty, go.
 void TstNVBackup::stalledFolderStoppedAtOnce()
 {
     QFETCH(QString, ferma);
@@ -1309,7 +1321,6 @@ void TstNVBackup::stalledFolderStoppedAtOnce()
     QFETCH(bool, annulla);
     QFETCH(QString, messaggio);
     QFETCH(QString, titolo);
-    QFETCH(bool, preparate);
     QFETCH(QByteArray, dumpDopo);
     NVTestDb db;
     QVERIFY(db.negozio());
@@ -1374,9 +1385,7 @@ void TstNVBackup::stalledFolderStoppedAtOnce()
     cartella->ferma = false;
     d->impostaVarco({});
     QVERIFY(lasciato(cartella));
-    QStringList attesi = (preparate ? datate(db) : QStringList()) + QStringList{oggi + ".sql"};
-    attesi.sort();
-    QCOMPARE(albero(backup), attesi);
+    QTRY_COMPARE_WITH_TIMEOUT(albero(backup), QStringList{oggi + ".sql"}, NVTest::limiteEvento);
     QCOMPARE(leggi(backup + "/" + oggi + ".sql"), dumpDopo);
     QCOMPARE(temporanea.contenuto(), QStringList());
     QVERIFY(!db.provaLock(*altra, ".fatture"));
@@ -1547,8 +1556,182 @@ void TstNVBackup::backupSaysWhatItDid()
     QVERIFY(lasciato(fermaDati));
     QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump"));
     QCOMPARE(leggi(backup + "/" + oggi + "/ibdata1"), copiaDati);
+    // a backup that did not complete leaves none of the empty folders it made
+    const bool completa = titolo == "Informazioni" && !messaggio.contains("annullata");
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo::exists(backup + "/" + oggi), completa, NVTest::limiteEvento);
     QCOMPARE(parziali(backup + "/" + oggi), QStringList());
     QCOMPARE(parziali(backup), QStringList());
+}
+
+namespace {
+
+// While it holds, the folders of a backup folder named "copie" have neither a
+// rename that refuses to replace nor links, as some network folders.
+std::atomic<bool> senzaSostituzione{false};
+
+bool inCopie(const char* percorso)
+{
+    return senzaSostituzione && std::strstr(percorso, "/copie/") != nullptr;
+}
+
+} // namespace
+
+extern "C" int renameat2(int da, const char* vecchio, int a, const char* nuovo, unsigned int modo) noexcept
+{
+    using Rinomina = int (*)(int, const char*, int, const char*, unsigned int);
+    static const auto vera = reinterpret_cast<Rinomina>(::dlsym(RTLD_NEXT, "renameat2"));
+    if ((modo & RENAME_NOREPLACE) != 0 && inCopie(nuovo)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return vera(da, vecchio, a, nuovo, modo);
+}
+
+extern "C" int link(const char* vecchio, const char* nuovo) noexcept
+{
+    using Collega = int (*)(const char*, const char*);
+    static const auto vera = reinterpret_cast<Collega>(::dlsym(RTLD_NEXT, "link"));
+    if (inCopie(nuovo)) {
+        errno = EPERM;
+        return -1;
+    }
+    return vera(vecchio, nuovo);
+}
+
+void TstNVBackup::serverFilesNotCopiedNamed_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("messaggio");
+    // What the backup folder holds once the backup's threads are over; %2 is
+    // the database's name.
+    QTest::addColumn<QStringList>("rimasti");
+    const QString completata = "Copia di sicurezza dei dati completata!";
+    const QString nonCopiati =
+        "Copia di sicurezza dei dati non riuscita!\nLa copia del database è salvata in «%1/copie/" + oggi +
+        ".sql», ma questi file del server non sono stati copiati:\n";
+    const QString giorno = "«%1/copie/" + oggi + "»";
+    const QStringList dati{"aria_log", "ib_buffer_pool", "ib_logfile0", "ibdata1", "ibtmp1"};
+    QStringList tutti{oggi + ".sql", oggi, oggi + "/%2", oggi + "/%2/cap.ibd"};
+    for (const QString& file : dati)
+        tutti << oggi + "/" + file;
+    const auto senza = [&tutti](const QStringList& via) {
+        QStringList resto = tutti;
+        for (const QString& v : via)
+            resto.removeAll(v);
+        return resto;
+    };
+    QTest::newRow("a folder that fills after the dump")
+        << "pieno"
+        << nonCopiati + "ib_buffer_pool, ib_logfile0, ibdata1 e un altro: il disco della cartella " + giorno +
+               " è pieno.\ncap.ibd: il disco della cartella «%1/copie/" + oggi + "/%2» è pieno."
+        << QStringList{oggi, oggi + "/aria_log", oggi + ".sql"};
+    QTest::newRow("no rename refusing to replace, no links: the day's folders made by the backup")
+        << "senza sostituzione" << completata << tutti;
+    QTest::newRow("no rename refusing to replace, no links: a file appears at the name")
+        << "senza sostituzione, compare" << completata << tutti;
+    QTest::newRow("no rename refusing to replace, no links: the day's folder there before")
+        << "senza sostituzione, giorno presente"
+        << nonCopiati + "aria_log, ib_buffer_pool, ib_logfile0 e un altro: la cartella " + giorno +
+               " non permette di collocare un file senza rischiare di sostituirne un altro."
+        << senza({oggi + "/aria_log", oggi + "/ib_buffer_pool", oggi + "/ib_logfile0", oggi + "/ibtmp1"});
+    QTest::newRow("a name taken by a folder") << "nome preso"
+                                              << nonCopiati + "ibdata1: nella cartella " + giorno +
+                                                     " il nome è già preso da una cartella o da un file di altro tipo."
+                                              << tutti;
+    QTest::newRow("a file that cannot be read")
+        << "illeggibile" << nonCopiati + "ibtmp1: la lettura nella cartella «%1/dati» non è riuscita."
+        << senza({oggi + "/ibtmp1"});
+}
+
+// A file of the server that is not copied fails the backup, whose box says
+// where the dump is saved, which files were not copied and why; every other
+// file is copied all the same. A file already at its name is kept, and
+// counts as copied. On a folder whose system can neither refuse to replace in
+// a rename nor link, the files take their names by a plain rename in the
+// day's folders the backup has made, never over a file; in a folder it did
+// not make they are not copied, and the box says why. The empty folders a
+// backup that failed made are gone.
+void TstNVBackup::serverFilesNotCopiedNamed()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, messaggio);
+    QFETCH(QStringList, rimasti);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const QString mysql = db.cartella() + "/mysql";
+    const QString dati = db.cartella() + "/dati";
+    const QString cartellaDb = db.cartella() + "/negozio";
+    const QString backup = db.cartella() + "/copie";
+    const QString giorno = backup + "/" + oggi;
+    strumentoFinto(mysql, 0, "", "-- dump");
+    QVERIFY(QDir().mkpath(dati));
+    QVERIFY(QDir().mkpath(cartellaDb));
+    scrivi(dati + "/aria_log", "log");
+    for (const char* file : {"ib_buffer_pool", "ib_logfile0", "ibdata1", "ibtmp1"})
+        scrivi(dati + "/" + file, QByteArray(20000, file[2]));
+    scrivi(cartellaDb + "/cap.ibd", QByteArray(20000, 'c'));
+    impostaCartelle(db, mysql, dati, cartellaDb, backup);
+    QVERIFY(QDir().mkpath(backup));
+    QByteArray ibdata1 = QByteArray(20000, 'd');
+    if (caso.endsWith("giorno presente")) {
+        QVERIFY(QDir().mkpath(giorno));
+        ibdata1 = "della mattina";
+        scrivi(giorno + "/ibdata1", ibdata1);
+    } else if (caso == "nome preso") {
+        QVERIFY(QDir().mkpath(giorno + "/ibdata1"));
+    }
+    NVBackup::Varco varco;
+    NVBackup::Scrittore scrittore;
+    if (caso == "pieno") {
+        // Room for the dump and for the smallest file of the server.
+        const qint64 spazio = qstrlen("-- dump") + qstrlen("log") + 100;
+        const auto scritti = std::make_shared<std::atomic<qint64>>(0);
+        scrittore = [scritti, spazio](int file, const char* byte, qint64 quanti) {
+            if (*scritti + quanti > spazio) {
+                errno = ENOSPC;
+                return false;
+            }
+            *scritti += quanti;
+            return NVBackup::scrivi(file, byte, quanti);
+        };
+    } else if (caso.endsWith("compare")) {
+        ibdata1 = "comparso";
+        const std::string copia = QFile::encodeName(giorno + "/ibdata1").toStdString();
+        varco = [copia](NVBackup::Passo passo, const std::string& percorso) {
+            if (passo == NVBackup::Passo::colloca && percorso == copia)
+                scrivi(QFile::decodeName(percorso.c_str()), "comparso");
+        };
+    } else if (caso == "illeggibile") {
+        // Just before it is opened, the server's file becomes a folder: it
+        // opens, and its read fails.
+        const std::string copia = QFile::encodeName(giorno + "/ibtmp1").toStdString();
+        const QString origine = dati + "/ibtmp1";
+        varco = [copia, origine](NVBackup::Passo passo, const std::string& percorso) {
+            if (passo == NVBackup::Passo::guarda && percorso == copia && QFile::remove(origine))
+                QDir().mkdir(origine);
+        };
+    }
+    CartellaTemporanea temporanea;
+    FintoModale modale;
+    NVDialogBackup d(nullptr);
+    d.impostaVarco(varco);
+    d.impostaScrittore(scrittore);
+    senzaSostituzione = caso.startsWith("senza sostituzione");
+    faiBackup(d);
+    senzaSostituzione = false;
+    const QString nome = db.nome();
+    QCOMPARE(modale.testi(), QStringList{messaggio.replace("%1", db.cartella()).replace("%2", nome)});
+    QCOMPARE(modale.ultimo().titolo,
+             QString(messaggio == "Copia di sicurezza dei dati completata!" ? "Informazioni" : "Avviso"));
+    QStringList attesi = rimasti.replaceInStrings("%2", nome);
+    attesi.sort();
+    QTRY_COMPARE_WITH_TIMEOUT(albero(backup), attesi, NVTest::limiteEvento);
+    QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump"));
+    if (attesi.contains(oggi + "/ibdata1") && caso != "nome preso")
+        QCOMPARE(leggi(giorno + "/ibdata1"), ibdata1);
+    if (attesi.contains(oggi + "/" + nome + "/cap.ibd"))
+        QCOMPARE(leggi(giorno + "/" + nome + "/cap.ibd"), QByteArray(20000, 'c'));
+    QCOMPARE(temporanea.contenuto(), QStringList());
 }
 
 // Another workstation puts a piece on an invoice while the dump reads the
