@@ -404,7 +404,8 @@ void copiaDaSola(Travaso& t)
 
 using Motivo = NVBackup::Motivo;
 
-// A file of the source that a pass could not copy.
+// A file of the source that a pass could not copy; no name: the source
+// could not be listed, and none of its files was copied.
 struct Mancanza {
     std::string nome;
     Motivo motivo;
@@ -434,16 +435,28 @@ struct Passata {
     }
 };
 
-// The names in `cartella`, "." and ".." among them, in order; none when it
-// cannot be read.
-std::vector<std::string> elenco(const std::string& cartella)
+// The names in `cartella`, "." and ".." among them, in order; none when no
+// such folder is here (the server is on another computer). Nothing, its
+// error number in `errore`, when the folder is there but its listing failed.
+std::optional<std::vector<std::string>> elenco(const std::string& cartella, int& errore)
 {
     std::vector<std::string> nomi;
-    if (DIR* dir = ::opendir(cartella.c_str())) {
-        while (const dirent* voce = ::readdir(dir))
-            nomi.emplace_back(voce->d_name);
-        ::closedir(dir);
+    DIR* dir = ::opendir(cartella.c_str());
+    if (!dir) {
+        errore = errno;
+        return errore == ENOENT || errore == ENOTDIR ? std::optional(nomi) : std::nullopt;
     }
+    for (;;) {
+        errno = 0; // the end of the listing and its failure differ by errno alone
+        const dirent* voce = ::readdir(dir);
+        if (!voce)
+            break;
+        nomi.emplace_back(voce->d_name);
+    }
+    errore = errno;
+    ::closedir(dir);
+    if (errore != 0)
+        return std::nullopt;
     std::sort(nomi.begin(), nomi.end());
     return nomi;
 }
@@ -532,7 +545,15 @@ std::optional<Motivo> copiaVoce(Passata& p, const std::string& nome, int& errore
 void copiaVoci(Passata& p)
 {
     NVInDisparte& l = p.lavoro;
-    std::vector<std::string> nomi = l.chiama(0, Passo::elenca, p.sorgente, [&p] { return elenco(p.sorgente); });
+    int erroreElenco = 0;
+    std::optional<std::vector<std::string>> elencati =
+        l.chiama(0, Passo::elenca, p.sorgente, [&] { return elenco(p.sorgente, erroreElenco); });
+    if (!elencati) {
+        if (!l.fermata())
+            p.mancanze.push_back({std::string(), Motivo::lettura, erroreElenco}); // none of its files
+        return;
+    }
+    std::vector<std::string>& nomi = *elencati;
     std::vector<std::string> file;
     for (std::size_t i = 0; i < nomi.size() && !l.fermata(); ++i) {
         const std::string percorso = p.sorgente + '/' + nomi[i];
@@ -894,9 +915,14 @@ NVBackup::Esito NVBackup::copiaCartella(const QString& sorgente, const QString& 
     for (const Mancanza& m : passata->mancanze) {
         const QString nome = QFile::decodeName(m.nome.c_str());
         const QString cartella = m.motivo == Motivo::lettura ? sorgente : destinazione;
-        qWarning().noquote() << QStringLiteral("Norvel: copia di sicurezza non riuscita: il file %1 di %2 non è stato "
-                                               "copiato in %3: %4")
-                                    .arg(nome, sorgente, destinazione, testoErrno(m.errore));
+        if (nome.isEmpty())
+            qWarning().noquote() << QStringLiteral("Norvel: copia di sicurezza non riuscita: la cartella %1 non si è "
+                                                   "potuta elencare: %2")
+                                        .arg(sorgente, testoErrno(m.errore));
+        else
+            qWarning().noquote() << QStringLiteral("Norvel: copia di sicurezza non riuscita: il file %1 di %2 non è "
+                                                   "stato copiato in %3: %4")
+                                        .arg(nome, sorgente, destinazione, testoErrno(m.errore));
         mancanti.mancati.append({cartella, nome, m.motivo});
     }
     if (!mancanti.mancati.isEmpty())

@@ -53,6 +53,8 @@ public:
     struct Mancato {
         // The folder the file could not be written into, or read from.
         QString cartella;
+        // Empty: the source folder `cartella` is there but could not be
+        // listed, and none of its files was copied (Motivo::lettura).
         QString nome;
         Motivo motivo = Motivo::scrittura;
     };
@@ -206,8 +208,10 @@ public:
     // Guasto::mancanti, each such file in Esito::mancati. On a target whose
     // system cannot refuse to replace a file, the files take their names by a
     // plain rename only in a folder the backup has made (the sorveglianza's
-    // `nuove`); elsewhere they are Motivo::sostituirebbe. A source that
-    // cannot be listed has nothing to copy.
+    // `nuove`); elsewhere they are Motivo::sostituirebbe. A source that is
+    // not here (the server is on another computer) has nothing to copy; one
+    // that is here but cannot be listed (no permission, an I/O error) is
+    // Guasto::mancanti, with a Mancato of no name for the folder.
     static Esito copiaCartella(const QString& sorgente, const QString& destinazione, int fine,
                                const std::function<void(int)>& avanzamento, const Sorveglianza& sorveglianza = {});
 

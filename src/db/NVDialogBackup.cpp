@@ -261,7 +261,8 @@ QString NVDialogBackup::messaggio(const NVBackup::Esito& esito)
 }
 
 // The server's files not copied, a line for each reason in each folder, in
-// the order met: a few names of each, then how many more.
+// the order met: a few names of each, then how many more; a folder that
+// could not be listed, as all its files.
 QString NVDialogBackup::elencoMancati(const QList<NVBackup::Mancato>& mancati)
 {
     constexpr int nomiMostrati = 3;
@@ -273,7 +274,7 @@ QString NVDialogBackup::elencoMancati(const QList<NVBackup::Mancato>& mancati)
             gruppi.append(gruppo);
             nomi.append(QStringList());
         }
-        nomi[gruppi.indexOf(gruppo)].append(m.nome);
+        nomi[gruppi.indexOf(gruppo)].append(m.nome.isEmpty() ? tr("tutti i file") : m.nome);
     }
     QStringList righe;
     for (int i = 0; i < gruppi.size(); ++i) {

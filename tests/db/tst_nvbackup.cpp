@@ -32,6 +32,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <memory>
 #include <mutex>
@@ -1598,6 +1599,60 @@ extern "C" int link(const char* vecchio, const char* nuovo) noexcept
     return vera(vecchio, nuovo);
 }
 
+namespace {
+
+// While `percorso` is set, the listing of that folder fails with `errore`:
+// at once, as a folder this program may not read (which a folder's
+// permissions cannot do to root), or, from a `voci`-th entry on, as a disk
+// that fails.
+struct ElencoGuasto {
+    std::mutex mutex;
+    std::string percorso;
+    int errore = 0;
+    int voci = -1; // negative: opening it fails
+    DIR* aperta = nullptr;
+};
+
+ElencoGuasto& elencoGuasto()
+{
+    static ElencoGuasto g;
+    return g;
+}
+
+} // namespace
+
+extern "C" DIR* opendir(const char* nome)
+{
+    using Apri = DIR* (*)(const char*);
+    static const auto vera = reinterpret_cast<Apri>(::dlsym(RTLD_NEXT, "opendir"));
+    ElencoGuasto& g = elencoGuasto();
+    const std::lock_guard<std::mutex> chiave(g.mutex);
+    if (g.percorso.empty() || g.percorso != nome)
+        return vera(nome);
+    if (g.voci < 0) {
+        errno = g.errore;
+        return nullptr;
+    }
+    g.aperta = vera(nome);
+    return g.aperta;
+}
+
+extern "C" dirent* readdir(DIR* dir)
+{
+    using Leggi = dirent* (*)(DIR*);
+    static const auto vera = reinterpret_cast<Leggi>(::dlsym(RTLD_NEXT, "readdir"));
+    ElencoGuasto& g = elencoGuasto();
+    {
+        const std::lock_guard<std::mutex> chiave(g.mutex);
+        if (g.aperta != nullptr && dir == g.aperta && g.voci-- == 0) {
+            g.aperta = nullptr;
+            errno = g.errore;
+            return nullptr;
+        }
+    }
+    return vera(dir);
+}
+
 void TstNVBackup::serverFilesNotCopiedNamed_data()
 {
     QTest::addColumn<QString>("caso");
@@ -1611,9 +1666,10 @@ void TstNVBackup::serverFilesNotCopiedNamed_data()
         ".sql», ma questi file del server non sono stati copiati:\n";
     const QString giorno = "«%1/copie/" + oggi + "»";
     const QStringList dati{"aria_log", "ib_buffer_pool", "ib_logfile0", "ibdata1", "ibtmp1"};
-    QStringList tutti{oggi + ".sql", oggi, oggi + "/%2", oggi + "/%2/cap.ibd"};
+    QStringList copieDati;
     for (const QString& file : dati)
-        tutti << oggi + "/" + file;
+        copieDati << oggi + "/" + file;
+    const QStringList tutti = QStringList{oggi + ".sql", oggi, oggi + "/%2", oggi + "/%2/cap.ibd"} + copieDati;
     const auto senza = [&tutti](const QStringList& via) {
         QStringList resto = tutti;
         for (const QString& v : via)
@@ -1641,6 +1697,13 @@ void TstNVBackup::serverFilesNotCopiedNamed_data()
     QTest::newRow("a file that cannot be read")
         << "illeggibile" << nonCopiati + "ibtmp1: la lettura nella cartella «%1/dati» non è riuscita."
         << senza({oggi + "/ibtmp1"});
+    QTest::newRow("a data folder that cannot be listed")
+        << "dati illeggibili" << nonCopiati + "tutti i file: la lettura nella cartella «%1/dati» non è riuscita."
+        << senza(copieDati);
+    QTest::newRow("a database folder whose listing fails midway")
+        << "elenco interrotto" << nonCopiati + "tutti i file: la lettura nella cartella «%1/negozio» non è riuscita."
+        << senza({oggi + "/%2", oggi + "/%2/cap.ibd"});
+    QTest::newRow("a data folder not on this computer") << "dati altrove" << completata << senza(copieDati);
 }
 
 // A file of the server that is not copied fails the backup, whose box says
@@ -1649,8 +1712,10 @@ void TstNVBackup::serverFilesNotCopiedNamed_data()
 // counts as copied. On a folder whose system can neither refuse to replace in
 // a rename nor link, the files take their names by a plain rename in the
 // day's folders the backup has made, never over a file; in a folder it did
-// not make they are not copied, and the box says why. The empty folders a
-// backup that failed made are gone.
+// not make they are not copied, and the box says why. A server's folder
+// that is here but cannot be listed fails the backup as all its files; one
+// that is not here (the server is on another computer) is passed over. The
+// empty folders a backup that failed made are gone.
 void TstNVBackup::serverFilesNotCopiedNamed()
 {
     QFETCH(QString, caso);
@@ -1711,6 +1776,15 @@ void TstNVBackup::serverFilesNotCopiedNamed()
                 QDir().mkdir(origine);
         };
     }
+    if (caso == "dati altrove")
+        QVERIFY(QDir(dati).removeRecursively());
+    const bool nonElencata = caso == "dati illeggibili" || caso == "elenco interrotto";
+    if (nonElencata) {
+        const std::lock_guard<std::mutex> chiave(elencoGuasto().mutex);
+        elencoGuasto().percorso = QFile::encodeName(caso == "dati illeggibili" ? dati : cartellaDb).toStdString();
+        elencoGuasto().errore = caso == "dati illeggibili" ? EACCES : EIO;
+        elencoGuasto().voci = caso == "elenco interrotto" ? 1 : -1;
+    }
     CartellaTemporanea temporanea;
     FintoModale modale;
     NVDialogBackup d(nullptr);
@@ -1719,6 +1793,11 @@ void TstNVBackup::serverFilesNotCopiedNamed()
     senzaSostituzione = caso.startsWith("senza sostituzione");
     faiBackup(d);
     senzaSostituzione = false;
+    if (nonElencata) {
+        const std::lock_guard<std::mutex> chiave(elencoGuasto().mutex);
+        elencoGuasto().percorso.clear();
+        elencoGuasto().aperta = nullptr;
+    }
     const QString nome = db.nome();
     QCOMPARE(modale.testi(), QStringList{messaggio.replace("%1", db.cartella()).replace("%2", nome)});
     QCOMPARE(modale.ultimo().titolo,
