@@ -146,20 +146,6 @@ QString testoErrno(int numero)
 using Fine = NVInDisparte::Fine;
 using Passo = NVInDisparte::Passo;
 
-// Starts `lavoro` on the state `stato`, which holds its NVInDisparte as
-// `lavoro`, in a thread of its own, and waits for it (NVInDisparte::attendi).
-template <typename Stato, typename Lavoro>
-Fine inDisparte(const std::shared_ptr<Stato>& stato, Lavoro lavoro, const NVInDisparte::Attesa& attesa,
-                const std::function<void()>& ogniGiro)
-{
-    if (!NVInDisparte::avvia([stato, lavoro] {
-            lavoro(*stato);
-            stato->lavoro.finisci();
-        }))
-        return Fine::nonAvviata;
-    return stato->lavoro.attendi(attesa, ogniGiro);
-}
-
 // The outcome of `cosa`, a work whose wait did not see it over.
 NVBackup::Esito esitoDi(Fine fine, const NVInDisparte& lavoro, const QString& cosa, int limiteMs)
 {
@@ -358,24 +344,20 @@ struct Travaso {
 NVBackup::Guasto travasa(Travaso& t, NVParziale& parziale)
 {
     using Guasto = NVBackup::Guasto;
+    using Riversato = NVBackup::Riversato;
     NVInDisparte& l = t.lavoro;
     if (!parziale.valido())
         return Guasto::scrittura;
-    std::vector<char> pezzo(NVBackup::pezzoCopia);
-    while (l.fatti < t.totale) {
-        if (l.fermata())
-            return Guasto::annullato;
-        const ssize_t letti = ::read(t.sorgente, pezzo.data(), pezzo.size());
-        if (letti < 0 && errno == EINTR)
-            continue;
-        if (letti <= 0)
-            return Guasto::temporaneo;
-        if (!l.chiamaLunga(0, [&] { return t.scrittore(parziale.file(), pezzo.data(), letti); }))
-            return Guasto::scrittura;
-        l.fatti += letti;
-    }
-    if (!l.chiamaLunga(0, [&parziale] { return ::fsync(parziale.file()) == 0; }))
+    switch (NVBackup::riversa(l, t.sorgente, t.totale, parziale.file(), t.scrittore)) {
+    case Riversato::fatto:
+        break;
+    case Riversato::fermato:
+        return Guasto::annullato;
+    case Riversato::lettura:
+        return Guasto::temporaneo;
+    case Riversato::scrittura:
         return Guasto::scrittura;
+    }
     if (!l.definitiva())
         return Guasto::annullato;
     return l.chiama(0, Passo::colloca, t.finale, [&] { return parziale.rinomina(t.finale); }) ? Guasto::nessuno
@@ -599,7 +581,7 @@ NVBackup::Esito NVBackup::cercaStrumento(const QString& cartellaMysql, const Sor
                                          QString& strumento)
 {
     const auto ricerca = std::make_shared<Ricerca>(candidati(cartellaMysql), sorveglianza.varco);
-    const Fine fine = inDisparte(ricerca, cerca, sorveglianza, [] {});
+    const Fine fine = NVInDisparte::esegui(ricerca, cerca, sorveglianza, [] {});
     if (fine != Fine::finita)
         return esitoDi(fine, ricerca->lavoro, QStringLiteral("Ricerca di mysqldump"), sorveglianza.limiteMs);
     strumento = QFile::decodeName(ricerca->trovato.c_str());
@@ -652,6 +634,25 @@ bool NVBackup::scrivi(int file, const char* dati, qint64 quanti)
     return true;
 }
 
+NVBackup::Riversato NVBackup::riversa(NVInDisparte& lavoro, int sorgente, qint64 totale, int file,
+                                      const Scrittore& scrittore)
+{
+    std::vector<char> pezzo(pezzoCopia);
+    while (lavoro.fatti < totale) {
+        if (lavoro.fermata())
+            return Riversato::fermato;
+        const ssize_t letti = ::read(sorgente, pezzo.data(), pezzo.size());
+        if (letti < 0 && errno == EINTR)
+            continue;
+        if (letti <= 0)
+            return Riversato::lettura;
+        if (!lavoro.chiamaLunga(0, [&] { return scrittore(file, pezzo.data(), letti); }))
+            return Riversato::scrittura;
+        lavoro.fatti += letti;
+    }
+    return lavoro.chiamaLunga(0, [file] { return ::fsync(file) == 0; }) ? Riversato::fatto : Riversato::scrittura;
+}
+
 NVBackup::Esito NVBackup::preparaCartelle(const QString& cartella, const QString& nomeBackup, const QString& nomeDb,
                                           const Sorveglianza& sorveglianza)
 {
@@ -664,7 +665,7 @@ NVBackup::Esito NVBackup::preparaCartelle(const QString& cartella, const QString
         std::make_shared<Preparazione>(std::vector<std::string>{percorsoDi(cartella), percorsoDi(datata),
                                                                 percorsoDi(datata + QLatin1Char('/') + nomeDb)},
                                        sorveglianza.varco, nuove);
-    const Fine fine = inDisparte(preparazione, prepara, sorveglianza, [] {});
+    const Fine fine = NVInDisparte::esegui(preparazione, prepara, sorveglianza, [] {});
     const Esito esito =
         fine != Fine::finita
             ? esitoDi(fine, preparazione->lavoro, QStringLiteral("Preparazione delle cartelle"), sorveglianza.limiteMs)
@@ -744,7 +745,7 @@ NVBackup::Esito NVBackup::copia(const QString& origine, const QString& fileFinal
             avanzamento(copiati, travaso->totale);
         detti = copiati;
     };
-    const Fine fine = inDisparte(travaso, copiaDaSola, sorveglianza, racconta);
+    const Fine fine = NVInDisparte::esegui(travaso, copiaDaSola, sorveglianza, racconta);
     if (fine != Fine::finita)
         return esitoDi(fine, travaso->lavoro, QStringLiteral("Copia in %1").arg(fileFinale), sorveglianza.limiteMs);
     racconta();
@@ -907,7 +908,7 @@ NVBackup::Esito NVBackup::copiaCartella(const QString& sorgente, const QString& 
             if (n > 1)
                 avanzamento(detti * fine / (n - 1));
     };
-    const Fine esito = inDisparte(passata, copiaVoci, sorveglianza, racconta);
+    const Fine esito = NVInDisparte::esegui(passata, copiaVoci, sorveglianza, racconta);
     if (esito != Fine::finita)
         return esitoDi(esito, passata->lavoro, QStringLiteral("Copia di %1").arg(sorgente), sorveglianza.limiteMs);
     racconta();

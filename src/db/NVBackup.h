@@ -123,6 +123,16 @@ public:
     using Passo = NVInDisparte::Passo;
     using Varco = NVInDisparte::Varco;
 
+    // How a copy into a file of a folder ended (riversa).
+    enum class Riversato { fatto, fermato, lettura, scrittura };
+    // In the work's thread, with the system's calls alone: copies the first
+    // `totale` bytes of the open file `sorgente` into the open file `file` of
+    // the work's folder 0, a piece of pezzoCopia at a time through
+    // `scrittore`, counting them in the work's `fatti`, then puts `file` on
+    // the device. Stopped, it ends before the next piece; a read, a write or
+    // the flush that failed ends it too, errno saying why.
+    static Riversato riversa(NVInDisparte& lavoro, int sorgente, qint64 totale, int file, const Scrittore& scrittore);
+
     // What the window gives the steps of a backup that touch a folder, each
     // run in a thread of its own (NVInDisparte): whether the user stops it,
     // where to tell a folder that does not answer and how long to wait for

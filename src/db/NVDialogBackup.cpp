@@ -1,5 +1,6 @@
 #include "NVDialogBackup.h"
 
+#include "NVAttesaCartella.h"
 #include "NVBackup.h"
 #include "NVModale.h"
 #include "NVTempo.h"
@@ -130,22 +131,11 @@ NVBackup::Esito NVDialogBackup::passi(QProgressDialog& attesa, const NVBackup::S
 // its text while a folder does not answer a write.
 NVBackup::Sorveglianza NVDialogBackup::sorveglianza(QProgressDialog& attesa) const
 {
-    NVBackup::Sorveglianza s;
-    s.annullato = [&attesa] { return attesa.wasCanceled(); };
-    s.silenzio = [&attesa, prima = QString()](const QString& cartella) mutable {
-        if (cartella.isEmpty()) {
-            attesa.setLabelText(prima);
-            return;
-        }
-        prima = attesa.labelText();
-        attesa.setLabelText(tr("La cartella «%1» non risponde da più di %2 secondi: la copia attende che risponda.\n"
-                               "Premi Annulla per interrompere la copia di sicurezza.")
-                                .arg(cartella)
-                                .arg(NVInDisparte::limitePredefinito / 1000));
-    };
-    s.scrittore = scrittore;
-    s.varco = varco;
-    return s;
+    return NVAttesaCartella::sorveglianza(
+        attesa,
+        tr("La cartella «%1» non risponde da più di %2 secondi: la copia attende che risponda.\n"
+           "Premi Annulla per interrompere la copia di sicurezza."),
+        varco, scrittore);
 }
 
 // The dump tool and the folders, first: a backup that has no tool or nowhere
