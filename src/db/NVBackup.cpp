@@ -146,20 +146,6 @@ QString testoErrno(int numero)
 using Fine = NVInDisparte::Fine;
 using Passo = NVInDisparte::Passo;
 
-// Starts `lavoro` on the state `stato`, which holds its NVInDisparte as
-// `lavoro`, in a thread of its own, and waits for it (NVInDisparte::attendi).
-template <typename Stato, typename Lavoro>
-Fine inDisparte(const std::shared_ptr<Stato>& stato, Lavoro lavoro, const NVInDisparte::Attesa& attesa,
-                const std::function<void()>& ogniGiro)
-{
-    if (!NVInDisparte::avvia([stato, lavoro] {
-            lavoro(*stato);
-            stato->lavoro.finisci();
-        }))
-        return Fine::nonAvviata;
-    return stato->lavoro.attendi(attesa, ogniGiro);
-}
-
 // The outcome of `cosa`, a work whose wait did not see it over.
 NVBackup::Esito esitoDi(Fine fine, const NVInDisparte& lavoro, const QString& cosa, int limiteMs)
 {
@@ -358,24 +344,20 @@ struct Travaso {
 NVBackup::Guasto travasa(Travaso& t, NVParziale& parziale)
 {
     using Guasto = NVBackup::Guasto;
+    using Riversato = NVBackup::Riversato;
     NVInDisparte& l = t.lavoro;
     if (!parziale.valido())
         return Guasto::scrittura;
-    std::vector<char> pezzo(NVBackup::pezzoCopia);
-    while (l.fatti < t.totale) {
-        if (l.fermata())
-            return Guasto::annullato;
-        const ssize_t letti = ::read(t.sorgente, pezzo.data(), pezzo.size());
-        if (letti < 0 && errno == EINTR)
-            continue;
-        if (letti <= 0)
-            return Guasto::temporaneo;
-        if (!l.chiamaLunga(0, [&] { return t.scrittore(parziale.file(), pezzo.data(), letti); }))
-            return Guasto::scrittura;
-        l.fatti += letti;
-    }
-    if (!l.chiamaLunga(0, [&parziale] { return ::fsync(parziale.file()) == 0; }))
+    switch (NVBackup::riversa(l, t.sorgente, t.totale, parziale.file(), t.scrittore)) {
+    case Riversato::fatto:
+        break;
+    case Riversato::fermato:
+        return Guasto::annullato;
+    case Riversato::lettura:
+        return Guasto::temporaneo;
+    case Riversato::scrittura:
         return Guasto::scrittura;
+    }
     if (!l.definitiva())
         return Guasto::annullato;
     return l.chiama(0, Passo::colloca, t.finale, [&] { return parziale.rinomina(t.finale); }) ? Guasto::nessuno
@@ -404,7 +386,8 @@ void copiaDaSola(Travaso& t)
 
 using Motivo = NVBackup::Motivo;
 
-// A file of the source that a pass could not copy.
+// A file of the source that a pass could not copy; no name: the source
+// could not be listed, and none of its files was copied.
 struct Mancanza {
     std::string nome;
     Motivo motivo;
@@ -434,16 +417,28 @@ struct Passata {
     }
 };
 
-// The names in `cartella`, "." and ".." among them, in order; none when it
-// cannot be read.
-std::vector<std::string> elenco(const std::string& cartella)
+// The names in `cartella`, "." and ".." among them, in order; none when no
+// such folder is here (the server is on another computer). Nothing, its
+// error number in `errore`, when the folder is there but its listing failed.
+std::optional<std::vector<std::string>> elenco(const std::string& cartella, int& errore)
 {
     std::vector<std::string> nomi;
-    if (DIR* dir = ::opendir(cartella.c_str())) {
-        while (const dirent* voce = ::readdir(dir))
-            nomi.emplace_back(voce->d_name);
-        ::closedir(dir);
+    DIR* dir = ::opendir(cartella.c_str());
+    if (!dir) {
+        errore = errno;
+        return errore == ENOENT || errore == ENOTDIR ? std::optional(nomi) : std::nullopt;
     }
+    for (;;) {
+        errno = 0; // the end of the listing and its failure differ by errno alone
+        const dirent* voce = ::readdir(dir);
+        if (!voce)
+            break;
+        nomi.emplace_back(voce->d_name);
+    }
+    errore = errno;
+    ::closedir(dir);
+    if (errore != 0)
+        return std::nullopt;
     std::sort(nomi.begin(), nomi.end());
     return nomi;
 }
@@ -532,7 +527,15 @@ std::optional<Motivo> copiaVoce(Passata& p, const std::string& nome, int& errore
 void copiaVoci(Passata& p)
 {
     NVInDisparte& l = p.lavoro;
-    std::vector<std::string> nomi = l.chiama(0, Passo::elenca, p.sorgente, [&p] { return elenco(p.sorgente); });
+    int erroreElenco = 0;
+    std::optional<std::vector<std::string>> elencati =
+        l.chiama(0, Passo::elenca, p.sorgente, [&] { return elenco(p.sorgente, erroreElenco); });
+    if (!elencati) {
+        if (!l.fermata())
+            p.mancanze.push_back({std::string(), Motivo::lettura, erroreElenco}); // none of its files
+        return;
+    }
+    std::vector<std::string>& nomi = *elencati;
     std::vector<std::string> file;
     for (std::size_t i = 0; i < nomi.size() && !l.fermata(); ++i) {
         const std::string percorso = p.sorgente + '/' + nomi[i];
@@ -578,7 +581,7 @@ NVBackup::Esito NVBackup::cercaStrumento(const QString& cartellaMysql, const Sor
                                          QString& strumento)
 {
     const auto ricerca = std::make_shared<Ricerca>(candidati(cartellaMysql), sorveglianza.varco);
-    const Fine fine = inDisparte(ricerca, cerca, sorveglianza, [] {});
+    const Fine fine = NVInDisparte::esegui(ricerca, cerca, sorveglianza, [] {});
     if (fine != Fine::finita)
         return esitoDi(fine, ricerca->lavoro, QStringLiteral("Ricerca di mysqldump"), sorveglianza.limiteMs);
     strumento = QFile::decodeName(ricerca->trovato.c_str());
@@ -631,6 +634,25 @@ bool NVBackup::scrivi(int file, const char* dati, qint64 quanti)
     return true;
 }
 
+NVBackup::Riversato NVBackup::riversa(NVInDisparte& lavoro, int sorgente, qint64 totale, int file,
+                                      const Scrittore& scrittore)
+{
+    std::vector<char> pezzo(pezzoCopia);
+    while (lavoro.fatti < totale) {
+        if (lavoro.fermata())
+            return Riversato::fermato;
+        const ssize_t letti = ::read(sorgente, pezzo.data(), pezzo.size());
+        if (letti < 0 && errno == EINTR)
+            continue;
+        if (letti <= 0)
+            return Riversato::lettura;
+        if (!lavoro.chiamaLunga(0, [&] { return scrittore(file, pezzo.data(), letti); }))
+            return Riversato::scrittura;
+        lavoro.fatti += letti;
+    }
+    return lavoro.chiamaLunga(0, [file] { return ::fsync(file) == 0; }) ? Riversato::fatto : Riversato::scrittura;
+}
+
 NVBackup::Esito NVBackup::preparaCartelle(const QString& cartella, const QString& nomeBackup, const QString& nomeDb,
                                           const Sorveglianza& sorveglianza)
 {
@@ -643,7 +665,7 @@ NVBackup::Esito NVBackup::preparaCartelle(const QString& cartella, const QString
         std::make_shared<Preparazione>(std::vector<std::string>{percorsoDi(cartella), percorsoDi(datata),
                                                                 percorsoDi(datata + QLatin1Char('/') + nomeDb)},
                                        sorveglianza.varco, nuove);
-    const Fine fine = inDisparte(preparazione, prepara, sorveglianza, [] {});
+    const Fine fine = NVInDisparte::esegui(preparazione, prepara, sorveglianza, [] {});
     const Esito esito =
         fine != Fine::finita
             ? esitoDi(fine, preparazione->lavoro, QStringLiteral("Preparazione delle cartelle"), sorveglianza.limiteMs)
@@ -723,7 +745,7 @@ NVBackup::Esito NVBackup::copia(const QString& origine, const QString& fileFinal
             avanzamento(copiati, travaso->totale);
         detti = copiati;
     };
-    const Fine fine = inDisparte(travaso, copiaDaSola, sorveglianza, racconta);
+    const Fine fine = NVInDisparte::esegui(travaso, copiaDaSola, sorveglianza, racconta);
     if (fine != Fine::finita)
         return esitoDi(fine, travaso->lavoro, QStringLiteral("Copia in %1").arg(fileFinale), sorveglianza.limiteMs);
     racconta();
@@ -886,7 +908,7 @@ NVBackup::Esito NVBackup::copiaCartella(const QString& sorgente, const QString& 
             if (n > 1)
                 avanzamento(detti * fine / (n - 1));
     };
-    const Fine esito = inDisparte(passata, copiaVoci, sorveglianza, racconta);
+    const Fine esito = NVInDisparte::esegui(passata, copiaVoci, sorveglianza, racconta);
     if (esito != Fine::finita)
         return esitoDi(esito, passata->lavoro, QStringLiteral("Copia di %1").arg(sorgente), sorveglianza.limiteMs);
     racconta();
@@ -894,9 +916,14 @@ NVBackup::Esito NVBackup::copiaCartella(const QString& sorgente, const QString& 
     for (const Mancanza& m : passata->mancanze) {
         const QString nome = QFile::decodeName(m.nome.c_str());
         const QString cartella = m.motivo == Motivo::lettura ? sorgente : destinazione;
-        qWarning().noquote() << QStringLiteral("Norvel: copia di sicurezza non riuscita: il file %1 di %2 non è stato "
-                                               "copiato in %3: %4")
-                                    .arg(nome, sorgente, destinazione, testoErrno(m.errore));
+        if (nome.isEmpty())
+            qWarning().noquote() << QStringLiteral("Norvel: copia di sicurezza non riuscita: la cartella %1 non si è "
+                                                   "potuta elencare: %2")
+                                        .arg(sorgente, testoErrno(m.errore));
+        else
+            qWarning().noquote() << QStringLiteral("Norvel: copia di sicurezza non riuscita: il file %1 di %2 non è "
+                                                   "stato copiato in %3: %4")
+                                        .arg(nome, sorgente, destinazione, testoErrno(m.errore));
         mancanti.mancati.append({cartella, nome, m.motivo});
     }
     if (!mancanti.mancati.isEmpty())

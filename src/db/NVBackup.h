@@ -53,6 +53,8 @@ public:
     struct Mancato {
         // The folder the file could not be written into, or read from.
         QString cartella;
+        // Empty: the source folder `cartella` is there but could not be
+        // listed, and none of its files was copied (Motivo::lettura).
         QString nome;
         Motivo motivo = Motivo::scrittura;
     };
@@ -120,6 +122,16 @@ public:
     static bool scrivi(int file, const char* dati, qint64 quanti);
     using Passo = NVInDisparte::Passo;
     using Varco = NVInDisparte::Varco;
+
+    // How a copy into a file of a folder ended (riversa).
+    enum class Riversato { fatto, fermato, lettura, scrittura };
+    // In the work's thread, with the system's calls alone: copies the first
+    // `totale` bytes of the open file `sorgente` into the open file `file` of
+    // the work's folder 0, a piece of pezzoCopia at a time through
+    // `scrittore`, counting them in the work's `fatti`, then puts `file` on
+    // the device. Stopped, it ends before the next piece; a read, a write or
+    // the flush that failed ends it too, errno saying why.
+    static Riversato riversa(NVInDisparte& lavoro, int sorgente, qint64 totale, int file, const Scrittore& scrittore);
 
     // What the window gives the steps of a backup that touch a folder, each
     // run in a thread of its own (NVInDisparte): whether the user stops it,
@@ -206,8 +218,10 @@ public:
     // Guasto::mancanti, each such file in Esito::mancati. On a target whose
     // system cannot refuse to replace a file, the files take their names by a
     // plain rename only in a folder the backup has made (the sorveglianza's
-    // `nuove`); elsewhere they are Motivo::sostituirebbe. A source that
-    // cannot be listed has nothing to copy.
+    // `nuove`); elsewhere they are Motivo::sostituirebbe. A source that is
+    // not here (the server is on another computer) has nothing to copy; one
+    // that is here but cannot be listed (no permission, an I/O error) is
+    // Guasto::mancanti, with a Mancato of no name for the folder.
     static Esito copiaCartella(const QString& sorgente, const QString& destinazione, int fine,
                                const std::function<void(int)>& avanzamento, const Sorveglianza& sorveglianza = {});
 

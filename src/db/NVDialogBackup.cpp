@@ -1,5 +1,6 @@
 #include "NVDialogBackup.h"
 
+#include "NVAttesaCartella.h"
 #include "NVBackup.h"
 #include "NVModale.h"
 #include "NVTempo.h"
@@ -130,22 +131,11 @@ NVBackup::Esito NVDialogBackup::passi(QProgressDialog& attesa, const NVBackup::S
 // its text while a folder does not answer a write.
 NVBackup::Sorveglianza NVDialogBackup::sorveglianza(QProgressDialog& attesa) const
 {
-    NVBackup::Sorveglianza s;
-    s.annullato = [&attesa] { return attesa.wasCanceled(); };
-    s.silenzio = [&attesa, prima = QString()](const QString& cartella) mutable {
-        if (cartella.isEmpty()) {
-            attesa.setLabelText(prima);
-            return;
-        }
-        prima = attesa.labelText();
-        attesa.setLabelText(tr("La cartella «%1» non risponde da più di %2 secondi: la copia attende che risponda.\n"
-                               "Premi Annulla per interrompere la copia di sicurezza.")
-                                .arg(cartella)
-                                .arg(NVInDisparte::limitePredefinito / 1000));
-    };
-    s.scrittore = scrittore;
-    s.varco = varco;
-    return s;
+    return NVAttesaCartella::sorveglianza(
+        attesa,
+        tr("La cartella «%1» non risponde da più di %2 secondi: la copia attende che risponda.\n"
+           "Premi Annulla per interrompere la copia di sicurezza."),
+        varco, scrittore);
 }
 
 // The dump tool and the folders, first: a backup that has no tool or nowhere
@@ -261,7 +251,8 @@ QString NVDialogBackup::messaggio(const NVBackup::Esito& esito)
 }
 
 // The server's files not copied, a line for each reason in each folder, in
-// the order met: a few names of each, then how many more.
+// the order met: a few names of each, then how many more; a folder that
+// could not be listed, as all its files.
 QString NVDialogBackup::elencoMancati(const QList<NVBackup::Mancato>& mancati)
 {
     constexpr int nomiMostrati = 3;
@@ -273,7 +264,7 @@ QString NVDialogBackup::elencoMancati(const QList<NVBackup::Mancato>& mancati)
             gruppi.append(gruppo);
             nomi.append(QStringList());
         }
-        nomi[gruppi.indexOf(gruppo)].append(m.nome);
+        nomi[gruppi.indexOf(gruppo)].append(m.nome.isEmpty() ? tr("tutti i file") : m.nome);
     }
     QStringList righe;
     for (int i = 0; i < gruppi.size(); ++i) {

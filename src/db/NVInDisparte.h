@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +95,21 @@ public:
     // In the window's thread. Starts `lavoro` in a thread of its own, left
     // to end alone; false, logged, when the system makes no thread.
     static bool avvia(std::function<void()> lavoro);
+    // Starts `passi` on the state `stato`, which holds its NVInDisparte as
+    // its member `lavoro`, in a thread of its own (avvia), then waits for it
+    // (attendi). Both threads hold the state: a work given up goes on alone
+    // with it.
+    template <typename Stato, typename Passi>
+    static Fine esegui(const std::shared_ptr<Stato>& stato, Passi passi, const Attesa& attesa,
+                       const std::function<void()>& ogniGiro)
+    {
+        if (!avvia([stato, passi] {
+                passi(*stato);
+                stato->lavoro.finisci();
+            }))
+            return Fine::nonAvviata;
+        return stato->lavoro.attendi(attesa, ogniGiro);
+    }
     // Runs the event loop until the work is over, calling `ogniGiro` every
     // tenth of a second. A stop of the user, a call that does not return
     // within the bound or the program's end give the work up and end the

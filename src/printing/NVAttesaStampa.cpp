@@ -1,5 +1,6 @@
 #include "NVAttesaStampa.h"
 
+#include "NVAttesaCartella.h"
 #include "NVPagine.h"
 
 #include <QLocale>
@@ -77,22 +78,11 @@ void NVAttesaStampa::avanza(const NVPagine& pagine)
 
 NVBackup::Sorveglianza NVAttesaStampa::sorveglianza(const NVBackup::Varco& varco, const NVBackup::Scrittore& scrittore)
 {
-    NVBackup::Sorveglianza s;
-    s.annullato = [this] { return attesa.wasCanceled(); };
-    s.silenzio = [this](const QString& cartella) {
-        if (cartella.isEmpty()) {
-            attesa.setLabelText(primaDelSilenzio);
-            return;
-        }
-        primaDelSilenzio = attesa.labelText();
-        attesa.setLabelText(tr("La cartella «%1» non risponde da più di %2 secondi: la stampa attende che risponda.\n"
-                               "Premi Annulla per interrompere la stampa.")
-                                .arg(cartella)
-                                .arg(NVInDisparte::limitePredefinito / 1000));
-    };
-    s.varco = varco;
-    s.scrittore = scrittore;
-    return s;
+    return NVAttesaCartella::sorveglianza(
+        attesa,
+        tr("La cartella «%1» non risponde da più di %2 secondi: la stampa attende che risponda.\n"
+           "Premi Annulla per interrompere la stampa."),
+        varco, scrittore);
 }
 
 void NVAttesaStampa::inCartella(const QString& testo, qint64 fatti, qint64 totale)

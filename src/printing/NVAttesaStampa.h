@@ -60,6 +60,4 @@ private:
 
     QProgressDialog attesa;
     QString nome;
-    // The text the window had before a folder fell silent.
-    QString primaDelSilenzio;
 };

@@ -14,7 +14,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -114,12 +113,8 @@ std::optional<NVCartellaDocumenti::Esito> inDisparte(const std::shared_ptr<Lavor
                                                      const NVBackup::Sorveglianza& sorveglianza,
                                                      const std::function<void()>& ogniGiro)
 {
-    const bool avviato = NVInDisparte::avvia([lavoro, passi] {
-        lavoro->fine = passi(*lavoro);
-        lavoro->lavoro.finisci();
-    });
-    const NVInDisparte::Fine fine =
-        avviato ? lavoro->lavoro.attendi(sorveglianza, ogniGiro) : NVInDisparte::Fine::nonAvviata;
+    const NVInDisparte::Fine fine = NVInDisparte::esegui(
+        lavoro, [passi](Lavoro& l) { l.fine = passi(l); }, sorveglianza, ogniGiro);
     const QString cartella = lavoro->lavoro.cartellaFerma();
     switch (fine) {
     case NVInDisparte::Fine::finita:
@@ -190,20 +185,10 @@ Fine copia(Lavoro& l, NVParziale& parte)
 {
     NVInDisparte& d = l.lavoro;
     ::fchmod(parte.file(), l.permessi);
-    std::vector<char> pezzo(NVBackup::pezzoCopia);
-    while (d.fatti < l.totale) {
-        if (d.fermata())
-            return Fine::annullato;
-        const ssize_t letti = ::read(l.sorgente, pezzo.data(), pezzo.size());
-        if (letti < 0 && errno == EINTR)
-            continue;
-        if (letti <= 0)
-            return l.fallita();
-        if (!d.chiamaLunga(0, [&] { return l.scrittore(parte.file(), pezzo.data(), letti); }))
-            return l.fallita();
-        d.fatti += letti;
-    }
-    if (!d.chiamaLunga(0, [&parte] { return ::fsync(parte.file()) == 0; }))
+    const NVBackup::Riversato riversato = NVBackup::riversa(d, l.sorgente, l.totale, parte.file(), l.scrittore);
+    if (riversato == NVBackup::Riversato::fermato)
+        return Fine::annullato;
+    if (riversato != NVBackup::Riversato::fatto)
         return l.fallita();
     if (!d.definitiva())
         return Fine::annullato;

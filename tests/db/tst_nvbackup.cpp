@@ -1,5 +1,7 @@
 #include "FintoModale.h"
 #include "NVBackup.h"
+#include "NVCartellaFerma.h"
+#include "NVCartellaTemporanea.h"
 #include "NVConnessione.h"
 #include "NVDialogBackup.h"
 #include "NVDialogScarica.h"
@@ -32,6 +34,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <memory>
 #include <mutex>
@@ -136,98 +139,10 @@ QStringList parziali(const QString& cartella)
     return QDir(cartella).entryList({"*.part"}, QDir::Files);
 }
 
-// The computer's temporary folder, for the time of a test, is a folder of
-// the test's own: what a backup leaves there can be seen.
-struct CartellaTemporanea {
-    QTemporaryDir dir;
-    QByteArray prima = qgetenv("TMPDIR");
-
-    CartellaTemporanea() { qputenv("TMPDIR", QFile::encodeName(dir.path())); }
-    ~CartellaTemporanea() { qputenv("TMPDIR", prima); }
-    QStringList contenuto() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
-};
-
 // How long a call held back by a test hangs before it is let go by itself:
 // a backup that hears its stop only once the call returns is seen by the
 // test's assertions, not by its time limit.
 constexpr std::chrono::seconds rilascioPredefinito(15);
-
-// A call that hangs, as on a network folder that stalls, until the test lets
-// go, or until `rilascio` has passed since it began to hang: then every call
-// is let go, and `rilasciata` says so.
-struct Trattenuta {
-    const std::chrono::milliseconds rilascio;
-    std::atomic<bool> ferma{true};
-    std::atomic<bool> rilasciata{false};
-
-    explicit Trattenuta(std::chrono::milliseconds r) : rilascio(r) {}
-    void trattieni()
-    {
-        const auto fine = std::chrono::steady_clock::now() + rilascio;
-        while (ferma && std::chrono::steady_clock::now() < fine)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (ferma.exchange(false))
-            rilasciata = true;
-    }
-};
-
-// A backup folder whose writes hang: every write after the first `liberi`.
-struct CartellaBloccata : Trattenuta {
-    const int liberi;
-    std::atomic<int> scritture{0};
-
-    explicit CartellaBloccata(int l, std::chrono::milliseconds r = rilascioPredefinito) : Trattenuta(r), liberi(l) {}
-    bool bloccata() const { return scritture > liberi; }
-};
-
-NVBackup::Scrittore scrittoreBloccato(const std::shared_ptr<CartellaBloccata>& cartella)
-{
-    return [cartella](int file, const char* dati, qint64 quanti) {
-        if (cartella->scritture++ >= cartella->liberi)
-            cartella->trattieni();
-        return NVBackup::scrivi(file, dati, quanti);
-    };
-}
-
-// A folder every call on which hangs, from the first call of kind `da` on
-// it (from the first call of any kind when none).
-struct CartellaFerma : Trattenuta {
-    const std::string percorso;
-    const std::optional<NVBackup::Passo> da;
-    std::atomic<bool> iniziata{false};
-    // The calls it has held.
-    std::atomic<int> trattenute{0};
-
-    CartellaFerma(const QString& p, std::optional<NVBackup::Passo> d, std::chrono::milliseconds r = rilascioPredefinito)
-        : Trattenuta(r), percorso(QFile::encodeName(p).toStdString()), da(d)
-    {
-    }
-    // Whether it holds a call now.
-    bool tiene() const { return trattenute > 0 && !rilasciata; }
-};
-
-NVBackup::Varco varcoFermo(const std::shared_ptr<CartellaFerma>& cartella)
-{
-    return [cartella](NVBackup::Passo passo, const std::string& percorso) {
-        const std::string& c = cartella->percorso;
-        if (percorso != c && percorso.rfind(c + "/", 0) != 0)
-            return;
-        if (!cartella->iniziata && cartella->da && passo != *cartella->da)
-            return;
-        cartella->iniziata = true;
-        if (!cartella->ferma)
-            return;
-        ++cartella->trattenute;
-        cartella->trattieni();
-    };
-}
-
-// Waits until the backup's threads have let go of what a test gave them:
-// they have ended, and removed what they were to remove.
-template <typename Dato> bool lasciato(const std::shared_ptr<Dato>& dato)
-{
-    return QTest::qWaitFor([&dato] { return dato.use_count() == 1; }, 60000);
-}
 
 QString fileRisultato(const QString& cartellaMysql)
 {
@@ -321,7 +236,7 @@ void TstNVBackup::passwordAndDumpStayOnThisComputer()
     const QString backup = db.cartella() + "/copie di sicurezza"; // missing, its parent exists
     strumentoFinto(mysql, 0, "", "-- dump");
     impostaCartelle(db, mysql, "", "", backup);
-    CartellaTemporanea temporanea;
+    NVCartellaTemporanea temporanea;
     FintoModale modale;
     NVDialogBackup d(nullptr);
     faiBackup(d);
@@ -401,7 +316,7 @@ void TstNVBackup::dumpFailureReported()
     impostaCartelle(db, mysql, "", "", backup);
     QVERIFY(QDir().mkpath(backup));
     scrivi(backup + "/" + oggi + ".sql", "-- dump del mattino");
-    CartellaTemporanea temporanea;
+    NVCartellaTemporanea temporanea;
     FintoModale modale;
     NVDialogBackup d(nullptr);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Norvel: copia di sicurezza non riuscita: .*" + registro));
@@ -932,7 +847,7 @@ void TstNVBackup::opzioniLetteDalloStrumento()
     NVImpostazioni imp = db.impostazioni();
     imp.userLog = utente;
     imp.userPwd = password;
-    CartellaTemporanea temporanea;
+    NVCartellaTemporanea temporanea;
     const QString file = db.cartella() + "/dump.sql";
     const NVBackup::Esito esito = NVBackup::dump(strumento, imp, file);
     QVERIFY(server.invia("DROP USER '" + utente + "'@'127.0.0.1'"));
@@ -953,7 +868,7 @@ void TstNVBackup::passwordTheToolCannotTakeRefused()
     imp.userPwd = QByteArray("prima\0dopo", 10);
     QVERIFY(!NVBackup::passwordAmmessa(imp.userPwd));
     QVERIFY(!NVBackup::passwordAmmessa(QByteArray(4096, 'x')));
-    CartellaTemporanea temporanea;
+    NVCartellaTemporanea temporanea;
     const QString file = db.cartella() + "/" + oggi + ".sql";
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Norvel: copia di sicurezza non riuscita: .*password"));
     const NVBackup::Esito esito = NVBackup::dump(programma, imp, file);
@@ -1015,16 +930,16 @@ void TstNVBackup::copyThatFailsLeavesNothing()
     }
     // The second write hangs until the test lets go when the copy is to be
     // stopped: the stop comes while it hangs, once the first piece is told.
-    const auto cartella = std::make_shared<CartellaBloccata>(fermata ? 1 : 1000);
+    const auto cartella = std::make_shared<NVCartellaFerma>(QString(), std::nullopt, rilascioPredefinito);
     QList<qint64> visti;
     QElapsedTimer dallAnnulla;
     NVBackup::Sorveglianza sorveglianza;
     sorveglianza.annullato = [&] {
-        if (fermata && cartella->bloccata() && visti.size() > 1 && !dallAnnulla.isValid())
+        if (fermata && cartella->trattenute > 0 && visti.size() > 1 && !dallAnnulla.isValid())
             dallAnnulla.start();
         return dallAnnulla.isValid();
     };
-    sorveglianza.scrittore = scrittoreBloccato(cartella);
+    sorveglianza.scrittore = NVCartellaFerma::scrittore(cartella, fermata ? 1 : 1000);
     const NVBackup::Esito esito =
         NVBackup::copia(origine, destinazione, sorveglianza, [&](qint64 copiati, qint64) { visti << copiati; });
     const qint64 annullata = dallAnnulla.isValid() ? dallAnnulla.elapsed() : -1;
@@ -1098,10 +1013,11 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce()
     impostaCartelle(db, mysql, dati, "", backup);
     QVERIFY(QDir().mkpath(backup));
     scrivi(backup + "/" + oggi + ".sql", "-- dump del mattino");
-    CartellaTemporanea temporanea;
-    const auto cartella = std::make_shared<CartellaBloccata>(
-        liberi, silenzio ? std::chrono::milliseconds(NVInDisparte::limitePredefinito) + rilascioPredefinito
-                         : rilascioPredefinito);
+    NVCartellaTemporanea temporanea;
+    const auto cartella = std::make_shared<NVCartellaFerma>(
+        QString(), std::nullopt,
+        silenzio ? std::chrono::milliseconds(NVInDisparte::limitePredefinito) + rilascioPredefinito
+                 : rilascioPredefinito);
     FintoModale modale;
     QElapsedTimer dallAnnulla;
     qint64 annullata = -1;
@@ -1112,13 +1028,13 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce()
         return int(QMessageBox::Ok);
     });
     NVDialogBackup d(nullptr);
-    d.impostaScrittore(scrittoreBloccato(cartella));
+    d.impostaScrittore(NVCartellaFerma::scrittore(cartella, liberi));
     int giri = 0;
     QString vista;
     QTimer guarda;
     QObject::connect(&guarda, &QTimer::timeout, [&] {
         auto* attesa = d.findChild<QProgressDialog*>("attesaCopia");
-        if (!attesa || !cartella->bloccata() || cartella->rilasciata || dallAnnulla.isValid())
+        if (!attesa || !cartella->tiene() || dallAnnulla.isValid())
             return;
         // the window's events go on while the write hangs
         if (++giri < 10 || (silenzio && !attesa->labelText().contains("non risponde")))
@@ -1140,7 +1056,7 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce()
     QCOMPARE(temporanea.contenuto(), QStringList());
     cartella->ferma = false;
     d.impostaScrittore({});
-    QVERIFY(lasciato(cartella));
+    QVERIFY(NVCartellaFerma::lasciata(cartella));
     QCOMPARE(parziali(backup + cartellaBloccata), QStringList());
     QCOMPARE(QDir(backup).entryList(QDir::Files), QStringList{oggi + ".sql"});
     QCOMPARE(leggi(backup + "/" + oggi + ".sql"), dumpDopo);
@@ -1248,7 +1164,7 @@ void TstNVBackup::partsOfAnEndedProgramRemoved()
     const QString backup = db.cartella() + "/copie";
     QVERIFY(QDir().mkpath(backup));
     const QString finale = backup + "/" + oggi + ".sql";
-    CartellaTemporanea temporanea;
+    NVCartellaTemporanea temporanea;
     const auto ancoraInCorso = avviaCopiaBloccata(programma, finale, "attendi");
     QVERIFY(ancoraInCorso);
     const QStringList partiInCorso = parziali(backup);
@@ -1333,7 +1249,7 @@ void TstNVBackup::stalledFolderStoppedAtOnce()
     impostaCartelle(db, mysql, dati, "", backup);
     QVERIFY(QDir().mkpath(backup));
     scrivi(backup + "/" + oggi + ".sql", "-- dump del mattino");
-    CartellaTemporanea temporanea;
+    NVCartellaTemporanea temporanea;
     FintoModale modale;
     NVPostazione postazione(modale);
     postazione.preparaFattura();
@@ -1341,11 +1257,11 @@ void TstNVBackup::stalledFolderStoppedAtOnce()
     QVERIFY(!db.provaLock(*altra, ".fatture"));
     auto* d = NVTest::figlio<NVDialogBackup>(&postazione.finestra, "dialogBackup");
     QVERIFY(d);
-    const auto cartella = std::make_shared<CartellaFerma>(
+    const auto cartella = std::make_shared<NVCartellaFerma>(
         db.cartella() + "/" + ferma, da < 0 ? std::nullopt : std::optional(NVBackup::Passo(da)),
         annulla ? rilascioPredefinito
                 : std::chrono::milliseconds(NVInDisparte::limitePredefinito) + rilascioPredefinito * 2);
-    d->impostaVarco(varcoFermo(cartella));
+    d->impostaVarco(NVCartellaFerma::varco(cartella));
     QElapsedTimer dallAnnulla;
     QElapsedTimer dalFermo;
     qint64 detto = -1;
@@ -1384,7 +1300,7 @@ void TstNVBackup::stalledFolderStoppedAtOnce()
 
     cartella->ferma = false;
     d->impostaVarco({});
-    QVERIFY(lasciato(cartella));
+    QVERIFY(NVCartellaFerma::lasciata(cartella));
     QTRY_COMPARE_WITH_TIMEOUT(albero(backup), QStringList{oggi + ".sql"}, NVTest::limiteEvento);
     QCOMPARE(leggi(backup + "/" + oggi + ".sql"), dumpDopo);
     QCOMPARE(temporanea.contenuto(), QStringList());
@@ -1509,10 +1425,10 @@ void TstNVBackup::backupSaysWhatItDid()
     QVERIFY(QDir().mkpath(backup));
     const std::string dumpFinale = QFile::encodeName(backup + "/" + oggi + ".sql").toStdString();
     const std::string copiaDatiFinale = QFile::encodeName(backup + "/" + oggi + "/ibdata1").toStdString();
-    const auto fermaDati = std::make_shared<CartellaFerma>(dati, std::nullopt);
+    const auto fermaDati = std::make_shared<NVCartellaFerma>(dati, std::nullopt, rilascioPredefinito);
     NVBackup::Varco varco;
     if (caso == "annulla")
-        varco = varcoFermo(fermaDati);
+        varco = NVCartellaFerma::varco(fermaDati);
     else if (caso == "senza thread")
         // From the dump's final name on, the system makes no thread for the
         // backup.
@@ -1553,7 +1469,7 @@ void TstNVBackup::backupSaysWhatItDid()
     fermaDati->ferma = false;
     d.impostaVarco({});
     varco = {};
-    QVERIFY(lasciato(fermaDati));
+    QVERIFY(NVCartellaFerma::lasciata(fermaDati));
     QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump"));
     QCOMPARE(leggi(backup + "/" + oggi + "/ibdata1"), copiaDati);
     // a backup that did not complete leaves none of the empty folders it made
@@ -1598,6 +1514,60 @@ extern "C" int link(const char* vecchio, const char* nuovo) noexcept
     return vera(vecchio, nuovo);
 }
 
+namespace {
+
+// While `percorso` is set, the listing of that folder fails with `errore`:
+// at once, as a folder this program may not read (which a folder's
+// permissions cannot do to root), or, from a `voci`-th entry on, as a disk
+// that fails.
+struct ElencoGuasto {
+    std::mutex mutex;
+    std::string percorso;
+    int errore = 0;
+    int voci = -1; // negative: opening it fails
+    DIR* aperta = nullptr;
+};
+
+ElencoGuasto& elencoGuasto()
+{
+    static ElencoGuasto g;
+    return g;
+}
+
+} // namespace
+
+extern "C" DIR* opendir(const char* nome)
+{
+    using Apri = DIR* (*)(const char*);
+    static const auto vera = reinterpret_cast<Apri>(::dlsym(RTLD_NEXT, "opendir"));
+    ElencoGuasto& g = elencoGuasto();
+    const std::lock_guard<std::mutex> chiave(g.mutex);
+    if (g.percorso.empty() || g.percorso != nome)
+        return vera(nome);
+    if (g.voci < 0) {
+        errno = g.errore;
+        return nullptr;
+    }
+    g.aperta = vera(nome);
+    return g.aperta;
+}
+
+extern "C" dirent* readdir(DIR* dir)
+{
+    using Leggi = dirent* (*)(DIR*);
+    static const auto vera = reinterpret_cast<Leggi>(::dlsym(RTLD_NEXT, "readdir"));
+    ElencoGuasto& g = elencoGuasto();
+    {
+        const std::lock_guard<std::mutex> chiave(g.mutex);
+        if (g.aperta != nullptr && dir == g.aperta && g.voci-- == 0) {
+            g.aperta = nullptr;
+            errno = g.errore;
+            return nullptr;
+        }
+    }
+    return vera(dir);
+}
+
 void TstNVBackup::serverFilesNotCopiedNamed_data()
 {
     QTest::addColumn<QString>("caso");
@@ -1611,9 +1581,10 @@ void TstNVBackup::serverFilesNotCopiedNamed_data()
         ".sql», ma questi file del server non sono stati copiati:\n";
     const QString giorno = "«%1/copie/" + oggi + "»";
     const QStringList dati{"aria_log", "ib_buffer_pool", "ib_logfile0", "ibdata1", "ibtmp1"};
-    QStringList tutti{oggi + ".sql", oggi, oggi + "/%2", oggi + "/%2/cap.ibd"};
+    QStringList copieDati;
     for (const QString& file : dati)
-        tutti << oggi + "/" + file;
+        copieDati << oggi + "/" + file;
+    const QStringList tutti = QStringList{oggi + ".sql", oggi, oggi + "/%2", oggi + "/%2/cap.ibd"} + copieDati;
     const auto senza = [&tutti](const QStringList& via) {
         QStringList resto = tutti;
         for (const QString& v : via)
@@ -1641,6 +1612,13 @@ void TstNVBackup::serverFilesNotCopiedNamed_data()
     QTest::newRow("a file that cannot be read")
         << "illeggibile" << nonCopiati + "ibtmp1: la lettura nella cartella «%1/dati» non è riuscita."
         << senza({oggi + "/ibtmp1"});
+    QTest::newRow("a data folder that cannot be listed")
+        << "dati illeggibili" << nonCopiati + "tutti i file: la lettura nella cartella «%1/dati» non è riuscita."
+        << senza(copieDati);
+    QTest::newRow("a database folder whose listing fails midway")
+        << "elenco interrotto" << nonCopiati + "tutti i file: la lettura nella cartella «%1/negozio» non è riuscita."
+        << senza({oggi + "/%2", oggi + "/%2/cap.ibd"});
+    QTest::newRow("a data folder not on this computer") << "dati altrove" << completata << senza(copieDati);
 }
 
 // A file of the server that is not copied fails the backup, whose box says
@@ -1649,8 +1627,10 @@ void TstNVBackup::serverFilesNotCopiedNamed_data()
 // counts as copied. On a folder whose system can neither refuse to replace in
 // a rename nor link, the files take their names by a plain rename in the
 // day's folders the backup has made, never over a file; in a folder it did
-// not make they are not copied, and the box says why. The empty folders a
-// backup that failed made are gone.
+// not make they are not copied, and the box says why. A server's folder
+// that is here but cannot be listed fails the backup as all its files; one
+// that is not here (the server is on another computer) is passed over. The
+// empty folders a backup that failed made are gone.
 void TstNVBackup::serverFilesNotCopiedNamed()
 {
     QFETCH(QString, caso);
@@ -1711,7 +1691,16 @@ void TstNVBackup::serverFilesNotCopiedNamed()
                 QDir().mkdir(origine);
         };
     }
-    CartellaTemporanea temporanea;
+    if (caso == "dati altrove")
+        QVERIFY(QDir(dati).removeRecursively());
+    const bool nonElencata = caso == "dati illeggibili" || caso == "elenco interrotto";
+    if (nonElencata) {
+        const std::lock_guard<std::mutex> chiave(elencoGuasto().mutex);
+        elencoGuasto().percorso = QFile::encodeName(caso == "dati illeggibili" ? dati : cartellaDb).toStdString();
+        elencoGuasto().errore = caso == "dati illeggibili" ? EACCES : EIO;
+        elencoGuasto().voci = caso == "elenco interrotto" ? 1 : -1;
+    }
+    NVCartellaTemporanea temporanea;
     FintoModale modale;
     NVDialogBackup d(nullptr);
     d.impostaVarco(varco);
@@ -1719,6 +1708,11 @@ void TstNVBackup::serverFilesNotCopiedNamed()
     senzaSostituzione = caso.startsWith("senza sostituzione");
     faiBackup(d);
     senzaSostituzione = false;
+    if (nonElencata) {
+        const std::lock_guard<std::mutex> chiave(elencoGuasto().mutex);
+        elencoGuasto().percorso.clear();
+        elencoGuasto().aperta = nullptr;
+    }
     const QString nome = db.nome();
     QCOMPARE(modale.testi(), QStringList{messaggio.replace("%1", db.cartella()).replace("%2", nome)});
     QCOMPARE(modale.ultimo().titolo,

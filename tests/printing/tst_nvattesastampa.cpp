@@ -1,5 +1,6 @@
 #include "FintoModale.h"
 #include "NVCartellaFerma.h"
+#include "NVCartellaTemporanea.h"
 #include "NVFattura.h"
 #include "NVFinestra.h"
 #include "NVInDisparte.h"
@@ -23,7 +24,6 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -126,24 +126,6 @@ struct Osservatore {
         annulla->click();
     }
 };
-
-// The computer's temporary folder, for the time of a test, is a folder of
-// the test's own: what a printout leaves there can be seen.
-struct CartellaTemporanea {
-    QTemporaryDir dir;
-    QByteArray prima = qgetenv("TMPDIR");
-
-    CartellaTemporanea() { qputenv("TMPDIR", QFile::encodeName(dir.path())); }
-    ~CartellaTemporanea() { qputenv("TMPDIR", prima); }
-    QStringList contenuto() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
-};
-
-// Waits until the printout's threads have let go of what a test gave them:
-// they have ended, and removed what they were to remove.
-bool lasciata(const std::shared_ptr<NVCartellaFerma>& cartella)
-{
-    return QTest::qWaitFor([&cartella] { return cartella.use_count() == 1; }, NVTest::limiteEvento);
-}
 
 // Pieces of the stock, on a grid the warehouse screen shows.
 void magazzino(NVFinestra& finestra)
@@ -279,7 +261,7 @@ void TstNVAttesaStampa::aFullFolderIsToldFull()
     QVERIFY(db.pronto());
     db.installaFile();
     pezzi(db, 3000);
-    CartellaTemporanea temporanea;
+    NVCartellaTemporanea temporanea;
     FintoModale modale;
     NVFinestra finestra;
     auto* s = finestra.findChild<NVStampante*>();
@@ -465,7 +447,7 @@ void TstNVAttesaStampa::stalledDocumentsFolder()
     fermata->ferma = false;
     s->impostaVarco({});
     s->impostaScrittore({});
-    QVERIFY(lasciata(fermata));
+    QVERIFY(NVCartellaFerma::lasciata(fermata));
     QCOMPARE(documenti(), dopo);
     if (lavoro == "fattura")
         QVERIFY(!db.provaLock(*altra, ".fatture"));

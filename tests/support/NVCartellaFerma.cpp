@@ -1,6 +1,9 @@
 #include "NVCartellaFerma.h"
 
+#include "NVTestAiuti.h"
+
 #include <QFile>
+#include <QTest>
 #include <thread>
 
 NVCartellaFerma::NVCartellaFerma(const QString& cartella, std::optional<NVInDisparte::Passo> d,
@@ -34,10 +37,16 @@ NVBackup::Varco NVCartellaFerma::varco(const std::shared_ptr<NVCartellaFerma>& c
     };
 }
 
-NVBackup::Scrittore NVCartellaFerma::scrittore(const std::shared_ptr<NVCartellaFerma>& cartella)
+NVBackup::Scrittore NVCartellaFerma::scrittore(const std::shared_ptr<NVCartellaFerma>& cartella, int liberi)
 {
-    return [cartella](int file, const char* dati, qint64 quanti) {
-        cartella->trattieni();
+    return [cartella, liberi](int file, const char* dati, qint64 quanti) {
+        if (cartella->scritture++ >= liberi)
+            cartella->trattieni();
         return NVBackup::scrivi(file, dati, quanti);
     };
+}
+
+bool NVCartellaFerma::lasciata(const std::shared_ptr<NVCartellaFerma>& cartella)
+{
+    return QTest::qWaitFor([&cartella] { return cartella.use_count() == 1; }, NVTest::limiteEvento);
 }

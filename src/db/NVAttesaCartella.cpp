@@ -1,0 +1,25 @@
+#include "NVAttesaCartella.h"
+
+#include <QProgressDialog>
+#include <memory>
+
+NVBackup::Sorveglianza NVAttesaCartella::sorveglianza(QProgressDialog& attesa, const QString& nonRisponde,
+                                                      const NVBackup::Varco& varco,
+                                                      const NVBackup::Scrittore& scrittore)
+{
+    NVBackup::Sorveglianza s;
+    s.annullato = [&attesa] { return attesa.wasCanceled(); };
+    // Shared by the copies of the sorveglianza.
+    const auto prima = std::make_shared<QString>();
+    s.silenzio = [&attesa, prima, nonRisponde](const QString& cartella) {
+        if (cartella.isEmpty()) {
+            attesa.setLabelText(*prima);
+            return;
+        }
+        *prima = attesa.labelText();
+        attesa.setLabelText(nonRisponde.arg(cartella).arg(NVInDisparte::limitePredefinito / 1000));
+    };
+    s.varco = varco;
+    s.scrittore = scrittore;
+    return s;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "NVBackup.h"
+
+#include <QString>
+
+class QProgressDialog;
+
+// What a work on a folder (NVInDisparte) hears of a busy window: its
+// "Annulla", and, while a write has waited for the folder longer than the
+// bound, the text `nonRisponde` in place of the window's own (%1 the folder,
+// %2 the bound in seconds), the window's own given back once the folder
+// answers. The backup and a printout into a folder each say it in their own
+// words. With the seams a test gives.
+class NVAttesaCartella
+{
+public:
+    static NVBackup::Sorveglianza sorveglianza(QProgressDialog& attesa, const QString& nonRisponde,
+                                               const NVBackup::Varco& varco, const NVBackup::Scrittore& scrittore);
+};
