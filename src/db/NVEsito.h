@@ -125,8 +125,11 @@ public:
     // form holds now.
     static QString notaCorretta();
     // An edit refused because another workstation saved the record since
-    // it was loaded.
+    // it was loaded: an invoice or a D.D.T.; the data of a form's one row
+    // (a customer, a supplier, a return address, a service, a deadline, the
+    // company).
     static QString messaggioModificatoAltrove();
+    static QString messaggioDatiModificatiAltrove();
 
 private:
     QString tabella;
