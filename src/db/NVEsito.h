@@ -31,7 +31,8 @@
 // it (condizioneVersione), so a row another save of this program changed
 // since is not overwritten. A writer that leaves the token alone (another
 // program, an administrator's client) is seen only over a write found done:
-// there the condition also holds what that write sent, column by column.
+// there the condition also holds what that write sent, column by column (a
+// form's one row, a document's header; not a document's rows).
 class NVEsito
 {
 public:
