@@ -395,15 +395,17 @@ void NVModuloDocumento::scriviRighe(NVTransazione& t, const QString& chiave, con
         scriviRiga(t, r, chiave, timbro);
 }
 
-// Only over the version loaded: a document that another workstation saved
-// meanwhile is left as it saved it.
+// Only over the version loaded, and over a save found done only while the
+// header still holds what it sent (NVRigaModulo): a document that anyone
+// changed meanwhile is left as it was changed.
 void NVModuloDocumento::aggiornaTestata(NVTransazione& t)
 {
-    t.eseguiUna(NVSqlRecord::aggiorna(documento.tabella, documento.colonneTestata + QStringList{NVEsito::colonna()},
-                                      datiTestata() << gettone, documento.chiave, documentoID) +
-                    QStringLiteral(" AND ") + NVEsito::colonna() + QStringLiteral("=") +
-                    sqlValore(scrittura.versione()),
-                NVEsito::messaggioModificatoAltrove());
+    t.eseguiUna(NVRigaModulo::istruzione(testata(), *esitoInviato), NVEsito::messaggioModificatoAltrove());
+}
+
+NVRigaModulo::Riga NVModuloDocumento::testata() const
+{
+    return {documento.tabella, documento.chiave, documento.colonneTestata, datiTestata(), QString()};
 }
 
 // The rows removed on the form go back now.
@@ -498,7 +500,7 @@ bool NVModuloDocumento::inserisci()
             errore = t.getErrore();
             return t.invio(chiave);
         },
-        contenuto());
+        contenuto(), NVRigaModulo::inviato(testata()));
     if (v == NVScrittura::Verdetto::scritta) {
         nuovoSalvato(scrittura.chiaveScritta(), numero, primo);
         return true;
@@ -608,7 +610,8 @@ bool NVModuloDocumento::modifica()
     QString errore;
     const NVScrittura::Verdetto v = scrittura.scrivi(
         sql->getImpostazioni(), descrizione(),
-        [&](const NVEsito& esito) { return inviaModifica(esito, timbro, errore); }, contenuto());
+        [&](const NVEsito& esito) { return inviaModifica(esito, timbro, errore); }, contenuto(),
+        NVRigaModulo::inviato(testata()));
     if (!NVScrittura::isScritta(v)) {
         mostraFallito(v, errore);
         return false;
@@ -627,12 +630,13 @@ bool NVModuloDocumento::modifica()
 NVScrittura::Invio NVModuloDocumento::inviaModifica(const NVEsito& esito, const QStringList& timbro, QString& errore)
 {
     documentoID = esito.chiave();
-    gettone = esito.gettone();
+    esitoInviato = esito;
     NVTransazione t(connessione(), documento.blocco);
     if (esito.isRipresa())
         riprendi(t);
     scriviModifica(t, timbro);
     t.chiudi(esito.registrazione(documentoID));
+    esitoInviato.reset();
     errore = t.getErrore();
     return t.invio(documentoID);
 }

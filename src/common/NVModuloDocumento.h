@@ -2,6 +2,7 @@
 
 #include "NVCampoData.h"
 #include "NVNumerazione.h"
+#include "NVRigaModulo.h"
 #include "NVRisultato.h"
 #include "NVScrittura.h"
 
@@ -210,15 +211,19 @@ private:
     QString togliPezzoRifiutato(const QString& errore);
     // What the form holds, for NVScrittura::scrivi.
     QByteArray contenuto() const;
+    // The header as the form holds it: its edit, and what a save sends of
+    // it (NVRigaModulo::inviato).
+    NVRigaModulo::Riga testata() const;
     NVsql* connessione() const;
     void mostraErrore(const QString& testo);
 
     const Documento documento;
     // The saves of the document shown, whose answer may be lost: an edit is
-    // written only over the version loaded (scrittura.versione()). `gettone`
-    // is the token of the save being built.
+    // written only over the version loaded (scrittura.versione()).
+    // `esitoInviato` is the token of the edit being built, and the row it
+    // goes over (aggiornaTestata).
     NVScrittura scrittura;
-    QString gettone;
+    std::optional<NVEsito> esitoInviato;
     // The piece the last save's rows found no longer available.
     QString pezzoRifiutato;
     QDate annoDocumento;

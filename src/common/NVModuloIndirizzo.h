@@ -129,7 +129,7 @@ protected:
     NVScrittura::Descrizione descrizione() const;
     // Writes `valori` into `colonne` of the row whose key is `chiave`, over
     // the version the form loaded. A row another workstation deleted gets
-    // `inesistente`; one it saved since gets NVEsito::messaggioModificatoAltrove()
+    // `inesistente`; one it saved since gets NVEsito::messaggioDatiModificatiAltrove()
     // and what was typed stays.
     bool aggiornaRiga(const QStringList& colonne, const QStringList& valori, const QString& chiave,
                       const QString& inesistente);

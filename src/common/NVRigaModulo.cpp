@@ -51,7 +51,7 @@ Rifiuto rifiuto(bool letta, int righe, const QString& inesistente)
     if (!letta)
         return {};
     if (righe == 1)
-        return {NVEsito::messaggioModificatoAltrove(), false};
+        return {NVEsito::messaggioDatiModificatiAltrove(), false};
     return {inesistente, true};
 }
 

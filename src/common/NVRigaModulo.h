@@ -17,7 +17,7 @@ class NVEsito;
 // - an edit rewrites the form's columns and the token, and only over the
 //   version the form loaded (NVEsito::condizioneVersione): an edit another
 //   save of this program made since is not overwritten, and the form says
-//   so (NVEsito::messaggioModificatoAltrove), keeping what was typed;
+//   so (NVEsito::messaggioDatiModificatiAltrove), keeping what was typed;
 // - a correction over a save found done after its answer was lost is
 //   written only while the row still carries that save's token and still
 //   holds, column by column, what that save sent: a change by anyone, a
@@ -25,6 +25,8 @@ class NVEsito;
 //   conditions are the UPDATE's own, so no change slips in between a check
 //   and the write. Otherwise nothing is written and the form shows the row
 //   as stored, or a new record when it is gone.
+// An invoice's or a D.D.T.'s header is edited by the same rule
+// (istruzione, inviato), inside its document's own transaction.
 namespace NVRigaModulo {
 
 struct Riga {
@@ -33,7 +35,8 @@ struct Riga {
     // The columns the form writes and their values, in the same order.
     QStringList colonne;
     QStringList valori;
-    // The statement that inserts the row as a new one.
+    // The statement that inserts the row as a new one (none for a
+    // document's header, which its form inserts itself).
     QString inserimento;
 };
 
@@ -58,7 +61,7 @@ void mostraDopo(NVScrittura::Verdetto verdetto, const std::function<void()>& nuo
 // What the user reads of an edit that changed no row, from the read of its
 // row (`letta` false: not read, its failure told already; else its
 // `righe`): gone, `inesistente` in "Informazioni"; still there, saved by
-// another workstation since it was loaded, NVEsito::messaggioModificatoAltrove()
+// another workstation since it was loaded, NVEsito::messaggioDatiModificatiAltrove()
 // in "Avviso".
 struct Rifiuto {
     QString testo; // empty: nothing more to tell

@@ -244,3 +244,10 @@ QString NVEsito::messaggioModificatoAltrove()
                     "modifiche non sono state salvate, per non cancellare le sue.\nQuanto hai scritto resta nel "
                     "modulo: riapri il documento dall'elenco per vedere la versione salvata.");
 }
+
+QString NVEsito::messaggioDatiModificatiAltrove()
+{
+    return tradotto("Un'altra postazione ha modificato e salvato questi dati dopo che li hai aperti: le tue "
+                    "modifiche non sono state salvate, per non cancellare le sue.\nQuanto hai scritto resta nel "
+                    "modulo: riaprili per vedere la versione salvata.");
+}

@@ -31,7 +31,8 @@
 // it (condizioneVersione), so a row another save of this program changed
 // since is not overwritten. A writer that leaves the token alone (another
 // program, an administrator's client) is seen only over a write found done:
-// there the condition also holds what that write sent, column by column.
+// there the condition also holds what that write sent, column by column (a
+// form's one row, a document's header; not a document's rows).
 class NVEsito
 {
 public:
@@ -125,8 +126,11 @@ public:
     // form holds now.
     static QString notaCorretta();
     // An edit refused because another workstation saved the record since
-    // it was loaded.
+    // it was loaded: an invoice or a D.D.T.; the data of a form's one row
+    // (a customer, a supplier, a return address, a service, a deadline, the
+    // company).
     static QString messaggioModificatoAltrove();
+    static QString messaggioDatiModificatiAltrove();
 
 private:
     QString tabella;

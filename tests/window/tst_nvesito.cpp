@@ -591,10 +591,18 @@ void TstNVEsito::rispostaPersa()
 void TstNVEsito::modificaAltrove_data()
 {
     QTest::addColumn<int>("modulo");
-    QTest::newRow("deadline") << int(ModuloScadenza);
-    QTest::newRow("invoice") << int(ModuloFattura);
-    QTest::newRow("customer") << int(ModuloCliente);
-    QTest::newRow("service") << int(ModuloServizio);
+    QTest::addColumn<QString>("messaggio");
+    const QString dati = "Un'altra postazione ha modificato e salvato questi dati dopo che li hai aperti: le tue "
+                         "modifiche non sono state salvate, per non cancellare le sue.\nQuanto hai scritto resta nel "
+                         "modulo: riaprili per vedere la versione salvata.";
+    QTest::newRow("deadline") << int(ModuloScadenza) << dati;
+    QTest::newRow("invoice") << int(ModuloFattura)
+                             << "Un'altra postazione ha modificato e salvato questo documento dopo che lo hai aperto: "
+                                "le tue modifiche non sono state salvate, per non cancellare le sue.\nQuanto hai "
+                                "scritto resta nel modulo: riapri il documento dall'elenco per vedere la versione "
+                                "salvata.";
+    QTest::newRow("customer") << int(ModuloCliente) << dati;
+    QTest::newRow("service") << int(ModuloServizio) << dati;
 }
 
 // Another workstation saves the deadline or the invoice shown on this
@@ -604,6 +612,7 @@ void TstNVEsito::modificaAltrove_data()
 void TstNVEsito::modificaAltrove()
 {
     QFETCH(int, modulo);
+    QFETCH(QString, messaggio);
     const bool fattura = modulo == ModuloFattura;
     NVTestDb db;
     db.installaFile();
@@ -671,10 +680,7 @@ void TstNVEsito::modificaAltrove()
     if (fattura)
         modale.rispondi(QMessageBox::Yes);
     p.salva(Modulo(modulo));
-    QCOMPARE(modale.testi().mid(fattura ? 1 : 0),
-             QStringList{"Un'altra postazione ha modificato e salvato questo documento dopo che lo hai aperto: le "
-                         "tue modifiche non sono state salvate, per non cancellare le sue.\nQuanto hai scritto resta "
-                         "nel modulo: riapri il documento dall'elenco per vedere la versione salvata."});
+    QCOMPARE(modale.testi().mid(fattura ? 1 : 0), QStringList{messaggio});
     QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
     QVERIFY(campo->isVisible());
     QCOMPARE(campo->text(), QString("Affitto di marzo"));

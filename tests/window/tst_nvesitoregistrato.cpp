@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <memory>
 
 // A save whose answer was lost is found out from the record the write made
@@ -39,10 +40,10 @@
 // write done or not; then another workstation edits that record, deletes it,
 // or saves another record of the same kind; then the user corrects the form
 // and saves, and saves once more. Never two records; each box says what
-// happened; the form shows what is stored. A deadline, a customer and a
-// service found saved are also changed by a client that leaves the token
-// alone (an administrator's): that change is kept, the correction is not
-// written.
+// happened; the form shows what is stored. A deadline, a customer, a
+// service, an invoice and a D.D.T. found saved are also changed by a client
+// that leaves the token alone (an administrator's): that change is kept,
+// the correction is not written.
 
 namespace {
 
@@ -357,6 +358,8 @@ QList<QByteArray> altrove(Tipo t, Altrove a, const QByteArray& chiave)
     case FatturaRighe:
     case FatturaPezzo:
     case ModificaFattura:
+        if (a == SenzaGettone)
+            return {"UPDATE fatture SET note='Ritirata in negozio' WHERE fatturaID=" + chiave};
         if (a == Modificato)
             return {"UPDATE fatture SET note='Consegnata', esito='altra' WHERE fatturaID=" + chiave};
         if (a == Cancellato)
@@ -367,6 +370,8 @@ QList<QByteArray> altrove(Tipo t, Altrove a, const QByteArray& chiave)
                 "MAX(numero)+1, 2026, 'altra' FROM fatture WHERE anno=2026"};
     case Bolla:
     case ModificaBolla:
+        if (a == SenzaGettone)
+            return {"UPDATE bolle SET note='Fragile' WHERE bollaID=" + chiave};
         if (a == Modificato)
             return {"UPDATE bolle SET causale='Riparazione', esito='altra' WHERE bollaID=" + chiave};
         if (a == Cancellato)
@@ -383,6 +388,23 @@ QList<QByteArray> altrove(Tipo t, Altrove a, const QByteArray& chiave)
                 "iva, esito) VALUES (1, 1, 'Y1', 'Cartella', 'Q.tà', 8, 18, 22, 'altra')"};
     }
     return {};
+}
+
+// Where the change that left the token is read, and what it wrote.
+std::pair<QByteArray, QString> senzaGettone(Tipo t)
+{
+    switch (t) {
+    case Cliente:
+        return {"SELECT tel FROM clienti WHERE clienteID=2", "02 555 1234"};
+    case Servizio:
+        return {"SELECT note FROM servizi WHERE servizioID=1", "Solo tacchi"};
+    case FatturaRighe:
+        return {"SELECT note FROM fatture WHERE fatturaID=2", "Ritirata in negozio"};
+    case Bolla:
+        return {"SELECT note FROM bolle WHERE bollaID=2", "Fragile"};
+    default:
+        return {"SELECT note FROM scadenze WHERE scadenzaID=2", "Pagare entro il 20"};
+    }
 }
 
 // The questions of the first save: a document's and a load's.
@@ -591,7 +613,16 @@ Atteso fattura(bool fatto, Altrove a, bool pezzo)
                 {},
                 {}};
     case SenzaGettone:
-        break;
+        return {{si},
+                1,
+                {confermaFattura,
+                 "La fattura n. 6 del 14/12/2026 era stata salvata dal salvataggio rimasto senza risposta, ma poi "
+                 "un'altra postazione l'ha modificata: le correzioni fatte dopo non sono state salvate, per non "
+                 "cancellare le sue modifiche.\nIl modulo ora la mostra com'è salvata."},
+                {quinta, "6|Ritirata in negozio" + salvata.mid(1)},
+                "1|Visualizza fattura |6|Ritirata in negozio|" + riga + "|modificabile",
+                {si},
+                {confermaModificaFattura, "Fattura modificata e salvata!"}};
     }
     return {};
 }
@@ -653,7 +684,16 @@ Atteso bolla(bool fatto, Altrove a)
                 {},
                 {vuota}};
     case SenzaGettone:
-        break;
+        return {{si},
+                1,
+                {confermaBolla,
+                 "Il D.D.T. n. 5 del 14/12/2026 era stato salvato dal salvataggio rimasto senza risposta, ma poi "
+                 "un'altra postazione l'ha modificato: le correzioni fatte dopo non sono state salvate, per non "
+                 "cancellare le sue modifiche.\nIl modulo ora lo mostra com'è salvato."},
+                {quarta, "5|Reso|3"},
+                "1|Visualizza documento di trasporto |5|Reso|3",
+                {si},
+                {confermaModificaBolla, "D.D.T. modificato e salvato!"}};
     }
     return {};
 }
@@ -825,10 +865,11 @@ void TstNVEsitoRegistrato::correzione_data()
                 // An edit not done is only an edit refused; the only
                 // document of its year deleted changes its numbering. A
                 // change that leaves the token is tried over a form's one
-                // row found saved; the service's other cases are the
-                // customer's.
+                // row and over a new document's header found saved; the
+                // service's other cases are the customer's.
+                const bool testata = t == FatturaRighe || t == Bolla;
                 if ((modifica && !fatto) || (documento && !fatto && a == Cancellato) ||
-                    (a == SenzaGettone && (!riga || !fatto)) ||
+                    (a == SenzaGettone && (!(riga || testata) || !fatto)) ||
                     (t == Servizio && (!fatto || a == Modificato || a == Cancellato)))
                     continue;
                 QTest::addRow("%s, %s, %s elsewhere", tipo, fatto ? "written" : "not written", azione)
@@ -893,6 +934,8 @@ void TstNVEsitoRegistrato::correzione()
     QCOMPARE(modale.testi(), e.testi);
     QCOMPARE(db.righe(lettura(t)), e.salvato);
     QCOMPARE(p.modulo(t), e.modulo);
+    if (a == SenzaGettone && t == Bolla)
+        QCOMPARE(p.bolla->editNote->toPlainText(), QString("Fragile"));
     QCOMPARE(db.valore(riservatiSenzaDocumento), QString("0"));
 
     // And saves once more, when the form is there to save.
@@ -908,12 +951,7 @@ void TstNVEsitoRegistrato::correzione()
     QCOMPARE(db.valore(riservatiSenzaDocumento), QString("0"));
     // The change that left the token is still there, after both saves.
     if (a == SenzaGettone)
-        QCOMPARE(db.valore(t == Cliente    ? "SELECT tel FROM clienti WHERE clienteID=2"
-                           : t == Servizio ? "SELECT note FROM servizi WHERE servizioID=1"
-                                           : "SELECT note FROM scadenze WHERE scadenzaID=2"),
-                 QString(t == Cliente    ? "02 555 1234"
-                         : t == Servizio ? "Solo tacchi"
-                                         : "Pagare entro il 20"));
+        QCOMPARE(db.valore(senzaGettone(t).first), senzaGettone(t).second);
 }
 
 namespace {
