@@ -175,6 +175,10 @@ Fine daiNome(Lavoro& l, NVParziale& parte)
             l.preso = finale;
             return Fine::fatto;
         }
+        if (errno == ENOTSUP) {
+            l.errore = errno;
+            return Fine::sostituirebbe;
+        }
         if (errno != EEXIST)
             return l.fallita();
     }

@@ -24,12 +24,13 @@ class NVCartellaDocumenti
 public:
     enum class Fine {
         fatto,
-        annullato,  // the user stopped it
-        muta,       // a call on the folder did not return within the bound
-        incerta,    // the folder stopped answering while the file took its name
-        piena,      // no room in the folder (a full disk, a quota, a size limit)
-        fallita,    // any other failure of the folder
-        nonAvviata, // the system made no thread for it
+        annullato,     // the user stopped it
+        muta,          // a call on the folder did not return within the bound
+        incerta,       // the folder stopped answering while the file took its name
+        piena,         // no room in the folder (a full disk, a quota, a size limit)
+        sostituirebbe, // the folder cannot give a file its name without the risk of replacing another
+        fallita,       // any other failure of the folder
+        nonAvviata,    // the system made no thread for it
     };
 
     struct Esito {

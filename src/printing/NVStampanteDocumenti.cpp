@@ -200,6 +200,10 @@ QString NVStampante::messaggioPdf(const NVCartellaDocumenti::Esito& esito)
     switch (esito.fine) {
     case Fine::piena:
         return tr("Stampa non riuscita: la cartella «%1» è piena.\nNessun documento è stato salvato.").arg(cartella);
+    case Fine::sostituirebbe:
+        return tr("Stampa non riuscita: la cartella «%1» non permette di collocare un file senza rischiare di "
+                  "sostituirne un altro.\nNessun documento è stato salvato.")
+            .arg(cartella);
     case Fine::muta:
         return tr("Stampa non riuscita!\n") + NVInDisparte::nonRisponde(cartella);
     case Fine::incerta:

@@ -27,7 +27,11 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <dlfcn.h>
+#include <optional>
 
 namespace {
 
@@ -155,6 +159,7 @@ private slots:
     void stalledDocumentsFolder_data();
     void stalledDocumentsFolder();
     void aNameTakenJustBeforeIsKept();
+    void aFolderThatWouldReplaceIsToldSo();
 };
 
 void TstNVAttesaStampa::longPrintStopsAtAnnulla_data()
@@ -451,6 +456,74 @@ void TstNVAttesaStampa::stalledDocumentsFolder()
     QCOMPARE(documenti(), dopo);
     if (lavoro == "fattura")
         QVERIFY(!db.provaLock(*altra, ".fatture"));
+}
+
+namespace {
+
+// While it holds, the documents folder has neither a rename that refuses to
+// replace nor links, as some network folders.
+std::atomic<bool> senzaSostituzione{false};
+
+bool inDocumenti(const char* percorso)
+{
+    return senzaSostituzione && std::strstr(percorso, "/documenti/") != nullptr;
+}
+
+} // namespace
+
+extern "C" int renameat2(int da, const char* vecchio, int a, const char* nuovo, unsigned int modo) noexcept
+{
+    using Rinomina = int (*)(int, const char*, int, const char*, unsigned int);
+    static const auto vera = reinterpret_cast<Rinomina>(::dlsym(RTLD_NEXT, "renameat2"));
+    if ((modo & RENAME_NOREPLACE) != 0 && inDocumenti(nuovo)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return vera(da, vecchio, a, nuovo, modo);
+}
+
+extern "C" int link(const char* vecchio, const char* nuovo) noexcept
+{
+    using Collega = int (*)(const char*, const char*);
+    static const auto vera = reinterpret_cast<Collega>(::dlsym(RTLD_NEXT, "link"));
+    if (inDocumenti(nuovo)) {
+        errno = EPERM;
+        return -1;
+    }
+    return vera(vecchio, nuovo);
+}
+
+// A documents folder that cannot give the document its name without the risk
+// of replacing a file: the job says so, not that the folder is missing or
+// read-only, and leaves no file; on a folder that can, the same list is saved.
+void TstNVAttesaStampa::aFolderThatWouldReplaceIsToldSo()
+{
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    db.installaFile();
+    pezzi(db, 10);
+    NVCartellaTemporanea temporanea;
+    FintoModale modale;
+    NVFinestra finestra;
+    senzaStampante(finestra.findChild<NVStampante*>());
+    magazzino(finestra);
+    modale.svuota();
+    modale.rispondi(QDialog::Accepted);
+    const QString cartella = QDir::current().absoluteFilePath("documenti");
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("Norvel: documento non salvato nella cartella " + cartella + ": " +
+                                                  QString::fromLocal8Bit(strerror(ENOTSUP))));
+    senzaSostituzione = true;
+    finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
+    senzaSostituzione = false;
+    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa magazzino in corso!",
+                                            "Avviso: Stampa non riuscita: la cartella «" + cartella +
+                                                "» non permette di collocare un file senza rischiare di sostituirne "
+                                                "un altro.\nNessun documento è stato salvato."}));
+    QCOMPARE(documenti(), QStringList());
+    QCOMPARE(temporanea.contenuto(), QStringList());
+    modale.rispondi(QDialog::Accepted);
+    finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
+    QCOMPARE(documenti(), QStringList{"Magazzino 2026-12-14 10.05.pdf"});
 }
 
 // A file that appears at the document's name just before its rename is
