@@ -759,10 +759,13 @@ NVBackup::Esito NVBackup::copia(const QString& origine, const QString& fileFinal
         return fallito(travaso->guasto,
                        QStringLiteral("Impossibile leggere il file %1: %2").arg(origine, testoErrno(travaso->errore)));
     default:
-        return fallito(
-            travaso->guasto,
-            QStringLiteral("Impossibile scrivere il file %1: %2").arg(fileFinale, testoErrno(travaso->errore)));
+        break;
     }
+    const Guasto guasto = motivoScrittura(travaso->errore) == Motivo::pieno ? Guasto::discoPieno : travaso->guasto;
+    Esito esito = fallito(
+        guasto, QStringLiteral("Impossibile scrivere il file %1: %2").arg(fileFinale, testoErrno(travaso->errore)));
+    esito.cartella = finale.path();
+    return esito;
 }
 
 // Runs the tool with its result file at `file`.

@@ -27,6 +27,7 @@ public:
         strumento,       // the tool could not be started
         password,        // the database password cannot be handed to the tool
         scrittura,       // the dump could not be written in the backup folder
+        discoPieno,      // no room for the dump in the backup folder
         temporaneo,      // the dump could not be written on this computer first
         irraggiungibile, // the server could not be reached or went away
         pieno,           // the server refused one more connection

@@ -214,8 +214,13 @@ QString NVDialogBackup::messaggio(const NVBackup::Esito& esito)
         return tr("La password dell'utente del database contiene un carattere che il programma mysqldump\n"
                   "non può ricevere. Chiedi all'amministratore del server di cambiarla.");
     case Guasto::scrittura:
-        return tr("Impossibile scrivere la copia nella cartella delle copie di sicurezza:\n"
-                  "controlla che il disco non sia pieno e che la cartella sia scrivibile.");
+        return tr("Impossibile scrivere la copia nella cartella «%1»:\n"
+                  "controlla che il disco non sia pieno e che la cartella sia scrivibile.")
+            .arg(esito.cartella);
+    case Guasto::discoPieno:
+        return tr("Il disco della cartella «%1» è pieno: la copia non è stata scritta.\n"
+                  "Libera spazio o scegli un'altra cartella per le copie di sicurezza.")
+            .arg(esito.cartella);
     case Guasto::temporaneo:
         return tr("Impossibile scrivere la copia nella cartella temporanea di questo computer:\n"
                   "controlla che il disco non sia pieno.");

@@ -891,7 +891,7 @@ void TstNVBackup::copyThatFailsLeavesNothing_data()
                                     << QList<qint64>{0};
     QTest::newRow("parent is a file") << "%1/" + oggi + ".sql/" + oggi + ".sql" << false << false
                                       << int(NVBackup::Guasto::scrittura) << QList<qint64>{0};
-    QTest::newRow("disk full halfway") << "%1/" + oggi + ".sql" << true << false << int(NVBackup::Guasto::scrittura)
+    QTest::newRow("disk full halfway") << "%1/" + oggi + ".sql" << true << false << int(NVBackup::Guasto::discoPieno)
                                        << unPezzo;
     QTest::newRow("stopped during a write that hangs")
         << "%1/" + oggi + ".sql" << false << true << int(NVBackup::Guasto::annullato) << unPezzo;
@@ -952,6 +952,8 @@ void TstNVBackup::copyThatFailsLeavesNothing()
         QVERIFY2(annullata >= 0 && annullata < 1000, qPrintable(QString::number(annullata)));
     }
     QCOMPARE(int(esito.guasto), guasto);
+    if (!fermata) // the folder the copy could not be written into is named
+        QCOMPARE(esito.cartella, QFileInfo(destinazione).path());
     QCOMPARE(visti, avanzamento);
     QCOMPARE(leggi(mattino), QByteArray("-- dump del mattino"));
     const QStringList rimasti = QDir(copie.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
