@@ -10,6 +10,7 @@
 #include "NVInDisparte.h"
 #include "NVPostazione.h"
 #include "NVScarico.h"
+#include "NVSenzaSostituzione.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
@@ -1483,41 +1484,6 @@ void TstNVBackup::backupSaysWhatItDid()
 
 namespace {
 
-// While it holds, the folders of a backup folder named "copie" have neither a
-// rename that refuses to replace nor links, as some network folders.
-std::atomic<bool> senzaSostituzione{false};
-
-bool inCopie(const char* percorso)
-{
-    return senzaSostituzione && std::strstr(percorso, "/copie/") != nullptr;
-}
-
-} // namespace
-
-extern "C" int renameat2(int da, const char* vecchio, int a, const char* nuovo, unsigned int modo) noexcept
-{
-    using Rinomina = int (*)(int, const char*, int, const char*, unsigned int);
-    static const auto vera = reinterpret_cast<Rinomina>(::dlsym(RTLD_NEXT, "renameat2"));
-    if ((modo & RENAME_NOREPLACE) != 0 && inCopie(nuovo)) {
-        errno = EINVAL;
-        return -1;
-    }
-    return vera(da, vecchio, a, nuovo, modo);
-}
-
-extern "C" int link(const char* vecchio, const char* nuovo) noexcept
-{
-    using Collega = int (*)(const char*, const char*);
-    static const auto vera = reinterpret_cast<Collega>(::dlsym(RTLD_NEXT, "link"));
-    if (inCopie(nuovo)) {
-        errno = EPERM;
-        return -1;
-    }
-    return vera(vecchio, nuovo);
-}
-
-namespace {
-
 // While `percorso` is set, the listing of that folder fails with `errore`:
 // at once, as a folder this program may not read (which a folder's
 // permissions cannot do to root), or, from a `voci`-th entry on, as a disk
@@ -1707,9 +1673,12 @@ void TstNVBackup::serverFilesNotCopiedNamed()
     NVDialogBackup d(nullptr);
     d.impostaVarco(varco);
     d.impostaScrittore(scrittore);
-    senzaSostituzione = caso.startsWith("senza sostituzione");
-    faiBackup(d);
-    senzaSostituzione = false;
+    {
+        std::optional<NVSenzaSostituzione> senzaSostituzione;
+        if (caso.startsWith("senza sostituzione"))
+            senzaSostituzione.emplace("/copie/");
+        faiBackup(d);
+    }
     if (nonElencata) {
         const std::lock_guard<std::mutex> chiave(elencoGuasto().mutex);
         elencoGuasto().percorso.clear();

@@ -8,6 +8,7 @@
 #include "NVPolso.h"
 #include "NVPostazione.h"
 #include "NVScarico.h"
+#include "NVSenzaSostituzione.h"
 #include "NVStampante.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
@@ -458,41 +459,6 @@ void TstNVAttesaStampa::stalledDocumentsFolder()
         QVERIFY(!db.provaLock(*altra, ".fatture"));
 }
 
-namespace {
-
-// While it holds, the documents folder has neither a rename that refuses to
-// replace nor links, as some network folders.
-std::atomic<bool> senzaSostituzione{false};
-
-bool inDocumenti(const char* percorso)
-{
-    return senzaSostituzione && std::strstr(percorso, "/documenti/") != nullptr;
-}
-
-} // namespace
-
-extern "C" int renameat2(int da, const char* vecchio, int a, const char* nuovo, unsigned int modo) noexcept
-{
-    using Rinomina = int (*)(int, const char*, int, const char*, unsigned int);
-    static const auto vera = reinterpret_cast<Rinomina>(::dlsym(RTLD_NEXT, "renameat2"));
-    if ((modo & RENAME_NOREPLACE) != 0 && inDocumenti(nuovo)) {
-        errno = EINVAL;
-        return -1;
-    }
-    return vera(da, vecchio, a, nuovo, modo);
-}
-
-extern "C" int link(const char* vecchio, const char* nuovo) noexcept
-{
-    using Collega = int (*)(const char*, const char*);
-    static const auto vera = reinterpret_cast<Collega>(::dlsym(RTLD_NEXT, "link"));
-    if (inDocumenti(nuovo)) {
-        errno = EPERM;
-        return -1;
-    }
-    return vera(vecchio, nuovo);
-}
-
 // A documents folder that cannot give the document its name without the risk
 // of replacing a file: the job says so, not that the folder is missing or
 // read-only, and leaves no file; on a folder that can, the same list is saved.
@@ -512,9 +478,10 @@ void TstNVAttesaStampa::aFolderThatWouldReplaceIsToldSo()
     const QString cartella = QDir::current().absoluteFilePath("documenti");
     QTest::ignoreMessage(QtWarningMsg, qPrintable("Norvel: documento non salvato nella cartella " + cartella + ": " +
                                                   QString::fromLocal8Bit(strerror(ENOTSUP))));
-    senzaSostituzione = true;
-    finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
-    senzaSostituzione = false;
+    {
+        const NVSenzaSostituzione senzaSostituzione("/documenti/");
+        finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
+    }
     QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa magazzino in corso!",
                                             "Avviso: Stampa non riuscita: la cartella «" + cartella +
                                                 "» non permette di collocare un file senza rischiare di sostituirne "
