@@ -185,11 +185,18 @@ QString NVEsito::registrazione(const QString& chiave) const
            QLatin1Char(')');
 }
 
+// Recorded when the row carries this write's token, which only the
+// statement just before it can have given it: ROW_COUNT() cannot tell, as
+// the server answers -1 there once the connection that sent them is gone
+// (the program gave up waiting while the statement waited for a lock or
+// for a stopped server), and the write would be kept without its record.
 QString NVEsito::registrazioneSeScritta(const QString& chiave) const
 {
     return QStringLiteral("INSERT INTO ") + sqlIdentificatore(tabellaRegistro(dove)) +
            QStringLiteral(" (gettone, tabella, chiave) SELECT ") + valoriRegistro(valore, tabella, chiave) +
-           QStringLiteral(" FROM DUAL WHERE ROW_COUNT()=1");
+           QStringLiteral(" FROM ") + sqlIdentificatore(tabella) + QStringLiteral(" WHERE ") +
+           sqlIdentificatore(colonnaChiave) + QLatin1Char('=') + sqlValore(chiave) + QStringLiteral(" AND ") +
+           assegnazione();
 }
 
 QString NVEsito::messaggioIgnoto()

@@ -106,8 +106,9 @@ public:
     // LAST_INSERT_ID() names), among the statements of its transaction
     // before the COMMIT.
     QString registrazione(const QString& chiave = QString()) const;
-    // The same right after a statement that writes one row, recorded only
-    // when that statement changed it (a conditional UPDATE).
+    // The same right after a statement that writes one row `chiave` with
+    // assegnazione() in its SET (a conditional UPDATE), recorded only when
+    // that statement changed it: when the row carries this write's token.
     QString registrazioneSeScritta(const QString& chiave) const;
 
     // What the user reads while the outcome is unknown, of a save and of a

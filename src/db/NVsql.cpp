@@ -429,9 +429,10 @@ void NVsql::inserisciSu(NVConnessione& conn, const QByteArray& istruzione, bool 
     }
 }
 
-// A one-shot UPDATE or DELETE and the record of its write go in one
-// transaction and one round trip: the record is written only when the
-// statement changed its row (NVEsito::registrazioneSeScritta).
+// A one-shot UPDATE and the record of its write go in one transaction and
+// one round trip: the record is written only when the statement changed its
+// row, that is when the row carries the write's token
+// (NVEsito::registrazioneSeScritta).
 void NVsql::registrataSu(NVConnessione& conn, const QByteArray& istruzione)
 {
     const QByteArray lotto = "START TRANSACTION;" + istruzione + ';' + registrazione + ";COMMIT";

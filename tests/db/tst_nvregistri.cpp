@@ -1,9 +1,11 @@
 #include "FintoModale.h"
 #include "NVCliente.h"
 #include "NVConnessione.h"
+#include "NVEscape.h"
 #include "NVEsito.h"
 #include "NVFattura.h"
 #include "NVRigaCarico.h"
+#include "NVRigaModulo.h"
 #include "NVScrittura.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
@@ -19,7 +21,9 @@
 // goods load save (frozen in the middle of it, say), a customer save and the
 // look-up of a customer write answer at once, exactly. Only the look-up of a
 // document's write waits behind another document save, within its bound,
-// and is then told not known yet, never not written.
+// and is then told not known yet, never not written. A one-shot write that
+// the server runs after the program gave up on its connection is recorded
+// exactly when it wrote its row.
 
 namespace {
 
@@ -56,6 +60,8 @@ private slots:
     void accantoAUnDocumento_data();
     void accantoAUnDocumento();
     void ricercaDiUnDocumento();
+    void dopoLAbbandono_data();
+    void dopoLAbbandono();
 };
 
 void TstNVRegistri::accantoAUnDocumento_data()
@@ -171,6 +177,64 @@ void TstNVRegistri::ricercaDiUnDocumento()
 
     QVERIFY(altra->invia("UNLOCK TABLES"));
     QCOMPARE(NVScrittura::verifica(db.impostazioni(), sospesa, trovata), Verdetto::nonScritta);
+}
+
+void TstNVRegistri::dopoLAbbandono_data()
+{
+    QTest::addColumn<QString>("versione");
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("edit over the version loaded: written and recorded") << "caricata"
+                                                                        << "Neri";
+    QTest::newRow("edit over a version changed since: neither") << "altra"
+                                                                << "Bianchi";
+}
+
+// A customer edit's one-shot UPDATE waits for the row another workstation
+// holds; the program gives up on its answer and resets the connection; the
+// row is let go and the server runs the UPDATE and its record with nobody
+// listening, so the answers it sends fail from the UPDATE's on (where
+// ROW_COUNT() then reads -1). The record is there exactly when the row
+// was written: the retry finds it done, never changed by another.
+void TstNVRegistri::dopoLAbbandono()
+{
+    QFETCH(QString, versione);
+    QFETCH(QString, nome);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    QVERIFY(db.esegui("INSERT INTO clienti (clienteID, nome, piva, esito) VALUES (1, 'Bianchi', '12345678901', "
+                      "'caricata')"));
+    auto altra = db.altraPostazione();
+    QVERIFY(altra);
+    QVERIFY(altra->invia("START TRANSACTION"));
+    QVERIFY(altra->seleziona("SELECT clienteID FROM clienti WHERE clienteID=1 FOR UPDATE"));
+
+    // Sent as NVsql sends it, on a connection that gives up on an answer
+    // after a second, while its UPDATE may wait for the row far longer.
+    NVConnessione mittente;
+    QVERIFY(mittente.apri(db.impostazioni(), true, 1));
+    QVERIFY(mittente.invia("SET SESSION innodb_lock_wait_timeout=" + QByteArray::number(NVTest::limiteEvento / 1000)));
+    const QByteArray sessione = QByteArray::number(mittente.idSessione());
+    NVEsito esito("clienti", "clienteID");
+    esito.setRiga("1", versione, false);
+    const QString modifica = NVRigaModulo::istruzione({"clienti", "clienteID", {"nome"}, {"Neri"}, QString()}, esito);
+    QVERIFY(!mittente.invia(
+        ("START TRANSACTION;" + modifica + ';' + esito.registrazioneSeScritta("1") + ";COMMIT").toUtf8()));
+    QVERIFY(mittente.isEsitoIgnoto());
+    QVERIFY(!mittente.isAperta());
+
+    // Its session is seen ending on the other workstation's connection: a
+    // new connection of this program would end it at once, as a session
+    // left behind.
+    QVERIFY(altra->invia("ROLLBACK"));
+    const QByteArray finita = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + sessione;
+    QTRY_COMPARE_WITH_TIMEOUT(altra->seleziona(finita).primoCampo(), QString("0"), NVTest::limiteEvento);
+    QCOMPARE(db.valore("SELECT nome FROM clienti WHERE clienteID=1"), nome);
+    const bool scritta = nome == QLatin1String("Neri");
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM clienti WHERE esito=" + sqlValore(esito.gettone()).toUtf8()),
+             QString(scritta ? "1" : "0"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM esiti WHERE tabella='clienti' AND chiave='1' AND gettone=" +
+                       sqlValore(esito.gettone()).toUtf8()),
+             QString(scritta ? "1" : "0"));
 }
 
 QTEST_MAIN(TstNVRegistri)

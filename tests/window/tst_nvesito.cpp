@@ -50,8 +50,9 @@ enum Guasto { RispostaPersa, Silenzio, Arresto };
 
 struct Caso {
     const char* frammento;
-    QByteArray conteggio; // rows the action writes: 0 before, 1 once written
-    QString ripreso;      // what a retry reads that found it written
+    QByteArray conteggio;  // rows the action writes: 0 before, 1 once written
+    QByteArray registrato; // those of them whose token is in the table of records
+    QString ripreso;       // what a retry reads that found it written
     QString ignoto;
 };
 
@@ -69,19 +70,28 @@ Caso caso(Azione a)
     switch (a) {
     case Vendita:
         return {"UPDATE articoli SET clienteID", "SELECT COUNT(*) FROM articoli WHERE articoloID=1 AND stato='1'",
+                "SELECT COUNT(*) FROM articoli a JOIN esiti e ON e.gettone=a.esito WHERE a.articoloID=1 AND "
+                "a.stato='1'",
                 "L'articolo è stato scaricato dalla vendita precedente di questa postazione, rimasta senza "
                 "risposta.\nNon viene scaricato di nuovo.",
                 venditaIgnota};
     case NuovaScadenza:
-        return {"COMMIT", "SELECT COUNT(*) FROM scadenze WHERE descrizione='Affitto'", "Nuova scadenza inserita" + nota,
-                ignoto};
+        return {"COMMIT", "SELECT COUNT(*) FROM scadenze WHERE descrizione='Affitto'",
+                "SELECT COUNT(*) FROM scadenze s JOIN esiti e ON e.gettone=s.esito WHERE s.descrizione='Affitto'",
+                "Nuova scadenza inserita" + nota, ignoto};
     case ModificaScadenza:
         return {"UPDATE scadenze", "SELECT COUNT(*) FROM scadenze WHERE descrizione='Affitto di marzo'",
+                "SELECT COUNT(*) FROM scadenze s JOIN esiti e ON e.gettone=s.esito WHERE s.descrizione='Affitto di "
+                "marzo'",
                 "Scadenza modificata e salvata!" + nota, ignoto};
     case NuovaFattura:
-        return {"COMMIT", "SELECT COUNT(*)-1 FROM fatture", "Nuova fattura inserita" + nota, ignoto};
+        return {"COMMIT", "SELECT COUNT(*)-1 FROM fatture",
+                "SELECT COUNT(*) FROM fatture f JOIN esiti_blocchi e ON e.gettone=f.esito",
+                "Nuova fattura inserita" + nota, ignoto};
     case NuovoCliente:
-        return {"COMMIT", "SELECT COUNT(*) FROM clienti WHERE nome='Bianchi'", "Nuovo cliente inserito" + nota, ignoto};
+        return {"COMMIT", "SELECT COUNT(*) FROM clienti WHERE nome='Bianchi'",
+                "SELECT COUNT(*) FROM clienti c JOIN esiti e ON e.gettone=c.esito WHERE c.nome='Bianchi'",
+                "Nuovo cliente inserito" + nota, ignoto};
     }
     return {};
 }
@@ -577,9 +587,12 @@ void TstNVEsito::rispostaPersa()
     // the link fell silent once the statement was delivered, or the server
     // stopped with the statement in hand and went on. The silent link's
     // session keeps the tables it locked until the retry ends it: they are
-    // read after it.
-    if (g != Silenzio)
+    // read after it. What it wrote is recorded with it, also when the
+    // server ran it with the program's connection gone.
+    if (g != Silenzio) {
         QTRY_COMPARE_WITH_TIMEOUT(db.valore(c.conteggio), QString("1"), NVTest::limiteEvento);
+        QCOMPARE(db.valore(c.registrato), QString("1"));
+    }
     // The retry finds that the first attempt was done, tells it and writes
     // nothing again.
     modale.svuota();
