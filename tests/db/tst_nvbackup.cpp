@@ -887,7 +887,7 @@ void TstNVBackup::copyThatFailsLeavesNothing_data()
     QTest::addColumn<bool>("fermata");
     QTest::addColumn<int>("guasto");
     QTest::addColumn<QList<qint64>>("avanzamento");
-    const QList<qint64> unPezzo{0, NVBackup::pezzoCopia};
+    const QList<qint64> unPezzo{0, NVCartella::pezzoCopia};
     QTest::newRow("folder missing") << "%1/manca/" + oggi + ".sql" << false << false << int(NVBackup::Guasto::scrittura)
                                     << QList<qint64>{0};
     QTest::newRow("parent is a file") << "%1/" + oggi + ".sql/" + oggi + ".sql" << false << false
@@ -912,7 +912,7 @@ void TstNVBackup::copyThatFailsLeavesNothing()
     QTemporaryDir sorgenti;
     QTemporaryDir copie;
     const QString origine = sorgenti.path() + "/dump.sql";
-    scrivi(origine, QByteArray(int(3 * NVBackup::pezzoCopia + 100), 'x'));
+    scrivi(origine, QByteArray(int(3 * NVCartella::pezzoCopia + 100), 'x'));
     const QString mattino = copie.path() + "/" + oggi + ".sql";
     scrivi(mattino, "-- dump del mattino");
     destinazione = destinazione.arg(copie.path());
@@ -926,7 +926,7 @@ void TstNVBackup::copyThatFailsLeavesNothing()
     const rlimit prima = limite;
     const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
     if (discoPieno) {
-        limite.rlim_cur = rlim_t(NVBackup::pezzoCopia * 3 / 2);
+        limite.rlim_cur = rlim_t(NVCartella::pezzoCopia * 3 / 2);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
     }
     // The second write hangs until the test lets go when the copy is to be
@@ -1640,7 +1640,7 @@ void TstNVBackup::serverFilesNotCopiedNamed()
                 return false;
             }
             *scritti += quanti;
-            return NVBackup::scrivi(file, byte, quanti);
+            return NVCartella::scrivi(file, byte, quanti);
         };
     } else if (caso.endsWith("compare")) {
         ibdata1 = "comparso";
@@ -1796,7 +1796,7 @@ void TstNVBackup::slowBackupFolderWhileTheShopWorks()
         }
         ritmo->scritti += quanti;
         std::this_thread::sleep_until(ritmo->inizio + std::chrono::milliseconds(ritmo->scritti * 1000 / byteAlSecondo));
-        return NVBackup::scrivi(file, dati, quanti);
+        return NVCartella::scrivi(file, dati, quanti);
     };
     QObject::connect(&lavoro, &QTimer::timeout, [&] {
         if (!inCopia && ritmo->iniziato) {
