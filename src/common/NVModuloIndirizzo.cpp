@@ -257,8 +257,8 @@ bool NVModuloIndirizzo::aggiornaRiga(const QStringList& colonne, const QStringLi
         return true;
     if (v != NVScrittura::Verdetto::rifiutata || !sql->isErrore(0))
         return false;
-    NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));
-    const NVRigaModulo::Rifiuto motivo = NVRigaModulo::rifiuto(bool(r), r ? r.numRighe() : 0, inesistente);
+    const NVRigaModulo::Rifiuto motivo = NVRigaModulo::rifiuto(
+        [this](const QString& lettura) { return sql->query(lettura); }, tabella, colonnaChiave, chiave, inesistente);
     if (!motivo.testo.isEmpty())
         NVModale::mostra(motivo.informazione ? msgInfo : msgAvviso, motivo.testo);
     return false;

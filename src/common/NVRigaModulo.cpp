@@ -1,6 +1,7 @@
 #include "NVRigaModulo.h"
 
 #include "NVEsito.h"
+#include "NVRisultato.h"
 #include "NVSqlRecord.h"
 
 namespace NVRigaModulo {
@@ -46,11 +47,13 @@ void mostraDopo(NVScrittura::Verdetto verdetto, const std::function<void()>& nuo
     }
 }
 
-Rifiuto rifiuto(bool letta, int righe, const QString& inesistente)
+Rifiuto rifiuto(const Lettura& leggi, const QString& tabella, const QString& colonnaChiave, const QString& chiave,
+                const QString& inesistente)
 {
+    const NVRisultato letta = leggi(NVSqlRecord::leggi(tabella, colonnaChiave, chiave));
     if (!letta)
         return {};
-    if (righe == 1)
+    if (letta.numRighe() == 1)
         return {NVEsito::messaggioDatiModificatiAltrove(), false};
     return {inesistente, true};
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class NVEsito;
+class NVRisultato;
 
 // The one row a form writes (the company, a customer, a supplier, a return
 // address, a service, a deadline), saved through NVScrittura, whose answer
@@ -58,15 +59,17 @@ Vista vista(NVScrittura::Verdetto verdetto);
 void mostraDopo(NVScrittura::Verdetto verdetto, const std::function<void()>& nuovo,
                 const std::function<void()>& salvato);
 
-// What the user reads of an edit that changed no row, from the read of its
-// row (`letta` false: not read, its failure told already; else its
-// `righe`): gone, `inesistente` in "Informazioni"; still there, saved by
-// another workstation since it was loaded, NVEsito::messaggioDatiModificatiAltrove()
-// in "Avviso".
+// What the user reads of an edit of the row `chiave` of `tabella` that
+// changed no row, once `leggi` has read that row (a read that failed is told
+// there, and nothing more here): gone, `inesistente` in "Informazioni";
+// still there, saved by another workstation since it was loaded,
+// NVEsito::messaggioDatiModificatiAltrove() in "Avviso".
 struct Rifiuto {
     QString testo; // empty: nothing more to tell
     bool informazione = false;
 };
-Rifiuto rifiuto(bool letta, int righe, const QString& inesistente);
+using Lettura = std::function<NVRisultato(const QString& istruzione)>;
+Rifiuto rifiuto(const Lettura& leggi, const QString& tabella, const QString& colonnaChiave, const QString& chiave,
+                const QString& inesistente);
 
 } // namespace NVRigaModulo

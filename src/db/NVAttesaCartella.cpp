@@ -3,11 +3,11 @@
 #include <QProgressDialog>
 #include <memory>
 
-NVBackup::Sorveglianza NVAttesaCartella::sorveglianza(QProgressDialog& attesa, const QString& nonRisponde,
-                                                      const NVBackup::Varco& varco,
-                                                      const NVBackup::Scrittore& scrittore)
+NVCartella::Sorveglianza NVAttesaCartella::sorveglianza(QProgressDialog& attesa, const QString& nonRisponde,
+                                                        const NVCartella::Varco& varco,
+                                                        const NVCartella::Scrittore& scrittore)
 {
-    NVBackup::Sorveglianza s;
+    NVCartella::Sorveglianza s;
     s.annullato = [&attesa] { return attesa.wasCanceled(); };
     // Shared by the copies of the sorveglianza.
     const auto prima = std::make_shared<QString>();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NVBackup.h"
+#include "NVCartella.h"
 
 #include <QString>
 
@@ -15,6 +15,7 @@ class QProgressDialog;
 class NVAttesaCartella
 {
 public:
-    static NVBackup::Sorveglianza sorveglianza(QProgressDialog& attesa, const QString& nonRisponde,
-                                               const NVBackup::Varco& varco, const NVBackup::Scrittore& scrittore);
+    static NVCartella::Sorveglianza sorveglianza(QProgressDialog& attesa, const QString& nonRisponde,
+                                                 const NVCartella::Varco& varco,
+                                                 const NVCartella::Scrittore& scrittore);
 };

@@ -133,11 +133,6 @@ bool copiaNostra(const std::string& nome, const std::string& finale)
     return (inizio == finale || datato(inizio)) && NVParziale::nomeDi(nome, inizio + ".", ".part");
 }
 
-std::string percorsoDi(const QString& percorso)
-{
-    return QFile::encodeName(percorso).toStdString();
-}
-
 QString testoErrno(int numero)
 {
     return QString::fromLocal8Bit(std::strerror(numero));
@@ -145,6 +140,9 @@ QString testoErrno(int numero)
 
 using Fine = NVInDisparte::Fine;
 using Passo = NVInDisparte::Passo;
+
+// What a backup's works are part of, for the log (NVInDisparte::avvia).
+constexpr char opera[] = "copia di sicurezza";
 
 // The outcome of `cosa`, a work whose wait did not see it over.
 NVBackup::Esito esitoDi(Fine fine, const NVInDisparte& lavoro, const QString& cosa, int limiteMs)
@@ -187,11 +185,11 @@ std::vector<std::string> candidati(const QString& cartellaMysql)
     std::vector<std::string> percorsi;
     if (!cartellaMysql.isEmpty())
         for (const QString& nome : strumenti)
-            percorsi.push_back(percorsoDi(cartellaMysql + QStringLiteral("/bin/") + nome));
+            percorsi.push_back(NVCartella::percorsoDi(cartellaMysql + QStringLiteral("/bin/") + nome));
     const QStringList path = qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (const QString& nome : strumenti)
         for (const QString& cartella : path)
-            percorsi.push_back(percorsoDi(QDir(cartella).absoluteFilePath(nome)));
+            percorsi.push_back(NVCartella::percorsoDi(QDir(cartella).absoluteFilePath(nome)));
     return percorsi;
 }
 
@@ -283,25 +281,14 @@ private:
 
 namespace {
 
-// Makes the folder `percorso` when it is missing and its parent is there,
-// and flushes its name; false when it is no folder afterwards.
-bool creaCartella(const std::string& percorso, NVBackup::CartelleNuove& nuove)
-{
-    if (::mkdir(percorso.c_str(), 0777) == 0) {
-        nuove.aggiungi(percorso);
-        return NVParziale::sincronizzaCartella(percorso);
-    }
-    struct stat dati = {};
-    return errno == EEXIST && ::stat(percorso.c_str(), &dati) == 0 && S_ISDIR(dati.st_mode);
-}
-
 void prepara(Preparazione& p)
 {
     NVInDisparte& l = p.lavoro;
     bool pronta = true;
     for (std::size_t i = 0; i < p.cartelle.size() && pronta && !l.fermata(); ++i) {
         const std::string& cartella = p.cartelle[i];
-        pronta = l.chiama(int(i), Passo::crea, cartella, [&] { return creaCartella(cartella, *p.nuove); });
+        pronta = l.chiama(int(i), Passo::crea, cartella,
+                          [&] { return NVCartella::creaCartella(cartella, [&] { p.nuove->aggiungi(cartella); }); });
     }
     const std::string& backup = p.cartelle.front();
     p.pronta = pronta && !l.fermata() &&
@@ -344,11 +331,11 @@ struct Travaso {
 NVBackup::Guasto travasa(Travaso& t, NVParziale& parziale)
 {
     using Guasto = NVBackup::Guasto;
-    using Riversato = NVBackup::Riversato;
+    using Riversato = NVCartella::Riversato;
     NVInDisparte& l = t.lavoro;
     if (!parziale.valido())
         return Guasto::scrittura;
-    switch (NVBackup::riversa(l, t.sorgente, t.totale, parziale.file(), t.scrittore)) {
+    switch (NVCartella::riversa(l, t.sorgente, t.totale, parziale.file(), t.scrittore)) {
     case Riversato::fatto:
         break;
     case Riversato::fermato:
@@ -461,7 +448,7 @@ Motivo motivoScrittura(int errore)
 std::optional<Motivo> travasaVoce(Passata& p, int sorgente, NVParziale& parziale)
 {
     NVInDisparte& l = p.lavoro;
-    std::vector<char> pezzo(NVBackup::pezzoCopia);
+    std::vector<char> pezzo(NVCartella::pezzoCopia);
     while (!l.fermata()) {
         const ssize_t letti = l.chiamaLunga(0, [&] { return ::read(sorgente, pezzo.data(), pezzo.size()); });
         if (letti == 0)
@@ -581,7 +568,7 @@ NVBackup::Esito NVBackup::cercaStrumento(const QString& cartellaMysql, const Sor
                                          QString& strumento)
 {
     const auto ricerca = std::make_shared<Ricerca>(candidati(cartellaMysql), sorveglianza.varco);
-    const Fine fine = NVInDisparte::esegui(ricerca, cerca, sorveglianza, [] {});
+    const Fine fine = NVInDisparte::esegui(opera, ricerca, cerca, sorveglianza, [] {});
     if (fine != Fine::finita)
         return esitoDi(fine, ricerca->lavoro, QStringLiteral("Ricerca di mysqldump"), sorveglianza.limiteMs);
     strumento = QFile::decodeName(ricerca->trovato.c_str());
@@ -620,39 +607,6 @@ bool NVBackup::passwordAmmessa(const QByteArray& password)
     return !password.contains('\0') && opzioni(password).size() < rigaOpzioniMassima;
 }
 
-bool NVBackup::scrivi(int file, const char* dati, qint64 quanti)
-{
-    while (quanti > 0) {
-        const ssize_t scritti = ::write(file, dati, static_cast<std::size_t>(quanti));
-        if (scritti < 0 && errno == EINTR)
-            continue;
-        if (scritti < 0)
-            return false;
-        dati += scritti;
-        quanti -= scritti;
-    }
-    return true;
-}
-
-NVBackup::Riversato NVBackup::riversa(NVInDisparte& lavoro, int sorgente, qint64 totale, int file,
-                                      const Scrittore& scrittore)
-{
-    std::vector<char> pezzo(pezzoCopia);
-    while (lavoro.fatti < totale) {
-        if (lavoro.fermata())
-            return Riversato::fermato;
-        const ssize_t letti = ::read(sorgente, pezzo.data(), pezzo.size());
-        if (letti < 0 && errno == EINTR)
-            continue;
-        if (letti <= 0)
-            return Riversato::lettura;
-        if (!lavoro.chiamaLunga(0, [&] { return scrittore(file, pezzo.data(), letti); }))
-            return Riversato::scrittura;
-        lavoro.fatti += letti;
-    }
-    return lavoro.chiamaLunga(0, [file] { return ::fsync(file) == 0; }) ? Riversato::fatto : Riversato::scrittura;
-}
-
 NVBackup::Esito NVBackup::preparaCartelle(const QString& cartella, const QString& nomeBackup, const QString& nomeDb,
                                           const Sorveglianza& sorveglianza)
 {
@@ -661,11 +615,11 @@ NVBackup::Esito NVBackup::preparaCartelle(const QString& cartella, const QString
         return inutilizzabile;
     const QString datata = cartella + QLatin1Char('/') + nomeBackup;
     const std::shared_ptr<CartelleNuove> nuove = sorveglianza.nuove ? sorveglianza.nuove : nuoveCartelle();
-    auto preparazione =
-        std::make_shared<Preparazione>(std::vector<std::string>{percorsoDi(cartella), percorsoDi(datata),
-                                                                percorsoDi(datata + QLatin1Char('/') + nomeDb)},
-                                       sorveglianza.varco, nuove);
-    const Fine fine = NVInDisparte::esegui(preparazione, prepara, sorveglianza, [] {});
+    auto preparazione = std::make_shared<Preparazione>(
+        std::vector<std::string>{NVCartella::percorsoDi(cartella), NVCartella::percorsoDi(datata),
+                                 NVCartella::percorsoDi(datata + QLatin1Char('/') + nomeDb)},
+        sorveglianza.varco, nuove);
+    const Fine fine = NVInDisparte::esegui(opera, preparazione, prepara, sorveglianza, [] {});
     const Esito esito =
         fine != Fine::finita
             ? esitoDi(fine, preparazione->lavoro, QStringLiteral("Preparazione delle cartelle"), sorveglianza.limiteMs)
@@ -690,7 +644,7 @@ void NVBackup::congeda(std::shared_ptr<CartelleNuove> nuove, bool riuscito)
     // The window's thread lets go of them in a thread of its own: the last
     // to hold them removes them, and a folder may hang. With no thread to
     // be had, the record goes here with the work that was to hold it.
-    NVInDisparte::avvia([ultima = std::move(nuove)]() mutable { ultima.reset(); });
+    NVInDisparte::avvia(opera, [ultima = std::move(nuove)]() mutable { ultima.reset(); });
 }
 
 NVBackup::Esito NVBackup::fallito(Guasto guasto, const QString& errore)
@@ -710,10 +664,10 @@ NVBackup::Esito NVBackup::dump(const QString& programma, const NVImpostazioni& i
                                       "lunga per il file delle opzioni di %1.")
                            .arg(programma));
     const QString temporanea = QDir::tempPath();
-    NVParziale::rimuoviAbbandonati(percorsoDi(temporanea), temporaneoNostro);
-    const NVParziale locale(
-        percorsoDi(temporanea + QStringLiteral("/norvel-") + QFileInfo(fileFinale).fileName() + QLatin1Char('.')),
-        ".part");
+    NVParziale::rimuoviAbbandonati(NVCartella::percorsoDi(temporanea), temporaneoNostro);
+    const NVParziale locale(NVCartella::percorsoDi(temporanea + QStringLiteral("/norvel-") +
+                                                   QFileInfo(fileFinale).fileName() + QLatin1Char('.')),
+                            ".part");
     if (!locale.valido())
         return fallito(Guasto::temporaneo,
                        QStringLiteral("Impossibile scrivere un file nella cartella %1.").arg(temporanea));
@@ -726,16 +680,17 @@ NVBackup::Esito NVBackup::copia(const QString& origine, const QString& fileFinal
                                 const Avanzamento& avanzamento)
 {
     const QFileInfo finale(fileFinale);
-    auto travaso = std::make_shared<Travaso>(percorsoDi(finale.path()), sorveglianza.varco, sorveglianza.nuove);
+    auto travaso =
+        std::make_shared<Travaso>(NVCartella::percorsoDi(finale.path()), sorveglianza.varco, sorveglianza.nuove);
     travaso->sorgente = ::open(QFile::encodeName(origine).constData(), O_RDONLY | O_CLOEXEC);
     struct stat dati = {};
     if (travaso->sorgente < 0 || ::fstat(travaso->sorgente, &dati) != 0)
         return fallito(Guasto::temporaneo,
                        QStringLiteral("Impossibile leggere il file %1: %2").arg(origine, testoErrno(errno)));
     travaso->totale = dati.st_size;
-    travaso->finale = percorsoDi(fileFinale);
-    travaso->nomeFinale = percorsoDi(finale.fileName());
-    travaso->scrittore = sorveglianza.scrittore ? sorveglianza.scrittore : scrivi;
+    travaso->finale = NVCartella::percorsoDi(fileFinale);
+    travaso->nomeFinale = NVCartella::percorsoDi(finale.fileName());
+    travaso->scrittore = sorveglianza.scrittore ? sorveglianza.scrittore : NVCartella::scrivi;
     if (avanzamento)
         avanzamento(0, travaso->totale); // the copy has begun
     qint64 detti = 0;
@@ -745,7 +700,7 @@ NVBackup::Esito NVBackup::copia(const QString& origine, const QString& fileFinal
             avanzamento(copiati, travaso->totale);
         detti = copiati;
     };
-    const Fine fine = NVInDisparte::esegui(travaso, copiaDaSola, sorveglianza, racconta);
+    const Fine fine = NVInDisparte::esegui(opera, travaso, copiaDaSola, sorveglianza, racconta);
     if (fine != Fine::finita)
         return esitoDi(fine, travaso->lavoro, QStringLiteral("Copia in %1").arg(fileFinale), sorveglianza.limiteMs);
     racconta();
@@ -776,9 +731,9 @@ NVBackup::Esito NVBackup::esegui(const QString& programma, const NVImpostazioni&
     // The password reaches the tool in a file only its owner can read,
     // removed when the dump is over; never on the command line or in the
     // environment.
-    const NVParziale fileOpzioni(percorsoDi(QDir::tempPath() + QStringLiteral("/norvel-dump-")), ".cnf");
+    const NVParziale fileOpzioni(NVCartella::percorsoDi(QDir::tempPath() + QStringLiteral("/norvel-dump-")), ".cnf");
     const QByteArray testoOpzioni = opzioni(imp.userPwd);
-    if (!fileOpzioni.valido() || !scrivi(fileOpzioni.file(), testoOpzioni.constData(), testoOpzioni.size()))
+    if (!fileOpzioni.valido() || !NVCartella::scrivi(fileOpzioni.file(), testoOpzioni.constData(), testoOpzioni.size()))
         return fallito(Guasto::temporaneo,
                        QStringLiteral("Impossibile scrivere un file nella cartella %1.").arg(QDir::tempPath()));
     QProcessEnvironment ambiente = base;
@@ -900,9 +855,9 @@ NVBackup::Esito NVBackup::copiaCartella(const QString& sorgente, const QString& 
     // An empty setting names no folder.
     if (sorgente.isEmpty())
         return {};
-    auto passata = std::make_shared<Passata>(percorsoDi(sorgente), percorsoDi(destinazione), sorveglianza.varco,
-                                             sorveglianza.nuove);
-    passata->scrittore = sorveglianza.scrittore ? sorveglianza.scrittore : scrivi;
+    auto passata = std::make_shared<Passata>(NVCartella::percorsoDi(sorgente), NVCartella::percorsoDi(destinazione),
+                                             sorveglianza.varco, sorveglianza.nuove);
+    passata->scrittore = sorveglianza.scrittore ? sorveglianza.scrittore : NVCartella::scrivi;
     passata->propria = sorveglianza.nuove && sorveglianza.nuove->contiene(passata->destinazione);
     int detti = 0;
     const auto racconta = [&] {
@@ -911,7 +866,7 @@ NVBackup::Esito NVBackup::copiaCartella(const QString& sorgente, const QString& 
             if (n > 1)
                 avanzamento(detti * fine / (n - 1));
     };
-    const Fine esito = NVInDisparte::esegui(passata, copiaVoci, sorveglianza, racconta);
+    const Fine esito = NVInDisparte::esegui(opera, passata, copiaVoci, sorveglianza, racconta);
     if (esito != Fine::finita)
         return esitoDi(esito, passata->lavoro, QStringLiteral("Copia di %1").arg(sorgente), sorveglianza.limiteMs);
     racconta();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NVCartella.h"
 #include "NVImpostazioni.h"
 #include "NVInDisparte.h"
 
@@ -108,43 +109,21 @@ public:
     // How long the tool may take to start, and to end once it is stopped.
     static constexpr int avvioMassimo = 30 * 1000;
     static constexpr int arrestoMassimo = 5 * 1000;
-    // The copy into the backup folder goes a piece of this size at a time.
-    static constexpr qint64 pezzoCopia = 1024 * 1024;
 
     // How much of the dump has been copied into the backup folder.
     using Avanzamento = std::function<void(qint64 copiati, qint64 totale)>;
-    // Writes one piece of the copy into the open file `file` in the backup
-    // folder: all `quanti` bytes, or false with errno saying why. It runs in
-    // the copy's own thread and may take as long as the folder does: a write
-    // that hangs holds that thread alone. The plain one is scrivi(); a test
-    // or a benchmark gives one that holds a write back or keeps a pace, and
-    // then calls scrivi().
-    using Scrittore = std::function<bool(int file, const char* dati, qint64 quanti)>;
-    static bool scrivi(int file, const char* dati, qint64 quanti);
+    // How the copy writes into the backup folder, and the calls on a folder
+    // as a test sees them (NVCartella).
+    using Scrittore = NVCartella::Scrittore;
     using Passo = NVInDisparte::Passo;
     using Varco = NVInDisparte::Varco;
 
-    // How a copy into a file of a folder ended (riversa).
-    enum class Riversato { fatto, fermato, lettura, scrittura };
-    // In the work's thread, with the system's calls alone: copies the first
-    // `totale` bytes of the open file `sorgente` into the open file `file` of
-    // the work's folder 0, a piece of pezzoCopia at a time through
-    // `scrittore`, counting them in the work's `fatti`, then puts `file` on
-    // the device. Stopped, it ends before the next piece; a read, a write or
-    // the flush that failed ends it too, errno saying why.
-    static Riversato riversa(NVInDisparte& lavoro, int sorgente, qint64 totale, int file, const Scrittore& scrittore);
-
-    // What the window gives the steps of a backup that touch a folder, each
-    // run in a thread of its own (NVInDisparte): whether the user stops it,
-    // where to tell a folder that does not answer and how long to wait for
-    // it; and, from a test or a benchmark, how to write and what to do before
-    // each call on a folder.
-    struct Sorveglianza : NVInDisparte::Attesa {
-        Scrittore scrittore; // scrivi() when empty
-        Varco varco;         // none when empty
-        // The folders this backup has made: preparaCartelle records them,
-        // each step holds them while its thread runs (congeda). None: a
-        // preparation given up removes those it made, nothing else does.
+    // What the window gives the steps of a backup that touch a folder
+    // (NVCartella::Sorveglianza), with the folders this backup has made:
+    // preparaCartelle records them, each step holds them while its thread
+    // runs (congeda). None: a preparation given up removes those it made,
+    // nothing else does.
+    struct Sorveglianza : NVCartella::Sorveglianza {
         std::shared_ptr<CartelleNuove> nuove;
     };
 

@@ -106,8 +106,7 @@ NVBackup::Esito NVDialogBackup::copie(const Cartelle& cartelle, const QString& n
     attesa.setAutoReset(false);
     attesa.setAutoClose(false);
     attesa.show();
-    NVBackup::Sorveglianza s = sorveglianza(attesa);
-    s.nuove = NVBackup::nuoveCartelle();
+    NVBackup::Sorveglianza s{sorveglianza(attesa), NVBackup::nuoveCartelle()};
     const NVBackup::Esito esito = passi(attesa, s, cartelle, nomeBackup, salvato);
     NVBackup::congeda(std::move(s.nuove), esito.riuscito());
     return esito;
@@ -129,7 +128,7 @@ NVBackup::Esito NVDialogBackup::passi(QProgressDialog& attesa, const NVBackup::S
 
 // How the steps that touch a folder hear the busy window: its "Annulla", and
 // its text while a folder does not answer a write.
-NVBackup::Sorveglianza NVDialogBackup::sorveglianza(QProgressDialog& attesa) const
+NVCartella::Sorveglianza NVDialogBackup::sorveglianza(QProgressDialog& attesa) const
 {
     return NVAttesaCartella::sorveglianza(
         attesa,

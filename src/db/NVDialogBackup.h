@@ -51,7 +51,7 @@ private:
     NVBackup::Esito copie(const Cartelle& cartelle, const QString& nomeBackup, bool& salvato);
     NVBackup::Esito passi(QProgressDialog& attesa, const NVBackup::Sorveglianza& s, const Cartelle& cartelle,
                           const QString& nomeBackup, bool& salvato);
-    NVBackup::Sorveglianza sorveglianza(QProgressDialog& attesa) const;
+    NVCartella::Sorveglianza sorveglianza(QProgressDialog& attesa) const;
     NVBackup::Esito prepara(const NVBackup::Sorveglianza& s, const Cartelle& cartelle, const QString& nomeBackup,
                             QString& strumento);
     NVBackup::Esito dump(QProgressDialog& attesa, const NVBackup::Sorveglianza& s, const QString& strumento,

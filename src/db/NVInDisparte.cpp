@@ -64,14 +64,14 @@ QString NVInDisparte::nonRisponde(const QString& cartella)
         .arg(cartella);
 }
 
-bool NVInDisparte::avvia(std::function<void()> lavoro)
+bool NVInDisparte::avvia(const char* opera, std::function<void()> lavoro)
 {
     try {
         std::thread(std::move(lavoro)).detach();
         return true;
     } catch (const std::system_error& e) {
-        qWarning().noquote()
-            << QStringLiteral("Norvel: copia di sicurezza non riuscita: %1").arg(QString::fromLocal8Bit(e.what()));
+        qWarning().noquote() << QStringLiteral("Norvel: %1 non riuscita: %2")
+                                    .arg(QString::fromUtf8(opera), QString::fromLocal8Bit(e.what()));
         return false;
     }
 }

@@ -93,17 +93,19 @@ public:
     std::atomic<qint64> fatti{0};
 
     // In the window's thread. Starts `lavoro` in a thread of its own, left
-    // to end alone; false, logged, when the system makes no thread.
-    static bool avvia(std::function<void()> lavoro);
+    // to end alone; false, logged as a failure of `opera` (what the work is
+    // part of: "copia di sicurezza", "stampa"), when the system makes no
+    // thread.
+    static bool avvia(const char* opera, std::function<void()> lavoro);
     // Starts `passi` on the state `stato`, which holds its NVInDisparte as
     // its member `lavoro`, in a thread of its own (avvia), then waits for it
     // (attendi). Both threads hold the state: a work given up goes on alone
     // with it.
     template <typename Stato, typename Passi>
-    static Fine esegui(const std::shared_ptr<Stato>& stato, Passi passi, const Attesa& attesa,
+    static Fine esegui(const char* opera, const std::shared_ptr<Stato>& stato, Passi passi, const Attesa& attesa,
                        const std::function<void()>& ogniGiro)
     {
-        if (!avvia([stato, passi] {
+        if (!avvia(opera, [stato, passi] {
                 passi(*stato);
                 stato->lavoro.finisci();
             }))

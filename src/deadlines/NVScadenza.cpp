@@ -261,9 +261,9 @@ void NVScadenza::mostraSalvata(const QString& chiave)
 // An edit that changed no row: the deadline deleted, or saved elsewhere.
 void NVScadenza::nonAggiornata(const QString& chiave)
 {
-    NVRisultato r = sql->query(NVScadenze::lettura(chiave));
-    const NVRigaModulo::Rifiuto motivo =
-        NVRigaModulo::rifiuto(bool(r), r ? r.numRighe() : 0, tr("Scadenza inesistente!"));
+    const NVRigaModulo::Rifiuto motivo = NVRigaModulo::rifiuto(
+        [this](const QString& lettura) { return sql->query(lettura); }, QStringLiteral("scadenze"),
+        QStringLiteral("scadenzaID"), chiave, tr("Scadenza inesistente!"));
     if (!motivo.testo.isEmpty())
         NVModale::mostra(motivo.informazione ? msgInfo : msgAvviso, motivo.testo);
 }

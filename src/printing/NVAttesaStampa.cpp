@@ -76,7 +76,8 @@ void NVAttesaStampa::avanza(const NVPagine& pagine)
     attesa.setValue(pagine.fatte());
 }
 
-NVBackup::Sorveglianza NVAttesaStampa::sorveglianza(const NVBackup::Varco& varco, const NVBackup::Scrittore& scrittore)
+NVCartella::Sorveglianza NVAttesaStampa::sorveglianza(const NVCartella::Varco& varco,
+                                                      const NVCartella::Scrittore& scrittore)
 {
     return NVAttesaCartella::sorveglianza(
         attesa,

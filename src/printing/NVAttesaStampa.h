@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NVBackup.h"
+#include "NVCartella.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -42,7 +42,7 @@ public:
     // What a work on a folder hears of this window: its "Annulla", and its
     // text while a write has waited for the folder longer than the bound;
     // the seams a test gives.
-    NVBackup::Sorveglianza sorveglianza(const NVBackup::Varco& varco, const NVBackup::Scrittore& scrittore);
+    NVCartella::Sorveglianza sorveglianza(const NVCartella::Varco& varco, const NVCartella::Scrittore& scrittore);
     // Says what the work on a folder does, `fatti` of `totale` (a busy bar
     // while `totale` is 0).
     void inCartella(const QString& testo, qint64 fatti, qint64 totale);

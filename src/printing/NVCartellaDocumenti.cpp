@@ -28,11 +28,8 @@ constexpr char finePart[] = ".part";
 constexpr std::size_t codaPart = 12; // ".XXXXXX.part"
 // How much room a write must find for the folder not to be taken for full.
 constexpr off_t provaSpazio = 4 << 20;
-
-std::string percorsoDi(const QString& percorso)
-{
-    return QFile::encodeName(percorso).toStdString();
-}
+// What a printout's works are part of, for the log (NVInDisparte::avvia).
+constexpr char opera[] = "stampa";
 
 // The mask of the process's new files, read without changing it.
 mode_t maschera()
@@ -59,19 +56,6 @@ bool parteNostra(const std::string& nome)
            NVParziale::nomeDi(nome, inizio, finePart);
 }
 
-// Makes `cartella` when it is missing; false, errno saying why, when it is no
-// folder afterwards.
-bool creaCartella(const std::string& cartella)
-{
-    if (::mkdir(cartella.c_str(), 0777) == 0)
-        return NVParziale::sincronizzaCartella(cartella);
-    struct stat dati = {};
-    if (errno != EEXIST || ::stat(cartella.c_str(), &dati) != 0)
-        return false;
-    errno = ENOTDIR;
-    return S_ISDIR(dati.st_mode);
-}
-
 // A work on the folder, shared by both threads as a backup's is: the
 // work's thread alone writes its outcome, before the work is over, and the
 // window's thread reads it only then.
@@ -83,13 +67,13 @@ struct Lavoro {
     int sorgente = -1;
     qint64 totale = 0;
     mode_t permessi = 0644;
-    NVBackup::Scrittore scrittore;
+    NVCartella::Scrittore scrittore;
     Fine fine = Fine::fallita;
     int errore = 0;
     std::string preso;
 
     Lavoro(const QString& c, const QString& n, const NVInDisparte::Varco& varco)
-        : cartella(percorsoDi(c)), nome(percorsoDi(n)), lavoro({cartella}, varco)
+        : cartella(NVCartella::percorsoDi(c)), nome(NVCartella::percorsoDi(n)), lavoro({cartella}, varco)
     {
     }
     Lavoro(const Lavoro&) = delete;
@@ -110,11 +94,11 @@ struct Lavoro {
 // until it is over; the outcome of a wait that did not see it over.
 template <typename Passi>
 std::optional<NVCartellaDocumenti::Esito> inDisparte(const std::shared_ptr<Lavoro>& lavoro, Passi passi,
-                                                     const NVBackup::Sorveglianza& sorveglianza,
+                                                     const NVCartella::Sorveglianza& sorveglianza,
                                                      const std::function<void()>& ogniGiro)
 {
     const NVInDisparte::Fine fine = NVInDisparte::esegui(
-        lavoro, [passi](Lavoro& l) { l.fine = passi(l); }, sorveglianza, ogniGiro);
+        opera, lavoro, [passi](Lavoro& l) { l.fine = passi(l); }, sorveglianza, ogniGiro);
     const QString cartella = lavoro->lavoro.cartellaFerma();
     switch (fine) {
     case NVInDisparte::Fine::finita:
@@ -148,7 +132,7 @@ NVCartellaDocumenti::Esito esitoDi(const Lavoro& l)
 Fine preparaDaSola(Lavoro& l)
 {
     NVInDisparte& d = l.lavoro;
-    if (!d.chiama(0, Passo::crea, l.cartella, [&l] { return creaCartella(l.cartella); }))
+    if (!d.chiama(0, Passo::crea, l.cartella, [&l] { return NVCartella::creaCartella(l.cartella); }))
         return l.fallita();
     if (d.fermata())
         return Fine::annullato;
@@ -189,10 +173,10 @@ Fine copia(Lavoro& l, NVParziale& parte)
 {
     NVInDisparte& d = l.lavoro;
     ::fchmod(parte.file(), l.permessi);
-    const NVBackup::Riversato riversato = NVBackup::riversa(d, l.sorgente, l.totale, parte.file(), l.scrittore);
-    if (riversato == NVBackup::Riversato::fermato)
+    const NVCartella::Riversato riversato = NVCartella::riversa(d, l.sorgente, l.totale, parte.file(), l.scrittore);
+    if (riversato == NVCartella::Riversato::fermato)
         return Fine::annullato;
-    if (riversato != NVBackup::Riversato::fatto)
+    if (riversato != NVCartella::Riversato::fatto)
         return l.fallita();
     if (!d.definitiva())
         return Fine::annullato;
@@ -205,7 +189,7 @@ Fine copia(Lavoro& l, NVParziale& parte)
 Fine collocaDaSola(Lavoro& l)
 {
     NVInDisparte& d = l.lavoro;
-    if (!d.chiama(0, Passo::crea, l.cartella, [&l] { return creaCartella(l.cartella); }))
+    if (!d.chiama(0, Passo::crea, l.cartella, [&l] { return NVCartella::creaCartella(l.cartella); }))
         return l.fallita();
     if (!d.fermata())
         d.chiama(0, Passo::elenca, l.cartella, [&l] { NVParziale::rimuoviAbbandonati(l.cartella, parteNostra); });
@@ -226,7 +210,7 @@ Fine collocaDaSola(Lavoro& l)
 } // namespace
 
 NVCartellaDocumenti::Esito NVCartellaDocumenti::prepara(const QString& cartella, const QString& nome,
-                                                        const NVBackup::Sorveglianza& sorveglianza)
+                                                        const NVCartella::Sorveglianza& sorveglianza)
 {
     const auto lavoro =
         std::make_shared<Lavoro>(QDir(cartella).absolutePath(), NVFileDocumento::pulito(nome), sorveglianza.varco);
@@ -236,14 +220,14 @@ NVCartellaDocumenti::Esito NVCartellaDocumenti::prepara(const QString& cartella,
 }
 
 NVCartellaDocumenti::Esito NVCartellaDocumenti::colloca(const QString& origine, const Destinazione& destinazione,
-                                                        const NVBackup::Sorveglianza& sorveglianza,
+                                                        const NVCartella::Sorveglianza& sorveglianza,
                                                         const Avanzamento& avanzamento)
 {
     const QString nome = destinazione.scelto ? destinazione.nome : NVFileDocumento::pulito(destinazione.nome);
     const auto lavoro = std::make_shared<Lavoro>(QDir(destinazione.cartella).absolutePath(), nome, sorveglianza.varco);
     lavoro->scelto = destinazione.scelto;
     lavoro->permessi = 0666 & ~maschera();
-    lavoro->scrittore = sorveglianza.scrittore ? sorveglianza.scrittore : NVBackup::scrivi;
+    lavoro->scrittore = sorveglianza.scrittore ? sorveglianza.scrittore : NVCartella::scrivi;
     lavoro->sorgente = ::open(QFile::encodeName(origine).constData(), O_RDONLY | O_CLOEXEC);
     struct stat dati = {};
     if (lavoro->sorgente < 0 || ::fstat(lavoro->sorgente, &dati) != 0)
@@ -266,7 +250,7 @@ NVCartellaDocumenti::Esito NVCartellaDocumenti::colloca(const QString& origine, 
 
 std::unique_ptr<NVParziale> NVCartellaDocumenti::fileTemporaneo()
 {
-    const std::string cartella = percorsoDi(QDir::tempPath());
+    const std::string cartella = NVCartella::percorsoDi(QDir::tempPath());
     NVParziale::rimuoviAbbandonati(
         cartella, [](const std::string& nome) { return NVParziale::nomeDi(nome, inizioTemporaneo, fineTemporaneo); });
     auto file = std::make_unique<NVParziale>(cartella + '/' + inizioTemporaneo, fineTemporaneo);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NVBackup.h"
+#include "NVCartella.h"
 
 #include <QString>
 #include <functional>
@@ -59,13 +59,13 @@ public:
     // Makes the folder when it is missing (its parent must be there), then
     // looks for the first name of `nome` free in it (NVFileDocumento::primoLibero),
     // the path proposed.
-    static Esito prepara(const QString& cartella, const QString& nome, const NVBackup::Sorveglianza& sorveglianza);
+    static Esito prepara(const QString& cartella, const QString& nome, const NVCartella::Sorveglianza& sorveglianza);
 
     // Copies `origine`, a whole PDF, to its destination, telling
     // `avanzamento` how far the copy has gone every tenth of a second; the
     // path the document took.
     static Esito colloca(const QString& origine, const Destinazione& destinazione,
-                         const NVBackup::Sorveglianza& sorveglianza, const Avanzamento& avanzamento = {});
+                         const NVCartella::Sorveglianza& sorveglianza, const Avanzamento& avanzamento = {});
 
     // A new file in the computer's temporary folder to draw the pages into,
     // held as a backup's own files are; those that printouts of a program

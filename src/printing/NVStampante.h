@@ -111,10 +111,10 @@ public:
     static QStringList chiaviSelezionate(const QTableWidget* tabella);
 
     // What runs before each call on the folder a PDF goes to, and how the
-    // copy writes into it (NVBackup::Varco, NVBackup::Scrittore): nothing and
+    // copy writes into it (NVCartella::Varco, NVCartella::Scrittore): nothing and
     // the plain writes, unless a test gives others.
-    void impostaVarco(const NVBackup::Varco& nuovo) { varco = nuovo; }
-    void impostaScrittore(const NVBackup::Scrittore& nuovo) { scrittore = nuovo; }
+    void impostaVarco(const NVCartella::Varco& nuovo) { varco = nuovo; }
+    void impostaScrittore(const NVCartella::Scrittore& nuovo) { scrittore = nuovo; }
 
     // The one printer of the run, shared by every job, and its dialog.
     QPrinter* getPrinter();
@@ -219,8 +219,8 @@ private:
     // Module width of the labels' bar code, in device pixels; 0 for none.
     int moduloBarcode = 0;
     QString fileProposto;
-    NVBackup::Varco varco;
-    NVBackup::Scrittore scrittore;
+    NVCartella::Varco varco;
+    NVCartella::Scrittore scrittore;
     QList<NVEtichettaArticolo> articoli;
     // Header jobs: the lines of every header (own company: the one header).
     QList<QStringList> intestazioni;

@@ -179,9 +179,9 @@ bool NVServizio::aggiorna()
 
 void NVServizio::nonAggiornato()
 {
-    NVRisultato r = sql->query(NVSqlRecord::leggi(tabella, colonnaChiave, servizioID));
     const NVRigaModulo::Rifiuto motivo =
-        NVRigaModulo::rifiuto(bool(r), r ? r.numRighe() : 0, tr("Servizio inesistente!"));
+        NVRigaModulo::rifiuto([this](const QString& lettura) { return sql->query(lettura); }, tabella, colonnaChiave,
+                              servizioID, tr("Servizio inesistente!"));
     if (!motivo.testo.isEmpty())
         NVModale::mostra(motivo.informazione ? msgInfo : msgAvviso, motivo.testo);
 }

@@ -11,6 +11,7 @@
 #include "NVPostazione.h"
 #include "NVScarico.h"
 #include "NVSenzaSostituzione.h"
+#include "NVSenzaThread.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
@@ -34,13 +35,11 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -887,7 +886,7 @@ void TstNVBackup::copyThatFailsLeavesNothing_data()
     QTest::addColumn<bool>("fermata");
     QTest::addColumn<int>("guasto");
     QTest::addColumn<QList<qint64>>("avanzamento");
-    const QList<qint64> unPezzo{0, NVBackup::pezzoCopia};
+    const QList<qint64> unPezzo{0, NVCartella::pezzoCopia};
     QTest::newRow("folder missing") << "%1/manca/" + oggi + ".sql" << false << false << int(NVBackup::Guasto::scrittura)
                                     << QList<qint64>{0};
     QTest::newRow("parent is a file") << "%1/" + oggi + ".sql/" + oggi + ".sql" << false << false
@@ -912,7 +911,7 @@ void TstNVBackup::copyThatFailsLeavesNothing()
     QTemporaryDir sorgenti;
     QTemporaryDir copie;
     const QString origine = sorgenti.path() + "/dump.sql";
-    scrivi(origine, QByteArray(int(3 * NVBackup::pezzoCopia + 100), 'x'));
+    scrivi(origine, QByteArray(int(3 * NVCartella::pezzoCopia + 100), 'x'));
     const QString mattino = copie.path() + "/" + oggi + ".sql";
     scrivi(mattino, "-- dump del mattino");
     destinazione = destinazione.arg(copie.path());
@@ -926,7 +925,7 @@ void TstNVBackup::copyThatFailsLeavesNothing()
     const rlimit prima = limite;
     const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
     if (discoPieno) {
-        limite.rlim_cur = rlim_t(NVBackup::pezzoCopia * 3 / 2);
+        limite.rlim_cur = rlim_t(NVCartella::pezzoCopia * 3 / 2);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
     }
     // The second write hangs until the test lets go when the copy is to be
@@ -1353,27 +1352,6 @@ extern "C" int fsync(int descrittore)
     return vera(descrittore);
 }
 
-namespace {
-
-// While it holds, the system makes no thread of the C++ library's (those
-// of the backup) as when it has run out of them; Qt's own threads, its
-// painting's among them, are made.
-std::atomic<bool> senzaThread{false};
-
-} // namespace
-
-extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributi, void* (*funzione)(void*),
-                              void* argomento)
-{
-    using Crea = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
-    static const auto vera = reinterpret_cast<Crea>(::dlsym(RTLD_NEXT, "pthread_create"));
-    Dl_info origine = {};
-    if (senzaThread && ::dladdr(reinterpret_cast<void*>(funzione), &origine) != 0 && origine.dli_fname &&
-        std::strstr(origine.dli_fname, "libstdc++") != nullptr)
-        return EAGAIN;
-    return vera(thread, attributi, funzione, argomento);
-}
-
 void TstNVBackup::backupSaysWhatItDid_data()
 {
     QTest::addColumn<QString>("caso");
@@ -1437,7 +1415,7 @@ void TstNVBackup::backupSaysWhatItDid()
         // backup.
         varco = [dumpFinale](NVBackup::Passo passo, const std::string& percorso) {
             if (passo == NVBackup::Passo::colloca && percorso == dumpFinale)
-                senzaThread = true;
+                NVSenzaThread::attivo = true;
         };
     else if (caso == "comparso")
         varco = [copiaDatiFinale](NVBackup::Passo passo, const std::string& percorso) {
@@ -1446,7 +1424,7 @@ void TstNVBackup::backupSaysWhatItDid()
         };
     FintoModale modale;
     modale.rispondi([](QDialog*) {
-        senzaThread = false;
+        NVSenzaThread::attivo = false;
         return int(QMessageBox::Ok);
     });
     NVDialogBackup d(nullptr);
@@ -1463,7 +1441,7 @@ void TstNVBackup::backupSaysWhatItDid()
     sincronie().attive = true;
     faiBackup(d);
     sincronie().attive = false;
-    senzaThread = false;
+    NVSenzaThread::attivo = false;
     QCOMPARE(modale.testi(), QStringList{messaggio.replace("%1", db.cartella())});
     QCOMPARE(modale.ultimo().titolo, titolo);
     QVERIFY(!fermaDati->rilasciata);
@@ -1640,7 +1618,7 @@ void TstNVBackup::serverFilesNotCopiedNamed()
                 return false;
             }
             *scritti += quanti;
-            return NVBackup::scrivi(file, byte, quanti);
+            return NVCartella::scrivi(file, byte, quanti);
         };
     } else if (caso.endsWith("compare")) {
         ibdata1 = "comparso";
@@ -1796,7 +1774,7 @@ void TstNVBackup::slowBackupFolderWhileTheShopWorks()
         }
         ritmo->scritti += quanti;
         std::this_thread::sleep_until(ritmo->inizio + std::chrono::milliseconds(ritmo->scritti * 1000 / byteAlSecondo));
-        return NVBackup::scrivi(file, dati, quanti);
+        return NVCartella::scrivi(file, dati, quanti);
     };
     QObject::connect(&lavoro, &QTimer::timeout, [&] {
         if (!inCopia && ritmo->iniziato) {

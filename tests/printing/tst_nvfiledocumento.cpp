@@ -1,10 +1,12 @@
 #include "NVCartellaDocumenti.h"
 #include "NVFileDocumento.h"
 #include "NVParziale.h"
+#include "NVSenzaThread.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +25,7 @@ private slots:
     void onlyAWholePdfIsWhole();
     void placedNeverOverAnotherFile_data();
     void placedNeverOverAnotherFile();
+    void noThreadToldAsAPrintout();
 };
 
 void TstNVFileDocumento::namesSayWhatTheFileHolds_data()
@@ -217,6 +220,21 @@ void TstNVFileDocumento::placedNeverOverAnotherFile()
     restano << atteso;
     restano.sort();
     QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden), restano);
+}
+
+// A printout whose call on the folder the system gives no thread fails
+// before it touches the folder, and the log says that a printout failed, not
+// a backup.
+void TstNVFileDocumento::noThreadToldAsAPrintout()
+{
+    QTemporaryDir dir;
+    const QString cartella = dir.filePath("documenti");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Norvel: stampa non riuscita: "));
+    NVSenzaThread::attivo = true;
+    const NVCartellaDocumenti::Esito esito = NVCartellaDocumenti::prepara(cartella, "Fattura 5-2026", {});
+    NVSenzaThread::attivo = false;
+    QCOMPARE(esito.fine, NVCartellaDocumenti::Fine::nonAvviata);
+    QVERIFY(!QFileInfo::exists(cartella));
 }
 
 QTEST_GUILESS_MAIN(TstNVFileDocumento)

@@ -24,7 +24,7 @@ void NVCartellaFerma::trattieni()
         rilasciata = true;
 }
 
-NVBackup::Varco NVCartellaFerma::varco(const std::shared_ptr<NVCartellaFerma>& cartella)
+NVCartella::Varco NVCartellaFerma::varco(const std::shared_ptr<NVCartellaFerma>& cartella)
 {
     return [cartella](NVInDisparte::Passo passo, const std::string& percorso) {
         const std::string& c = cartella->percorso;
@@ -37,12 +37,12 @@ NVBackup::Varco NVCartellaFerma::varco(const std::shared_ptr<NVCartellaFerma>& c
     };
 }
 
-NVBackup::Scrittore NVCartellaFerma::scrittore(const std::shared_ptr<NVCartellaFerma>& cartella, int liberi)
+NVCartella::Scrittore NVCartellaFerma::scrittore(const std::shared_ptr<NVCartellaFerma>& cartella, int liberi)
 {
     return [cartella, liberi](int file, const char* dati, qint64 quanti) {
         if (cartella->scritture++ >= liberi)
             cartella->trattieni();
-        return NVBackup::scrivi(file, dati, quanti);
+        return NVCartella::scrivi(file, dati, quanti);
     };
 }
 

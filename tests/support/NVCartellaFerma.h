@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NVBackup.h"
+#include "NVCartella.h"
 
 #include <QString>
 #include <atomic>
@@ -35,8 +35,8 @@ struct NVCartellaFerma {
     bool tiene() const { return trattenute > 0 && !rilasciata; }
     void trattieni();
 
-    static NVBackup::Varco varco(const std::shared_ptr<NVCartellaFerma>& cartella);
-    static NVBackup::Scrittore scrittore(const std::shared_ptr<NVCartellaFerma>& cartella, int liberi = 0);
+    static NVCartella::Varco varco(const std::shared_ptr<NVCartellaFerma>& cartella);
+    static NVCartella::Scrittore scrittore(const std::shared_ptr<NVCartellaFerma>& cartella, int liberi = 0);
     // Waits until the work's threads have let go of `cartella`: they have
     // ended, and removed what they were to remove.
     static bool lasciata(const std::shared_ptr<NVCartellaFerma>& cartella);
