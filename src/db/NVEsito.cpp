@@ -119,10 +119,12 @@ QString NVEsito::selezioneVersione(const QString& tabella, const QString& colonn
            sqlIdentificatore(colonnaChiave) + QLatin1Char('=') + sqlValore(chiave);
 }
 
-// `<=>` so that a NULL another writer stored counts as a change; the text
-// compared byte by byte, whatever the column's collation (a case-insensitive
-// one would take "neri" for "Neri"). A number or a date column compares by
-// value: the collation does not apply to it.
+// The text compared byte by byte, whatever the column's collation (a
+// case-insensitive one would take "neri" for "Neri"). A number or a date
+// column compares by value: the collation does not apply to it. A NULL
+// another writer stored makes `<=>` 0 and `=` NULL: either fails the
+// UPDATE's WHERE and reads as a change in NVScrittura::statoRiga, and
+// sqlValore never sends NULL, so the two agree here.
 QString NVEsito::condizioneContenuto(const QStringList& colonne, const QStringList& valori)
 {
     QStringList condizioni;

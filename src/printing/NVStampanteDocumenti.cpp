@@ -116,11 +116,14 @@ bool NVStampante::stampaSuStampante(NVPagine& pagine)
            stampaFallita();
 }
 
-// The temporary file goes when the job is over, whatever its end.
+// The temporary file goes when the job is over, whatever its end, before
+// the user hears how it ended: a box left open, or a program ended while it
+// is, keeps no file behind. A call on the folder left hanging reads it
+// through a descriptor of its own until it returns.
 bool NVStampante::stampaInPdf(NVPagine& pagine)
 {
     using Fine = NVCartellaDocumenti::Fine;
-    const std::unique_ptr<NVParziale> disegno = NVCartellaDocumenti::fileTemporaneo();
+    std::unique_ptr<NVParziale> disegno = NVCartellaDocumenti::fileTemporaneo();
     NVCartellaDocumenti::Esito esito;
     if (!disegno) {
         const int errore = errno;
@@ -132,6 +135,7 @@ bool NVStampante::stampaInPdf(NVPagine& pagine)
         if (esito.riuscito())
             esito = collocaPdf(attesa, esito.percorso);
     }
+    disegno.reset();
     return esito.riuscito() || nonSalvato(esito);
 }
 

@@ -68,6 +68,26 @@ QStringList documenti()
     return QDir("documenti").entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
+// The files the printouts drew their pages into, left in the temporary
+// folder.
+QStringList disegni(const NVCartellaTemporanea& temporanea)
+{
+    return QDir(temporanea.dir.path()).entryList({"norvel-stampa-*.pdf"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Answers the box that tells how a printout ended, noting in `allora` the
+// files of the temporary folder just then.
+FintoModale::Azione notaDisegni(const NVCartellaTemporanea& temporanea, QStringList& allora)
+{
+    return [&temporanea, &allora](QDialog*) {
+        allora = disegni(temporanea);
+        return int(QMessageBox::Ok);
+    };
+}
+
+// What a box that never came leaves noted.
+const QStringList nonDetto{"the end of the printout was never told"};
+
 // Follows a print job from the window's event loop, as the user sees it: it
 // notes each turn of the loop ("giro") and each step of the busy window's
 // progress (its value) in the order they come; once the busy window has
@@ -178,7 +198,8 @@ void TstNVAttesaStampa::longPrintStopsAtAnnulla_data()
 // pages printed, of the whole) while the window's event loop turns after
 // every page; "Annulla" stops it at once, no page being drawn after it, and
 // within a second the user is told; nothing is left in the documents folder,
-// neither the document's file nor its part.
+// neither the document's file nor its part, nor, by the time the user is
+// told, the file the pages were drawn into.
 void TstNVAttesaStampa::longPrintStopsAtAnnulla()
 {
     QFETCH(QString, lavoro);
@@ -190,6 +211,7 @@ void TstNVAttesaStampa::longPrintStopsAtAnnulla()
     pezzi(db, quanti);
     db.esegui("UPDATE pref_varie SET usepreview='0'");
     db.esegui("UPDATE pref_stampante_et SET num_r=8, num_c=3");
+    NVCartellaTemporanea temporanea;
     FintoModale modale;
     NVFinestra finestra;
     NVStampante* s = finestra.findChild<NVStampante*>();
@@ -206,12 +228,14 @@ void TstNVAttesaStampa::longPrintStopsAtAnnulla()
     }
     modale.svuota();
     qint64 annunciata = -1;
+    QStringList allora = nonDetto;
     Osservatore osservatore(&finestra);
     modale.rispondi(QDialog::Accepted); // the print dialog
     if (lavoro == "magazzino")
         modale.rispondi(QMessageBox::Ok); // printing started
     modale.rispondi([&](QDialog*) {
         annunciata = osservatore.dalClic.isValid() ? osservatore.dalClic.elapsed() : -1;
+        allora = disegni(temporanea);
         return int(QMessageBox::Ok);
     });
     if (lavoro == "magazzino")
@@ -221,6 +245,8 @@ void TstNVAttesaStampa::longPrintStopsAtAnnulla()
 
     QCOMPARE(messaggi(modale), attesi);
     QCOMPARE(documenti(), QStringList());
+    QCOMPARE(allora, QStringList());
+    QCOMPARE(disegni(temporanea), QStringList());
     // the busy window showed how far the job had gone, and "Annulla"
     QCOMPARE(osservatore.titolo, QString("Stampa in corso"));
     QCOMPARE(osservatore.pulsante, QString("Annulla"));
@@ -258,7 +284,8 @@ void TstNVAttesaStampa::aFullFolderIsToldFull_data()
 
 // A disk that fills up while the PDF is drawn on this computer, or while it
 // is copied into the documents folder: the job says which folder is full and
-// leaves no file, the one cut short included.
+// leaves no file, the one cut short included, by the time it says so; with
+// room again, the job is saved and leaves none either.
 void TstNVAttesaStampa::aFullFolderIsToldFull()
 {
     QFETCH(QString, dove);
@@ -275,6 +302,9 @@ void TstNVAttesaStampa::aFullFolderIsToldFull()
     magazzino(finestra);
     modale.svuota();
     modale.rispondi(QDialog::Accepted);
+    modale.rispondi(QMessageBox::Ok); // printing started
+    QStringList allora = nonDetto;
+    modale.rispondi(notaDisegni(temporanea, allora));
     const QString cartella =
         dove == "documenti" ? QDir::current().absoluteFilePath("documenti") : temporanea.dir.path();
     QTest::ignoreMessage(QtWarningMsg, qPrintable("Norvel: documento non salvato nella cartella " + cartella + ": " +
@@ -295,12 +325,17 @@ void TstNVAttesaStampa::aFullFolderIsToldFull()
                                             "Avviso: Stampa non riuscita: la cartella «" + cartella +
                                                 "» è piena.\nNessun documento è stato salvato."}));
     QCOMPARE(documenti(), QStringList());
+    QCOMPARE(allora, QStringList());
     QCOMPARE(temporanea.contenuto(), QStringList());
     // with room again, the same list is saved whole
     s->impostaScrittore({});
     modale.rispondi(QDialog::Accepted);
+    modale.rispondi(QMessageBox::Ok);
+    allora = nonDetto;
+    modale.rispondi(notaDisegni(temporanea, allora));
     finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
     QCOMPARE(documenti(), QStringList{"Magazzino 2026-12-14 10.05.pdf"});
+    QCOMPARE(allora, QStringList());
     QCOMPARE(temporanea.contenuto(), QStringList());
 }
 
@@ -338,8 +373,10 @@ void TstNVAttesaStampa::stalledDocumentsFolder_data()
 // window's loop turns throughout (its pulse never stands still), "Annulla"
 // ends the printout within a second, long before the folder answers again,
 // or the bound does, telling the folder by name; the invoice is saved once
-// and its form keeps its section throughout; once the folder answers, the
-// printout's thread ends, leaving no part of the document behind.
+// and its form keeps its section throughout; by the time the user is told,
+// the file the pages were drawn into is gone, the hung call still holding
+// it; once the folder answers, the printout's thread ends, leaving no part
+// of the document behind.
 void TstNVAttesaStampa::stalledDocumentsFolder()
 {
     QFETCH(QString, lavoro);
@@ -356,6 +393,7 @@ void TstNVAttesaStampa::stalledDocumentsFolder()
         pezzi(db, 20000);
     }
     const QString cartella = QDir::current().absoluteFilePath("documenti");
+    NVCartellaTemporanea temporanea;
     FintoModale modale;
     NVPostazione postazione(modale);
     auto* s = postazione.finestra.findChild<NVStampante*>();
@@ -406,9 +444,11 @@ void TstNVAttesaStampa::stalledDocumentsFolder()
     });
     guarda.start(20);
     modale.svuota();
+    QStringList allora = nonDetto;
     const auto ultimo = [&](QDialog*) {
         detto = (annulla ? dallAnnulla : dalFermo).isValid() ? (annulla ? dallAnnulla : dalFermo).elapsed() : -1;
         rilasciata = fermata->rilasciata;
+        allora = disegni(temporanea);
         return int(QMessageBox::Ok);
     };
     if (lavoro == "fattura") {
@@ -449,19 +489,22 @@ void TstNVAttesaStampa::stalledDocumentsFolder()
     // no document named while the call hangs (only its part, which the
     // hung call holds)
     QCOMPARE(QDir("documenti").entryList({"*.pdf"}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(allora, QStringList());
 
     fermata->ferma = false;
     s->impostaVarco({});
     s->impostaScrittore({});
     QVERIFY(NVCartellaFerma::lasciata(fermata));
     QCOMPARE(documenti(), dopo);
+    QCOMPARE(disegni(temporanea), QStringList());
     if (lavoro == "fattura")
         QVERIFY(!db.provaLock(*altra, ".fatture"));
 }
 
 // A documents folder that cannot give the document its name without the risk
 // of replacing a file: the job says so, not that the folder is missing or
-// read-only, and leaves no file; on a folder that can, the same list is saved.
+// read-only, and leaves no file by then; on a folder that can, the same list
+// is saved.
 void TstNVAttesaStampa::aFolderThatWouldReplaceIsToldSo()
 {
     NVTestDb db;
@@ -475,6 +518,9 @@ void TstNVAttesaStampa::aFolderThatWouldReplaceIsToldSo()
     magazzino(finestra);
     modale.svuota();
     modale.rispondi(QDialog::Accepted);
+    modale.rispondi(QMessageBox::Ok); // printing started
+    QStringList allora = nonDetto;
+    modale.rispondi(notaDisegni(temporanea, allora));
     const QString cartella = QDir::current().absoluteFilePath("documenti");
     QTest::ignoreMessage(QtWarningMsg, qPrintable("Norvel: documento non salvato nella cartella " + cartella + ": " +
                                                   QString::fromLocal8Bit(strerror(ENOTSUP))));
@@ -487,6 +533,7 @@ void TstNVAttesaStampa::aFolderThatWouldReplaceIsToldSo()
                                                 "» non permette di collocare un file senza rischiare di sostituirne "
                                                 "un altro.\nNessun documento è stato salvato."}));
     QCOMPARE(documenti(), QStringList());
+    QCOMPARE(allora, QStringList());
     QCOMPARE(temporanea.contenuto(), QStringList());
     modale.rispondi(QDialog::Accepted);
     finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();

@@ -1,10 +1,12 @@
 #include "FintoModale.h"
+#include "NVAzienda.h"
 #include "NVBolla.h"
 #include "NVCliente.h"
 #include "NVConnessione.h"
 #include "NVDialogBCode.h"
 #include "NVDialogBolla.h"
 #include "NVDialogFattura.h"
+#include "NVDialogIndirReso.h"
 #include "NVEsito.h"
 #include "NVFattura.h"
 #include "NVFinestra.h"
@@ -174,9 +176,28 @@ struct Postazione : NVPostazione {
     }
 };
 
+// The box that showed `testo`, of no title and no icon when none did.
+FintoModale::Box boxDi(const FintoModale& modale, const QString& testo)
+{
+    for (const FintoModale::Box& b : modale.visti())
+        if (b.testo == testo)
+            return b;
+    return {};
+}
+
 // A record typed on a form cleared for a new one: the first, whose save's
-// answer is lost, and the second, typed after it.
-enum Modulo { ModuloScadenza, ModuloCliente, ModuloFornitore, ModuloServizio, ModuloFattura, ModuloBolla };
+// answer is lost, and the second, typed after it. The company and a return
+// address are only edited here.
+enum Modulo {
+    ModuloScadenza,
+    ModuloCliente,
+    ModuloFornitore,
+    ModuloServizio,
+    ModuloFattura,
+    ModuloBolla,
+    ModuloAzienda,
+    ModuloIndirizzo
+};
 
 struct Altro {
     QByteArray conteggio; // the rows of the first record and of the second, "a|b"
@@ -205,11 +226,17 @@ Altro altro(Modulo m)
     case ModuloBolla:
         return {"SELECT SUM(numero=5), SUM(numero=6) FROM bolle", "Il D.D.T. n. 5 del 14/12/2026 risulta salvato.",
                 "Nuovo D.D.T. inserito"};
+    case ModuloAzienda:
+    case ModuloIndirizzo:
+        break;
     }
     return {};
 }
 
 struct Sportello : Postazione {
+    NVAzienda* azienda = finestra.findChild<NVAzienda*>("moduloAzienda");
+    NVDialogIndirReso* indirizzo = finestra.findChild<NVDialogIndirReso*>("dialogIndirReso");
+
     using Postazione::Postazione;
 
     // A new record on the form, the first (0) or the second (1).
@@ -250,6 +277,9 @@ struct Sportello : Postazione {
             bolla->editAspetto->setText("Scatola");
             bolla->editColli->setText("1");
             break;
+        case ModuloAzienda:
+        case ModuloIndirizzo:
+            break;
         }
     }
 
@@ -286,6 +316,12 @@ struct Sportello : Postazione {
         case ModuloBolla:
             modale.rispondi(QMessageBox::Yes);
             bolla->pulsante->click();
+            break;
+        case ModuloAzienda:
+            azienda->pulsante->click();
+            break;
+        case ModuloIndirizzo:
+            indirizzo->pulsante->click();
             break;
         }
     }
@@ -616,12 +652,16 @@ void TstNVEsito::modificaAltrove_data()
                                 "salvata.";
     QTest::newRow("customer") << int(ModuloCliente) << dati;
     QTest::newRow("service") << int(ModuloServizio) << dati;
+    QTest::newRow("supplier") << int(ModuloFornitore) << dati;
+    QTest::newRow("company") << int(ModuloAzienda) << dati;
+    QTest::newRow("return address") << int(ModuloIndirizzo) << dati;
 }
 
 // Another workstation saves the deadline or the invoice shown on this
-// workstation's form while the form's section was lost, or the customer or
-// the service shown (which hold no section): the form's save is refused
-// with one message, keeps its text, and the other change stays.
+// workstation's form while the form's section was lost, or the customer,
+// the service, the supplier, the company or the return address shown
+// (which hold no section): the form's save is refused with one message,
+// keeps its text, and the other change stays.
 void TstNVEsito::modificaAltrove()
 {
     QFETCH(int, modulo);
@@ -673,6 +713,35 @@ void TstNVEsito::modificaAltrove()
         campo = NVTest::campo(p.servizio, "campoDescrizione");
         altrove = "UPDATE servizi SET descrizione='Affitto di aprile', esito='altra' WHERE servizioID=1";
         letto = "SELECT descrizione FROM servizi WHERE servizioID=1";
+        break;
+    case ModuloFornitore:
+        p.fornitore->setModo(1);
+        p.fornitore->setFornitoreID("1");
+        QVERIFY(p.fornitore->visFornitore("1"));
+        p.fornitore->show();
+        NVTest::campo(p.fornitore, "campoPiva")->setText("12345678901");
+        campo = NVTest::campo(p.fornitore, "campoNome");
+        altrove = "UPDATE fornitori SET nome='Affitto di aprile', esito='altra' WHERE fornitoreID=1";
+        letto = "SELECT nome FROM fornitori WHERE fornitoreID=1";
+        break;
+    case ModuloAzienda:
+        p.finestra.visAzienda();
+        NVTest::campo(p.azienda, "campoPiva")->setText("12345678901");
+        campo = NVTest::campo(p.azienda, "campoNome");
+        altrove = "UPDATE aziende SET nome='Affitto di aprile', esito='altra' WHERE aziendaID=1";
+        letto = "SELECT nome FROM aziende WHERE aziendaID=1";
+        break;
+    case ModuloIndirizzo:
+        QVERIFY(db.esegui("INSERT INTO indirizzi_reso (indir_resoID, fornitoreID, indirizzo) VALUES "
+                          "(1, 1, 'Via Po 1')"));
+        p.indirizzo->setModo(1);
+        p.indirizzo->setFornitoreID("1");
+        p.indirizzo->setIndirResoID("1");
+        QVERIFY(p.indirizzo->visIndirReso("1"));
+        p.indirizzo->show();
+        campo = NVTest::campo(p.indirizzo, "campoIndirizzo");
+        altrove = "UPDATE indirizzi_reso SET indirizzo='Affitto di aprile', esito='altra' WHERE indir_resoID=1";
+        letto = "SELECT indirizzo FROM indirizzi_reso WHERE indir_resoID=1";
         break;
     default:
         p.apriScadenza();
@@ -737,6 +806,8 @@ void TstNVEsito::altroRecord()
     p.salva(m);
     const QStringList detti = modale.testi();
     QVERIFY2(detti.contains(a.salvato), qPrintable(detti.join(" / ")));
+    QCOMPARE(boxDi(modale, a.salvato).titolo, QString("Informazioni"));
+    QCOMPARE(boxDi(modale, a.salvato).icona, QMessageBox::Question);
     QCOMPARE(detti.last(), a.inserito);
     QCOMPARE(db.righe(a.conteggio), QStringList{"1|1"});
 }
@@ -776,6 +847,8 @@ void TstNVEsito::riavvio()
     p.salva(ModuloScadenza);
     QCOMPARE(modale.testi(),
              QStringList({"La scadenza «Bolletta luce» del 14/12/2026 risulta salvata.", "Nuova scadenza inserita"}));
+    QCOMPARE(modale.visti().first().titolo, QString("Informazioni"));
+    QCOMPARE(modale.visti().first().icona, QMessageBox::Question);
     QCOMPARE(db.righe(altro(ModuloScadenza).conteggio), QStringList{"1|1"});
 }
 
@@ -1098,6 +1171,9 @@ void TstNVEsito::salvataAltrove()
     for (const QString& t : detti)
         QVERIFY2(!t.contains("nulla è stato scritto"), qPrintable(t));
     if (c == NuovaScadenzaAltrove) {
+        // told before the new one is saved, as a warning
+        QCOMPARE(boxDi(modale, cambiata).titolo, QString("Avviso"));
+        QCOMPARE(boxDi(modale, cambiata).icona, QMessageBox::Warning);
         QCOMPARE(detti.last(), QString("Nuova scadenza inserita"));
         QCOMPARE(db.righe("SELECT descrizione FROM scadenze ORDER BY scadenzaID"),
                  QStringList({"Affitto di maggio", "Assicurazione negozio"}));

@@ -41,16 +41,17 @@
 // or saves another record of the same kind; then the user corrects the form
 // and saves, and saves once more. Never two records; each box says what
 // happened; the form shows what is stored. A deadline, a customer, a
-// service, an invoice and a D.D.T. found saved are also changed by a client
-// that leaves the token alone (an administrator's): that change is kept,
-// the correction is not written.
+// service, an invoice and a D.D.T. found saved, new or edited, are also
+// changed by a client that leaves the token alone (an administrator's), in
+// one of their columns or in the first the form writes: that change is
+// kept, the correction is not written.
 
 namespace {
 
 const QDateTime ora(QDate(2026, 12, 14), QTime(10, 0, 0));
 
 enum Tipo { Scadenza, Cliente, Servizio, FatturaRighe, FatturaPezzo, Bolla, Carico, ModificaFattura, ModificaBolla };
-enum Altrove { Modificato, Cancellato, AltroSalvato, SenzaGettone };
+enum Altrove { Modificato, Cancellato, AltroSalvato, SenzaGettone, PrimaSenzaGettone };
 
 const QString notaCorretta = "\nIl salvataggio precedente, rimasto senza risposta, era già avvenuto: ora sono state "
                              "salvate anche le correzioni fatte dopo.";
@@ -338,6 +339,8 @@ QList<QByteArray> altrove(Tipo t, Altrove a, const QByteArray& chiave)
     case Scadenza:
         if (a == SenzaGettone)
             return {"UPDATE scadenze SET note='Pagare entro il 20' WHERE scadenzaID=" + chiave};
+        if (a == PrimaSenzaGettone)
+            return {"UPDATE scadenze SET fornitoreID=1 WHERE scadenzaID=" + chiave};
         if (a == Modificato)
             return {"UPDATE scadenze SET descrizione='Bolletta gas', esito='altra' WHERE scadenzaID=" + chiave};
         if (a == Cancellato)
@@ -346,6 +349,8 @@ QList<QByteArray> altrove(Tipo t, Altrove a, const QByteArray& chiave)
     case Cliente:
         if (a == SenzaGettone)
             return {"UPDATE clienti SET tel='02 555 1234' WHERE clienteID=" + chiave};
+        if (a == PrimaSenzaGettone)
+            return {"UPDATE clienti SET nome='Bianchi Anna' WHERE clienteID=" + chiave};
         if (a == Modificato)
             return {"UPDATE clienti SET nome='Bianchi Anna', esito='altra' WHERE clienteID=" + chiave};
         if (a == Cancellato)
@@ -391,8 +396,12 @@ QList<QByteArray> altrove(Tipo t, Altrove a, const QByteArray& chiave)
 }
 
 // Where the change that left the token is read, and what it wrote.
-std::pair<QByteArray, QString> senzaGettone(Tipo t)
+std::pair<QByteArray, QString> senzaGettone(Tipo t, Altrove a)
 {
+    if (a == PrimaSenzaGettone && t == Cliente)
+        return {"SELECT nome FROM clienti WHERE clienteID=2", "Bianchi Anna"};
+    if (a == PrimaSenzaGettone)
+        return {"SELECT fornitoreID FROM scadenze WHERE scadenzaID=2", "1"};
     switch (t) {
     case Cliente:
         return {"SELECT tel FROM clienti WHERE clienteID=2", "02 555 1234"};
@@ -400,8 +409,12 @@ std::pair<QByteArray, QString> senzaGettone(Tipo t)
         return {"SELECT note FROM servizi WHERE servizioID=1", "Solo tacchi"};
     case FatturaRighe:
         return {"SELECT note FROM fatture WHERE fatturaID=2", "Ritirata in negozio"};
+    case ModificaFattura:
+        return {"SELECT note FROM fatture WHERE fatturaID=1", "Ritirata in negozio"};
     case Bolla:
         return {"SELECT note FROM bolle WHERE bollaID=2", "Fragile"};
+    case ModificaBolla:
+        return {"SELECT note FROM bolle WHERE bollaID=1", "Fragile"};
     default:
         return {"SELECT note FROM scadenze WHERE scadenzaID=2", "Pagare entro il 20"};
     }
@@ -465,6 +478,7 @@ Atteso scadenza(bool fatto, Altrove a)
                 {},
                 {manca}};
     case SenzaGettone:
+    case PrimaSenzaGettone:
         return {{},
                 1,
                 {"La scadenza «Bolletta luce» del 14/12/2026 era stata salvata dal salvataggio rimasto senza "
@@ -491,6 +505,7 @@ Atteso cliente(bool fatto, Altrove a)
     }
     switch (a) {
     case Modificato:
+    case PrimaSenzaGettone:
         return {{},
                 1,
                 {"Il cliente «Bianchi» era stato salvato dal salvataggio rimasto senza risposta, ma poi un'altra "
@@ -623,6 +638,8 @@ Atteso fattura(bool fatto, Altrove a, bool pezzo)
                 "1|Visualizza fattura |6|Ritirata in negozio|" + riga + "|modificabile",
                 {si},
                 {confermaModificaFattura, "Fattura modificata e salvata!"}};
+    case PrimaSenzaGettone:
+        break;
     }
     return {};
 }
@@ -694,6 +711,8 @@ Atteso bolla(bool fatto, Altrove a)
                 "1|Visualizza documento di trasporto |5|Reso|3",
                 {si},
                 {confermaModificaBolla, "D.D.T. modificato e salvato!"}};
+    case PrimaSenzaGettone:
+        break;
     }
     return {};
 }
@@ -727,14 +746,19 @@ Atteso carico(bool fatto, Altrove a)
 
 // An edit of invoice 5 (a custom row) or of D.D.T. 4 (piece 1), the note
 // or the reason changed (the correction: another note, another reason).
+// Changed since: the note or the reason another workstation saved, or the
+// note a client wrote leaving the token, over the edit found saved.
 Atteso modifica(Tipo t, Altrove a)
 {
     const bool fattura = t == ModificaFattura;
     const QString domanda = fattura ? confermaModificaFattura : confermaModificaBolla;
     const QString riga = fattura ? "1 Riparazione 12.00" : "1";
     const int si = QMessageBox::Yes;
+    const QString cambiata = fattura ? (a == Modificato ? "Consegnata" : "Ritirata in negozio")
+                                     : (a == Modificato ? "Riparazione" : "Reso parziale");
     switch (a) {
     case Modificato:
+    case SenzaGettone:
         return {
             {si},
             1,
@@ -746,9 +770,9 @@ Atteso modifica(Tipo t, Altrove a)
                  : QString("Il D.D.T. n. 4 del 10/01/2026 era stato salvato dal salvataggio rimasto senza risposta, ma "
                            "poi un'altra postazione l'ha modificato: le correzioni fatte dopo non sono state salvate, "
                            "per non cancellare le sue modifiche.\nIl modulo ora lo mostra com'è salvato.")},
-            {fattura ? "5|Consegnata|12.00|<NULL>" : "4|Riparazione|1"},
-            fattura ? QString("1|Visualizza fattura |5|Consegnata|" + riga + "|modificabile")
-                    : QString("1|Visualizza documento di trasporto |4|Riparazione|" + riga),
+            {fattura ? QString("5|" + cambiata + "|12.00|<NULL>") : QString("4|" + cambiata + "|1")},
+            fattura ? QString("1|Visualizza fattura |5|" + cambiata + "|" + riga + "|modificabile")
+                    : QString("1|Visualizza documento di trasporto |4|" + cambiata + "|" + riga),
             {si},
             {domanda, fattura ? "Fattura modificata e salvata!" : "D.D.T. modificato e salvato!"}};
     case Cancellato:
@@ -786,7 +810,7 @@ Atteso modifica(Tipo t, Altrove a)
                 "1|Visualizza documento di trasporto |4|Reso totale|" + riga,
                 {},
                 {}};
-    case SenzaGettone:
+    case PrimaSenzaGettone:
         break;
     }
     return {};
@@ -855,7 +879,8 @@ void TstNVEsitoRegistrato::correzione_data()
     const std::pair<Altrove, const char*> azioni[] = {{Modificato, "edited"},
                                                       {Cancellato, "deleted"},
                                                       {AltroSalvato, "another saved"},
-                                                      {SenzaGettone, "edited leaving the token"}};
+                                                      {SenzaGettone, "edited leaving the token"},
+                                                      {PrimaSenzaGettone, "first column edited leaving the token"}};
     for (const auto& [t, tipo] : tipi)
         for (const bool fatto : {true, false})
             for (const auto& [a, azione] : azioni) {
@@ -865,11 +890,15 @@ void TstNVEsitoRegistrato::correzione_data()
                 // An edit not done is only an edit refused; the only
                 // document of its year deleted changes its numbering. A
                 // change that leaves the token is tried over a form's one
-                // row and over a new document's header found saved; the
+                // row and over a document's header found saved, new or
+                // edited; in the first column the form writes, over a
+                // deadline's row (a number) and a customer's (a text). The
                 // service's other cases are the customer's.
-                const bool testata = t == FatturaRighe || t == Bolla;
+                const bool testata = t == FatturaRighe || t == Bolla || modifica;
+                const bool prima = t == Scadenza || t == Cliente;
                 if ((modifica && !fatto) || (documento && !fatto && a == Cancellato) ||
                     (a == SenzaGettone && (!(riga || testata) || !fatto)) ||
+                    (a == PrimaSenzaGettone && (!prima || !fatto)) ||
                     (t == Servizio && (!fatto || a == Modificato || a == Cancellato)))
                     continue;
                 QTest::addRow("%s, %s, %s elsewhere", tipo, fatto ? "written" : "not written", azione)
@@ -934,7 +963,7 @@ void TstNVEsitoRegistrato::correzione()
     QCOMPARE(modale.testi(), e.testi);
     QCOMPARE(db.righe(lettura(t)), e.salvato);
     QCOMPARE(p.modulo(t), e.modulo);
-    if (a == SenzaGettone && t == Bolla)
+    if (a == SenzaGettone && (t == Bolla || t == ModificaBolla))
         QCOMPARE(p.bolla->editNote->toPlainText(), QString("Fragile"));
     QCOMPARE(db.valore(riservatiSenzaDocumento), QString("0"));
 
@@ -950,8 +979,8 @@ void TstNVEsitoRegistrato::correzione()
     QCOMPARE(db.righe(lettura(t)), e.salvato);
     QCOMPARE(db.valore(riservatiSenzaDocumento), QString("0"));
     // The change that left the token is still there, after both saves.
-    if (a == SenzaGettone)
-        QCOMPARE(db.valore(senzaGettone(t).first), senzaGettone(t).second);
+    if (a == SenzaGettone || a == PrimaSenzaGettone)
+        QCOMPARE(db.valore(senzaGettone(t, a).first), senzaGettone(t, a).second);
 }
 
 namespace {
