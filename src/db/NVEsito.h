@@ -76,6 +76,18 @@ public:
     // and trailing spaces count), numbers and dates by value. A text longer
     // than its column, stored cut, reads as changed.
     static QString condizioneContenuto(const QStringList& colonne, const QStringList& valori);
+    // Every write of a row that a form edits, whoever makes it: "UPDATE
+    // <tabella> SET <colonne>=<valori>, esito=<gettone> WHERE
+    // <colonnaChiave>=<chiave>". A form's save adds its conditions
+    // (condizioneVersione) and uses its own write's token.
+    static QString aggiornamento(const QString& tabella, const QString& colonnaChiave, const QString& chiave,
+                                 const QStringList& colonne, const QStringList& valori, const QString& gettone);
+    // The same with a new token, of a write no form makes (a deadline marked
+    // paid or unpaid from its list or its reminder), and only where the row
+    // does not hold `valori` yet: a row it would leave as it was keeps its
+    // token, so a form open on it is not refused for nothing.
+    static QString cambio(const QString& tabella, const QString& colonnaChiave, const QString& chiave,
+                          const QStringList& colonne, const QStringList& valori);
 
     // A new token, for one write of a row of `tabella`, recorded in the
     // table of records of `registro`.

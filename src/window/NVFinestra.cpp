@@ -29,6 +29,7 @@
 #include "NVModale.h"
 #include "NVOption.h"
 #include "NVScadenza.h"
+#include "NVScadenze.h"
 #include "NVScarico.h"
 #include "NVServizio.h"
 #include "NVSospese.h"
@@ -412,12 +413,13 @@ void NVFinestra::controllaScadenze()
     }
 }
 
-// Only a deadline that still exists unpaid is marked: one deleted or paid by
-// another workstation since the list was read is reported as such.
+// Only a deadline that still exists unpaid is marked, as the list marks it
+// (a new token, so a form open on it elsewhere cannot set it back): one
+// deleted or paid by another workstation since the list was read is
+// reported as such.
 void NVFinestra::segnaPagata(const QString& id)
 {
-    if (!sqlLock->esegui(QStringLiteral("UPDATE scadenze SET stato='1' WHERE scadenzaID=") + sqlValore(id) +
-                         QStringLiteral(" AND stato=0"))) {
+    if (!sqlLock->esegui(NVScadenze::cambioStato(id, QStringLiteral("1")))) {
         NVModale::mostra(msgErrore,
                          tr("Attenzione! La scadenza NON è stata segnata come pagata\na causa di un errore."));
         return;
