@@ -337,7 +337,9 @@ bool NVFinestra::riparaSezione(const QString& suffisso, std::initializer_list<co
 // The saves without an answer: at start those an earlier run kept, told
 // once the server is reached; at exit those still pending, each looked up
 // and told, one still unknown kept for the next start. The look-ups run
-// under the busy cursor; their outcome is told in one box.
+// under the busy cursor; their outcome is told in one box, also right after
+// a failure of the start's repairs: those found are no longer kept, so this
+// box is the only time they are told.
 void NVFinestra::mostraSospese(const std::function<QString()>& regola)
 {
     QString testo;
@@ -346,7 +348,7 @@ void NVFinestra::mostraSospese(const std::function<QString()>& regola)
         testo = regola();
     }
     if (!testo.isEmpty())
-        NVModale::mostra(msgAvviso, testo);
+        NVModale::mostraComunque(msgAvviso, testo);
 }
 
 // The pickers' reservations are settled as their forms are left, then every
