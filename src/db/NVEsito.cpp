@@ -150,6 +150,8 @@ QString NVEsito::aggiornamento(const QString& tabella, const QString& colonnaChi
                                  colonnaChiave, chiave);
 }
 
+// Written unless the row holds `valori` already: under NOT, `<=>` (not
+// `=`) takes a NULL there for a difference, and writes over it.
 QString NVEsito::cambio(const QString& tabella, const QString& colonnaChiave, const QString& chiave,
                         const QStringList& colonne, const QStringList& valori)
 {
