@@ -10,8 +10,8 @@ QString istruzione(const Riga& riga, const NVEsito& esito)
 {
     if (esito.isNuova())
         return riga.inserimento;
-    return NVSqlRecord::aggiorna(riga.tabella, riga.colonne + QStringList{NVEsito::colonna()},
-                                 riga.valori + QStringList{esito.gettone()}, riga.colonnaChiave, esito.chiave()) +
+    return NVEsito::aggiornamento(riga.tabella, riga.colonnaChiave, esito.chiave(), riga.colonne, riga.valori,
+                                  esito.gettone()) +
            esito.condizioneVersione();
 }
 

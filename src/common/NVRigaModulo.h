@@ -15,10 +15,12 @@ class NVRisultato;
 // may be lost: its statements, and what the form shows after a save. The
 // forms call it, so the rule is written once:
 // - a new row is the form's own INSERT, marked in its transaction;
-// - an edit rewrites the form's columns and the token, and only over the
-//   version the form loaded (NVEsito::condizioneVersione): an edit another
-//   save of this program made since is not overwritten, and the form says
-//   so (NVEsito::messaggioDatiModificatiAltrove), keeping what was typed;
+// - an edit rewrites the form's columns and the token
+//   (NVEsito::aggiornamento, as every write of these rows does), and only
+//   over the version the form loaded (NVEsito::condizioneVersione): a change
+//   this program made since (another save, a deadline marked paid) is not
+//   overwritten, and the form says so
+//   (NVEsito::messaggioDatiModificatiAltrove), keeping what was typed;
 // - a correction over a save found done after its answer was lost is
 //   written only while the row still carries that save's token and still
 //   holds, column by column, what that save sent: a change by anyone, a

@@ -1,6 +1,7 @@
 #include "NVEsito.h"
 
 #include "NVEscape.h"
+#include "NVSqlRecord.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -10,6 +11,14 @@ namespace {
 QString tradotto(const char* testo)
 {
     return QCoreApplication::translate("NVEsito", testo);
+}
+
+// 32 hexadecimal digits from the system's random source.
+QString gettoneNuovo()
+{
+    const quint64 a = QRandomGenerator::system()->generate64();
+    const quint64 b = QRandomGenerator::system()->generate64();
+    return QStringLiteral("%1%2").arg(a, 16, 16, QLatin1Char('0')).arg(b, 16, 16, QLatin1Char('0'));
 }
 
 // The tables whose writes are recorded, as the values of an IN list.
@@ -134,12 +143,25 @@ QString NVEsito::condizioneContenuto(const QStringList& colonne, const QStringLi
     return condizioni.join(QStringLiteral(" AND "));
 }
 
-NVEsito::NVEsito(const QString& tabella, const QString& colonnaChiave, Registro registro)
-    : tabella(tabella), colonnaChiave(colonnaChiave), dove(registro)
+QString NVEsito::aggiornamento(const QString& tabella, const QString& colonnaChiave, const QString& chiave,
+                               const QStringList& colonne, const QStringList& valori, const QString& gettone)
 {
-    const quint64 a = QRandomGenerator::system()->generate64();
-    const quint64 b = QRandomGenerator::system()->generate64();
-    valore = QStringLiteral("%1%2").arg(a, 16, 16, QLatin1Char('0')).arg(b, 16, 16, QLatin1Char('0'));
+    return NVSqlRecord::aggiorna(tabella, colonne + QStringList{colonna()}, valori + QStringList{gettone},
+                                 colonnaChiave, chiave);
+}
+
+// Written unless the row holds `valori` already: under NOT, `<=>` (not
+// `=`) takes a NULL there for a difference, and writes over it.
+QString NVEsito::cambio(const QString& tabella, const QString& colonnaChiave, const QString& chiave,
+                        const QStringList& colonne, const QStringList& valori)
+{
+    return aggiornamento(tabella, colonnaChiave, chiave, colonne, valori, gettoneNuovo()) +
+           QStringLiteral(" AND NOT (") + condizioneContenuto(colonne, valori) + QLatin1Char(')');
+}
+
+NVEsito::NVEsito(const QString& tabella, const QString& colonnaChiave, Registro registro)
+    : tabella(tabella), colonnaChiave(colonnaChiave), dove(registro), valore(gettoneNuovo())
+{
 }
 
 void NVEsito::setRiga(const QString& chiave, const QString& versione, bool ripresaTrovata, const QString& contenuto)

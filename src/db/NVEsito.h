@@ -15,7 +15,9 @@
 //
 // The writes made under LOCK TABLES (an invoice, a D.D.T., a load) record
 // into a table of their own, `esiti_blocchi`, locked with their other
-// tables and touched by nothing else but their look-ups; every other write
+// tables and touched otherwise only by their look-ups and by the removal of
+// old records at start-up (which, beside such a save, waits the lock's
+// bound, fails, is logged and is done by the next start); every other write
 // (a customer, a supplier, a return address, a service, a deadline, the
 // company, a sale, a picker's reservation) records into `esiti`, which no
 // one locks. So no such save, and no look-up of one, ever waits behind
@@ -26,13 +28,17 @@
 //
 // The token is also stored in the `esito` column of the row it writes (an
 // invisible column, so SELECT * and the inserts that give every column by
-// position stay as they were): it is the row's version. Every edit of a
-// record loaded with one token is written only where the row still carries
-// it (condizioneVersione), so a row another save of this program changed
-// since is not overwritten. A writer that leaves the token alone (another
-// program, an administrator's client) is seen only over a write found done:
-// there the condition also holds what that write sent, column by column (a
-// form's one row, a document's header; not a document's rows).
+// position stay as they were): it is the row's version. Every write of a
+// row that a form edits gives it a new token (aggiornamento): a save its
+// own write's, a mark from a list or a reminder a fresh one, unless it
+// leaves the row as it was (cambio). Every edit of a record loaded with one
+// token is written only where the row still carries it
+// (condizioneVersione), so a row this program wrote since (a save, a
+// deadline marked paid) is not overwritten. A writer that leaves the token
+// alone (another program, an administrator's client) is seen only over a
+// write found done: there the condition also holds what that write sent,
+// column by column (a form's one row, a document's header; not a
+// document's rows).
 class NVEsito
 {
 public:
@@ -76,6 +82,18 @@ public:
     // and trailing spaces count), numbers and dates by value. A text longer
     // than its column, stored cut, reads as changed.
     static QString condizioneContenuto(const QStringList& colonne, const QStringList& valori);
+    // Every write of a row that a form edits, whoever makes it: "UPDATE
+    // <tabella> SET <colonne>=<valori>, esito=<gettone> WHERE
+    // <colonnaChiave>=<chiave>". A form's save adds its conditions
+    // (condizioneVersione) and uses its own write's token.
+    static QString aggiornamento(const QString& tabella, const QString& colonnaChiave, const QString& chiave,
+                                 const QStringList& colonne, const QStringList& valori, const QString& gettone);
+    // The same with a new token, of a write no form makes (a deadline marked
+    // paid or unpaid from its list or its reminder), and only where the row
+    // does not hold `valori` yet: a row it would leave as it was keeps its
+    // token, so a form open on it is not refused for nothing.
+    static QString cambio(const QString& tabella, const QString& colonnaChiave, const QString& chiave,
+                          const QStringList& colonne, const QStringList& valori);
 
     // A new token, for one write of a row of `tabella`, recorded in the
     // table of records of `registro`.

@@ -45,6 +45,12 @@ int NVModale::mostra(QMessageBox* box, const QString& testo)
     return taciuto() ? rispostaTaciuta(box) : esegui(box);
 }
 
+int NVModale::mostraComunque(QMessageBox* box, const QString& testo)
+{
+    box->setText(testo);
+    return esegui(box);
+}
+
 void NVModale::taciFinoAlProssimoEvento()
 {
     if (taciuto())

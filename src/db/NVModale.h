@@ -24,6 +24,11 @@ public:
     // that offers only OK). Used after a failure that makes whatever the
     // rest of the user's action would report meaningless.
     static void taciFinoAlProssimoEvento();
+    // mostra(), even while boxes are silenced: for a box that tells only
+    // what its own look-ups found, which no earlier failure makes
+    // meaningless and nothing else would tell again (the writes left
+    // without an answer, looked up at start and at exit).
+    static int mostraComunque(QMessageBox* box, const QString& testo);
     // Installs a handler in place of the real modal loop; an empty one
     // restores it.
     static void impostaGestore(Gestore gestore);

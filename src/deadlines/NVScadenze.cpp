@@ -2,6 +2,7 @@
 
 #include "NVDenaro.h"
 #include "NVEscape.h"
+#include "NVEsito.h"
 #include "NVNumero.h"
 #include "NVRicerca.h"
 #include "NVSqlRecord.h"
@@ -42,7 +43,7 @@ QString lettura(const QString& chiave)
 
 QString cambioStato(const QString& chiave, const QString& stato)
 {
-    return NVSqlRecord::aggiorna(tabella, {QStringLiteral("stato")}, {stato}, colonnaChiave, chiave);
+    return NVEsito::cambio(tabella, colonnaChiave, chiave, {QStringLiteral("stato")}, {stato});
 }
 
 QString cancellazione(const QString& chiave)

@@ -25,7 +25,9 @@ QString inserimento(const Scadenza& scadenza);
 QStringList colonne();
 QStringList valori(const Scadenza& scadenza);
 QString lettura(const QString& chiave);
-// `stato`: "1" paid, "0" to pay.
+// `stato`: "1" paid, "0" to pay. The list's marks and the reminder's: a
+// new token for the deadline, unless it is marked so already (NVEsito::cambio),
+// so a form that loaded it before cannot set it back.
 QString cambioStato(const QString& chiave, const QString& stato);
 QString cancellazione(const QString& chiave);
 // The suppliers the screens offer, by name.

@@ -29,6 +29,7 @@
 #include "NVModale.h"
 #include "NVOption.h"
 #include "NVScadenza.h"
+#include "NVScadenze.h"
 #include "NVScarico.h"
 #include "NVServizio.h"
 #include "NVSospese.h"
@@ -336,7 +337,9 @@ bool NVFinestra::riparaSezione(const QString& suffisso, std::initializer_list<co
 // The saves without an answer: at start those an earlier run kept, told
 // once the server is reached; at exit those still pending, each looked up
 // and told, one still unknown kept for the next start. The look-ups run
-// under the busy cursor; their outcome is told in one box.
+// under the busy cursor; their outcome is told in one box, also right after
+// a failure of the start's repairs: those found are no longer kept, so this
+// box is the only time they are told.
 void NVFinestra::mostraSospese(const std::function<QString()>& regola)
 {
     QString testo;
@@ -345,7 +348,7 @@ void NVFinestra::mostraSospese(const std::function<QString()>& regola)
         testo = regola();
     }
     if (!testo.isEmpty())
-        NVModale::mostra(msgAvviso, testo);
+        NVModale::mostraComunque(msgAvviso, testo);
 }
 
 // The pickers' reservations are settled as their forms are left, then every
@@ -412,12 +415,13 @@ void NVFinestra::controllaScadenze()
     }
 }
 
-// Only a deadline that still exists unpaid is marked: one deleted or paid by
-// another workstation since the list was read is reported as such.
+// Only a deadline that still exists unpaid is marked, as the list marks it
+// (a new token, so a form open on it elsewhere cannot set it back): one
+// deleted or paid by another workstation since the list was read is
+// reported as such.
 void NVFinestra::segnaPagata(const QString& id)
 {
-    if (!sqlLock->esegui(QStringLiteral("UPDATE scadenze SET stato='1' WHERE scadenzaID=") + sqlValore(id) +
-                         QStringLiteral(" AND stato=0"))) {
+    if (!sqlLock->esegui(NVScadenze::cambioStato(id, QStringLiteral("1")))) {
         NVModale::mostra(msgErrore,
                          tr("Attenzione! La scadenza NON è stata segnata come pagata\na causa di un errore."));
         return;

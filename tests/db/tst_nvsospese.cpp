@@ -3,6 +3,7 @@
 #include "NVFileCondiviso.h"
 #include "NVLimiteFile.h"
 #include "NVProxy.h"
+#include "NVScadenze.h"
 #include "NVScrittura.h"
 #include "NVSospese.h"
 #include "NVSospeseConservate.h"
@@ -377,7 +378,9 @@ void TstNVSospese::exitThenStart()
     QCOMPARE(NVSospese::regolaAllAvvio(imp), QString());
 }
 
-enum Riga { ComeLasciata, Modificata, Cancellata };
+// Segnata: marked paid since, as the deadline list and the start-up reminder
+// mark it; SegnataComeEra: marked unpaid as it already was.
+enum Riga { ComeLasciata, Modificata, Cancellata, Segnata, SegnataComeEra };
 
 void TstNVSospese::toldAsTheRecordStands_data()
 {
@@ -397,6 +400,12 @@ void TstNVSospese::toldAsTheRecordStands_data()
             << uscita << "scadenze" << int(Modificata)
             << scadenza + ", ma poi un'altra postazione l'ha modificata: è salvata come l'ha lasciata quella "
                           "postazione.";
+        QTest::addRow("deadline marked paid since, %s", quando)
+            << uscita << "scadenze" << int(Segnata)
+            << scadenza + ", ma poi un'altra postazione l'ha modificata: è salvata come l'ha lasciata quella "
+                          "postazione.";
+        QTest::addRow("deadline marked unpaid as it was, %s", quando)
+            << uscita << "scadenze" << int(SegnataComeEra) << scadenza + ".";
         QTest::addRow("deadline deleted since, %s", quando)
             << uscita << "scadenze" << int(Cancellata)
             << scadenza + ", ma poi un'altra postazione l'ha cancellata.\nSe serve ancora, va inserita di nuovo.";
@@ -444,7 +453,9 @@ void TstNVSospese::toldAsTheRecordStands()
                       "'%1')";
     }
     if (riga != Cancellata)
-        QVERIFY(db.esegui(inserimento.replace("%1", riga == ComeLasciata ? gettone : "altra")));
+        QVERIFY(db.esegui(inserimento.replace("%1", riga == Modificata ? "altra" : gettone)));
+    if (riga == Segnata || riga == SegnataComeEra)
+        QVERIFY(db.esegui(NVScadenze::cambioStato("7", riga == Segnata ? "1" : "0").toUtf8()));
     QVERIFY(db.esegui("INSERT INTO esiti (gettone, tabella, chiave) VALUES ('" + gettone + "', '" + tabella.toLatin1() +
                       "', '7')"));
     const NVScrittura::Sospesa s{

@@ -520,7 +520,8 @@ void TstNVGrigliaSca::azioneFallita()
         return int(QMessageBox::Yes);
     });
     modale.attendiErrore(2);
-    NVTest::attendiNelRegistro("UPDATE scadenze SET stato='1' WHERE scadenzaID='1'");
+    NVTest::attendiNelRegistro("UPDATE scadenze SET stato='1', esito='[0-9a-f]{32}' WHERE scadenzaID='1' AND NOT",
+                               true);
     NVTest::attendiNelRegistro("SELECT scadenze.scadenzaID");
     g.griglia.azionePaga->trigger();
     const QStringList testi = modale.testi();

@@ -46,6 +46,11 @@ QString decimali(const QString& testo)
     return erroreSomma("\"" + testo + "\" ha troppi decimali, al massimo 2");
 }
 const QString noteLunghe = "Campo note troppo lungo,\nmassimo 1000 caratteri.";
+const QString modificata = "Scadenza modificata e salvata!";
+const QString modificataAltrove =
+    "Un'altra postazione ha modificato e salvato questi dati dopo che li hai aperti: le tue modifiche non sono state "
+    "salvate, per non cancellare le sue.\nQuanto hai scritto resta nel modulo: riaprili per vedere la versione "
+    "salvata.";
 const QDateTime adesso(QDate(2026, 12, 14), QTime(9, 30, 15));
 
 using NVTest::figlio;
@@ -88,6 +93,8 @@ private slots:
     void fornitori();
     void modificaDallaGriglia();
     void modificaDiUnaCancellata();
+    void segnataAltrove_data();
+    void segnataAltrove();
     void fornitoreScomparso();
     void promemoriaDelNuovo();
     void aspetto();
@@ -528,6 +535,90 @@ void TstNVScadenza::modificaDiUnaCancellata()
     QVERIFY(modulo.isModo(1));
     QCOMPARE(figlio<QLineEdit>(&modulo, "campoDescrizione")->text(), QString("Luce e gas"));
     QVERIFY(!modulo.visScadenza("4"));
+}
+
+void TstNVScadenza::segnataAltrove_data()
+{
+    QTest::addColumn<bool>("promemoria"); // marked from the start-up reminder, else from the list
+    QTest::addColumn<int>("prima");       // the state the form loads
+    QTest::addColumn<int>("segnata");     // the state marked
+    QTest::newRow("paid from the list") << false << 0 << 1;
+    QTest::newRow("unpaid from the list") << false << 1 << 0;
+    // The reminder lists unpaid deadlines only, and only pays them.
+    QTest::newRow("paid from the start-up reminder") << true << 0 << 1;
+    QTest::newRow("paid again from the list") << false << 1 << 1;
+    QTest::newRow("unpaid again from the list") << false << 0 << 0;
+}
+
+// Workstation B shows a deadline on its form; the deadline is then marked
+// from the list or the start-up reminder (workstation A's real actions).
+// B's later save is refused, keeps what was typed, and the mark stays; a
+// reopen shows the mark and saves. A mark that leaves the deadline as it
+// was refuses nothing.
+void TstNVScadenza::segnataAltrove()
+{
+    QFETCH(bool, promemoria);
+    QFETCH(int, prima);
+    QFETCH(int, segnata);
+    NVTempo::imposta({}); // the reminder counts from the server's today
+    NVTestDb db;
+    QVERIFY(preparaDb(db));
+    QVERIFY(db.esegui("INSERT INTO scadenze (scadenzaID, descrizione, note, stato, somma, data_scadenza) VALUES (7, "
+                      "'Fattura Rossi dicembre', 'bonifico', " +
+                      QByteArray::number(prima) + ", 450, '" +
+                      QDate::currentDate().addDays(-2).toString(Qt::ISODate).toLatin1() + "')"));
+    FintoModale modale;
+    NVScadenza modulo(nullptr);
+    modulo.show();
+    QVERIFY(modulo.visScadenza("7"));
+    modulo.setModo(1);
+    modulo.setScadenzaID("7");
+    modulo.preparaModifica();
+    if (promemoria) {
+        modale.rispondi([](QDialog* d) {
+            d->show();
+            figlio<QPushButton>(d, "pulsantePagata")->click();
+            return d->result();
+        });
+        modale.rispondi(QMessageBox::Ok);
+        NVFinestra finestra;
+        QCOMPARE(modale.testi(), QStringList({"", "La scadenza è stata segnata come PAGATA!"}));
+    } else {
+        NVGrigliaSca griglia(nullptr);
+        figlio<QCheckBox>(&griglia, "checkMesi")->setChecked(true);
+        QCOMPARE(NVTest::colonna(griglia.tabella, 0), QStringList{"7"});
+        griglia.tabella->selectRow(0);
+        modale.rispondi(QMessageBox::Yes);
+        (segnata == 1 ? griglia.azionePaga : griglia.azioneNonPaga)->trigger();
+        QCOMPARE(modale.testi().last(), segnata == 1 ? QString("Scadenza segnata come pagata!")
+                                                     : QString("Scadenza segnata come non pagata!"));
+    }
+    QCOMPARE(db.valore("SELECT stato FROM scadenze"), QString::number(segnata));
+    auto* note = figlio<QTextEdit>(&modulo, "campoNote");
+    note->setPlainText("bonifico (rif. 123)");
+    modale.svuota();
+    modulo.pulsante->click();
+    if (prima == segnata) {
+        QCOMPARE(modale.testi(), QStringList{modificata});
+        QCOMPARE(db.righe("SELECT stato, note FROM scadenze"),
+                 QStringList{QString::number(segnata) + "|bonifico (rif. 123)"});
+        return;
+    }
+    QCOMPARE(modale.testi(), QStringList{modificataAltrove});
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
+    QVERIFY(modulo.isModo(1));
+    QCOMPARE(note->toPlainText(), QString("bonifico (rif. 123)"));
+    QCOMPARE(figlio<QComboBox>(&modulo, "comboStato")->currentData().toInt(), prima);
+    QCOMPARE(db.righe("SELECT stato, note FROM scadenze"), QStringList{QString::number(segnata) + "|bonifico"});
+    // Opened again, the form shows the mark, and saves over it.
+    QVERIFY(modulo.visScadenza("7"));
+    QCOMPARE(figlio<QComboBox>(&modulo, "comboStato")->currentData().toInt(), segnata);
+    note->setPlainText("bonifico (rif. 123)");
+    modale.svuota();
+    modulo.pulsante->click();
+    QCOMPARE(modale.testi(), QStringList{modificata});
+    QCOMPARE(db.righe("SELECT stato, note FROM scadenze"),
+             QStringList{QString::number(segnata) + "|bonifico (rif. 123)"});
 }
 
 void TstNVScadenza::fornitoreScomparso()

@@ -12,6 +12,7 @@
 #include "NVPostazione.h"
 #include "NVScarico.h"
 #include "NVSentinella.h"
+#include "NVSospeseConservate.h"
 #include "NVTabellaMagazzino.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
@@ -20,7 +21,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -241,6 +245,7 @@ private slots:
     void tabellaDiUnAltro_data();
     void tabellaDiUnAltro();
     void cassaTenutaFinoAllaVendita();
+    void avvioAccantoAUnaFattura();
 };
 
 void TstNVAttese::tabellaDiUnAltro_data()
@@ -372,6 +377,100 @@ void TstNVAttese::cassaTenutaFinoAllaVendita()
     QCOMPARE(modale.testi().mid(2), QStringList{"Articolo scaricato!"});
     QCOMPARE(db.valore("SELECT stato FROM articoli WHERE articoloID=1"), QString("1"));
     QCOMPARE(db.valore(cassa), QString("1"));
+}
+
+// Another workstation is saving an invoice (its section and its save's
+// locks held) while this one starts. The repair of the pieces' flags waits
+// the bound for the pieces, says the archive is in use and leaves the rest
+// of the repairs; the writes kept at the last exit are told all the same, a
+// form's as found, the invoice's as not known yet and kept; the records of
+// the saves under lock are not pruned (logged only); the reminders come as
+// ever. The next start, beside no lock, does what was left.
+void TstNVAttese::avvioAccantoAUnaFattura()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.pronto());
+    QFile::remove(QString::fromLatin1(NVSospeseConservate::nomeFile));
+    const QStringList pezzi{"1|1|0", "2|0|1"}; // articoloID|bolla|fatturato, flags without a document
+    QVERIFY(db.esegui("INSERT INTO articoli (articoloID, stato, bolla, fatturato) VALUES (1, 0, 1, 0), (2, 0, 0, 1)"));
+    QVERIFY(db.esegui("INSERT INTO scadenze (scadenzaID, descrizione, somma, data_scadenza, esito) VALUES (7, 'Luce', "
+                      "80, CURDATE(), 'scadenza')"));
+    QVERIFY(db.esegui("INSERT INTO fatture (fatturaID, clienteID, numero, anno, esito) VALUES (7, 1, 10, 2026, "
+                      "'fattura')"));
+    for (const char* registro : {"esiti", "esiti_blocchi"}) {
+        QVERIFY(db.esegui(QByteArray("INSERT INTO ") + registro +
+                          " (gettone, tabella, chiave, quando) VALUES ('vecchio', 'clienti', '1', NOW() - INTERVAL "
+                          "100 DAY)"));
+    }
+    QVERIFY(db.esegui("INSERT INTO esiti (gettone, tabella, chiave) VALUES ('scadenza', 'scadenze', '7')"));
+    QVERIFY(db.esegui("INSERT INTO esiti_blocchi (gettone, tabella, chiave) VALUES ('fattura', 'fatture', '7')"));
+    const NVScrittura::Sospesa scadenza{
+        "scadenze", "scadenzaID", "scadenza", "norvel.finita", "7", {"La scadenza «Luce»", true}, ora};
+    const NVScrittura::Sospesa fattura{"fatture", "fatturaID",
+                                       "fattura", "norvel.finita",
+                                       "7",       {"La fattura n. 10 del 14/12/2026", true},
+                                       ora,       NVEsito::Registro::blocchi};
+    QVERIFY(NVSospeseConservate::aggiungi(db.impostazioni(), {scadenza, fattura}));
+    auto sezione = db.altraPostazione();
+    QVERIFY(sezione->invia("SELECT GET_LOCK('" + db.nome().toLatin1() + ".fatture', 0)"));
+    QCOMPARE(sezione->risultato().primoCampo(), QString("1"));
+    auto salvataggio = db.altraPostazione();
+    QVERIFY(salvataggio->invia(NVFattura::documento().blocco.toUtf8()));
+
+    const QString inizio = "All'ultima uscita dal programma alcuni salvataggi erano rimasti senza risposta del server. "
+                           "Ecco cosa risulta ora.\n\n";
+    const QString promemoria = "Luce";
+    FintoModale modale;
+    QStringList annunci;
+    const auto ignora = [&](QDialog* d) {
+        annunci << d->findChild<QLabel*>("labelDescrizione")->text();
+        d->show();
+        d->findChild<QPushButton*>("pulsanteIgnora")->click();
+        return d->result();
+    };
+    modale.rispondi(QMessageBox::Ok);
+    modale.rispondi(QMessageBox::Ok);
+    modale.rispondi(ignora);
+    NVTest::attendiNelRegistro("UPDATE articoli SET bolla=0 WHERE bollaID=0 AND bolla=1 AND stato!=2");
+    NVTest::attendiNelRegistro("DELETE FROM `esiti_blocchi` WHERE quando < NOW()");
+    QElapsedTimer orologio;
+    orologio.start();
+    {
+        NVFinestra finestra;
+        qInfo("start beside the invoice save's locks: %lld ms", orologio.elapsed());
+        QVERIFY(finestra.isAvviato());
+    }
+    QCOMPARE(modale.testi(),
+             QStringList({NVTest::archivioOccupato,
+                          inizio + "La scadenza «Luce» risulta salvata.\n\nLa fattura n. 10 del 14/12/2026: non si sa "
+                                   "ancora se è stata salvata, il server non ha risposto in tempo.\nPer saperlo apri "
+                                   "l'elenco delle fatture (Visualizza → Fatture) e guarda se c'è, con i dati che "
+                                   "avevi scritto. Il programma lo controlla di nuovo al prossimo avvio.",
+                          ""}));
+    QCOMPARE(modale.visti().at(0).titolo, QString("Errore"));
+    QCOMPARE(modale.visti().at(1).titolo, QString("Avviso"));
+    QCOMPARE(annunci, QStringList{promemoria});
+    const QList<NVScrittura::Sospesa> restano = NVSospeseConservate::leggi(db.impostazioni());
+    QCOMPARE(restano.size(), 1);
+    QCOMPARE(restano.first().gettone, QString("fattura"));
+    QVERIFY(salvataggio->invia("UNLOCK TABLES"));
+    sezione->chiudi();
+    QCOMPARE(db.righe("SELECT articoloID, bolla, fatturato FROM articoli ORDER BY articoloID"), pezzi);
+    QCOMPARE(db.righe("SELECT gettone FROM esiti ORDER BY gettone"), QStringList{"scadenza"});
+    QCOMPARE(db.righe("SELECT gettone FROM esiti_blocchi ORDER BY gettone"), QStringList({"fattura", "vecchio"}));
+
+    QTRY_COMPARE_WITH_TIMEOUT(db.valore("SELECT IS_FREE_LOCK('" + db.nome().toLatin1() + ".fatture')"), QString("1"),
+                              NVTest::limiteEvento);
+    modale.svuota();
+    modale.rispondi(QMessageBox::Ok);
+    modale.rispondi(ignora);
+    NVFinestra finestra;
+    QCOMPARE(modale.testi(), QStringList({inizio + "La fattura n. 10 del 14/12/2026 risulta salvata.", ""}));
+    QCOMPARE(db.righe("SELECT articoloID, bolla, fatturato FROM articoli ORDER BY articoloID"),
+             QStringList({"1|0|0", "2|0|0"}));
+    QCOMPARE(db.righe("SELECT gettone FROM esiti_blocchi ORDER BY gettone"), QStringList{"fattura"});
+    QVERIFY(!QFile::exists(QString::fromLatin1(NVSospeseConservate::nomeFile)));
 }
 
 QTEST_MAIN(TstNVAttese)

@@ -239,7 +239,8 @@ void TstNVScadenze::pagamentoFallito()
         db.esegui("RENAME TABLE scadenze TO scadenze_altrove");
         return rispondiCon("pulsantePagata", mostrate)(d);
     });
-    NVTest::attendiNelRegistro("UPDATE scadenze SET stato='1' WHERE scadenzaID='1' AND stato=0");
+    NVTest::attendiNelRegistro("UPDATE scadenze SET stato='1', esito='[0-9a-f]{32}' WHERE scadenzaID='1' AND NOT",
+                               true);
     NVFinestra finestra;
     QCOMPARE(modale.testi(),
              QStringList({"", NVTest::queryErrata,
