@@ -6,6 +6,11 @@ option(NORVEL_WERROR "Treat warnings as errors" OFF)
 if(NORVEL_WERROR)
     target_compile_options(norvel_options INTERFACE -Werror)
 endif()
+# Qt's test macros (QSKIP, QTEST_APPLESS_MAIN) leave their variadic part
+# empty, which C++17 allows as an extension that Clang's -Wpedantic names.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(norvel_options INTERFACE -Wno-gnu-zero-variadic-macro-arguments)
+endif()
 target_compile_definitions(norvel_options INTERFACE QT_NO_CAST_FROM_BYTEARRAY QT_NO_URL_CAST_FROM_STRING
                                                     QT_USE_QSTRINGBUILDER)
 # LLVM's linker links a program in about half the time of the default one
