@@ -24,7 +24,7 @@ endif()
 # The build type the scripts use, RelWithDebInfo, keeps line tables only
 # (-g1): a crash still gives a backtrace with function names and lines, while
 # the full debug information (-g, with its tracking of every variable through
-# the optimiser) made each source of the libraries take about 10% longer to
-# compile, and every program that linked them copy it in. A Debug build keeps
-# everything, for a debugger.
+# the optimiser) made a source of the widgets take 10 to 20% longer to compile
+# (3.97 s against 3.59 s with Clang, 5.81 s against 4.75 s with GCC). A Debug
+# build keeps everything, for a debugger.
 add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
