@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config lld
+    build-essential clang cmake ninja-build pkg-config lld
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6
     libmariadb-dev mariadb-server mariadb-client libssl-dev
     fonts-dejavu-core fonts-liberation2 fontconfig qt6-translations-l10n

@@ -97,7 +97,7 @@ bool visibile(NVFinestra& finestra, const char* schermata)
 // A row of cases whose first column is the slot and every other a text.
 template <class... T> QTestData& caso(const char* nome, const char* slot, const T&... testi)
 {
-    return (QTest::newRow(nome) << QByteArray(slot) << ... << QString(testi));
+    return ((QTest::newRow(nome) << QByteArray(slot)) << ... << QString(testi));
 }
 
 // A row of cases on a list: the slot that lists it, the command tried
