@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVEL_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+CXX=${CXX:-clang++} cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVEL_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" --target bench_resetdb bench_avvio bench_carico bench_statistiche bench_magazzino \
     bench_modifica bench_rete bench_proxy bench_copia bench_linea bench_stampa
 state=$(mktemp -d)

@@ -17,6 +17,11 @@ namespace {
 
 QAtomicInt contatore;
 
+// The test's own statements (a year of stock put in at once, the other
+// workstation's reads) wait for their answer as long as a test waits for an
+// event: the program's 10 s bound would fail a setup on a busy machine.
+constexpr unsigned int secondiRispostaTest = NVTest::limiteEvento / 1000;
+
 QByteArray leggiFile(const QString& percorso)
 {
     QFile file(percorso);
@@ -126,7 +131,7 @@ bool NVTestDb::creaTabelle()
     QFile script(cartellaShare() + QStringLiteral("/query/resetDB.sql"));
     NV_VERIFICA_O_FALSO(script.open(QIODevice::ReadOnly), script.fileName());
     NVConnessione conn;
-    NV_VERIFICA_O_FALSO(conn.apri(impostazioni()), conn.erroreServer());
+    NV_VERIFICA_O_FALSO(conn.apri(impostazioni(), true, secondiRispostaTest), conn.erroreServer());
     // The script is Latin-1 text, the connection speaks UTF-8.
     for (const QByteArray& istruzione : NVScriptSql::istruzioni(script))
         NV_VERIFICA_O_FALSO(conn.invia(QString::fromLatin1(istruzione).toUtf8()), conn.erroreServer());
@@ -218,7 +223,7 @@ bool NVTestDb::esegui(const QByteArray& istruzione) const
     sulFiloDelTest();
     NVConnessione conn;
     const bool conDb = !istruzione.startsWith("DROP DATABASE") && !istruzione.startsWith("CREATE DATABASE");
-    if (!conn.apri(impostazioni(), conDb))
+    if (!conn.apri(impostazioni(), conDb, secondiRispostaTest))
         qFatal("test server unreachable: %s", qPrintable(conn.erroreServer()));
     if (!conn.invia(istruzione)) {
         QTest::qFail(qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(istruzione), conn.erroreServer())),
@@ -267,7 +272,7 @@ QList<QStringList> NVTestDb::campi(const QByteArray& istruzione) const
     sulFiloDelTest();
     NVConnessione conn;
     QList<QStringList> elenco;
-    if (!conn.apri(impostazioni()) || !conn.invia(istruzione)) {
+    if (!conn.apri(impostazioni(), true, secondiRispostaTest) || !conn.invia(istruzione)) {
         QTest::qFail(qPrintable(conn.erroreServer()), __FILE__, __LINE__);
         return elenco;
     }
@@ -293,7 +298,7 @@ NVCampoLetto NVTestDb::valore(const QByteArray& istruzione) const
 {
     sulFiloDelTest();
     NVConnessione conn;
-    if (!conn.apri(impostazioni()) || !conn.invia(istruzione)) {
+    if (!conn.apri(impostazioni(), true, secondiRispostaTest) || !conn.invia(istruzione)) {
         QTest::qFail(qPrintable(conn.erroreServer()), __FILE__, __LINE__);
         return NVCampoLetto::nessunaRiga(istruzione);
     }
