@@ -294,6 +294,77 @@ struct Sportello : Postazione {
         salva(m);
     }
 
+    // The field of a record opened for an edit on its form (the record 1 of
+    // the shop), and the column of its table that the field writes.
+    struct Modifica {
+        QLineEdit* campo = nullptr;
+        QByteArray tabella = "scadenze";
+        QByteArray colonna = "descrizione";
+        QByteArray chiave = "scadenzaID";
+    };
+    void apriInModifica(Modulo m, NVTestDb& db, Modifica& aperta)
+    {
+        switch (m) {
+        case ModuloFattura: {
+            finestra.visFatture();
+            NVTest::vaiACella(finestra.findChild<NVGrigliaFat*>("grigliaFat")->tabella, "1", 1);
+            finestra.editFattura();
+            QVERIFY(fattura->isVisible());
+            fattura->azioneRigheExtra->trigger();
+            QTableWidget* righe = fattura->tabellaRighe;
+            QCOMPARE(righe->rowCount(), 1);
+            righe->item(0, 2)->setText("Riparazione");
+            righe->item(0, 4)->setText("12");
+            righe->item(0, 5)->setText("22");
+            aperta = {fattura->findChild<QLineEdit*>("editNote"), "fatture", "note", "fatturaID"};
+            break;
+        }
+        case ModuloCliente:
+            cliente->setModo(1);
+            cliente->setClienteID("1");
+            QVERIFY(cliente->visCliente("1"));
+            cliente->show();
+            NVTest::campo(cliente, "campoPiva")->setText("12345678901");
+            aperta = {NVTest::campo(cliente, "campoNome"), "clienti", "nome", "clienteID"};
+            break;
+        case ModuloServizio:
+            QVERIFY(db.esegui("INSERT INTO servizi (servizioID, articolo, descrizione, prezzo, iva) VALUES "
+                              "(1, 'R1', 'Risuolatura', 10, 22)"));
+            servizio->setModo(1);
+            servizio->setServizioID("1");
+            QVERIFY(servizio->visServizio("1"));
+            servizio->show();
+            aperta = {NVTest::campo(servizio, "campoDescrizione"), "servizi", "descrizione", "servizioID"};
+            break;
+        case ModuloFornitore:
+            fornitore->setModo(1);
+            fornitore->setFornitoreID("1");
+            QVERIFY(fornitore->visFornitore("1"));
+            fornitore->show();
+            NVTest::campo(fornitore, "campoPiva")->setText("12345678901");
+            aperta = {NVTest::campo(fornitore, "campoNome"), "fornitori", "nome", "fornitoreID"};
+            break;
+        case ModuloAzienda:
+            finestra.visAzienda();
+            NVTest::campo(azienda, "campoPiva")->setText("12345678901");
+            aperta = {NVTest::campo(azienda, "campoNome"), "aziende", "nome", "aziendaID"};
+            break;
+        case ModuloIndirizzo:
+            QVERIFY(db.esegui("INSERT INTO indirizzi_reso (indir_resoID, fornitoreID, indirizzo) VALUES "
+                              "(1, 1, 'Via Po 1')"));
+            indirizzo->setModo(1);
+            indirizzo->setFornitoreID("1");
+            indirizzo->setIndirResoID("1");
+            QVERIFY(indirizzo->visIndirReso("1"));
+            indirizzo->show();
+            aperta = {NVTest::campo(indirizzo, "campoIndirizzo"), "indirizzi_reso", "indirizzo", "indir_resoID"};
+            break;
+        default:
+            apriScadenza();
+            aperta.campo = NVTest::campo(scadenza, "campoDescrizione");
+        }
+    }
+
     void salva(Modulo m)
     {
         switch (m) {
@@ -672,86 +743,20 @@ void TstNVEsito::modificaAltrove()
     QVERIFY(db.negozio());
     FintoModale modale;
     Sportello p(modale);
-    QLineEdit* campo = nullptr;
-    QByteArray sezione = ".fatture";
-    QByteArray altrove = "UPDATE scadenze SET descrizione='Affitto di aprile', esito='altra' WHERE scadenzaID=1";
-    QByteArray letto = "SELECT descrizione FROM scadenze WHERE scadenzaID=1";
-    switch (modulo) {
-    case ModuloFattura: {
-        p.finestra.visFatture();
-        NVTest::vaiACella(p.finestra.findChild<NVGrigliaFat*>("grigliaFat")->tabella, "1", 1);
-        p.finestra.editFattura();
-        QVERIFY(p.fattura->isVisible());
-        p.fattura->azioneRigheExtra->trigger();
-        QTableWidget* righe = p.fattura->tabellaRighe;
-        QCOMPARE(righe->rowCount(), 1);
-        righe->item(0, 2)->setText("Riparazione");
-        righe->item(0, 4)->setText("12");
-        righe->item(0, 5)->setText("22");
-        campo = p.fattura->findChild<QLineEdit*>("editNote");
-        altrove = "UPDATE fatture SET note='Affitto di aprile', esito='altra' WHERE fatturaID=1";
-        letto = "SELECT note FROM fatture WHERE fatturaID=1";
-        break;
-    }
-    case ModuloCliente:
-        p.cliente->setModo(1);
-        p.cliente->setClienteID("1");
-        QVERIFY(p.cliente->visCliente("1"));
-        p.cliente->show();
-        NVTest::campo(p.cliente, "campoPiva")->setText("12345678901");
-        campo = NVTest::campo(p.cliente, "campoNome");
-        altrove = "UPDATE clienti SET nome='Affitto di aprile', esito='altra' WHERE clienteID=1";
-        letto = "SELECT nome FROM clienti WHERE clienteID=1";
-        break;
-    case ModuloServizio:
-        QVERIFY(db.esegui("INSERT INTO servizi (servizioID, articolo, descrizione, prezzo, iva) VALUES "
-                          "(1, 'R1', 'Risuolatura', 10, 22)"));
-        p.servizio->setModo(1);
-        p.servizio->setServizioID("1");
-        QVERIFY(p.servizio->visServizio("1"));
-        p.servizio->show();
-        campo = NVTest::campo(p.servizio, "campoDescrizione");
-        altrove = "UPDATE servizi SET descrizione='Affitto di aprile', esito='altra' WHERE servizioID=1";
-        letto = "SELECT descrizione FROM servizi WHERE servizioID=1";
-        break;
-    case ModuloFornitore:
-        p.fornitore->setModo(1);
-        p.fornitore->setFornitoreID("1");
-        QVERIFY(p.fornitore->visFornitore("1"));
-        p.fornitore->show();
-        NVTest::campo(p.fornitore, "campoPiva")->setText("12345678901");
-        campo = NVTest::campo(p.fornitore, "campoNome");
-        altrove = "UPDATE fornitori SET nome='Affitto di aprile', esito='altra' WHERE fornitoreID=1";
-        letto = "SELECT nome FROM fornitori WHERE fornitoreID=1";
-        break;
-    case ModuloAzienda:
-        p.finestra.visAzienda();
-        NVTest::campo(p.azienda, "campoPiva")->setText("12345678901");
-        campo = NVTest::campo(p.azienda, "campoNome");
-        altrove = "UPDATE aziende SET nome='Affitto di aprile', esito='altra' WHERE aziendaID=1";
-        letto = "SELECT nome FROM aziende WHERE aziendaID=1";
-        break;
-    case ModuloIndirizzo:
-        QVERIFY(db.esegui("INSERT INTO indirizzi_reso (indir_resoID, fornitoreID, indirizzo) VALUES "
-                          "(1, 1, 'Via Po 1')"));
-        p.indirizzo->setModo(1);
-        p.indirizzo->setFornitoreID("1");
-        p.indirizzo->setIndirResoID("1");
-        QVERIFY(p.indirizzo->visIndirReso("1"));
-        p.indirizzo->show();
-        campo = NVTest::campo(p.indirizzo, "campoIndirizzo");
-        altrove = "UPDATE indirizzi_reso SET indirizzo='Affitto di aprile', esito='altra' WHERE indir_resoID=1";
-        letto = "SELECT indirizzo FROM indirizzi_reso WHERE indir_resoID=1";
-        break;
-    default:
-        p.apriScadenza();
-        campo = NVTest::campo(p.scadenza, "campoDescrizione");
-    }
+    Sportello::Modifica aperta;
+    p.apriInModifica(Modulo(modulo), db, aperta);
+    if (QTest::currentTestFailed())
+        return;
+    QLineEdit* campo = aperta.campo;
+    const QByteArray dove = " WHERE " + aperta.chiave + "=1";
+    const QByteArray altrove =
+        "UPDATE " + aperta.tabella + " SET " + aperta.colonna + "='Affitto di aprile', esito='altra'" + dove;
+    const QByteArray letto = "SELECT " + aperta.colonna + " FROM " + aperta.tabella + dove;
     QVERIFY(campo);
     campo->setText("Affitto di marzo");
     // The section's lock connection ends; another workstation saves meanwhile.
     if (fattura) {
-        const QByteArray titolare = "SELECT IS_USED_LOCK('" + db.nome().toLatin1() + sezione + "')";
+        const QByteArray titolare = "SELECT IS_USED_LOCK('" + db.nome().toLatin1() + ".fatture')";
         const NVCampoLetto mio = db.valore(titolare);
         QVERIFY(mio.toLongLong() > 0);
         QVERIFY(db.esegui("KILL " + mio.testo().toLatin1()));
