@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, lays out the working directory run/ and
-# starts the program there. When run/config.cfg does not exist yet, a private
-# MariaDB server is set up under run/mysql, bound to 127.0.0.1, with an
-# account of its own whose generated password goes into config.cfg. A shop
-# with its own server writes run/config.cfg (or edits it) instead.
+# Installs what is missing, builds, installs the program into run/ as
+# `cmake --install` does for another workstation (the program, its libraries
+# and its runtime files) and starts it there, its working directory. When
+# run/config.cfg does not exist yet, a private MariaDB server is set up under
+# run/mysql, bound to 127.0.0.1, with an account of its own whose generated
+# password goes into config.cfg. A shop with its own server writes
+# run/config.cfg (or edits it) instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -14,7 +16,7 @@ source tools/privateserver.sh
 work="$top/run"
 # documenti/ takes the PDF files printed when no printer is installed.
 mkdir -p "$work" "$work/documenti"
-cp -r share/. "$work/"
+cmake --install build --prefix "$work" >/dev/null
 
 server="$work/mysql"
 user=$(id -un)
@@ -44,4 +46,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 
 cd "$work"
-exec "$top/build/src/app/norvel" "$@"
+exec ./norvel "$@"

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The program installed with `cmake --install` into a folder, and that folder
+# moved elsewhere under another name, works there as on a shop's workstation:
+# - the folder holds every runtime file of share/, unchanged;
+# - the program and its libraries look for libraries only relative to
+#   themselves ($ORIGIN), never in this computer's build or source tree;
+# - started there, the moved program loads its own libraries from the moved
+#   folder and nothing from the build or source tree, and reads its runtime
+#   files from its working directory: told by its config.cfg of a database
+#   that does not exist yet, it creates and fills it from the moved folder's
+#   query/resetDB.sql.
+#   tst_install.sh CMAKE BUILD_DIR SOURCE_DIR TEST_SERVER_DIR
+set -euo pipefail
+cmake=$1
+build=$2
+source=$3
+server=${NORVEL_TEST_SERVER:-$4}
+# The wait for the program, as long as a test waits for an event
+# (NVTest::limiteEvento).
+limite=60
+
+port=$(cat "$server/port")
+database="tinstall_$$_$RANDOM"
+work=$(mktemp -d /tmp/norvel-install.XXXXXX)
+pid=
+
+client() {
+    MYSQL_PWD=prova-norvel mariadb --no-defaults --protocol=TCP -h127.0.0.1 -P"$port" -unorvel \
+        --connect-timeout=10 -N "$@"
+}
+
+cleanup() {
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    client -e "DROP DATABASE IF EXISTS \`$database\`" || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ ! -s "$work/norvel.err" ] || tail -n 30 "$work/norvel.err" >&2
+    exit 1
+}
+
+# A path in the build or the source tree (the build tree may lie elsewhere),
+# as named here or with its links resolved, in the lines read.
+in_trees() {
+    grep -F -e "$build/" -e "$source/" -e "$(realpath "$build")/" -e "$(realpath "$source")/"
+}
+
+"$cmake" --install "$build" --prefix "$work/installed" >"$work/install.log" ||
+    fail "install: $(cat "$work/install.log")"
+mkdir "$work/elsewhere"
+mv "$work/installed" "$work/elsewhere/norvel"
+dir="$work/elsewhere/norvel"
+
+# The runtime files.
+while IFS= read -r -d '' file; do
+    cmp -s "$source/share/$file" "$dir/$file" || fail "runtime file $file missing or different"
+done < <(cd "$source/share" && find . -type f -print0)
+echo "runtime files: all of share/"
+
+# Where each installed program and library looks for libraries.
+[ -x "$dir/norvel" ] || fail "no program $dir/norvel"
+for library in core db gui; do
+    [ -f "$dir/lib/libnorvel_$library.so" ] || fail "no library lib/libnorvel_$library.so"
+done
+for elf in "$dir/norvel" "$dir"/lib/*.so; do
+    paths=$(readelf -d "$elf" | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]$/\2/p' | tr ':' '\n')
+    while IFS= read -r path; do
+        [ -z "$path" ] || [[ "$path" == '$ORIGIN'* ]] || fail "$(basename "$elf") looks for libraries in $path"
+    done <<<"$paths"
+done
+[ "$(readelf -d "$dir/norvel" | grep -c 'R\(UN\)\?PATH.*\[\$ORIGIN/lib\]')" = 1 ] ||
+    fail "the program does not look for its libraries in lib/: $(readelf -d "$dir/norvel" | grep PATH)"
+echo "library paths: relative to the installed files only"
+
+# The moved program, started from its folder as the README says, with the
+# libraries the dynamic loader tries and loads written down.
+(
+    umask 077
+    printf '[SERVER_ADDR]\n127.0.0.1\n[SERVER_PORT]\n%s\n[USER_LOG]\nnorvel\n[USER_PWD]\nprova-norvel\n[DB_NAME]\n%s\n' \
+        "$port" "$database" >"$dir/config.cfg"
+)
+cd "$dir"
+env -u LD_LIBRARY_PATH -u LD_PRELOAD QT_QPA_PLATFORM=offscreen LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/loader" \
+    ./norvel 2>"$work/norvel.err" &
+pid=$!
+
+# Started, its runtime files read and the server reached: the database made
+# and filled up to the creation script's last statement.
+filled() {
+    [ "$(client -e "SELECT norvel FROM \`$database\`.db WHERE dbID=1" 2>/dev/null)" = "Norvel!" ]
+}
+start=$SECONDS
+until filled; do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before filling its database"
+    [ $((SECONDS - start)) -lt "$limite" ] || fail "no database filled in $limite s"
+    sleep 0.2
+done
+echo "started: database $database created and filled from the moved folder"
+
+# What the running program has mapped, its own libraries among it.
+maps=$(cat "/proc/$pid/maps") || fail "the program ended after filling its database"
+for library in core db gui; do
+    grep -qF "$dir/lib/libnorvel_$library.so" <<<"$maps" || fail "libnorvel_$library.so not loaded from $dir/lib"
+done
+! in_trees <<<"$maps" || fail "mapped from the build or source tree: $(in_trees <<<"$maps" | head -n 5)"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+# Every library the loader tried or loaded, from start to end.
+loader=$(cat "$work"/loader.*)
+grep -qF "$dir/lib/libnorvel_gui.so" <<<"$loader" || fail "the loader's log names no library of $dir/lib"
+! in_trees <<<"$loader" || fail "looked for in the build or source tree: $(in_trees <<<"$loader" | head -n 5)"
+echo "libraries: none from the build or source tree"
+echo "PASS"
