@@ -604,11 +604,11 @@ QString NVsql::messaggioServerPieno()
 // every statement of the user's action alike; the first failure says so and
 // every box that would follow it in the same action, which could only
 // misread the failure, stays unshown.
-bool NVsql::riportaErrore()
+bool NVsql::riportaErrore(const QString& seIgnoto)
 {
     if (guasto == Guasto::nessuno || guasto == Guasto::script)
         return guasto == Guasto::nessuno;
-    mostraErrore(messaggioErrore());
+    mostraErrore(isEsitoIgnoto() && !seIgnoto.isEmpty() ? seIgnoto : messaggioErrore());
     if (guasto != Guasto::istruzione)
         NVModale::taciFinoAlProssimoEvento();
     // The box has let the event loop run: the rest of the action still

@@ -120,8 +120,11 @@ public:
     // with its statement and the server's reason.
     QString messaggioErrore() const;
     // Shows the last operation's failure, if any, as the reporting forms do;
-    // true when there was none.
-    bool riportaErrore();
+    // true when there was none. `seIgnoto`, when given, tells a lost answer
+    // (isEsitoIgnoto) in place of the usual text, which asks the user to
+    // check the operation before repeating it: for work the program starts
+    // by itself and does again, such as the start-up repairs.
+    bool riportaErrore(const QString& seIgnoto = QString());
 
     NVRisultato rawQuery(const char* istruzione);
     NVRisultato rawQuery(const std::string& istruzione);

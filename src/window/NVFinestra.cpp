@@ -6,6 +6,7 @@
 #include "NVBolla.h"
 #include "NVCarico.h"
 #include "NVCliente.h"
+#include "NVConnessione.h"
 #include "NVCursoreOccupato.h"
 #include "NVDialogBCode.h"
 #include "NVDialogBackup.h"
@@ -85,16 +86,29 @@ NVFinestra::NVFinestra(QWidget* parent) : QMainWindow(parent)
     collega();
     riparaFlag();
     mostraSospese([this] { return NVSospese::regolaAllAvvio(sql->getImpostazioni()); });
+    // A server found silent so far, and reached by no connection since, is
+    // not waited for again by each of the steps that follow, each failing
+    // with a box of its own: the window opens as usual, and the next action
+    // finds the server as it finds it.
+    if (!NVConnessione::isServerMuto())
+        completaAvvio();
+}
+
+NVFinestra::~NVFinestra() = default;
+
+void NVFinestra::completaAvvio()
+{
     // Records of writes too old to be looked up any more go; a failure is
     // only logged, and the next start tries again.
     for (const QString& registro : NVEsito::tabelleRegistro())
         sql->rawEsegui(NVEsito::puliziaRegistro(registro).toStdString(), false);
-    if (!aziendaPresente())
+    // The company is asked for only when the server answered that it has
+    // none: a failed look-up has been told, and the form would be asked over
+    // a company the archive may well hold.
+    if (!aziendaPresente() && sqlLock->isErrore(0))
         richiediAzienda();
     controllaScadenze();
 }
-
-NVFinestra::~NVFinestra() = default;
 
 // --- start-up check -----------------------------------------------------------
 
@@ -300,6 +314,8 @@ QList<QWidget*> NVFinestra::schermate() const
 // lock, so the document another workstation has open keeps its pieces. An
 // archive that another workstation holds, or a server gone, ends the repairs
 // at the first failed statement, told once; the next start repairs again.
+// A repair whose answer was lost may or may not be done, and either way the
+// next start does it again: the user is told so, and has nothing to check.
 void NVFinestra::riparaFlag()
 {
     if (riparaSezione(QStringLiteral(".bolle"),
@@ -329,7 +345,9 @@ bool NVFinestra::riparaSezione(const QString& suffisso, std::initializer_list<co
         }
     }
     sqlLock->disconnetti();
-    return riuscita || sql->riportaErrore();
+    return riuscita || sql->riportaErrore(tr("Il server del database non ha risposto durante le operazioni di avvio "
+                                             "sugli articoli di fatture e D.D.T.\nNon serve controllare nulla: il "
+                                             "programma le ripete al prossimo avvio."));
 }
 
 // --- writes left unknown ---------------------------------------------------------

@@ -69,6 +69,9 @@ public:
     static constexpr int altezzaMinima = 550;
 
     void ridimensiona();
+    // True when the company's row is there; false when the server answered
+    // that it is not, and also when the look-up failed (told by NVsql, and
+    // sqlLock->isErrore(0) is then false).
     bool aziendaPresente();
     void bloccaMenu(bool blocca);
     void richiediAzienda();
@@ -210,6 +213,9 @@ private:
     void collega();
     void collegaAnagrafiche();
     void riparaFlag();
+    // The start-up's steps after the repairs: the old records pruned, the
+    // company asked for on a first run, the deadline reminders.
+    void completaAvvio();
     void mostraSospese(const std::function<QString()>& regola);
     void regolaUscita();
     bool riparaSezione(const QString& suffisso, std::initializer_list<const char*> istruzioni);

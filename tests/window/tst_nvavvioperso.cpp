@@ -1,0 +1,192 @@
+#include "FintoModale.h"
+#include "NVAzienda.h"
+#include "NVFinestra.h"
+#include "NVMainMenu.h"
+#include "NVProxy.h"
+#include "NVRiserva.h"
+#include "NVSospese.h"
+#include "NVSospeseConservate.h"
+#include "NVTempo.h"
+#include "NVTestAiuti.h"
+#include "NVTestDb.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+// A start that loses its server, or cannot read the company, on the way:
+// the company form is asked for only when the server answered that there
+// is no company. A failed look-up is told as the server's failure, the
+// window opens as usual with every menu, and the next action finds the
+// server as it finds it. A start-up repair whose answer is lost is told as
+// done again at the next start, with nothing for the user to check.
+
+namespace {
+
+const QDateTime ora(QDate(2026, 12, 14), QTime(10, 0, 0));
+const QString riparazioniIgnote = "Il server del database non ha risposto durante le operazioni di avvio sugli "
+                                  "articoli di fatture e D.D.T.\nNon serve controllare nulla: il programma le ripete "
+                                  "al prossimo avvio.";
+const QString inizioSospese = "All'ultima uscita dal programma alcuni salvataggi erano rimasti senza risposta del "
+                              "server. Ecco cosa risulta ora.\n\n";
+// A deadline due today, reminded at every start the server answers.
+const QByteArray scadenzaDovuta = "INSERT INTO scadenze (scadenzaID, descrizione, somma, data_scadenza) VALUES (7, "
+                                  "'Luce', 80, CURDATE())";
+
+// The company is not asked for: no form in insert mode, nothing locked.
+void finestraComeSempre(NVFinestra& finestra)
+{
+    QVERIFY(finestra.isAvviato());
+    QVERIFY(!finestra.findChild<NVAzienda*>("moduloAzienda")->isVisible());
+    QVERIFY(finestra.mainMenu->isVisible());
+    for (const char* nome : {"azioneNuovoFornitore", "azioneNuovoCliente", "azioneNuovaFattura", "azioneNuovoDdt"})
+        QVERIFY2(finestra.findChild<QAction*>(nome)->isEnabled(), nome);
+    for (const char* nome : {"menuVisualizza", "menuMagazzino", "menuArticoli", "menuStatistiche"})
+        QVERIFY2(finestra.findChild<QMenu*>(nome)->isEnabled(), nome);
+}
+
+// The company as the archive holds it, shown by the next action.
+void aziendaMostrata(NVFinestra& finestra, FintoModale& modale)
+{
+    modale.svuota();
+    finestra.visAzienda();
+    QCOMPARE(modale.testi(), QStringList());
+    auto* modulo = finestra.findChild<NVAzienda*>("moduloAzienda");
+    QVERIFY(modulo->isVisible());
+    QVERIFY(modulo->isModo(1));
+    QCOMPARE(NVTest::campo(modulo, "campoNome")->text(), QString("Calzature Rossi"));
+}
+
+// Answers the reminder: ignores it, recording which deadline it named.
+FintoModale::Azione ignora(QStringList& annunci)
+{
+    return [&annunci](QDialog* d) {
+        annunci << d->findChild<QLabel*>("labelDescrizione")->text();
+        d->show();
+        d->findChild<QPushButton*>("pulsanteIgnora")->click();
+        return d->result();
+    };
+}
+
+} // namespace
+
+class TstNVAvvioPerso : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        NVTempo::imposta([] { return ora; });
+        NVRiserva::svuota();
+        QFile::remove(QString::fromLatin1(NVSospeseConservate::nomeFile));
+    }
+    void cleanup() { NVTempo::imposta({}); }
+    void aziendaNonLetta_data();
+    void aziendaNonLetta();
+    void sospeseDopoRiparazioniPerse();
+};
+
+void TstNVAvvioPerso::aziendaNonLetta_data()
+{
+    QTest::addColumn<QByteArray>("perdita"); // the statement whose answer is lost; empty: none
+    QTest::addColumn<bool>("silenzio");      // the whole link goes silent with it
+    QTest::addColumn<QByteArray>("tenuta");  // a table another workstation holds; empty: none
+    QTest::addColumn<QString>("detto");      // the one box
+    QTest::addColumn<bool>("promemoria");    // the deadline is reminded
+    QTest::newRow("link silent from the D.D.T. repair's first UPDATE")
+        << QByteArray("UPDATE articoli SET bolla=0") << true << QByteArray() << riparazioniIgnote << false;
+    QTest::newRow("link silent from the invoice repairs' DELETE")
+        << QByteArray("DELETE FROM fatture_elementi_extra") << true << QByteArray() << riparazioniIgnote << false;
+    QTest::newRow("answer of the D.D.T. repair's first UPDATE lost")
+        << QByteArray("UPDATE articoli SET bolla=0") << false << QByteArray() << riparazioniIgnote << false;
+    QTest::newRow("link silent from the company look-up")
+        << QByteArray("FROM aziende WHERE aziendaID") << true << QByteArray() << NVTest::serverIrraggiungibile << false;
+    QTest::newRow("company held by another workstation")
+        << QByteArray() << false << QByteArray("aziende") << NVTest::archivioOccupato << true;
+}
+
+void TstNVAvvioPerso::aziendaNonLetta()
+{
+    QFETCH(QByteArray, perdita);
+    QFETCH(bool, silenzio);
+    QFETCH(QByteArray, tenuta);
+    QFETCH(QString, detto);
+    QFETCH(bool, promemoria);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    QVERIFY(db.esegui(scadenzaDovuta));
+    std::unique_ptr<NVConnessione> altra;
+    if (!tenuta.isEmpty()) {
+        altra = db.altraPostazione();
+        QVERIFY(altra->invia("LOCK TABLES " + tenuta + " WRITE"));
+    }
+    if (!perdita.isEmpty())
+        proxy.perdiRisposta(perdita.toStdString(), silenzio);
+    FintoModale modale;
+    modale.rispondi(QMessageBox::Ok);
+    QStringList annunci;
+    if (promemoria)
+        modale.rispondi(ignora(annunci));
+    NVFinestra finestra;
+    finestra.show();
+    QVERIFY(perdita.isEmpty() || proxy.rispostaPersa());
+    QCOMPARE(modale.testi().first(), detto);
+    QCOMPARE(modale.visti().first().titolo, QString("Errore"));
+    QCOMPARE(modale.visti().first().icona, QMessageBox::Critical);
+    QCOMPARE(modale.visti().size(), promemoria ? 2 : 1);
+    QCOMPARE(annunci, promemoria ? QStringList{"Luce"} : QStringList());
+    finestraComeSempre(finestra);
+
+    // The server is back: the same window shows the company it holds.
+    if (silenzio)
+        proxy.riprendi();
+    if (altra)
+        QVERIFY(altra->invia("UNLOCK TABLES"));
+    QCOMPARE(db.valore("SELECT nome FROM aziende WHERE aziendaID=1"), QString("Calzature Rossi"));
+    QCoreApplication::processEvents();
+    aziendaMostrata(finestra, modale);
+}
+
+// The writes kept at the last exit are told after the repairs lost the
+// server, in their own box, whose event loop ends the silence of the
+// repairs' failure. The steps after them do not each wait for the silent
+// server again and tell it once more: two boxes in all, no company form.
+void TstNVAvvioPerso::sospeseDopoRiparazioniPerse()
+{
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    QVERIFY(db.esegui(scadenzaDovuta));
+    NVImpostazioni attraverso = db.impostazioni();
+    attraverso.serverPort = QByteArray::number(proxy.porta());
+    const NVScrittura::Sospesa scadenza{
+        "scadenze", "scadenzaID", "scadenza", "norvel.finita", "7", {"La scadenza «Luce»", true}, ora};
+    QVERIFY(NVSospeseConservate::aggiungi(attraverso, {scadenza}));
+    proxy.perdiRisposta("UPDATE articoli SET bolla=0", true);
+    FintoModale modale;
+    modale.rispondi(QMessageBox::Ok);
+    modale.rispondi([](QDialog*) {
+        // What the box's own event loop does while the user reads it.
+        QCoreApplication::processEvents();
+        return int(QMessageBox::Ok);
+    });
+    NVFinestra finestra;
+    finestra.show();
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi(), QStringList({riparazioniIgnote, inizioSospese + NVSospese::messaggioIgnota(scadenza)}));
+    QCOMPARE(modale.visti().at(1).titolo, QString("Avviso"));
+    finestraComeSempre(finestra);
+    QCOMPARE(NVSospeseConservate::leggi(attraverso).size(), 1);
+
+    proxy.riprendi();
+    QCoreApplication::processEvents();
+    aziendaMostrata(finestra, modale);
+}
+
+QTEST_MAIN(TstNVAvvioPerso)
+#include "tst_nvavvioperso.moc"
