@@ -1294,6 +1294,12 @@ void TstNVEsito::correzioneRifiutata_data()
                                         "lo mostra com'è salvato."
                                  << QByteArray("SELECT articolo, descrizione FROM servizi WHERE articolo='R1'")
                                  << QStringList{"R1|Risuolatura"} << "Risuolatura";
+    QTest::newRow("new return address")
+        << int(ModuloIndirizzo) << QByteArray("indirizzi_reso")
+        << "L'indirizzo per il reso «Magazzino» è salvato com'era al primo salvataggio" + perche +
+               "lo mostra com'è salvato."
+        << QByteArray("SELECT nome, citta FROM indirizzi_reso WHERE indirizzo='Via Po 1'") << QStringList{"Magazzino|"}
+        << "";
 }
 
 // A new record's save loses its answer (the server ran it); corrected on
@@ -1323,16 +1329,29 @@ void TstNVEsito::correzioneRifiutata()
     QVERIFY(db.finisciLasciate(proxy.porta()));
     QVERIFY(db.rifiutaScritture(tabella));
 
-    QLineEdit* corretto = m == ModuloScadenza  ? NVTest::campo(p.scadenza, "campoSomma")
-                          : m == ModuloCliente ? NVTest::campo(p.cliente, "campoCitta")
-                                               : NVTest::campo(p.servizio, "campoDescrizione");
-    corretto->setText(m == ModuloScadenza ? "90" : m == ModuloCliente ? "Milano" : "Risuolatura tacco");
+    QLineEdit* corretto = NVTest::campo(p.cliente, "campoCitta");
+    QString correzione = "Milano";
+    if (m == ModuloScadenza) {
+        corretto = NVTest::campo(p.scadenza, "campoSomma");
+        correzione = "90";
+    } else if (m == ModuloServizio) {
+        corretto = NVTest::campo(p.servizio, "campoDescrizione");
+        correzione = "Risuolatura tacco";
+    } else if (m == ModuloIndirizzo) {
+        corretto = NVTest::campo(p.indirizzo, "campoCitta");
+    }
+    corretto->setText(correzione);
     modale.svuota();
     modale.attendiErrore();
     p.salva(m);
     QCOMPARE(modale.testi(), QStringList{detto});
     QCOMPARE(db.righe(lettura), salvato);
     QCOMPARE(corretto->text(), campo);
+    // The address shown as stored is an edit of it from now on.
+    if (m == ModuloIndirizzo) {
+        QVERIFY(p.indirizzo->isModo(1));
+        QCOMPARE(p.indirizzo->pulsante->text(), QString("Salva modifiche"));
+    }
 }
 
 QTEST_MAIN(TstNVEsito)
