@@ -763,8 +763,8 @@ void TstNVEsito::rispostaPersa()
     // nothing again.
     modale.svuota();
     p.esegui(a, false);
-    QCOMPARE(modale.testi().last(), c.ripreso);
     QCOMPARE(db.valore(c.conteggio), QString("1"));
+    QCOMPARE(modale.testi().last(), c.ripreso);
 }
 
 void TstNVEsito::modificaAltrove_data()
