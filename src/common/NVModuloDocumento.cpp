@@ -405,7 +405,7 @@ void NVModuloDocumento::aggiornaTestata(NVTransazione& t)
 
 NVRigaModulo::Riga NVModuloDocumento::testata() const
 {
-    return {documento.tabella, documento.chiave, documento.colonneTestata, datiTestata(), QString()};
+    return {documento.tabella, documento.chiave, documento.colonneTestata, datiTestata(), QString(), QString()};
 }
 
 // The rows removed on the form go back now.

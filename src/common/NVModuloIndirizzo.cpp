@@ -198,15 +198,16 @@ bool NVModuloIndirizzo::visRiga(const QString& chiave, const QList<QLineEdit*>& 
     return true;
 }
 
+// A return address's name may be empty, never its street.
 NVScrittura::Descrizione NVModuloIndirizzo::descrizione() const
 {
     const QString nome = campoNome->text();
+    if (tabella == QLatin1String("indirizzi_reso"))
+        return {tr("L'indirizzo per il reso «%1»").arg(nome.isEmpty() ? campoIndirizzo->text() : nome), false};
     if (tabella == QLatin1String("aziende"))
         return {tr("L'azienda «%1»").arg(nome), true};
     if (tabella == QLatin1String("fornitori"))
         return {tr("Il fornitore «%1»").arg(nome), false};
-    if (tabella == QLatin1String("indirizzi_reso"))
-        return {tr("L'indirizzo per il reso «%1»").arg(nome), false};
     return {tr("Il cliente «%1»").arg(nome), false};
 }
 
@@ -214,12 +215,12 @@ NVScrittura::Descrizione NVModuloIndirizzo::descrizione() const
 // never written twice (NVRigaModulo). `valori` is what the form holds. A new
 // row found written by the earlier attempt takes the corrections as an
 // edit.
-NVScrittura::Verdetto NVModuloIndirizzo::scrivi(const QStringList& colonne, const QStringList& valori)
+NVScrittura::Verdetto NVModuloIndirizzo::scrivi(const QStringList& colonne, const QStringList& valori,
+                                                const NuovaRiga& nuova)
 {
     const NVScrittura::Verdetto v =
         sql->scrivi(scrittura, descrizione(),
-                    {tabella, colonnaChiave, colonne, valori.mid(0, colonne.size()),
-                     NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori + NVSqlRecord::timbro())});
+                    {tabella, colonnaChiave, colonne, valori.mid(0, colonne.size()), nuova.istruzione, nuova.chiave});
     notaRipresa = NVScrittura::notaRipresa(v);
     NVRigaModulo::mostraDopo(
         v, [this] { mostraNuovo(); }, [this] { mostraSalvato(scrittura.chiave()); });
@@ -236,23 +237,36 @@ void NVModuloIndirizzo::mostraNuovo()
     pulisciCampi();
 }
 
-bool NVModuloIndirizzo::inserisciRiga(const QStringList& colonne, const QStringList& valori, const QString& inserito)
+NVModuloIndirizzo::Inserimento NVModuloIndirizzo::inserisciRiga(const QStringList& colonne, const QStringList& valori,
+                                                                const QString& inserito)
 {
-    const NVScrittura::Verdetto v = scrivi(colonne, valori);
+    return inserisciRiga(
+        colonne, valori, inserito,
+        {NVSqlRecord::inserisci(tabella, QStringLiteral("0"), valori + NVSqlRecord::timbro()), QString()});
+}
+
+// An INSERT that inserted nothing changed no row and failed in nothing.
+NVModuloIndirizzo::Inserimento NVModuloIndirizzo::inserisciRiga(const QStringList& colonne, const QStringList& valori,
+                                                                const QString& inserito, const NuovaRiga& nuova)
+{
+    const NVScrittura::Verdetto v = scrivi(colonne, valori, nuova);
+    if (v == NVScrittura::Verdetto::rifiutata && sql->isErrore(0))
+        return Inserimento::nessunaRiga;
     if (!NVScrittura::isScritta(v))
-        return false;
+        return Inserimento::nonSalvato;
     NVModale::mostra(msgInfo, inserito + notaRipresa);
     pulisciCampi();
-    return true;
+    return Inserimento::salvato;
 }
 
 // A row that took no change is one another workstation deleted, or saved
-// since the form loaded it: what was typed stays.
+// since the form loaded it: what was typed stays. The record is that row
+// (modifica), so the form never inserts it.
 bool NVModuloIndirizzo::aggiornaRiga(const QStringList& colonne, const QStringList& valori, const QString& chiave,
                                      const QString& inesistente)
 {
     scrittura.modifica(chiave);
-    const NVScrittura::Verdetto v = scrivi(colonne, valori);
+    const NVScrittura::Verdetto v = scrivi(colonne, valori, NuovaRiga());
     if (NVScrittura::isScritta(v))
         return true;
     if (v != NVScrittura::Verdetto::rifiutata || !sql->isErrore(0))

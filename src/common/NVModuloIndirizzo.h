@@ -116,14 +116,29 @@ protected:
     // focus on the name and fills `campi` from column `primaColonna` on. The
     // row stays current in `riga` when given.
     bool visRiga(const QString& chiave, const QList<QLineEdit*>& campi, int primaColonna, NVRisultato* riga = nullptr);
-    // Inserts a new row of `valori` and the creation stamp under a key the
-    // server chooses, then shows `inserito` and empties the form. `colonne`
+    // A new row's INSERT of the form's values and the key it gives the row
+    // (NVRigaModulo::Riga): empty, the server chooses it.
+    struct NuovaRiga {
+        QString istruzione;
+        QString chiave;
+    };
+    // What came of it: saved (also found saved by an earlier attempt whose
+    // answer was lost); nothing inserted, as its own condition or key
+    // allowed (nothing written, recorded or left pending: the form tells
+    // why); not saved, or not known yet (told already).
+    enum class Inserimento { salvato, nessunaRiga, nonSalvato };
+    // Inserts a new row of `valori` (`nuova`; by default "INSERT INTO
+    // <tabella> VALUES ('0', <valori>, <creation stamp>)", under a key the
+    // server chooses), then shows `inserito` and empties the form. `colonne`
     // names the values, for a row found written by an earlier attempt.
-    bool inserisciRiga(const QStringList& colonne, const QStringList& valori, const QString& inserito);
-    // Saves the row shown, new or loaded, with `valori` in `colonne`
-    // (NVRigaModulo); a record found saved and changed or deleted since,
-    // or whose corrections were refused, is shown as stored.
-    NVScrittura::Verdetto scrivi(const QStringList& colonne, const QStringList& valori);
+    Inserimento inserisciRiga(const QStringList& colonne, const QStringList& valori, const QString& inserito);
+    Inserimento inserisciRiga(const QStringList& colonne, const QStringList& valori, const QString& inserito,
+                              const NuovaRiga& nuova);
+    // Saves the row shown, new (inserted by `nuova`) or loaded, with
+    // `valori` in `colonne` (NVRigaModulo); a record found saved and changed
+    // or deleted since, or whose corrections were refused, is shown as
+    // stored.
+    NVScrittura::Verdetto scrivi(const QStringList& colonne, const QStringList& valori, const NuovaRiga& nuova);
     // "Il cliente «Rossi»", as typed, for what is told of a save of it
     // settled later.
     NVScrittura::Descrizione descrizione() const;

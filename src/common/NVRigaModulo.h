@@ -14,7 +14,9 @@ class NVRisultato;
 // address, a service, a deadline), saved through NVScrittura, whose answer
 // may be lost: its statements, and what the form shows after a save. The
 // forms call it, so the rule is written once:
-// - a new row is the form's own INSERT, marked in its transaction;
+// - a new row is the form's own INSERT (one that may insert nothing: only
+//   while another row exists, or unless its key is taken), marked and
+//   recorded in its transaction when it inserted the row;
 // - an edit rewrites the form's columns and the token
 //   (NVEsito::aggiornamento, as every write of these rows does), and only
 //   over the version the form loaded (NVEsito::condizioneVersione): a change
@@ -39,8 +41,11 @@ struct Riga {
     QStringList colonne;
     QStringList valori;
     // The statement that inserts the row as a new one (none for a
-    // document's header, which its form inserts itself).
+    // document's header, which its form inserts itself), and the key it
+    // gives that row when it names it (the company's 1); empty, the server
+    // chooses it (LAST_INSERT_ID()).
     QString inserimento;
+    QString chiaveInserita;
 };
 
 // The write of `riga` with the token of `esito`: `inserimento` for a new

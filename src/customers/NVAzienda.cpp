@@ -73,31 +73,41 @@ void NVAzienda::addAzienda()
     }
 }
 
+const QStringList& NVAzienda::colonne()
+{
+    static const QStringList nomi =
+        colonneIndirizzo() +
+        QStringList{QStringLiteral("piva"), QStringLiteral("cf"), QStringLiteral("email"), QStringLiteral("sitoweb")};
+    return nomi;
+}
+
 // The program reads the company by key 1, so the row is written with that
-// key. When another workstation saved it first, its row stays and counts.
+// key. When another workstation saved it first, its row stays and counts:
+// this INSERT inserted nothing and recorded nothing.
 bool NVAzienda::inserisci()
 {
-    const QString istruzione =
-        NVSqlRecord::inserisciSeAssente(tabella, chiaveAzienda, valori() + NVSqlRecord::timbro());
-    if (!sql->esegui(istruzione))
-        return false;
-    if (sql->getRighe() == 0) {
+    const NuovaRiga nuova{NVSqlRecord::inserisciSeAssente(tabella, chiaveAzienda, valori() + NVSqlRecord::timbro()),
+                          chiaveAzienda};
+    switch (inserisciRiga(colonne(), valori(),
+                          tr("I dati della tua azienda\nsono stati inseriti correttamente!\n"
+                             "Adesso è possibile usare il programma."),
+                          nuova)) {
+    case Inserimento::salvato:
+        return true;
+    case Inserimento::nessunaRiga:
         NVModale::mostra(msgInfo, tr("I dati della tua azienda sono già stati inseriti da un'altra postazione.\n"
                                      "Adesso è possibile usare il programma."));
-    } else {
-        NVModale::mostra(msgInfo, tr("I dati della tua azienda\nsono stati inseriti correttamente!\n"
-                                     "Adesso è possibile usare il programma."));
+        pulisciCampi();
+        return true;
+    case Inserimento::nonSalvato:
+        break;
     }
-    pulisciCampi();
-    return true;
+    return false;
 }
 
 bool NVAzienda::aggiorna()
 {
-    static const QStringList colonne =
-        colonneIndirizzo() +
-        QStringList{QStringLiteral("piva"), QStringLiteral("cf"), QStringLiteral("email"), QStringLiteral("sitoweb")};
-    if (!aggiornaRiga(colonne, valori(), aziendaID, tr("Azienda inesistente!")))
+    if (!aggiornaRiga(colonne(), valori(), aziendaID, tr("Azienda inesistente!")))
         return false;
     NVModale::mostra(msgAvviso, tr("Dati tua azienda modificati e salvati!") + notaRipresa);
     return true;

@@ -27,6 +27,8 @@ public slots:
 
 private:
     QList<QLineEdit*> campi() const override;
+    // The columns the form writes, in their order, and their values.
+    static const QStringList& colonne();
     QStringList valori() const;
     bool inserisci() override;
     bool aggiorna() override;

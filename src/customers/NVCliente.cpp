@@ -78,7 +78,7 @@ const QStringList& NVCliente::colonne()
 
 bool NVCliente::inserisci()
 {
-    return inserisciRiga(colonne(), valori(), tr("Nuovo cliente inserito"));
+    return inserisciRiga(colonne(), valori(), tr("Nuovo cliente inserito")) == Inserimento::salvato;
 }
 
 bool NVCliente::aggiorna()

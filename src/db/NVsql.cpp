@@ -380,11 +380,14 @@ NVRisultato NVsql::selezione(const QByteArray& istruzione, bool suConnessione)
     return risultato;
 }
 
+// The rows the statement changed are read before its key: the key's own
+// SELECT would count as one.
 void NVsql::eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id)
 {
     if (!conn.invia(istruzione))
         fallita(conn, istruzione);
     conn.scartaRisultato();
+    righe = static_cast<int>(conn.righeToccate());
     if (id && codice() == 0) {
         lastId = QStringLiteral("0");
         if (conn.invia("SELECT LAST_INSERT_ID()")) {
@@ -393,7 +396,6 @@ void NVsql::eseguiSu(NVConnessione& conn, const QByteArray& istruzione, bool id)
                 lastId = chiave.campo(0);
         }
     }
-    righe = static_cast<int>(conn.righeToccate());
 }
 
 // New rows written one-shot are committed only once the server has answered
@@ -715,12 +717,12 @@ bool NVsql::eseguiRiservato(const QString& istruzione)
 
 NVScrittura::Verdetto NVsql::scrivi(NVScrittura& scrittura, const NVScrittura::Descrizione& descrizione,
                                     const QByteArray& contenuto,
-                                    const std::function<QString(const NVEsito&)>& istruzione, bool id,
-                                    const QString& inviato)
+                                    const std::function<QString(const NVEsito&)>& istruzione,
+                                    const QString& chiaveNuova, const QString& inviato)
 {
     regola(scrittura);
     const NVScrittura::Verdetto v = scrittura.scrivi(
-        imp, descrizione, [&](const NVEsito& esito) { return invio(esito, istruzione(esito), id); }, contenuto,
+        imp, descrizione, [&](const NVEsito& esito) { return invio(esito, istruzione(esito), chiaveNuova); }, contenuto,
         inviato);
     switch (v) {
     case NVScrittura::Verdetto::rifiutata:
@@ -756,23 +758,27 @@ NVScrittura::Verdetto NVsql::scrivi(NVScrittura& scrittura, const NVScrittura::D
 {
     return scrivi(
         scrittura, descrizione, NVRigaModulo::contenuto(riga),
-        [&](const NVEsito& esito) { return NVRigaModulo::istruzione(riga, esito); }, true, NVRigaModulo::inviato(riga));
+        [&](const NVEsito& esito) { return NVRigaModulo::istruzione(riga, esito); }, riga.chiaveInserita,
+        NVRigaModulo::inviato(riga));
 }
 
-// A new row is marked in the transaction that inserts it, and gives its key;
-// the write is recorded in its transaction (an edit only when it changed
-// its row).
-NVScrittura::Invio NVsql::invio(const NVEsito& esito, const QString& istruzione, bool id)
+// A new row is marked in the transaction that inserts it, and gives its key
+// (the one its INSERT names, or the server's); the write is recorded in its
+// transaction (an edit only when it changed its row). An INSERT that
+// inserted nothing is rolled back before the mark and the record
+// (inserisciSu).
+NVScrittura::Invio NVsql::invio(const NVEsito& esito, const QString& istruzione, const QString& chiaveNuova)
 {
-    const bool nuova = id && esito.isNuova();
-    registrazione = (esito.isNuova() ? esito.marca() + QLatin1Char(';') + esito.registrazione()
-                                     : esito.registrazioneSeScritta(esito.chiave()))
+    const bool nuova = esito.isNuova();
+    const bool chiaveDelServer = nuova && chiaveNuova.isEmpty();
+    registrazione = (nuova ? esito.marca(chiaveNuova) + QLatin1Char(';') + esito.registrazione(chiaveNuova)
+                           : esito.registrazioneSeScritta(esito.chiave()))
                         .toUtf8();
     {
         const auto fine = qScopeGuard([this] { registrazione.clear(); });
-        esecuzione(istruzione.toUtf8(), nuova, false);
+        esecuzione(istruzione.toUtf8(), chiaveDelServer, false);
     }
-    const QString chiave = nuova ? lastId : esito.chiave();
+    const QString chiave = !nuova ? esito.chiave() : chiaveDelServer ? lastId : chiaveNuova;
     if (codice() == 0)
         return righe > 0 ? NVScrittura::Invio::eseguita(chiave) : NVScrittura::Invio::rifiutata();
     if (!isScritturaIgnota())

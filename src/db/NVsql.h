@@ -79,24 +79,27 @@ public:
     // token it is given, carrying esito.assegnazione() itself (an UPDATE of
     // esito.chiave(), with esito.condizioneVersione(): over the version the
     // record has and, over a write found done, what that write sent,
-    // `inviato`) or, when esito.isNuova(), writing one new
-    // row, which is marked in the same transaction (an INSERT; `id` reads
-    // its key); the write is recorded in its transaction here. A new record
-    // whose earlier INSERT was found written is an edit of that row. What is
-    // found first of the writes the form left pending for other records is
-    // shown (regola). scritta, giaScritta or corretta when written
-    // (getLastId() gives the row's key); every failure, every unknown
-    // outcome and what became of a write found done is shown here (the
-    // form then shows the record as stored). A statement that changed no
-    // row (an edit of a row gone or saved elsewhere) wrote nothing:
-    // rifiutata, with isErrore(0).
+    // `inviato`) or, when esito.isNuova(), writing one new row, which is
+    // marked in the same transaction (an INSERT, under `chiaveNuova` when
+    // it names the key, else under the one LAST_INSERT_ID() reads); the
+    // write is recorded in its transaction here. A new record whose earlier
+    // INSERT was found written is an edit of that row. What is found first
+    // of the writes the form left pending for other records is shown
+    // (regola). scritta, giaScritta or corretta when written (getLastId()
+    // gives the row's key); every failure, every unknown outcome and what
+    // became of a write found done is shown here (the form then shows the
+    // record as stored). A statement that changed no row (an edit of a row
+    // gone or saved elsewhere, an INSERT whose own condition or key let it
+    // insert nothing) wrote nothing, marked and recorded nothing: rifiutata,
+    // with isErrore(0).
     NVScrittura::Verdetto scrivi(NVScrittura& scrittura, const NVScrittura::Descrizione& descrizione,
                                  const QByteArray& contenuto,
-                                 const std::function<QString(const NVEsito& esito)>& istruzione, bool id = false,
-                                 const QString& inviato = QString());
-    // The same, of a form's one row (NVRigaModulo): its INSERT when new,
-    // else its edit over the version the record has and, over a save found
-    // done, over what that save sent.
+                                 const std::function<QString(const NVEsito& esito)>& istruzione,
+                                 const QString& chiaveNuova = QString(), const QString& inviato = QString());
+    // The same, of a form's one row (NVRigaModulo): its INSERT when new
+    // (under riga.chiaveInserita when it names the key), else its edit over
+    // the version the record has and, over a save found done, over what
+    // that save sent.
     NVScrittura::Verdetto scrivi(NVScrittura& scrittura, const NVScrittura::Descrizione& descrizione,
                                  const NVRigaModulo::Riga& riga);
     // Shows what is found of the writes pending for records the form no
@@ -257,7 +260,7 @@ private:
     bool sessioneFinita(const QByteArray& marcatore) const;
     // Sends `istruzione`, the write NVsql::scrivi was given, and tells what
     // came of it.
-    NVScrittura::Invio invio(const NVEsito& esito, const QString& istruzione, bool id);
+    NVScrittura::Invio invio(const NVEsito& esito, const QString& istruzione, const QString& chiaveNuova);
     // Records why `istruzione` failed on `conn` (never connected, connection
     // lost, lock wait given up, statement refused) and logs it.
     void fallita(const NVConnessione& conn, const QByteArray& istruzione);

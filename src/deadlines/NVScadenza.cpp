@@ -202,7 +202,7 @@ NVScrittura::Verdetto NVScadenza::scrivi()
     const NVScrittura::Verdetto v =
         sql->scrivi(scrittura, descrizione(),
                     {QStringLiteral("scadenze"), QStringLiteral("scadenzaID"), NVScadenze::colonne(),
-                     NVScadenze::valori(s), NVScadenze::inserimento(s)});
+                     NVScadenze::valori(s), NVScadenze::inserimento(s), QString()});
     NVRigaModulo::mostraDopo(
         v, [this] { mostraNuova(); }, [this] { mostraSalvata(scrittura.chiave()); });
     return v;

@@ -7,6 +7,7 @@
 #include "NVSqlRecord.h"
 #include "NVsql.h"
 
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -41,6 +42,33 @@ bool NVDialogIndirReso::visIndirReso(const QString& chiave)
     return visRiga(chiave, campi(), 2);
 }
 
+void NVDialogIndirReso::preparaInserimento()
+{
+    setModo(0);
+    setWindowTitle(tr("Aggiungi indirizzo per reso merce"));
+    pulsante->setText(tr("Aggiungi"));
+    pulsante->setIcon(QIcon(QStringLiteral("pic/fornitori_add.png")));
+}
+
+void NVDialogIndirReso::preparaModifica(const QString& chiave)
+{
+    setModo(1);
+    setIndirResoID(chiave);
+    setWindowTitle(tr("Visualizza indirizzo per reso merce"));
+    pulsante->setText(tr("Salva modifiche"));
+    pulsante->setIcon(QIcon(QStringLiteral("pic/floppy.png")));
+}
+
+// An address found saved by a save whose answer was lost, then changed by
+// another workstation or its corrections refused: the form shows it as
+// stored, as an edit of it, and so does the supplier's list.
+void NVDialogIndirReso::mostraSalvato(const QString& chiave)
+{
+    preparaModifica(chiave);
+    visIndirReso(chiave);
+    aggiornaElenco();
+}
+
 bool NVDialogIndirReso::controllaDati()
 {
     if (campoIndirizzo->text().isEmpty())
@@ -56,28 +84,37 @@ void NVDialogIndirReso::addIndirReso()
         reject();
 }
 
+QStringList NVDialogIndirReso::colonne()
+{
+    return colonneIndirizzo() + QStringList{QStringLiteral("email")};
+}
+
 // The address is stored only while its supplier is: another workstation may
 // have deleted the supplier, with its addresses, since the form opened it.
+// An INSERT that found no supplier inserted nothing and recorded nothing.
 bool NVDialogIndirReso::inserisci()
 {
-    const QStringList valori = QStringList{fornitoreID} + testi(campi()) + NVSqlRecord::timbro();
+    static const QStringList colonneNuova = QStringList{QStringLiteral("fornitoreID")} + colonne();
+    const QStringList valori = QStringList{fornitoreID} + testi(campi());
     const QString fornitore = QStringLiteral("SELECT 1 FROM fornitori WHERE fornitoreID=") + sqlValore(fornitoreID);
-    if (!sql->esegui(NVSqlRecord::inserisciSe(tabella, QStringLiteral("0"), valori, fornitore)))
-        return false;
-    if (sql->getRighe() == 0) {
+    const NuovaRiga nuova{
+        NVSqlRecord::inserisciSe(tabella, QStringLiteral("0"), valori + NVSqlRecord::timbro(), fornitore), QString()};
+    switch (inserisciRiga(colonneNuova, valori, tr("Indirizzo per il reso inserito"), nuova)) {
+    case Inserimento::salvato:
+        aggiornaElenco();
+        return true;
+    case Inserimento::nessunaRiga:
         NVModale::mostra(msgInfo, tr("Fornitore inesistente!"));
         return false;
+    case Inserimento::nonSalvato:
+        break;
     }
-    aggiornaElenco();
-    NVModale::mostra(msgInfo, tr("Indirizzo per il reso inserito"));
-    pulisciCampi();
-    return true;
+    return false;
 }
 
 bool NVDialogIndirReso::aggiorna()
 {
-    static const QStringList colonne = colonneIndirizzo() + QStringList{QStringLiteral("email")};
-    if (!aggiornaRiga(colonne, testi(campi()), indirResoID, tr("Indirizzo per il reso inesistente!")))
+    if (!aggiornaRiga(colonne(), testi(campi()), indirResoID, tr("Indirizzo per il reso inesistente!")))
         return false;
     aggiornaElenco();
     NVModale::mostra(msgAvviso, tr("Indirizzo per il reso modificato e salvato!") + notaRipresa);

@@ -17,6 +17,10 @@ public:
     void setFornitoreID(const QString& chiave) { fornitoreID = chiave; }
     void setIndirResoID(const QString& chiave) { indirResoID = chiave; }
     bool visIndirReso(const QString& chiave);
+    // Mode 0, "Aggiungi": a new address of the supplier set.
+    void preparaInserimento();
+    // Mode 1, "Salva modifiche": the address `chiave`, once shown.
+    void preparaModifica(const QString& chiave);
     bool controllaDati() override;
 
     QPushButton* pulsanteAnnulla;
@@ -28,9 +32,12 @@ public slots:
 
 private:
     QList<QLineEdit*> campi() const override;
+    // The columns the form's edits write, in their order.
+    static QStringList colonne();
     bool inserisci() override;
     bool aggiorna() override;
     bool mostraRiga(const QString& chiave) override { return visIndirReso(chiave); }
+    void mostraSalvato(const QString& chiave) override;
     void aggiornaElenco();
 
     QString fornitoreID;

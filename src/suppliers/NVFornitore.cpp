@@ -103,7 +103,7 @@ void NVFornitore::addFornitore()
 
 bool NVFornitore::inserisci()
 {
-    return inserisciRiga(colonne(), testi(campi()), tr("Nuovo fornitore inserito"));
+    return inserisciRiga(colonne(), testi(campi()), tr("Nuovo fornitore inserito")) == Inserimento::salvato;
 }
 
 bool NVFornitore::aggiorna()
@@ -196,10 +196,7 @@ void NVFornitore::visIndirizziReso()
 void NVFornitore::addIndirReso()
 {
     dialogIndirReso->pulisciCampi();
-    dialogIndirReso->setModo(0);
-    dialogIndirReso->setWindowTitle(tr("Aggiungi indirizzo per reso merce"));
-    dialogIndirReso->pulsante->setText(tr("Aggiungi"));
-    dialogIndirReso->pulsante->setIcon(QIcon(QStringLiteral("pic/fornitori_add.png")));
+    dialogIndirReso->preparaInserimento();
     dialogIndirReso->setFornitoreID(fornitoreID);
     NVModale::esegui(dialogIndirReso);
 }
@@ -215,11 +212,7 @@ void NVFornitore::editIndirReso()
         NVModale::mostra(msgInfo, tr("Indirizzo per il reso inesistente!"));
         return;
     }
-    dialogIndirReso->setModo(1);
-    dialogIndirReso->setWindowTitle(tr("Visualizza indirizzo per reso merce"));
-    dialogIndirReso->pulsante->setText(tr("Salva modifiche"));
-    dialogIndirReso->pulsante->setIcon(QIcon(QStringLiteral("pic/floppy.png")));
-    dialogIndirReso->setIndirResoID(chiave);
+    dialogIndirReso->preparaModifica(chiave);
     NVModale::esegui(dialogIndirReso);
 }
 

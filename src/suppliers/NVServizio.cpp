@@ -116,7 +116,7 @@ NVScrittura::Verdetto NVServizio::scrivi()
     const NVScrittura::Verdetto v =
         sql->scrivi(scrittura, descrizione(),
                     {tabella, colonnaChiave, colonne, campi,
-                     NVSqlRecord::inserisci(tabella, QStringLiteral("0"), campi + NVSqlRecord::timbro())});
+                     NVSqlRecord::inserisci(tabella, QStringLiteral("0"), campi + NVSqlRecord::timbro()), QString()});
     NVRigaModulo::mostraDopo(
         v, [this] { mostraNuovo(); }, [this] { mostraSalvato(scrittura.chiave()); });
     return v;

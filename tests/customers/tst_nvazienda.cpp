@@ -112,6 +112,9 @@ void TstNVAzienda::firstInsertTakesKeyOne()
     QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
     QCOMPARE(db.righe("SELECT nome, citta, nazione, piva, cf FROM aziende WHERE aziendaID=1"),
              QStringList{"Calzature d'Este \\ C.|Città|Italia|01234567890|"});
+    // Marked and recorded under its own key, as every new row of a form.
+    QCOMPARE(db.righe("SELECT e.tabella, e.chiave FROM aziende a JOIN esiti e ON e.gettone=a.esito"),
+             QStringList{"aziende|1"});
     QVERIFY(modulo.isHidden());
     QVERIFY(campo(&modulo, "campoNome")->text().isEmpty());
     QVERIFY(modulo.visAzienda("1"));
@@ -133,7 +136,8 @@ void TstNVAzienda::firstInsertMeetsAnotherWorkstation()
     QCOMPARE(modale.visti().size(), 1);
     QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
     QVERIFY(modale.ultimo().testo.contains("Adesso è possibile usare il programma."));
-    QCOMPARE(db.righe("SELECT aziendaID, nome FROM aziende"), QStringList{"1|Prima"});
+    QCOMPARE(db.righe("SELECT aziendaID, nome, esito FROM aziende"), QStringList{"1|Prima|"});
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM esiti"), QString("0"));
     QVERIFY(modulo.isHidden());
 }
 

@@ -216,7 +216,8 @@ void TstNVRegistri::dopoLAbbandono()
     const QByteArray sessione = QByteArray::number(mittente.idSessione());
     NVEsito esito("clienti", "clienteID");
     esito.setRiga("1", versione, false);
-    const QString modifica = NVRigaModulo::istruzione({"clienti", "clienteID", {"nome"}, {"Neri"}, QString()}, esito);
+    const QString modifica =
+        NVRigaModulo::istruzione({"clienti", "clienteID", {"nome"}, {"Neri"}, QString(), QString()}, esito);
     QVERIFY(!mittente.invia(
         ("START TRANSACTION;" + modifica + ';' + esito.registrazioneSeScritta("1") + ";COMMIT").toUtf8()));
     QVERIFY(mittente.isEsitoIgnoto());

@@ -97,6 +97,8 @@ void TstNVIndirReso::addAndEdit()
     QCOMPARE(righe.size(), 1);
     QCOMPARE(righe[0][1], QString("1"));
     QCOMPARE(righe[0].mid(2, 10), valori);
+    QCOMPARE(db.righe("SELECT e.tabella, e.chiave FROM indirizzi_reso r JOIN esiti e ON e.gettone=r.esito"),
+             QStringList{"indirizzi_reso|1"});
     QCOMPARE(colonna(a.tabella, 1), QStringList{"Magazzino d'Est Via dell'Orto 2\\b 20121 Milano (MI)"});
     QCOMPARE(a.tabella->item(0, 6)->text(), QString("reso@bassi.it"));
 
@@ -147,7 +149,9 @@ void TstNVIndirReso::addToSupplierDeletedElsewhere()
     modale.rispondi(compila({"", "Via Po 1"}));
     clicca(a.modulo, "pulsanteAggiungiIndirizzo");
     QCOMPARE(modale.testi().mid(1), QStringList{"Fornitore inesistente!"});
+    QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM indirizzi_reso"), QString("0"));
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM esiti"), QString("0"));
     auto* dialogo = a.finestra.findChild<NVDialogIndirReso*>("dialogIndirReso");
     QCOMPARE(campo(dialogo, "campoIndirizzo")->text(), QString("Via Po 1")); // left open as typed
 }

@@ -1,8 +1,11 @@
 #include "NVPostazione.h"
 
+#include "NVAzienda.h"
 #include "NVBolla.h"
 #include "NVDialogBolla.h"
+#include "NVDialogIndirReso.h"
 #include "NVFattura.h"
+#include "NVFornitore.h"
 #include "NVTestAiuti.h"
 
 #include <QAction>
@@ -13,7 +16,8 @@
 
 NVPostazione::NVPostazione(FintoModale& m)
     : modale(m), fattura(finestra.findChild<NVFattura*>("moduloFattura")),
-      bolla(finestra.findChild<NVBolla*>("moduloBolla"))
+      bolla(finestra.findChild<NVBolla*>("moduloBolla")), azienda(finestra.findChild<NVAzienda*>("moduloAzienda")),
+      indirizzo(finestra.findChild<NVDialogIndirReso*>("dialogIndirReso"))
 {
     finestra.show();
 }
@@ -40,4 +44,28 @@ void NVPostazione::preparaBolla()
     bolla->editCausale->setText("Reso");
     bolla->editAspetto->setText("Scatola");
     bolla->editColli->setText("1");
+}
+
+void NVPostazione::preparaIndirizzo(const QString& nome, const QString& via)
+{
+    auto* fornitore = finestra.findChild<NVFornitore*>("moduloFornitore");
+    fornitore->setModo(1);
+    fornitore->setFornitoreID("1");
+    QVERIFY(fornitore->visFornitore("1"));
+    fornitore->show();
+    modale.rispondi([nome, via](QDialog* d) {
+        NVTest::campo(d, "campoNome")->setText(nome);
+        NVTest::campo(d, "campoIndirizzo")->setText(via);
+        return int(QDialog::Rejected);
+    });
+    NVTest::clicca(fornitore, "pulsanteAggiungiIndirizzo");
+    QVERIFY(indirizzo->isModo(0));
+}
+
+void NVPostazione::preparaAzienda(const QString& nome)
+{
+    QVERIFY(azienda->isVisible());
+    QVERIFY(azienda->isModo(0));
+    NVTest::campo(azienda, "campoNome")->setText(nome);
+    NVTest::campo(azienda, "campoPiva")->setText("12345678901");
 }

@@ -35,7 +35,8 @@
 #include <memory>
 
 // A write whose answer never comes back: the sale's UPDATE, the COMMIT of a
-// new deadline, invoice or customer, a deadline edit's one-shot UPDATE. The
+// new deadline, invoice, customer or return address or of the company's
+// first save, a deadline edit's one-shot UPDATE. The
 // user is told what the server did, at once when it answers, else that it is
 // not known yet; a retry finds the earlier write and never writes twice. An
 // edited document that another workstation saved meanwhile is not
@@ -45,7 +46,7 @@ namespace {
 
 const QDateTime ora(QDate(2026, 12, 14), QTime(10, 0, 0));
 
-enum Azione { Vendita, NuovaScadenza, ModificaScadenza, NuovaFattura, NuovoCliente };
+enum Azione { Vendita, NuovaScadenza, ModificaScadenza, NuovaFattura, NuovoCliente, NuovoIndirizzo, PrimaAzienda };
 // The answer alone is lost; the link goes silent as the statement passes;
 // the server stops as it passes.
 enum Guasto { RispostaPersa, Silenzio, Arresto };
@@ -94,6 +95,19 @@ Caso caso(Azione a)
         return {"COMMIT", "SELECT COUNT(*) FROM clienti WHERE nome='Bianchi'",
                 "SELECT COUNT(*) FROM clienti c JOIN esiti e ON e.gettone=c.esito WHERE c.nome='Bianchi'",
                 "Nuovo cliente inserito" + nota, ignoto};
+    case NuovoIndirizzo:
+        return {"COMMIT", "SELECT COUNT(*) FROM indirizzi_reso WHERE indirizzo='Via Po 1'",
+                "SELECT COUNT(*) FROM indirizzi_reso r JOIN esiti e ON e.gettone=r.esito AND e.chiave=r.indir_resoID "
+                "WHERE r.indirizzo='Via Po 1'",
+                "Indirizzo per il reso inserito" + nota, ignoto};
+    case PrimaAzienda:
+        return {"COMMIT", "SELECT COUNT(*) FROM aziende",
+                "SELECT COUNT(*) FROM aziende a JOIN esiti e ON e.gettone=a.esito AND e.chiave='1' WHERE "
+                "a.aziendaID=1",
+                "I dati della tua azienda\nsono stati inseriti correttamente!\nAdesso è possibile usare il "
+                "programma." +
+                    nota,
+                ignoto};
     }
     return {};
 }
@@ -145,6 +159,12 @@ struct Postazione : NVPostazione {
             NVTest::campo(cliente, "campoNome")->setText("Bianchi");
             NVTest::campo(cliente, "campoPiva")->setText("12345678901");
             break;
+        case NuovoIndirizzo:
+            preparaIndirizzo("", "Via Po 1");
+            break;
+        case PrimaAzienda:
+            preparaAzienda("Calzature Bianchi");
+            break;
         }
     }
 
@@ -172,6 +192,12 @@ struct Postazione : NVPostazione {
         case NuovoCliente:
             cliente->pulsante->click();
             break;
+        case NuovoIndirizzo:
+            indirizzo->pulsante->click();
+            break;
+        case PrimaAzienda:
+            azienda->pulsante->click();
+            break;
         }
     }
 };
@@ -186,8 +212,8 @@ FintoModale::Box boxDi(const FintoModale& modale, const QString& testo)
 }
 
 // A record typed on a form cleared for a new one: the first, whose save's
-// answer is lost, and the second, typed after it. The company and a return
-// address are only edited here.
+// answer is lost, and the second, typed after it (the company, a single
+// row, has none).
 enum Modulo {
     ModuloScadenza,
     ModuloCliente,
@@ -226,17 +252,16 @@ Altro altro(Modulo m)
     case ModuloBolla:
         return {"SELECT SUM(numero=5), SUM(numero=6) FROM bolle", "Il D.D.T. n. 5 del 14/12/2026 risulta salvato.",
                 "Nuovo D.D.T. inserito"};
-    case ModuloAzienda:
     case ModuloIndirizzo:
+        return {"SELECT SUM(indirizzo='Via Po 1'), SUM(indirizzo='Via Roma 2') FROM indirizzi_reso",
+                "L'indirizzo per il reso «Magazzino» risulta salvato.", "Indirizzo per il reso inserito"};
+    case ModuloAzienda:
         break;
     }
     return {};
 }
 
 struct Sportello : Postazione {
-    NVAzienda* azienda = finestra.findChild<NVAzienda*>("moduloAzienda");
-    NVDialogIndirReso* indirizzo = finestra.findChild<NVDialogIndirReso*>("dialogIndirReso");
-
     using Postazione::Postazione;
 
     // A new record on the form, the first (0) or the second (1).
@@ -277,8 +302,15 @@ struct Sportello : Postazione {
             bolla->editAspetto->setText("Scatola");
             bolla->editColli->setText("1");
             break;
-        case ModuloAzienda:
         case ModuloIndirizzo:
+            // Clearing the dialog for the second tells what became of the
+            // first, in a box of its own, before the dialog opens.
+            if (!primo)
+                modale.rispondi(QMessageBox::Ok);
+            preparaIndirizzo(primo ? "Magazzino" : "", primo ? "Via Po 1" : "Via Roma 2");
+            break;
+        case ModuloAzienda:
+            preparaAzienda("Calzature Bianchi");
             break;
         }
     }
@@ -405,6 +437,8 @@ enum Correzione {
     CorrettaScadenza,
     CorrettoNuovoCliente,
     CorrettoNuovoServizio,
+    CorrettoNuovoIndirizzo,
+    CorrettaPrimaAzienda,
     CorrettaNuovaFattura,
     FatturaPrezzoPoiPezzi,
     FatturaPezzoPoiPrezzo,
@@ -488,6 +522,12 @@ struct Correttore : Sportello {
         case CorrettoNuovoServizio:
             nuovo(ModuloServizio, 0);
             break;
+        case CorrettoNuovoIndirizzo:
+            nuovo(ModuloIndirizzo, 0);
+            break;
+        case CorrettaPrimaAzienda:
+            nuovo(ModuloAzienda, 0);
+            break;
         case CorrettaNuovaFattura:
             preparaFattura();
             break;
@@ -528,6 +568,12 @@ struct Correttore : Sportello {
         case CorrettoNuovoServizio:
             NVTest::campo(servizio, "campoPrezzo")->setText("15");
             break;
+        case CorrettoNuovoIndirizzo:
+            NVTest::campo(indirizzo, "campoNome")->setText("Magazzino nord");
+            break;
+        case CorrettaPrimaAzienda:
+            NVTest::campo(azienda, "campoNome")->setText("Calzature Bianchi & C.");
+            break;
         case CorrettaNuovaFattura:
             prezzo("120");
             break;
@@ -567,6 +613,12 @@ struct Correttore : Sportello {
             break;
         case CorrettoNuovoServizio:
             salva(ModuloServizio);
+            break;
+        case CorrettoNuovoIndirizzo:
+            salva(ModuloIndirizzo);
+            break;
+        case CorrettaPrimaAzienda:
+            salva(ModuloAzienda);
             break;
         case CorrettaNuovaFattura:
         case FatturaPrezzoPoiPezzi:
@@ -640,7 +692,9 @@ void TstNVEsito::rispostaPersa_data()
                                                      {NuovaScadenza, "new deadline's COMMIT"},
                                                      {ModificaScadenza, "deadline edit's one-shot UPDATE"},
                                                      {NuovaFattura, "new invoice's COMMIT"},
-                                                     {NuovoCliente, "new customer's COMMIT"}};
+                                                     {NuovoCliente, "new customer's COMMIT"},
+                                                     {NuovoIndirizzo, "new return address's COMMIT"},
+                                                     {PrimaAzienda, "company's first COMMIT"}};
     const std::pair<Guasto, const char*> guasti[] = {
         {RispostaPersa, "answer lost"}, {Silenzio, "link silent"}, {Arresto, "server stopped"}};
     for (const auto& [a, azione] : azioni)
@@ -660,10 +714,15 @@ void TstNVEsito::rispostaPersa()
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
     QVERIFY(db.negozioAttraverso(proxy.porta()));
+    // The company's first save: a start that finds none asks for it.
+    if (a == PrimaAzienda)
+        QVERIFY(db.esegui("DELETE FROM aziende"));
     NVRiserva::svuota();
     FintoModale modale;
     Postazione p(modale);
     p.prepara(a);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(db.valore(c.conteggio), QString("0"));
 
     // Whatever fails below, the server answers the next case.
@@ -704,8 +763,8 @@ void TstNVEsito::rispostaPersa()
     // nothing again.
     modale.svuota();
     p.esegui(a, false);
-    QCOMPARE(modale.testi().last(), c.ripreso);
     QCOMPARE(db.valore(c.conteggio), QString("1"));
+    QCOMPARE(modale.testi().last(), c.ripreso);
 }
 
 void TstNVEsito::modificaAltrove_data()
@@ -781,6 +840,7 @@ void TstNVEsito::altroRecord_data()
     QTest::newRow("new customer") << int(ModuloCliente);
     QTest::newRow("new supplier") << int(ModuloFornitore);
     QTest::newRow("new service") << int(ModuloServizio);
+    QTest::newRow("new return address") << int(ModuloIndirizzo);
     QTest::newRow("new invoice") << int(ModuloFattura);
     QTest::newRow("new D.D.T.") << int(ModuloBolla);
 }
@@ -966,6 +1026,20 @@ void TstNVEsito::correzione_data()
          "Nuovo servizio inserito",
          "SELECT articolo, prezzo FROM servizi",
          {"R1|15.00"}},
+        {"new return address",
+         CorrettoNuovoIndirizzo,
+         "COMMIT",
+         "INSERT INTO indirizzi_reso",
+         "Indirizzo per il reso inserito",
+         "SELECT fornitoreID, nome, indirizzo FROM indirizzi_reso",
+         {"1|Magazzino nord|Via Po 1"}},
+        {"company's first save",
+         CorrettaPrimaAzienda,
+         "COMMIT",
+         "INSERT IGNORE INTO aziende",
+         "I dati della tua azienda\nsono stati inseriti correttamente!\nAdesso è possibile usare il programma.",
+         "SELECT aziendaID, nome FROM aziende",
+         {"1|Calzature Bianchi & C."}},
         {"new invoice",
          CorrettaNuovaFattura,
          "COMMIT",
@@ -1041,10 +1115,14 @@ void TstNVEsito::correzione()
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
     QVERIFY(db.negozioAttraverso(proxy.porta()));
+    if (c == CorrettaPrimaAzienda)
+        QVERIFY(db.esegui("DELETE FROM aziende"));
     NVRiserva::svuota();
     FintoModale modale;
     Correttore p(modale, db);
     p.primo(c);
+    if (QTest::currentTestFailed())
+        return;
     // A one-shot edit not done: another workstation holds the row while it
     // is sent, its session ends with the link.
     auto altra = db.altraPostazione();
@@ -1216,6 +1294,12 @@ void TstNVEsito::correzioneRifiutata_data()
                                         "lo mostra com'è salvato."
                                  << QByteArray("SELECT articolo, descrizione FROM servizi WHERE articolo='R1'")
                                  << QStringList{"R1|Risuolatura"} << "Risuolatura";
+    QTest::newRow("new return address")
+        << int(ModuloIndirizzo) << QByteArray("indirizzi_reso")
+        << "L'indirizzo per il reso «Magazzino» è salvato com'era al primo salvataggio" + perche +
+               "lo mostra com'è salvato."
+        << QByteArray("SELECT nome, citta FROM indirizzi_reso WHERE indirizzo='Via Po 1'") << QStringList{"Magazzino|"}
+        << "";
 }
 
 // A new record's save loses its answer (the server ran it); corrected on
@@ -1245,16 +1329,29 @@ void TstNVEsito::correzioneRifiutata()
     QVERIFY(db.finisciLasciate(proxy.porta()));
     QVERIFY(db.rifiutaScritture(tabella));
 
-    QLineEdit* corretto = m == ModuloScadenza  ? NVTest::campo(p.scadenza, "campoSomma")
-                          : m == ModuloCliente ? NVTest::campo(p.cliente, "campoCitta")
-                                               : NVTest::campo(p.servizio, "campoDescrizione");
-    corretto->setText(m == ModuloScadenza ? "90" : m == ModuloCliente ? "Milano" : "Risuolatura tacco");
+    QLineEdit* corretto = NVTest::campo(p.cliente, "campoCitta");
+    QString correzione = "Milano";
+    if (m == ModuloScadenza) {
+        corretto = NVTest::campo(p.scadenza, "campoSomma");
+        correzione = "90";
+    } else if (m == ModuloServizio) {
+        corretto = NVTest::campo(p.servizio, "campoDescrizione");
+        correzione = "Risuolatura tacco";
+    } else if (m == ModuloIndirizzo) {
+        corretto = NVTest::campo(p.indirizzo, "campoCitta");
+    }
+    corretto->setText(correzione);
     modale.svuota();
     modale.attendiErrore();
     p.salva(m);
     QCOMPARE(modale.testi(), QStringList{detto});
     QCOMPARE(db.righe(lettura), salvato);
     QCOMPARE(corretto->text(), campo);
+    // The address shown as stored is an edit of it from now on.
+    if (m == ModuloIndirizzo) {
+        QVERIFY(p.indirizzo->isModo(1));
+        QCOMPARE(p.indirizzo->pulsante->text(), QString("Salva modifiche"));
+    }
 }
 
 QTEST_MAIN(TstNVEsito)
