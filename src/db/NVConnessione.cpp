@@ -66,6 +66,23 @@ QByteArray impostazioniSessione(const QByteArray& marcatore)
            ", wait_timeout=" + inattivita;
 }
 
+// For each marker, the session that holds it (0 for none) and whether the
+// server has already ended that session, which then lingers only to wind
+// down: its command in the process list is then "Killed" (1, else 0; an
+// account sees only its own sessions there).
+QByteArray domandaTitolari(const QList<QByteArray>& marcatori)
+{
+    QStringList domande;
+    for (const QByteArray& m : marcatori) {
+        const QString titolare = QStringLiteral("IS_USED_LOCK(%1)").arg(sqlValore(QString::fromLatin1(m)));
+        domande << QStringLiteral("IFNULL(%1,0)").arg(titolare)
+                << QStringLiteral("(SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=%1 AND "
+                                  "COMMAND='Killed')")
+                       .arg(titolare);
+    }
+    return "SELECT " + domande.join(QLatin1Char(',')).toUtf8();
+}
+
 // The server has closed its end: its close has arrived, whatever else
 // (an unread result) is waiting on the socket.
 bool chiusaDalServer(st_mysql* m)
@@ -129,6 +146,8 @@ bool NVConnessione::apri(const NVImpostazioni& imp, bool conDb, unsigned int ris
     esitoIgnoto = false;
     nonConsegnata = false;
     idServer = 0;
+    trovate.clear();
+    vive.clear();
     ultimoErrore = imp.difetto(conDb);
     if (!ultimoErrore.isEmpty())
         return false;
@@ -519,18 +538,16 @@ void NVConnessione::sospendiFinoAlProssimoEvento()
 
 // Ends the sessions this workstation left on the server that are still
 // there: the server names the session that holds each one's marker, and
-// none once it has ended or the server has been restarted. Then waits a
-// moment for them to be gone with their locks. Whatever this cannot do is
-// tried again by the next connection.
+// none once it has ended or the server has been restarted. One it has
+// already ended (killed) may still be on its way out, holding its marker.
+// Then waits a moment for them to be gone with their locks. Whatever this
+// cannot do is tried again by the next connection.
 void NVConnessione::chiudiAbbandonate()
 {
     const QList<QByteArray> lasciate = NVAbbandonate::prendi(server);
     if (lasciate.isEmpty())
         return;
-    QStringList domande;
-    for (const QByteArray& m : lasciate)
-        domande << QStringLiteral("IFNULL(IS_USED_LOCK(%1),0)").arg(sqlValore(QString::fromLatin1(m)));
-    NVRisultato titolari = seleziona("SELECT " + domande.join(QLatin1Char(',')).toUtf8());
+    NVRisultato titolari = seleziona(domandaTitolari(lasciate));
     if (!titolari || !titolari.prossima()) {
         for (const QByteArray& m : lasciate)
             NVAbbandonate::aggiungi(server, m);
@@ -538,10 +555,12 @@ void NVConnessione::chiudiAbbandonate()
     }
     QStringList chiuse;
     for (int i = 0; i < lasciate.size(); ++i) {
-        const qint64 id = titolari.campo(i).toLongLong();
+        const qint64 id = titolari.campo(2 * i).toLongLong();
         if (id == 0)
             continue;
         trovate << lasciate[i];
+        if (titolari.campo(2 * i + 1) == QLatin1String("0"))
+            vive << lasciate[i];
         // A session gone between the question and its KILL is ended too.
         if (invia("KILL CONNECTION " + sqlValore(id).toUtf8()) || ultimoCodice == erroreSessioneSconosciuta)
             chiuse << sqlValore(id);

@@ -101,6 +101,9 @@ public:
     // this connection found still there as it opened. It ends each with a
     // KILL; one whose KILL failed is left to the next connection.
     const QList<QByteArray>& trovateAllApertura() const { return trovate; }
+    // Those of them that the server had not ended: one it ended (killed)
+    // may still be winding down, with its marker, as this connection opens.
+    const QList<QByteArray>& viveAllApertura() const { return vive; }
     // From the server's answer to the last statement: a transaction is
     // open, autocommit is off.
     bool inTransazione() const;
@@ -214,5 +217,6 @@ private:
     QByteArray server;
     QByteArray marca;
     QList<QByteArray> trovate;
+    QList<QByteArray> vive;
     QList<qint64> righeIstruzioni;
 };

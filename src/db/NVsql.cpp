@@ -274,14 +274,15 @@ void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
 
 // A connection that closed at once, not after the bound of a silent link:
 // its session, left to the next connection to end, found already gone
-// there was ended on the server (killed, or its server stopping), which
-// answers. One still there was cut on the way.
+// there, or still winding down after the server ended it, was ended on the
+// server (killed, or its server stopping), which answers. One still alive
+// there was cut on the way.
 bool NVsql::sessioneFinita(const QByteArray& marcatore) const
 {
     if (marcatore.isEmpty())
         return false;
     NVConnessione conn;
-    return conn.apriNellAzione(imp) && !conn.trovateAllApertura().contains(marcatore);
+    return conn.apriNellAzione(imp) && !conn.viveAllApertura().contains(marcatore);
 }
 
 void NVsql::senzaConnessione(const QByteArray& istruzione)

@@ -3,7 +3,9 @@
 #include "NVConnessione.h"
 #include "NVFileCondiviso.h"
 #include "NVImpostazioni.h"
+#include "NVLetturaFerma.h"
 #include "NVLimiteFile.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -16,7 +18,9 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 // The files that every instance of the program started in one working
@@ -29,6 +33,7 @@ class TstNVAbbandonate : public QObject
 
 private slots:
     void sessionsEndedByTheNextConnection();
+    void sessionEndedButStillLeaving();
     void instancesAtOnceLoseNoMarker();
     void lockOfAnotherInstance_data();
     void lockOfAnotherInstance();
@@ -141,6 +146,62 @@ void TstNVAbbandonate::sessionsEndedByTheNextConnection()
     QCOMPARE(conn.trovateAllApertura(), QList<QByteArray>{vivaMarcatore});
     QTRY_COMPARE(db.valore("SELECT IS_USED_LOCK('" + vivaMarcatore + "') IS NULL"), QString("1"));
     QCOMPARE(NVAbbandonate::prendi(server), QList<QByteArray>());
+}
+
+// A session that the server has already ended (killed) may still be on its
+// way out, with its marker, as the next connection opens: it is found there,
+// so that its end is waited for, but told apart from one still alive. Here
+// it is held on its way out in a read that no KILL reaches.
+void TstNVAbbandonate::sessionEndedButStillLeaving()
+{
+    NVTestDb db;
+    const NVImpostazioni imp = db.impostazioni();
+    NVLetturaFerma fermo;
+    QVERIFY(fermo.isCreata());
+    auto viva = db.altraPostazione();
+    auto uccisa = db.altraPostazione();
+    const QByteArray numero = QByteArray::number(uccisa->idSessione());
+    std::atomic<bool> finita{false};
+    bool letta = true;
+    std::thread lettura([&] {
+        letta = uccisa->invia(fermo.lettura());
+        finita = true;
+    });
+    const auto libera = qScopeGuard([&] {
+        fermo.apri();
+        if (lettura.joinable())
+            lettura.join();
+    });
+    const QByteArray comando = "SELECT COMMAND FROM information_schema.PROCESSLIST WHERE ID=" + numero;
+    QTRY_COMPARE_WITH_TIMEOUT(db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + numero +
+                                        " AND INFO LIKE '%LOAD_FILE%'"),
+                              QString("1"), NVTest::limiteEvento);
+    QVERIFY(db.esegui("KILL " + numero));
+    // The workstation hears of the end at once; the session stays on the
+    // server, ended, with its marker.
+    QTRY_VERIFY_WITH_TIMEOUT(finita, NVTest::limiteEvento);
+    lettura.join();
+    QVERIFY(!letta);
+    QVERIFY(uccisa->isCaduta());
+    QCOMPARE(db.valore(comando), QString("Killed"));
+    QCOMPARE(db.valore("SELECT IS_USED_LOCK('" + uccisa->marcatore() + "')"), QString::fromLatin1(numero));
+    // Left to the next connection (the test's own have taken it so far).
+    const QByteArray server = imp.serverAddr + ':' + imp.serverPort;
+    NVAbbandonate::prendi(server);
+    QVERIFY(NVAbbandonate::aggiungi(server, uccisa->marcatore()));
+    QVERIFY(NVAbbandonate::aggiungi(server, viva->marcatore()));
+
+    NVConnessione conn;
+    QVERIFY(conn.apri(imp));
+    QCOMPARE(conn.trovateAllApertura(), (QList<QByteArray>{uccisa->marcatore(), viva->marcatore()}));
+    QCOMPARE(conn.viveAllApertura(), QList<QByteArray>{viva->marcatore()});
+    // Still on its way out: the read holds it there.
+    QCOMPARE(db.valore(comando), QString("Killed"));
+    QVERIFY(!fermo.isAperta());
+    fermo.apri();
+    QVERIFY(fermo.isAperta());
+    QTRY_COMPARE_WITH_TIMEOUT(db.valore("SELECT IS_USED_LOCK('" + uccisa->marcatore() + "') IS NULL"), QString("1"),
+                              NVTest::limiteEvento);
 }
 
 void TstNVAbbandonate::instancesAtOnceLoseNoMarker()

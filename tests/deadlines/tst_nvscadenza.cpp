@@ -2,6 +2,7 @@
 #include "NVDialogScadenza.h"
 #include "NVFinestra.h"
 #include "NVGrigliaSca.h"
+#include "NVLetturaFerma.h"
 #include "NVScadenza.h"
 #include "NVScadenze.h"
 #include "NVSentinella.h"
@@ -411,17 +412,23 @@ void TstNVScadenza::inserimento()
 void TstNVScadenza::interrotta_data()
 {
     QTest::addColumn<QByteArray>("comando");
-    QTest::newRow("session killed") << QByteArray("KILL ");
-    QTest::newRow("statement killed") << QByteArray("KILL QUERY ");
+    // The INSERT is held in a read that no KILL reaches, not in a lock wait:
+    // its session, ended, stays on the server until the box has been shown.
+    QTest::addColumn<bool>("trattenuta");
+    QTest::newRow("session killed") << QByteArray("KILL ") << false;
+    QTest::newRow("statement killed") << QByteArray("KILL QUERY ") << false;
+    QTest::newRow("session killed, still leaving") << QByteArray("KILL ") << true;
 }
 
 // A new deadline's INSERT ended on the server while it waits for a table
-// lock another workstation holds: the server answered, so it is told as
-// ended, with what is known of it (nothing written), never as a server out
-// of reach. The form keeps what was typed.
+// lock another workstation holds, or while a trigger reads: the server
+// answered, so it is told as ended, with what is known of it (nothing
+// written), never as a server out of reach, also while the ended session is
+// still on its way out. The form keeps what was typed.
 void TstNVScadenza::interrotta()
 {
     QFETCH(QByteArray, comando);
+    QFETCH(bool, trattenuta);
     NVTestDb db;
     QVERIFY(preparaDb(db));
     FintoModale modale;
@@ -430,19 +437,30 @@ void TstNVScadenza::interrotta()
     modulo.setModo(0);
     modulo.preparaInserimento();
     compila(modulo, "Bolletta luce", "80", QString());
+    NVLetturaFerma fermo;
     NVSentinella altra(db.impostazioni());
-    QVERIFY(altra.esegui("LOCK TABLES scadenze WRITE"));
-    // Once the save's INSERT waits for the table, its statement or its
-    // session is ended.
-    altra.quando("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE 'INSERT INTO scadenze%' AND "
-                 "STATE LIKE '%lock%'",
+    if (trattenuta)
+        QVERIFY(fermo.isCreata() &&
+                db.esegui("CREATE TRIGGER lettura BEFORE INSERT ON scadenze FOR EACH ROW SET @letto=" +
+                          fermo.espressione()));
+    else
+        QVERIFY(altra.esegui("LOCK TABLES scadenze WRITE"));
+    // Once the save's INSERT waits, its statement or its session is ended.
+    const QByteArray attesa =
+        trattenuta ? "INFO LIKE 'SET @letto=LOAD_FILE(%'" : "INFO LIKE 'INSERT INTO scadenze%' AND STATE LIKE '%lock%'";
+    altra.quando("SELECT ID FROM information_schema.PROCESSLIST WHERE " + attesa,
                  [comando](NVSentinella& s, const QByteArray& id) { s.esegui(comando + id); });
     modale.attendiErrore();
     modulo.pulsante->click();
     QVERIFY(altra.fine());
+    if (trattenuta)
+        QCOMPARE(db.valore("SELECT COMMAND FROM information_schema.PROCESSLIST WHERE " + attesa), QString("Killed"));
+    fermo.apri();
     QVERIFY(altra.esegui("UNLOCK TABLES"));
     QCOMPARE(modale.testi(), QStringList{NVsql::messaggioInterrotta()});
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
+    QTRY_COMPARE_WITH_TIMEOUT(db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE " + attesa),
+                              QString("0"), NVTest::limiteEvento);
     QCOMPARE(db.valore("SELECT COUNT(*) FROM scadenze"), QString("0"));
     QCOMPARE(figlio<QLineEdit>(&modulo, "campoDescrizione")->text(), QString("Bolletta luce"));
 }

@@ -3,6 +3,7 @@
 #include "NVDialogBCode.h"
 #include "NVEscape.h"
 #include "NVFinestra.h"
+#include "NVLetturaFerma.h"
 #include "NVProxy.h"
 #include "NVServerPrivato.h"
 #include "NVTestAiuti.h"
@@ -10,13 +11,9 @@
 
 #include <QMessageBox>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 // A counter sale whose answer never came back, told truly whatever happens
@@ -59,40 +56,6 @@ NVCampoLetto stato(const NVTestDb& db, int chiave)
 {
     return db.valore("SELECT stato FROM articoli WHERE articoloID=" + QByteArray::number(chiave));
 }
-
-// A named pipe that the server reads a file from (LOAD_FILE): the session
-// waits in opening it, where no KILL reaches it, until the pipe is opened
-// at this end too. Opened at the latest when it goes.
-class Fermo
-{
-public:
-    Fermo() : percorso(cartella.filePath("fermo").toLocal8Bit())
-    {
-        creato = cartella.isValid() && mkfifo(percorso.constData(), 0666) == 0;
-    }
-    ~Fermo() { apri(); }
-    bool isCreato() const { return creato; }
-    QByteArray lettura() const
-    {
-        return "SELECT LOAD_FILE(" + sqlValore(QString::fromLocal8Bit(percorso)).toUtf8() + ")";
-    }
-    // Lets the session that waits on it go on; true once one did.
-    void apri()
-    {
-        const int fd = ::open(percorso.constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-            aperto = true;
-            ::close(fd);
-        }
-    }
-    bool isAperto() const { return aperto; }
-
-private:
-    QTemporaryDir cartella;
-    QByteArray percorso;
-    bool creato = false;
-    std::atomic<bool> aperto{false};
-};
 
 } // namespace
 
@@ -223,8 +186,8 @@ void TstNVVenditaSospesa::cassaTenutaDaSessioneLasciata()
     imp.serverPort = QByteArray::number(proxy.porta());
     FintoModale modale;
     NVFinestra finestra;
-    Fermo fermo;
-    QVERIFY(fermo.isCreato());
+    NVLetturaFerma fermo;
+    QVERIFY(fermo.isCreata());
     NVConnessione lasciata;
     QVERIFY(lasciata.apri(imp, true, 1));
     const QString cassa = sqlValore(db.nome() + ".venditacassa");
@@ -247,7 +210,7 @@ void TstNVVenditaSospesa::cassaTenutaDaSessioneLasciata()
     QCOMPARE(modale.testi().last(), scaricato);
     QCOMPARE(stato(db, 3), QString("1"));
     QVERIFY(uccisa);
-    QVERIFY(fermo.isAperto());
+    QVERIFY(fermo.isAperta());
 }
 
 QTEST_MAIN(TstNVVenditaSospesa)

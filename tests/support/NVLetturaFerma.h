@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <atomic>
+
+// A named pipe that the server reads a file from (LOAD_FILE): the session
+// waits in opening it, where no KILL reaches it, until the pipe is opened
+// at this end too. A session ended there (KILL) stays on the server, with
+// whatever it holds and "Killed" as its command, until then. Opened at the
+// latest when it goes.
+class NVLetturaFerma
+{
+public:
+    NVLetturaFerma();
+    ~NVLetturaFerma();
+    NVLetturaFerma(const NVLetturaFerma&) = delete;
+    NVLetturaFerma& operator=(const NVLetturaFerma&) = delete;
+
+    bool isCreata() const { return creata; }
+    // The server's read of the pipe, as an expression (a trigger's SET).
+    QByteArray espressione() const;
+    // The same read as a statement of its own.
+    QByteArray lettura() const { return "SELECT " + espressione(); }
+    // Lets the session that waits on it go on; true once one did.
+    void apri();
+    bool isAperta() const { return aperta; }
+
+private:
+    QTemporaryDir cartella;
+    QByteArray percorso;
+    bool creata = false;
+    std::atomic<bool> aperta{false};
+};
