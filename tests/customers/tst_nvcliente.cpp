@@ -1,6 +1,8 @@
 #include "FintoModale.h"
 #include "NVCliente.h"
 #include "NVGrigliaCli.h"
+#include "NVProxy.h"
+#include "NVSentinella.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
@@ -10,6 +12,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <atomic>
+#include <string>
 
 namespace {
 
@@ -52,6 +56,7 @@ private slots:
     void insertRoundTripsAndClears();
     void editRewritesTextsAndKeepsStamp();
     void unicodeInsertSearchEdit();
+    void editOfDeletedCustomer_data();
     void editOfDeletedCustomer();
     void loadRefusesMissingKey();
     void saveRefusedByServer_data();
@@ -290,19 +295,58 @@ void TstNVCliente::unicodeInsertSearchEdit()
     QCOMPARE(db.valore("SELECT nome FROM clienti"), QString("€uro 😀 Ωμέγα"));
 }
 
+void TstNVCliente::editOfDeletedCustomer_data()
+{
+    QTest::addColumn<bool>("letturaFallita");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("titolo");
+    QTest::newRow("told as gone") << false << "Cliente inesistente!"
+                                  << "Informazioni";
+    QTest::newRow("the look at the row fails: that alone is told") << true << NVTest::archivioOccupato << "Errore";
+}
+
+// An edit of a customer another workstation has deleted writes nothing and
+// keeps what was typed. The user is told that the customer is gone; when the
+// look at the row that would say so fails (another workstation holds the
+// table just then), that failure alone.
 void TstNVCliente::editOfDeletedCustomer()
 {
+    QFETCH(bool, letturaFallita);
+    QFETCH(QString, testo);
+    QFETCH(QString, titolo);
     NVTestDb db;
     QVERIFY(db.creaTabelle());
     db.esegui("INSERT INTO clienti (nome, piva) VALUES('Bianchi','12345678901')");
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    NVSentinella altra(db.impostazioni());
     FintoModale modale;
     NVCliente modulo(nullptr);
     QVERIFY(modulo.visCliente("1"));
     modulo.setModo(1);
     modulo.setClienteID("1");
     db.esegui("DELETE FROM clienti"); // another workstation
+    std::atomic<bool> aggiornata{false};
+    std::atomic<bool> presa{false};
+    if (letturaFallita) {
+        modale.attendiErrore();
+        // Between the edit and the look at its row, on the proxy's thread
+        // before the look reaches the server.
+        proxy.osserva([&](const std::string& inviato) {
+            if (inviato.find("UPDATE clienti") != std::string::npos)
+                aggiornata = true;
+            else if (aggiornata && inviato.find("SELECT * FROM clienti WHERE") != std::string::npos &&
+                     !presa.exchange(true))
+                altra.esegui("LOCK TABLES clienti WRITE");
+        });
+    }
     modulo.pulsante->click();
-    QCOMPARE(modale.testi(), QStringList{"Cliente inesistente!"});
+    proxy.osserva({});
+    QCOMPARE(presa.load(), letturaFallita);
+    QVERIFY(altra.esegui("UNLOCK TABLES"));
+    QVERIFY(altra.fine());
+    QCOMPARE(modale.testi(), QStringList{testo});
+    QCOMPARE(modale.ultimo().titolo, titolo);
     QCOMPARE(db.valore("SELECT COUNT(*) FROM clienti"), QString("0"));
     QCOMPARE(campo(&modulo, "campoNome")->text(), QString("Bianchi"));
 }
