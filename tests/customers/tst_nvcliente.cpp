@@ -297,21 +297,29 @@ void TstNVCliente::unicodeInsertSearchEdit()
 
 void TstNVCliente::editOfDeletedCustomer_data()
 {
-    QTest::addColumn<bool>("letturaFallita");
+    // What another workstation does to the customers' table between the edit
+    // and the look at the row, and how it undoes it afterwards.
+    QTest::addColumn<QByteArray>("altrove");
+    QTest::addColumn<QByteArray>("disfa");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("titolo");
-    QTest::newRow("told as gone") << false << "Cliente inesistente!"
+    QTest::newRow("told as gone") << QByteArray() << QByteArray() << "Cliente inesistente!"
                                   << "Informazioni";
-    QTest::newRow("the look at the row fails: that alone is told") << true << NVTest::archivioOccupato << "Errore";
+    QTest::newRow("the look at the row refused: that alone is told")
+        << QByteArray("RENAME TABLE clienti TO clienti_altrove")
+        << QByteArray("RENAME TABLE clienti_altrove TO clienti") << NVTest::queryErrata << "Errore";
+    QTest::newRow("the look at the row finds the archive in use: that alone is told")
+        << QByteArray("LOCK TABLES clienti WRITE") << QByteArray("UNLOCK TABLES") << NVTest::archivioOccupato
+        << "Errore";
 }
 
 // An edit of a customer another workstation has deleted writes nothing and
 // keeps what was typed. The user is told that the customer is gone; when the
-// look at the row that would say so fails (another workstation holds the
-// table just then), that failure alone.
+// look at the row that would say so fails, that failure alone.
 void TstNVCliente::editOfDeletedCustomer()
 {
-    QFETCH(bool, letturaFallita);
+    QFETCH(QByteArray, altrove);
+    QFETCH(QByteArray, disfa);
     QFETCH(QString, testo);
     QFETCH(QString, titolo);
     NVTestDb db;
@@ -327,23 +335,24 @@ void TstNVCliente::editOfDeletedCustomer()
     modulo.setClienteID("1");
     db.esegui("DELETE FROM clienti"); // another workstation
     std::atomic<bool> aggiornata{false};
-    std::atomic<bool> presa{false};
-    if (letturaFallita) {
+    std::atomic<bool> fatto{false};
+    if (!altrove.isEmpty()) {
         modale.attendiErrore();
-        // Between the edit and the look at its row, on the proxy's thread
-        // before the look reaches the server.
+        // On the proxy's thread, before the look at the row reaches the
+        // server.
         proxy.osserva([&](const std::string& inviato) {
             if (inviato.find("UPDATE clienti") != std::string::npos)
                 aggiornata = true;
             else if (aggiornata && inviato.find("SELECT * FROM clienti WHERE") != std::string::npos &&
-                     !presa.exchange(true))
-                altra.esegui("LOCK TABLES clienti WRITE");
+                     !fatto.exchange(true))
+                altra.esegui(altrove);
         });
     }
     modulo.pulsante->click();
     proxy.osserva({});
-    QCOMPARE(presa.load(), letturaFallita);
-    QVERIFY(altra.esegui("UNLOCK TABLES"));
+    QCOMPARE(fatto.load(), !altrove.isEmpty());
+    if (fatto)
+        QVERIFY(altra.esegui(disfa));
     QVERIFY(altra.fine());
     QCOMPARE(modale.testi(), QStringList{testo});
     QCOMPARE(modale.ultimo().titolo, titolo);

@@ -9,6 +9,7 @@
 #include "NVFattura.h"
 #include "NVInDisparte.h"
 #include "NVPostazione.h"
+#include "NVRigheRegistro.h"
 #include "NVScarico.h"
 #include "NVSenzaSostituzione.h"
 #include "NVSenzaThread.h"
@@ -1404,19 +1405,19 @@ void TstNVBackup::backupSaysWhatItDid()
         NVTest::figlio<QProgressDialog>(&d, "attesaCopia")->cancel();
     });
     guarda.start(20);
-    // The log tells a failure of the backup only where there is one: the
-    // copy that got no thread, once, in the backup's words; the folders'
-    // record let go of without a thread is no failure.
-    if (caso == "senza thread")
-        QTest::ignoreMessage(QtWarningMsg, qPrintable("Norvel: copia di sicurezza non riuscita: " +
-                                                      QString::fromLocal8Bit(
-                                                          std::system_error(EAGAIN, std::generic_category()).what())));
-    QTest::failOnWarning(QRegularExpression("^Norvel: .*non riuscit"));
+    const NVRigheRegistro registro;
     const NVSincronie sincronie;
     faiBackup(d);
     NVSenzaThread::attivo = false;
     QCOMPARE(modale.testi(), QStringList{messaggio.replace("%1", db.cartella())});
     QCOMPARE(modale.ultimo().titolo, titolo);
+    // The log tells a failure of the backup only where there is one: the
+    // copy that got no thread, once, in the backup's words; the folders'
+    // record let go of without a thread is no failure.
+    const QString senzaThread = "Norvel: copia di sicurezza non riuscita: " +
+                                QString::fromLocal8Bit(std::system_error(EAGAIN, std::generic_category()).what());
+    QCOMPARE(registro.righe(QRegularExpression("non riuscit")),
+             caso == "senza thread" ? QStringList{senzaThread} : QStringList());
     QVERIFY(!fermaDati->rilasciata);
     for (const QString& file : sincronizzati) {
         const QString percorso = backup + "/" + QString(file).replace("%2", db.nome());
