@@ -119,6 +119,14 @@ QByteArray contenuto(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// Writes `dati` into `file`, as the pages drawn into it; false when it could
+// not.
+bool disegna(const QString& file, const QByteArray& dati)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size();
+}
+
 } // namespace
 
 // The pages are drawn into a new file of the computer's temporary folder,
@@ -202,10 +210,7 @@ void TstNVFileDocumento::placedNeverOverAnotherFile()
     QFETCH(QString, atteso);
     QTemporaryDir dir;
     const QString disegno = dir.filePath("disegno");
-    QFile f(disegno);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(intero);
-    f.close();
+    QVERIFY(disegna(disegno, intero));
     const QString cartella = dir.filePath("documenti");
     QVERIFY(QDir().mkpath(cartella));
     for (const QString& p : presenti) {
@@ -246,10 +251,7 @@ void TstNVFileDocumento::aFolderMadeIsNamedOnTheDevice()
     QFETCH(bool, copia);
     QTemporaryDir dir;
     const QString disegno = dir.filePath("disegno");
-    QFile f(disegno);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(intero);
-    f.close();
+    QVERIFY(disegna(disegno, intero));
     const QString cartella = dir.filePath("documenti");
     const NVSincronie sincronie;
     const NVCartellaDocumenti::Esito esito =
@@ -266,10 +268,7 @@ void TstNVFileDocumento::noPieceAfterAnnulla()
 {
     QTemporaryDir dir;
     const QString disegno = dir.filePath("disegno");
-    QFile f(disegno);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(int(3 * NVCartella::pezzoCopia + 100), 'x'));
-    f.close();
+    QVERIFY(disegna(disegno, QByteArray(int(3 * NVCartella::pezzoCopia + 100), 'x')));
     const QString cartella = dir.filePath("documenti");
     QVERIFY(QDir().mkpath(cartella));
     // The second piece's write hangs until the test lets it go; "Annulla"
