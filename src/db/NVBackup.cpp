@@ -643,8 +643,10 @@ void NVBackup::congeda(std::shared_ptr<CartelleNuove> nuove, bool riuscito)
     nuove->rimuoviVuote();
     // The window's thread lets go of them in a thread of its own: the last
     // to hold them removes them, and a folder may hang. With no thread to
-    // be had, the record goes here with the work that was to hold it.
-    NVInDisparte::avvia(opera, [ultima = std::move(nuove)]() mutable { ultima.reset(); });
+    // be had, the record goes here with the work that was to hold it: the
+    // folders go all the same, and the log has already said how the backup
+    // ended.
+    NVInDisparte::avvia(nullptr, [ultima = std::move(nuove)]() mutable { ultima.reset(); });
 }
 
 NVBackup::Esito NVBackup::fallito(Guasto guasto, const QString& errore)

@@ -70,8 +70,9 @@ bool NVInDisparte::avvia(const char* opera, std::function<void()> lavoro)
         std::thread(std::move(lavoro)).detach();
         return true;
     } catch (const std::system_error& e) {
-        qWarning().noquote() << QStringLiteral("Norvel: %1 non riuscita: %2")
-                                    .arg(QString::fromUtf8(opera), QString::fromLocal8Bit(e.what()));
+        if (opera)
+            qWarning().noquote() << QStringLiteral("Norvel: %1 non riuscita: %2")
+                                        .arg(QString::fromUtf8(opera), QString::fromLocal8Bit(e.what()));
         return false;
     }
 }

@@ -95,7 +95,8 @@ public:
     // In the window's thread. Starts `lavoro` in a thread of its own, left
     // to end alone; false, logged as a failure of `opera` (what the work is
     // part of: "copia di sicurezza", "stampa"), when the system makes no
-    // thread.
+    // thread. With no `opera`, a thread not had is no failure and is not
+    // logged: the caller does without it.
     static bool avvia(const char* opera, std::function<void()> lavoro);
     // Starts `passi` on the state `stato`, which holds its NVInDisparte as
     // its member `lavoro`, in a thread of its own (avvia), then waits for it

@@ -1,6 +1,8 @@
 #include "FintoModale.h"
 #include "NVCliente.h"
 #include "NVGrigliaCli.h"
+#include "NVProxy.h"
+#include "NVSentinella.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
@@ -10,6 +12,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <atomic>
+#include <string>
 
 namespace {
 
@@ -52,6 +56,7 @@ private slots:
     void insertRoundTripsAndClears();
     void editRewritesTextsAndKeepsStamp();
     void unicodeInsertSearchEdit();
+    void editOfDeletedCustomer_data();
     void editOfDeletedCustomer();
     void loadRefusesMissingKey();
     void saveRefusedByServer_data();
@@ -290,19 +295,67 @@ void TstNVCliente::unicodeInsertSearchEdit()
     QCOMPARE(db.valore("SELECT nome FROM clienti"), QString("€uro 😀 Ωμέγα"));
 }
 
+void TstNVCliente::editOfDeletedCustomer_data()
+{
+    // What another workstation does to the customers' table between the edit
+    // and the look at the row, and how it undoes it afterwards.
+    QTest::addColumn<QByteArray>("altrove");
+    QTest::addColumn<QByteArray>("disfa");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("titolo");
+    QTest::newRow("told as gone") << QByteArray() << QByteArray() << "Cliente inesistente!"
+                                  << "Informazioni";
+    QTest::newRow("the look at the row refused: that alone is told")
+        << QByteArray("RENAME TABLE clienti TO clienti_altrove")
+        << QByteArray("RENAME TABLE clienti_altrove TO clienti") << NVTest::queryErrata << "Errore";
+    QTest::newRow("the look at the row finds the archive in use: that alone is told")
+        << QByteArray("LOCK TABLES clienti WRITE") << QByteArray("UNLOCK TABLES") << NVTest::archivioOccupato
+        << "Errore";
+}
+
+// An edit of a customer another workstation has deleted writes nothing and
+// keeps what was typed. The user is told that the customer is gone; when the
+// look at the row that would say so fails, that failure alone.
 void TstNVCliente::editOfDeletedCustomer()
 {
+    QFETCH(QByteArray, altrove);
+    QFETCH(QByteArray, disfa);
+    QFETCH(QString, testo);
+    QFETCH(QString, titolo);
     NVTestDb db;
     QVERIFY(db.creaTabelle());
     db.esegui("INSERT INTO clienti (nome, piva) VALUES('Bianchi','12345678901')");
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    NVSentinella altra(db.impostazioni());
     FintoModale modale;
     NVCliente modulo(nullptr);
     QVERIFY(modulo.visCliente("1"));
     modulo.setModo(1);
     modulo.setClienteID("1");
     db.esegui("DELETE FROM clienti"); // another workstation
+    std::atomic<bool> aggiornata{false};
+    std::atomic<bool> fatto{false};
+    if (!altrove.isEmpty()) {
+        modale.attendiErrore();
+        // On the proxy's thread, before the look at the row reaches the
+        // server.
+        proxy.osserva([&](const std::string& inviato) {
+            if (inviato.find("UPDATE clienti") != std::string::npos)
+                aggiornata = true;
+            else if (aggiornata && inviato.find("SELECT * FROM clienti WHERE") != std::string::npos &&
+                     !fatto.exchange(true))
+                altra.esegui(altrove);
+        });
+    }
     modulo.pulsante->click();
-    QCOMPARE(modale.testi(), QStringList{"Cliente inesistente!"});
+    proxy.osserva({});
+    QCOMPARE(fatto.load(), !altrove.isEmpty());
+    if (fatto)
+        QVERIFY(altra.esegui(disfa));
+    QVERIFY(altra.fine());
+    QCOMPARE(modale.testi(), QStringList{testo});
+    QCOMPARE(modale.ultimo().titolo, titolo);
     QCOMPARE(db.valore("SELECT COUNT(*) FROM clienti"), QString("0"));
     QCOMPARE(campo(&modulo, "campoNome")->text(), QString("Bianchi"));
 }

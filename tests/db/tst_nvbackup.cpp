@@ -9,9 +9,11 @@
 #include "NVFattura.h"
 #include "NVInDisparte.h"
 #include "NVPostazione.h"
+#include "NVRigheRegistro.h"
 #include "NVScarico.h"
 #include "NVSenzaSostituzione.h"
 #include "NVSenzaThread.h"
+#include "NVSincronie.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
@@ -33,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <dirent.h>
@@ -42,6 +45,7 @@
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -207,6 +211,7 @@ private slots:
     void stalledFolderStoppedAtOnce();
     void backupSaysWhatItDid_data();
     void backupSaysWhatItDid();
+    void newFoldersNamedOnTheDevice();
     void serverFilesNotCopiedNamed_data();
     void serverFilesNotCopiedNamed();
     void quitWhileAFolderHangs();
@@ -900,7 +905,7 @@ void TstNVBackup::copyThatFailsLeavesNothing_data()
 // A copy into the backup folder that cannot be made, or is stopped, leaves no
 // part of the dump there: an earlier dump of the day stays as it was and no
 // file of the copy remains. A copy stopped while its write hangs returns at
-// once; its file goes when the write returns.
+// once; its file goes when the write returns, and no piece follows it.
 void TstNVBackup::copyThatFailsLeavesNothing()
 {
     QFETCH(QString, destinazione);
@@ -959,7 +964,11 @@ void TstNVBackup::copyThatFailsLeavesNothing()
     const QStringList rimasti = QDir(copie.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     QCOMPARE(rimasti.size(), fermata ? 2 : 1); // the file of a write that still hangs is there
     cartella->ferma = false;
-    QTRY_COMPARE(QDir(copie.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{oggi + ".sql"});
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(copie.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                              QStringList{oggi + ".sql"}, NVTest::limiteEvento);
+    // Stopped, the copy wrote no piece after the one whose write hung.
+    if (fermata)
+        QCOMPARE(cartella->scritture.load(), 2);
     QCOMPARE(leggi(mattino), QByteArray("-- dump del mattino"));
     QVERIFY(QFile::exists(origine));
 }
@@ -1309,57 +1318,15 @@ void TstNVBackup::stalledFolderStoppedAtOnce()
     QVERIFY(!db.provaLock(*altra, ".fatture"));
 }
 
-namespace {
-
-// The folders flushed while `attive`, each with the names it held then.
-struct Sincronie {
-    std::atomic<bool> attive{false};
-    std::mutex mutex;
-    QList<QPair<QString, QStringList>> cartelle;
-
-    // Whether the folder of `file` was flushed while it held the file.
-    bool sincronizzato(const QString& file)
-    {
-        const QFileInfo info(file);
-        const std::lock_guard<std::mutex> chiave(mutex);
-        return std::any_of(cartelle.begin(), cartelle.end(), [&info](const QPair<QString, QStringList>& c) {
-            return c.first == info.canonicalPath() && c.second.contains(info.fileName());
-        });
-    }
-};
-
-Sincronie& sincronie()
-{
-    static Sincronie s;
-    return s;
-}
-
-} // namespace
-
-// Every fsync of this program, a backup's among them, goes through here:
-// the flush of a folder is recorded while a test asks.
-extern "C" int fsync(int descrittore)
-{
-    using Fsync = int (*)(int);
-    static const auto vera = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
-    struct stat dati = {};
-    if (sincronie().attive && ::fstat(descrittore, &dati) == 0 && S_ISDIR(dati.st_mode)) {
-        const QString cartella = QFileInfo("/proc/self/fd/" + QString::number(descrittore)).symLinkTarget();
-        const QStringList nomi = QDir(cartella).entryList(QDir::Files);
-        const std::lock_guard<std::mutex> chiave(sincronie().mutex);
-        sincronie().cartelle.append({cartella, nomi});
-    }
-    return vera(descrittore);
-}
-
 void TstNVBackup::backupSaysWhatItDid_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("messaggio");
     QTest::addColumn<QString>("titolo");
     QTest::addColumn<QByteArray>("copiaDati");
-    // The files the backup gave their names, each in a folder flushed while
-    // it held it.
+    // The files the backup placed: each on the device before it took its
+    // name, then its name on the device in a folder flushed while it held
+    // it.
     QTest::addColumn<QStringList>("sincronizzati");
     const QString salvata = "La copia del database è salvata in «%1/copie/" + oggi +
                             ".sql», ma i file del server non sono stati copiati (o solo in parte).";
@@ -1380,10 +1347,10 @@ void TstNVBackup::backupSaysWhatItDid_data()
 }
 
 // What the backup says is what it did: stopped during the server's files,
-// the dump is saved, and where; a copy that cannot start is a failure; each
-// file that takes its name is on the device with its name; a file of the
-// server's that appears in the dated folder while its copy is made is never
-// replaced.
+// the dump is saved, and where; a copy that cannot start is a failure, and
+// the log says so once, as the backup's; each file that takes its name is on
+// the device before it does, then with its name; a file of the server's that
+// appears in the dated folder while its copy is made is never replaced.
 void TstNVBackup::backupSaysWhatItDid()
 {
     QFETCH(QString, caso);
@@ -1438,15 +1405,25 @@ void TstNVBackup::backupSaysWhatItDid()
         NVTest::figlio<QProgressDialog>(&d, "attesaCopia")->cancel();
     });
     guarda.start(20);
-    sincronie().attive = true;
+    const NVRigheRegistro registro;
+    const NVSincronie sincronie;
     faiBackup(d);
-    sincronie().attive = false;
     NVSenzaThread::attivo = false;
     QCOMPARE(modale.testi(), QStringList{messaggio.replace("%1", db.cartella())});
     QCOMPARE(modale.ultimo().titolo, titolo);
+    // The log tells a failure of the backup only where there is one: the
+    // copy that got no thread, once, in the backup's words; the folders'
+    // record let go of without a thread is no failure.
+    const QString senzaThread = "Norvel: copia di sicurezza non riuscita: " +
+                                QString::fromLocal8Bit(std::system_error(EAGAIN, std::generic_category()).what());
+    QCOMPARE(registro.righe(QRegularExpression("non riuscit")),
+             caso == "senza thread" ? QStringList{senzaThread} : QStringList());
     QVERIFY(!fermaDati->rilasciata);
-    for (const QString& file : sincronizzati)
-        QVERIFY2(sincronie().sincronizzato(backup + "/" + QString(file).replace("%2", db.nome())), qPrintable(file));
+    for (const QString& file : sincronizzati) {
+        const QString percorso = backup + "/" + QString(file).replace("%2", db.nome());
+        QVERIFY2(sincronie.sincronizzatoPrimaDelNome(percorso), qPrintable(file));
+        QVERIFY2(sincronie.nomeSincronizzato(percorso), qPrintable(file));
+    }
     fermaDati->ferma = false;
     d.impostaVarco({});
     varco = {};
@@ -1458,6 +1435,23 @@ void TstNVBackup::backupSaysWhatItDid()
     QTRY_COMPARE_WITH_TIMEOUT(QFileInfo::exists(backup + "/" + oggi), completa, NVTest::limiteEvento);
     QCOMPARE(parziali(backup + "/" + oggi), QStringList());
     QCOMPARE(parziali(backup), QStringList());
+}
+
+// The folders the preparation makes (the backup folder's last level when it
+// is missing, the dated folder, the database's folder in it) each have their
+// names on the device once it is over, before anything is written into
+// them.
+void TstNVBackup::newFoldersNamedOnTheDevice()
+{
+    QTemporaryDir radice;
+    const QString backup = radice.path() + "/copie";
+    const NVSincronie sincronie;
+    const NVBackup::Esito esito = NVBackup::preparaCartelle(backup, oggi, "negozio");
+    QVERIFY2(esito.riuscito(), qPrintable(esito.errore));
+    for (const QString& cartella : QStringList{backup, backup + "/" + oggi, backup + "/" + oggi + "/negozio"}) {
+        QVERIFY2(QFileInfo(cartella).isDir(), qPrintable(cartella));
+        QVERIFY2(sincronie.nomeSincronizzato(cartella), qPrintable(cartella));
+    }
 }
 
 namespace {

@@ -507,11 +507,16 @@ void TstNVGrigliaSca::cancellataAltrove()
     }
 }
 
-// A failed statement is reported by the database object alone, never as done.
+// A mark whose statement fails is reported by the database object alone,
+// never as done: the row stays as stored, its token too, and the list that
+// cannot be read again is emptied.
 void TstNVGrigliaSca::azioneFallita()
 {
     NVTestDb db;
     QVERIFY(preparaDb(db));
+    const QByteArray riga = " WHERE scadenzaID=1";
+    const QStringList prima = db.righe("SELECT stato, esito, note FROM scadenze" + riga);
+    QCOMPARE(prima.value(0).section('|', 0, 0), QString("0"));
     FintoModale modale;
     GrigliaOgniMese g;
     g.scegli("1");
@@ -520,18 +525,17 @@ void TstNVGrigliaSca::azioneFallita()
         return int(QMessageBox::Yes);
     });
     modale.attendiErrore(2);
-    NVTest::attendiNelRegistro("UPDATE scadenze SET stato='1', esito='[0-9a-f]{32}' WHERE scadenzaID='1' AND NOT",
-                               true);
-    NVTest::attendiNelRegistro("SELECT scadenze.scadenzaID");
     g.griglia.azionePaga->trigger();
     const QStringList testi = modale.testi();
     QCOMPARE(testi.size(), 3);
     QCOMPARE(testi.at(1), NVTest::queryErrata);
     QCOMPARE(testi.at(2), NVTest::queryErrata);
-    QCOMPARE(modale.visti().at(1).titolo, QString("Errore"));
-    QCOMPARE(modale.visti().at(2).titolo, QString("Errore"));
+    for (int i = 1; i < 3; ++i) {
+        QCOMPARE(modale.visti().at(i).titolo, QString("Errore"));
+        QCOMPARE(modale.visti().at(i).icona, QMessageBox::Critical);
+    }
     QCOMPARE(g.tabella->rowCount(), 0);
-    QCOMPARE(db.valore("SELECT stato FROM scadenze_altrove WHERE scadenzaID=1"), QString("0"));
+    QCOMPARE(db.righe("SELECT stato, esito, note FROM scadenze_altrove" + riga), prima);
 }
 
 void TstNVGrigliaSca::azzera()

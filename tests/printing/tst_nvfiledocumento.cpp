@@ -1,7 +1,10 @@
 #include "NVCartellaDocumenti.h"
+#include "NVCartellaFerma.h"
 #include "NVFileDocumento.h"
 #include "NVParziale.h"
 #include "NVSenzaThread.h"
+#include "NVSincronie.h"
+#include "NVTestAiuti.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +28,9 @@ private slots:
     void onlyAWholePdfIsWhole();
     void placedNeverOverAnotherFile_data();
     void placedNeverOverAnotherFile();
+    void aFolderMadeIsNamedOnTheDevice_data();
+    void aFolderMadeIsNamedOnTheDevice();
+    void noPieceAfterAnnulla();
     void noThreadToldAsAPrintout();
 };
 
@@ -113,6 +119,14 @@ QByteArray contenuto(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// Writes `dati` into `file`, as the pages drawn into it; false when it could
+// not.
+bool disegna(const QString& file, const QByteArray& dati)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size();
+}
+
 } // namespace
 
 // The pages are drawn into a new file of the computer's temporary folder,
@@ -186,8 +200,9 @@ void TstNVFileDocumento::placedNeverOverAnotherFile_data()
         << false << QStringList{"Magazzino.pdf.abc123.part"} << "Magazzino.pdf";
 }
 
-// The document takes its name once copied whole: in place of no other
-// file, except the one the user chose; nothing else is left in the folder.
+// The document takes its name once copied whole and on the device: in place
+// of no other file, except the one the user chose, and its name is put on
+// the device too; nothing else is left in the folder.
 void TstNVFileDocumento::placedNeverOverAnotherFile()
 {
     QFETCH(bool, scelto);
@@ -195,10 +210,7 @@ void TstNVFileDocumento::placedNeverOverAnotherFile()
     QFETCH(QString, atteso);
     QTemporaryDir dir;
     const QString disegno = dir.filePath("disegno");
-    QFile f(disegno);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(intero);
-    f.close();
+    QVERIFY(disegna(disegno, intero));
     const QString cartella = dir.filePath("documenti");
     QVERIFY(QDir().mkpath(cartella));
     for (const QString& p : presenti) {
@@ -206,11 +218,14 @@ void TstNVFileDocumento::placedNeverOverAnotherFile()
         QVERIFY(esistente.open(QIODevice::WriteOnly));
         esistente.write(p.toUtf8());
     }
+    const NVSincronie sincronie;
     const NVCartellaDocumenti::Esito esito = NVCartellaDocumenti::colloca(
         disegno, {cartella, scelto ? QString("Magazzino.pdf") : QString("Magazzino"), scelto}, {});
     QVERIFY2(esito.riuscito(), qPrintable(esito.errore));
     QCOMPARE(esito.percorso, cartella + "/" + atteso);
     QCOMPARE(contenuto(esito.percorso), intero);
+    QVERIFY(sincronie.sincronizzatoPrimaDelNome(esito.percorso));
+    QVERIFY(sincronie.nomeSincronizzato(esito.percorso));
     QStringList restano;
     for (const QString& p : presenti)
         if (!p.endsWith(".part") && p != atteso) {
@@ -220,6 +235,58 @@ void TstNVFileDocumento::placedNeverOverAnotherFile()
     restano << atteso;
     restano.sort();
     QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden), restano);
+}
+
+void TstNVFileDocumento::aFolderMadeIsNamedOnTheDevice_data()
+{
+    QTest::addColumn<bool>("copia"); // the copy of the document makes it, not the look for a name
+    QTest::newRow("the look for a free name") << false;
+    QTest::newRow("the copy of the document") << true;
+}
+
+// The documents folder, made when it is missing, has its name on the device
+// before anything is written into it.
+void TstNVFileDocumento::aFolderMadeIsNamedOnTheDevice()
+{
+    QFETCH(bool, copia);
+    QTemporaryDir dir;
+    const QString disegno = dir.filePath("disegno");
+    QVERIFY(disegna(disegno, intero));
+    const QString cartella = dir.filePath("documenti");
+    const NVSincronie sincronie;
+    const NVCartellaDocumenti::Esito esito =
+        copia ? NVCartellaDocumenti::colloca(disegno, {cartella, "Magazzino", false}, {})
+              : NVCartellaDocumenti::prepara(cartella, "Magazzino", {});
+    QVERIFY2(esito.riuscito(), qPrintable(esito.errore));
+    QVERIFY(QFileInfo(cartella).isDir());
+    QVERIFY(sincronie.nomeSincronizzato(cartella));
+}
+
+// "Annulla" pressed while a piece of the copy is being written: once that
+// write returns, no other piece is written, and the part goes.
+void TstNVFileDocumento::noPieceAfterAnnulla()
+{
+    QTemporaryDir dir;
+    const QString disegno = dir.filePath("disegno");
+    QVERIFY(disegna(disegno, QByteArray(int(3 * NVCartella::pezzoCopia + 100), 'x')));
+    const QString cartella = dir.filePath("documenti");
+    QVERIFY(QDir().mkpath(cartella));
+    // The second piece's write hangs until the test lets it go; "Annulla"
+    // comes while it hangs.
+    const auto lenta =
+        std::make_shared<NVCartellaFerma>(QString(), std::nullopt, std::chrono::milliseconds(NVTest::limiteEvento));
+    NVCartella::Sorveglianza sorveglianza;
+    sorveglianza.scrittore = NVCartellaFerma::scrittore(lenta, 1);
+    sorveglianza.annullato = [&lenta] { return lenta->trattenute > 0; };
+    const NVCartellaDocumenti::Esito esito =
+        NVCartellaDocumenti::colloca(disegno, {cartella, "Magazzino", false}, sorveglianza);
+    QCOMPARE(esito.fine, NVCartellaDocumenti::Fine::annullato);
+    QVERIFY2(!lenta->rilasciata, "the stop was heard only once the hung write returned");
+    sorveglianza = {};
+    lenta->ferma = false;
+    QVERIFY(NVCartellaFerma::lasciata(lenta));
+    QCOMPARE(lenta->scritture.load(), 2);
+    QCOMPARE(QDir(cartella).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 // A printout whose call on the folder the system gives no thread fails

@@ -227,11 +227,16 @@ void TstNVScadenze::cancellataNelFrattempo()
     QCOMPARE(db.righe("SELECT scadenzaID, stato FROM scadenze"), QStringList({"2|1"}));
 }
 
+// "Segna come pagata" of the start-up reminder whose statement fails: the
+// database object's error, then the reminder's own warning; the row stays as
+// stored, its token too.
 void TstNVScadenze::pagamentoFallito()
 {
     NVTestDb db;
     QVERIFY(db.pronto());
     scadenza(db, 1, "prima", -2);
+    const QStringList prima = db.righe("SELECT stato, esito, note FROM scadenze");
+    QCOMPARE(prima.value(0).section('|', 0, 0), QString("0"));
     FintoModale modale;
     modale.attendiErrore(2);
     QStringList mostrate;
@@ -239,15 +244,16 @@ void TstNVScadenze::pagamentoFallito()
         db.esegui("RENAME TABLE scadenze TO scadenze_altrove");
         return rispondiCon("pulsantePagata", mostrate)(d);
     });
-    NVTest::attendiNelRegistro("UPDATE scadenze SET stato='1', esito='[0-9a-f]{32}' WHERE scadenzaID='1' AND NOT",
-                               true);
     NVFinestra finestra;
     QCOMPARE(modale.testi(),
              QStringList({"", NVTest::queryErrata,
                           "Attenzione! La scadenza NON è stata segnata come pagata\na causa di un errore."}));
-    QCOMPARE(modale.visti()[2].titolo, QString("Errore"));
-    QCOMPARE(modale.visti()[2].icona, QMessageBox::Critical);
-    QCOMPARE(db.valore("SELECT stato FROM scadenze_altrove"), QString("0"));
+    QCOMPARE(mostrate, QStringList{"prima"});
+    for (int i = 1; i < 3; ++i) {
+        QCOMPARE(modale.visti()[i].titolo, QString("Errore"));
+        QCOMPARE(modale.visti()[i].icona, QMessageBox::Critical);
+    }
+    QCOMPARE(db.righe("SELECT stato, esito, note FROM scadenze_altrove"), prima);
 }
 
 QTEST_MAIN(TstNVScadenze)
