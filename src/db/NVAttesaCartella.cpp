@@ -1,5 +1,7 @@
 #include "NVAttesaCartella.h"
 
+#include "NVPosizione.h"
+
 #include <QProgressDialog>
 #include <memory>
 
@@ -11,6 +13,7 @@ NVCartella::Sorveglianza NVAttesaCartella::sorveglianza(QProgressDialog& attesa,
     s.annullato = [&attesa] { return attesa.wasCanceled(); };
     // Shared by the copies of the sorveglianza.
     const auto prima = std::make_shared<QString>();
+    // The longer text widens the window, which stays whole on the screen.
     s.silenzio = [&attesa, prima, nonRisponde](const QString& cartella) {
         if (cartella.isEmpty()) {
             attesa.setLabelText(*prima);
@@ -18,6 +21,7 @@ NVCartella::Sorveglianza NVAttesaCartella::sorveglianza(QProgressDialog& attesa,
         }
         *prima = attesa.labelText();
         attesa.setLabelText(nonRisponde.arg(cartella).arg(NVInDisparte::limitePredefinito / 1000));
+        NVPosizione::ricolloca(&attesa);
     };
     s.varco = varco;
     s.scrittore = scrittore;

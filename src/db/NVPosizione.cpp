@@ -100,6 +100,17 @@ void NVPosizione::colloca(QDialog* dialogo)
     dialogo->move(esterno.topLeft());
 }
 
+void NVPosizione::ricolloca(QDialog* dialogo)
+{
+    const QWidget* sopra = riferimento(dialogo);
+    QScreen* schermo = sopra ? sopra->screen() : dialogo->screen();
+    if (!schermo)
+        return;
+    const QRect esterno = centrata(dialogo->frameGeometry().size(), sopra ? sopra->frameGeometry() : QRect(),
+                                   schermo->availableGeometry());
+    dialogo->move(esterno.topLeft());
+}
+
 // Dialogs drawn with fixed geometry keep it inside the scrolled page.
 void NVPosizione::rendiScorrevole(QDialog* dialogo, const QSize& dimensione)
 {

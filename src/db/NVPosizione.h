@@ -24,6 +24,10 @@ public:
     // Places a dialog about to be shown, on the screen of the window it
     // belongs to (its parent's window, else the active window).
     static void colloca(QDialog* dialogo);
+    // Places again a dialog already shown that its contents have widened (a
+    // busy window's longer text), whole on its screen as colloca() does,
+    // without touching its contents.
+    static void ricolloca(QDialog* dialogo);
 
     // The window the dialog is centred on; null when there is none shown.
     static QWidget* riferimento(const QDialog* dialogo);

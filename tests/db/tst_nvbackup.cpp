@@ -31,6 +31,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -1042,6 +1043,7 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce()
     d.impostaScrittore(NVCartellaFerma::scrittore(cartella, liberi));
     int giri = 0;
     QString vista;
+    bool intera = false;
     QTimer guarda;
     QObject::connect(&guarda, &QTimer::timeout, [&] {
         auto* attesa = d.findChild<QProgressDialog*>("attesaCopia");
@@ -1051,6 +1053,7 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce()
         if (++giri < 10 || (silenzio && !attesa->labelText().contains("non risponde")))
             return;
         vista = attesa->labelText();
+        intera = attesa->screen()->availableGeometry().contains(attesa->frameGeometry());
         dallAnnulla.start();
         attesa->cancel();
     });
@@ -1059,6 +1062,7 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce()
     qInfo("\"Annulla\" ended the backup in %lld ms", annullata);
     QVERIFY2(giri >= 10, qPrintable(QString::number(giri)));
     QCOMPARE(vista, etichetta.replace("%1", db.cartella()));
+    QVERIFY2(intera, "the busy window, widened by the longer text, went past the screen");
     QCOMPARE(modale.testi(), QStringList{messaggio.replace("%1", db.cartella())});
     QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
     QVERIFY2(!rilasciata, "the backup ended only once its hung write returned");
