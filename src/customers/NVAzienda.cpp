@@ -105,6 +105,20 @@ bool NVAzienda::inserisci()
     return false;
 }
 
+// A first save found done after its answer was lost, then changed by another
+// workstation or its corrections refused: the company is there, so the
+// program is unlocked and the form shows the company as stored, as its
+// menu entry does.
+void NVAzienda::mostraSalvato(const QString& chiave)
+{
+    if (!isModo(0) || !finestra) {
+        visAzienda(chiave);
+        return;
+    }
+    finestra->bloccaMenu(false);
+    finestra->visAzienda();
+}
+
 bool NVAzienda::aggiorna()
 {
     if (!aggiornaRiga(colonne(), valori(), aziendaID, tr("Azienda inesistente!")))

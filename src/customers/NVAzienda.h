@@ -33,6 +33,7 @@ private:
     bool inserisci() override;
     bool aggiorna() override;
     bool mostraRiga(const QString& chiave) override { return visAzienda(chiave); }
+    void mostraSalvato(const QString& chiave) override;
     void mostraMenu(bool dopoInserimento);
 
     QLineEdit* campoPiva;

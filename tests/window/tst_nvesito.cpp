@@ -28,6 +28,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -1300,6 +1301,10 @@ void TstNVEsito::correzioneRifiutata_data()
                "lo mostra com'è salvato."
         << QByteArray("SELECT nome, citta FROM indirizzi_reso WHERE indirizzo='Via Po 1'") << QStringList{"Magazzino|"}
         << "";
+    QTest::newRow("company's first save")
+        << int(ModuloAzienda) << QByteArray("aziende")
+        << "L'azienda «Calzature Bianchi» è salvata com'era al primo salvataggio" + perche + "la mostra com'è salvata."
+        << QByteArray("SELECT nome, citta FROM aziende") << QStringList{"Calzature Bianchi|"} << "";
 }
 
 // A new record's save loses its answer (the server ran it); corrected on
@@ -1319,6 +1324,9 @@ void TstNVEsito::correzioneRifiutata()
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
     QVERIFY(db.negozioAttraverso(proxy.porta()));
+    // The company's first save: a start that finds none asks for it.
+    if (m == ModuloAzienda)
+        QVERIFY(db.esegui("DELETE FROM aziende"));
     NVRiserva::svuota();
     FintoModale modale;
     Sportello p(modale);
@@ -1339,6 +1347,8 @@ void TstNVEsito::correzioneRifiutata()
         correzione = "Risuolatura tacco";
     } else if (m == ModuloIndirizzo) {
         corretto = NVTest::campo(p.indirizzo, "campoCitta");
+    } else if (m == ModuloAzienda) {
+        corretto = NVTest::campo(p.azienda, "campoCitta");
     }
     corretto->setText(correzione);
     modale.svuota();
@@ -1351,6 +1361,16 @@ void TstNVEsito::correzioneRifiutata()
     if (m == ModuloIndirizzo) {
         QVERIFY(p.indirizzo->isModo(1));
         QCOMPARE(p.indirizzo->pulsante->text(), QString("Salva modifiche"));
+    }
+    // So is the company, which is there: the program is no longer locked.
+    if (m == ModuloAzienda) {
+        QVERIFY(p.azienda->isVisible());
+        QVERIFY(p.azienda->isModo(1));
+        QCOMPARE(p.azienda->pulsante->text(), QString("Salva modifiche"));
+        for (const char* nome : {"azioneNuovoFornitore", "azioneNuovoCliente", "azioneNuovaFattura", "azioneNuovoDdt"})
+            QVERIFY2(p.finestra.findChild<QAction*>(nome)->isEnabled(), nome);
+        for (const char* nome : {"menuVisualizza", "menuMagazzino", "menuArticoli", "menuStatistiche"})
+            QVERIFY2(p.finestra.findChild<QMenu*>(nome)->isEnabled(), nome);
     }
 }
 
