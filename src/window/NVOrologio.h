@@ -5,7 +5,9 @@
 class QTimer;
 
 // The toolbar clock: date on one line, weekday and time on the next, with the
-// separator before the seconds blinking every second.
+// separator before the seconds blinking every second. It is never narrower
+// than its widest text, so the place the toolbar gives it holds every date
+// and time.
 class NVOrologio : public QLabel
 {
     Q_OBJECT
@@ -20,5 +22,8 @@ private slots:
     void mostraOra();
 
 private:
+    // The width of the widest text the clock can show in its font.
+    int larghezzaMassima() const;
+
     QTimer* timer;
 };

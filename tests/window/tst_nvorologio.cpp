@@ -3,6 +3,8 @@
 #include "NVTestAiuti.h"
 
 #include <QTest>
+#include <QTextDocument>
+#include <QtMath>
 
 class TstNVOrologio : public QObject
 {
@@ -13,6 +15,7 @@ private slots:
     void testo_data();
     void testo();
     void mostraOra();
+    void ogniDataEntra();
 };
 
 void TstNVOrologio::testo_data()
@@ -51,6 +54,37 @@ void TstNVOrologio::mostraOra()
     // The timer's tick reads the clock once: date and time of one reading.
     adesso = QDateTime(QDate(2027, 1, 1), QTime(0, 0, 0));
     QTRY_COMPARE_WITH_TIMEOUT(orologio.text(), QString("01 gennaio 2027<br>(venerdì) 00:00 00"), NVTest::limiteEvento);
+}
+
+// Every day of a year, at an odd and an even second, at hours and minutes
+// of every digit: the text fits the width the clock keeps, measured as the
+// label lays out its text. The toolbar gives the clock its place once.
+void TstNVOrologio::ogniDataEntra()
+{
+    const NVOrologio orologio;
+    QTextDocument documento;
+    documento.setDefaultFont(orologio.font());
+    documento.setDocumentMargin(0);
+    int massima = 0;
+    QString larga;
+    const QTime ore[] = {QTime(0, 0, 0),   QTime(11, 11, 11), QTime(22, 22, 23), QTime(3, 33, 33),
+                         QTime(4, 44, 45), QTime(5, 55, 55),  QTime(6, 6, 7),    QTime(7, 7, 7),
+                         QTime(8, 8, 9),   QTime(9, 9, 9),    QTime(19, 59, 58)};
+    for (QDate giorno(2026, 1, 1); giorno.year() == 2026; giorno = giorno.addDays(1)) {
+        for (const QTime& ora : ore) {
+            const QString testo = NVOrologio::testo(QDateTime(giorno, ora));
+            documento.setHtml(testo);
+            const int serve = qCeil(documento.idealWidth());
+            if (serve > massima) {
+                massima = serve;
+                larga = testo;
+            }
+        }
+    }
+    QVERIFY2(massima <= orologio.minimumWidth(), qPrintable(QStringLiteral("\"%1\" needs %2, the clock keeps %3")
+                                                                .arg(larga)
+                                                                .arg(massima)
+                                                                .arg(orologio.minimumWidth())));
 }
 
 QTEST_MAIN(TstNVOrologio)
