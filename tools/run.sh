@@ -5,39 +5,45 @@
 # run/config.cfg does not exist yet, a private MariaDB server is set up under
 # run/mysql, bound to 127.0.0.1, with an account of its own whose generated
 # password goes into config.cfg. A shop with its own server writes
-# run/config.cfg (or edits it) instead.
+# run/config.cfg (or edits it) instead: a file naming any other server than
+# the private one is never changed, and the private server is left alone.
+#   run.sh [--share NETWORK | --share off] [program's arguments]
+# --share NETWORK (IPv4 address/prefix, e.g. 192.168.1.0/24) opens the private
+# server to the other workstations of that network, from this run on, and
+# --share off closes it again (see prepare_private_server).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
+source tools/privateserver.sh
+
+share=
+args=()
+while [ $# -gt 0 ]; do
+    case $1 in
+    --share | --share=*)
+        if [ "$1" = --share ]; then
+            [ $# -ge 2 ] || { echo "--share needs a network (e.g. 192.168.1.0/24) or 'off'." >&2; exit 2; }
+            share=$2
+            shift
+        else
+            share=${1#--share=}
+        fi
+        [ "$share" = off ] || share=$(share_network "$share") || exit 2
+        ;;
+    *) args+=("$1") ;;
+    esac
+    shift
+done
+
 bash tools/deps.sh
 bash tools/build.sh norvel
-source tools/privateserver.sh
 
 work="$top/run"
 # documenti/ takes the PDF files printed when no printer is installed.
 mkdir -p "$work" "$work/documenti"
 cmake --install build --prefix "$work" >/dev/null
 
-server="$work/mysql"
-user=$(id -un)
-
-server_running() {
-    [ -f "$server/pid" ] && kill -0 "$(cat "$server/pid")" 2>/dev/null
-}
-
-if [ ! -f "$work/config.cfg" ]; then
-    mkdir -p "$server"
-    mariadb-install-db --no-defaults --datadir="$server/data" --user="$user" \
-        --auth-root-authentication-method=socket --skip-test-db >"$server/install.log" 2>&1
-    port=$(start_private_server "$server" 3306)
-    password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
-    create_account "$server" "$password"
-    write_config "$work/config.cfg" "$port" "$password"
-elif [ -f "$server/port" ] && ! server_running; then
-    # The port of the last run may have been taken meanwhile.
-    port=$(start_private_server "$server" "$(cat "$server/port")")
-    set_config_port "$work/config.cfg" "$port"
-fi
+prepare_private_server "$work" "$share"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "Norvel! needs a graphical session: no DISPLAY or WAYLAND_DISPLAY is set." >&2
@@ -46,4 +52,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 
 cd "$work"
-exec ./norvel "$@"
+exec ./norvel "${args[@]}"
