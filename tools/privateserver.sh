@@ -201,10 +201,11 @@ root_sql() {
 # Ends every network account of the program on the server of the folder $1
 # but the one for the host part $2 (none when empty).
 drop_network_accounts() {
-    local server=$1 keep=${2:-} host
-    for host in $(root_sql "$server" -e "SELECT Host FROM mysql.user WHERE User='norvel' AND Host LIKE '%/%'"); do
+    local server=$1 keep=${2:-} host hosts
+    hosts=$(root_sql "$server" -e "SELECT Host FROM mysql.user WHERE User='norvel' AND Host LIKE '%/%'") || return 1
+    for host in $hosts; do
         if [[ $host =~ ^[0-9./]+$ ]] && [ "$host" != "$keep" ]; then
-            printf "DROP USER IF EXISTS 'norvel'@'%s';\n" "$host" | root_sql "$server"
+            printf "DROP USER IF EXISTS 'norvel'@'%s';\n" "$host" | root_sql "$server" || return 1
         fi
     done
 }
@@ -224,7 +225,7 @@ open_network_account() {
         echo "The private server has no account norvel@127.0.0.1 with a password: it cannot be shared." >&2
         return 1
     fi
-    drop_network_accounts "$server" "$host"
+    drop_network_accounts "$server" "$host" || return 1
     printf "CREATE USER IF NOT EXISTS 'norvel'@'%s' IDENTIFIED VIA %s USING '%s';
 ALTER USER 'norvel'@'%s' IDENTIFIED VIA %s USING '%s';
 REVOKE ALL PRIVILEGES, GRANT OPTION FROM 'norvel'@'%s';
@@ -276,13 +277,16 @@ prepare_private_server() {
     local work=$1 share=${2:-} server=$1/mysql port password restart=
     if [ ! -f "$work/config.cfg" ]; then
         mkdir -p "$server"
-        mariadb-install-db --no-defaults --datadir="$server/data" --user="$(id -un)" \
-            --auth-root-authentication-method=socket --skip-test-db >"$server/install.log" 2>&1
+        if ! mariadb-install-db --no-defaults --datadir="$server/data" --user="$(id -un)" \
+            --auth-root-authentication-method=socket --skip-test-db >"$server/install.log" 2>&1; then
+            echo "The private database server could not be set up; see $server/install.log" >&2
+            return 1
+        fi
         remember_share "$server" "$share"
         port=$(start_private_server "$server" "$private_server_first_port") || return 1
         password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
-        create_account "$server" "$password"
-        write_config "$work/config.cfg" "$port" "$password"
+        create_account "$server" "$password" || return 1
+        write_config "$work/config.cfg" "$port" "$password" || return 1
     elif ! names_private_server "$work"; then
         if [ -f "$server/port" ]; then
             echo "run/config.cfg names another server than the private one under run/mysql: that one is left alone." >&2
@@ -299,7 +303,7 @@ prepare_private_server() {
         if ! server_running "$server"; then
             # The port of the last run may have been taken meanwhile.
             port=$(start_private_server "$server" "$(cat "$server/port")") || return 1
-            set_config_port "$work/config.cfg" "$port"
+            set_config_port "$work/config.cfg" "$port" || return 1
         fi
     fi
     share_accounts "$work"
@@ -320,9 +324,9 @@ remember_share() {
 share_accounts() {
     local work=$1 server=$1/mysql net db
     if [ ! -f "$server/share" ]; then
-        drop_network_accounts "$server"
         rm -f "$work/workstation.cfg"
-        return 0
+        drop_network_accounts "$server"
+        return
     fi
     net=$(cat "$server/share")
     db=$(config_database "$work/config.cfg") || return 1
