@@ -57,7 +57,7 @@ create_account() {
     password=${password//\\/\\\\}
     password=${password//\'/\\\'}
     printf "CREATE USER 'norvel'@'127.0.0.1' IDENTIFIED BY '%s';\nGRANT ALL ON *.* TO 'norvel'@'127.0.0.1';\n" \
-        "$password" | mariadb --no-defaults --socket="$server/sock" -uroot
+        "$password" | root_sql "$server"
 }
 
 # Writes the settings file $1 of the private server on port $2 with the
@@ -194,8 +194,12 @@ share_host() {
     echo "${1%/*}/$(ip_text "$(prefix_mask "${1#*/}")")"
 }
 
+# Runs the client on the server of the folder $1 with the arguments that
+# follow, as its administrator: the system user who set it up, through the
+# socket (mariadb-install-db makes root and that user so, and only root is
+# let in as root).
 root_sql() {
-    mariadb --no-defaults --socket="$1/sock" -uroot -N "${@:2}"
+    mariadb --no-defaults --socket="$1/sock" -u"$(id -un)" -N "${@:2}"
 }
 
 # Ends every network account of the program on the server of the folder $1

@@ -64,7 +64,7 @@ for mode in listen bind; do
     port=$(start_private_server "$dir" "$from") || fail "$mode: no start"
     [ "$port" -gt "$first" ] || fail "$mode: started on $port, the stand-in's port is $first"
     [ "$(cat "$dir/port")" = "$port" ] || fail "$mode: port file $(cat "$dir/port") instead of $port"
-    listening=$(mariadb --no-defaults --socket="$dir/sock" -uroot -N -e "SELECT @@port")
+    listening=$(root_sql "$dir" -e "SELECT @@port")
     [ "$listening" = "$port" ] || fail "$mode: the server listens on $listening, not $port"
     echo "$mode: port $first taken, server on $port"
     stop_private_server "$dir"
