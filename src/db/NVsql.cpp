@@ -569,6 +569,11 @@ QString NVsql::messaggioErrore() const
     return QString();
 }
 
+QString NVsql::messaggioErrore(const QString& seIgnoto) const
+{
+    return isEsitoIgnoto() && !seIgnoto.isEmpty() ? seIgnoto : messaggioErrore();
+}
+
 QString NVsql::motivoGuasto() const
 {
     if (guasto == Guasto::script)
@@ -611,7 +616,7 @@ bool NVsql::riportaErrore(const QString& seIgnoto)
 {
     if (guasto == Guasto::nessuno || guasto == Guasto::script)
         return guasto == Guasto::nessuno;
-    mostraErrore(isEsitoIgnoto() && !seIgnoto.isEmpty() ? seIgnoto : messaggioErrore());
+    mostraErrore(messaggioErrore(seIgnoto));
     if (guasto != Guasto::istruzione)
         NVModale::taciFinoAlProssimoEvento();
     // The box has let the event loop run: the rest of the action still

@@ -122,6 +122,9 @@ public:
     // statement: every failure goes to the program's log (standard error)
     // with its statement and the server's reason.
     QString messaggioErrore() const;
+    // The same, with `seIgnoto` in place of it for a lost answer
+    // (isEsitoIgnoto) when given: see riportaErrore.
+    QString messaggioErrore(const QString& seIgnoto) const;
     // Shows the last operation's failure, if any, as the reporting forms do;
     // true when there was none. `seIgnoto`, when given, tells a lost answer
     // (isEsitoIgnoto) in place of the usual text, which asks the user to

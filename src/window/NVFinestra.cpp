@@ -29,6 +29,7 @@
 #include "NVMainMenu.h"
 #include "NVModale.h"
 #include "NVOption.h"
+#include "NVRiserva.h"
 #include "NVScadenza.h"
 #include "NVScadenze.h"
 #include "NVScarico.h"
@@ -48,6 +49,7 @@
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <memory>
 
 namespace {
 
@@ -84,13 +86,17 @@ NVFinestra::NVFinestra(QWidget* parent) : QMainWindow(parent)
     resize(larghezzaMinima, altezzaMinima);
     setWindowState(Qt::WindowMaximized);
     collega();
-    riparaFlag();
+    const Riparazione riparazione = riparaFlag();
+    const bool risponde = serverRisponde();
+    if (riparazione == Riparazione::fallita)
+        riportaAvvio(*sql, risponde,
+                     tr("Il server del database non ha risposto durante le operazioni di avvio sugli articoli di "
+                        "fatture e D.D.T.\nNon serve controllare nulla: il programma le ripete al prossimo avvio."));
     mostraSospese([this] { return NVSospese::regolaAllAvvio(sql->getImpostazioni()); });
-    // A server found silent so far, and reached by no connection since, is
-    // not waited for again by each of the steps that follow, each failing
-    // with a box of its own: the window opens as usual, and the next action
-    // finds the server as it finds it.
-    if (!NVConnessione::isServerMuto())
+    // A server still silent is not waited for again by each of the steps
+    // that follow, each failing with a box of its own: the window opens as
+    // usual, and the next action finds the server as it finds it.
+    if (risponde)
         completaAvvio();
 }
 
@@ -103,11 +109,43 @@ void NVFinestra::completaAvvio()
     for (const QString& registro : NVEsito::tabelleRegistro())
         sql->rawEsegui(NVEsito::puliziaRegistro(registro).toStdString(), false);
     // The company is asked for only when the server answered that it has
-    // none: a failed look-up has been told, and the form would be asked over
-    // a company the archive may well hold.
-    if (!aziendaPresente() && sqlLock->isErrore(0))
+    // none: after a failed look-up the archive may well hold one, and the
+    // first command that opens a section asks the server again.
+    statoAzienda = aziendaPresente();
+    if (statoAzienda == Azienda::ignota) {
+        const bool risponde = serverRisponde();
+        riportaAvvio(*sqlLock, risponde, QString());
+        if (!risponde)
+            return;
+    }
+    if (statoAzienda == Azienda::mancante)
         richiediAzienda();
     controllaScadenze();
+}
+
+// A connection whose answer never came leaves the server silent, though it
+// may have lost only that connection: a new one is tried, within the usual
+// bounds of a connection. True when it answers (it is kept for the next
+// statement), or when no connection was found silent.
+bool NVFinestra::serverRisponde()
+{
+    if (!NVConnessione::isServerMuto())
+        return true;
+    auto prova = std::make_unique<NVConnessione>();
+    if (!prova->apri(sql->getImpostazioni()))
+        return false;
+    NVRiserva::restituisci(sql->getImpostazioni(), std::move(prova));
+    return true;
+}
+
+// A step of the start that failed, told in one box; a server still silent
+// skips the deadline reminders, and the same box says so.
+void NVFinestra::riportaAvvio(const NVsql& guasto, bool risponde, const QString& seIgnoto)
+{
+    QString testo = guasto.messaggioErrore(seIgnoto);
+    if (!risponde)
+        testo += tr("\nLe scadenze da pagare non sono state controllate: il programma le mostra al prossimo avvio.");
+    NVModale::mostra(msgErrore, testo);
 }
 
 // --- start-up check -----------------------------------------------------------
@@ -313,30 +351,33 @@ QList<QWidget*> NVFinestra::schermate() const
 // documents. Each section is repaired only while this workstation holds its
 // lock, so the document another workstation has open keeps its pieces. An
 // archive that another workstation holds, or a server gone, ends the repairs
-// at the first failed statement, told once; the next start repairs again.
-// A repair whose answer was lost may or may not be done, and either way the
-// next start does it again: the user is told so, and has nothing to check.
-void NVFinestra::riparaFlag()
+// at the first failed statement; the next start repairs again. A repair
+// whose answer was lost may or may not be done, and either way the next
+// start does it again: the user is told so, and has nothing to check.
+NVFinestra::Riparazione NVFinestra::riparaFlag()
 {
-    if (riparaSezione(QStringLiteral(".bolle"),
-                      {"UPDATE articoli SET bolla=0 WHERE bollaID=0 AND bolla=1 AND stato!=2",
-                       "UPDATE articoli SET bolla=1 WHERE bollaID!=0 AND bolla=0 AND stato=2"}))
-        // Extra rows removed from an invoice that was never saved, and
-        // reservations of pieces that no saved invoice holds, whatever their
-        // state.
-        riparaSezione(QStringLiteral(".fatture"),
-                      {"DELETE FROM fatture_elementi_extra WHERE da_cancellare='1'",
-                       "UPDATE articoli SET fatturato=0 WHERE fatturaID=0 AND fatturato=1",
-                       "UPDATE articoli SET fatturato=1 WHERE fatturaID!=0 AND fatturato=0 AND stato=1"});
+    const Riparazione bolle = riparaSezione(QStringLiteral(".bolle"),
+                                            {"UPDATE articoli SET bolla=0 WHERE bollaID=0 AND bolla=1 AND stato!=2",
+                                             "UPDATE articoli SET bolla=1 WHERE bollaID!=0 AND bolla=0 AND stato=2"});
+    if (bolle != Riparazione::fatta)
+        return bolle;
+    // Extra rows removed from an invoice that was never saved, and
+    // reservations of pieces that no saved invoice holds, whatever their
+    // state.
+    return riparaSezione(QStringLiteral(".fatture"),
+                         {"DELETE FROM fatture_elementi_extra WHERE da_cancellare='1'",
+                          "UPDATE articoli SET fatturato=0 WHERE fatturaID=0 AND fatturato=1",
+                          "UPDATE articoli SET fatturato=1 WHERE fatturaID!=0 AND fatturato=0 AND stato=1"});
 }
 
-// False when a statement failed (or the lock connection did not open); a
-// section held elsewhere is skipped, not failed. A failure is shown once the
-// section is free again, so no other workstation waits on the box.
-bool NVFinestra::riparaSezione(const QString& suffisso, std::initializer_list<const char*> istruzioni)
+// A section held elsewhere is skipped, not failed. A failed statement is
+// told once the section is free again, so no other workstation waits on the
+// box.
+NVFinestra::Riparazione NVFinestra::riparaSezione(const QString& suffisso,
+                                                  std::initializer_list<const char*> istruzioni)
 {
     if (!sqlLock->connetti())
-        return false;
+        return Riparazione::nonCollegata;
     bool riuscita = true;
     if (sqlLock->prendiSezione(suffisso)) {
         for (auto i = istruzioni.begin(); riuscita && i != istruzioni.end(); ++i) {
@@ -345,9 +386,7 @@ bool NVFinestra::riparaSezione(const QString& suffisso, std::initializer_list<co
         }
     }
     sqlLock->disconnetti();
-    return riuscita || sql->riportaErrore(tr("Il server del database non ha risposto durante le operazioni di avvio "
-                                             "sugli articoli di fatture e D.D.T.\nNon serve controllare nulla: il "
-                                             "programma le ripete al prossimo avvio."));
+    return riuscita ? Riparazione::fatta : Riparazione::fallita;
 }
 
 // --- writes left unknown ---------------------------------------------------------
@@ -381,10 +420,30 @@ void NVFinestra::regolaUscita()
 
 // --- first run ----------------------------------------------------------------
 
-bool NVFinestra::aziendaPresente()
+NVFinestra::Azienda NVFinestra::aziendaPresente()
 {
-    NVRisultato azienda = sqlLock->query("SELECT * FROM aziende WHERE aziendaID='1'");
-    return azienda && azienda.numRighe() == 1;
+    NVRisultato azienda = sqlLock->rawQuery("SELECT * FROM aziende WHERE aziendaID='1'");
+    if (!azienda)
+        return Azienda::ignota;
+    return azienda.numRighe() == 1 ? Azienda::presente : Azienda::mancante;
+}
+
+bool NVFinestra::aziendaAccertata()
+{
+    if (statoAzienda != Azienda::ignota)
+        return true;
+    statoAzienda = aziendaPresente();
+    if (statoAzienda == Azienda::mancante)
+        richiediAzienda();
+    else if (statoAzienda == Azienda::ignota)
+        sqlLock->riportaErrore();
+    return statoAzienda == Azienda::presente;
+}
+
+void NVFinestra::apriSezione(void (NVFinestra::*comando)())
+{
+    if (aziendaAccertata())
+        (this->*comando)();
 }
 
 void NVFinestra::richiediAzienda()

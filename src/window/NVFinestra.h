@@ -69,10 +69,12 @@ public:
     static constexpr int altezzaMinima = 550;
 
     void ridimensiona();
-    // True when the company's row is there; false when the server answered
-    // that it is not, and also when the look-up failed (told by NVsql, and
-    // sqlLock->isErrore(0) is then false).
-    bool aziendaPresente();
+    // What the server has said of the company's row: there, not there, or
+    // nothing yet (a look-up that failed).
+    enum class Azienda { presente, mancante, ignota };
+    // Asks the server; a failed look-up is not shown here, and sqlLock
+    // holds why it failed.
+    Azienda aziendaPresente();
     void bloccaMenu(bool blocca);
     void richiediAzienda();
     // `destinazione`: the screen shown next, when the switch is to a screen.
@@ -212,13 +214,29 @@ private:
     void riempiMenu();
     void collega();
     void collegaAnagrafiche();
-    void riparaFlag();
+    // Before a command that opens a section: the company the start could
+    // not look up is looked up now. True when the command goes on; false
+    // when the server answered that there is none (its form is asked for,
+    // as at the first start) or did not answer (told as usual; the next
+    // command asks again).
+    bool aziendaAccertata();
+    // Every command of the menus, the start menu and the section bar that
+    // opens a section runs through here.
+    void apriSezione(void (NVFinestra::*comando)());
+    // How the start-up repairs ended: done (or left to the workstation that
+    // holds their section), stopped by a lock connection that did not open
+    // (already told), or stopped by a failed statement, still to be told
+    // (sql holds why).
+    enum class Riparazione { fatta, nonCollegata, fallita };
+    Riparazione riparaFlag();
     // The start-up's steps after the repairs: the old records pruned, the
     // company asked for on a first run, the deadline reminders.
     void completaAvvio();
+    bool serverRisponde();
+    void riportaAvvio(const NVsql& guasto, bool risponde, const QString& seIgnoto);
     void mostraSospese(const std::function<QString()>& regola);
     void regolaUscita();
-    bool riparaSezione(const QString& suffisso, std::initializer_list<const char*> istruzioni);
+    Riparazione riparaSezione(const QString& suffisso, std::initializer_list<const char*> istruzioni);
     void segnaPagata(const QString& id);
     bool prendiSezione(std::initializer_list<const char*> suffissi, const QString& rifiuto);
     bool prendiLock(const std::vector<const char*>& suffissi, const QString& rifiuto);
@@ -237,6 +255,7 @@ private:
     static constexpr int cornice = 50;
 
     bool avviato = false;
+    Azienda statoAzienda = Azienda::ignota;
     NVsql* sql = nullptr;
     NVFornitore* moduloFornitore = nullptr;
     NVCliente* moduloCliente = nullptr;

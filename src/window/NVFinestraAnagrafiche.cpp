@@ -17,17 +17,19 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-// The commands that open the company and customer screens, and the print
+// The commands that open the company and customer screens (through the
+// company check, as every command that opens a section), and the print
 // buttons of the company, customer, supplier and service screens.
 void NVFinestra::collegaAnagrafiche()
 {
-    connect(azioneAzienda, &QAction::triggered, this, &NVFinestra::visAzienda);
-    connect(azioneClienti, &QAction::triggered, this, &NVFinestra::visClienti);
-    connect(azioneNuovoCliente, &QAction::triggered, this, &NVFinestra::addCliente);
-    connect(mainMenu->pulsanteClienti, &QPushButton::clicked, this, &NVFinestra::visClienti);
-    connect(mainMenu->pulsanteAzienda, &QPushButton::clicked, this, &NVFinestra::visAzienda);
-    connect(barra->pulsanteNuovoCliente, &QPushButton::clicked, this, &NVFinestra::addCliente);
-    connect(barra->pulsanteVisualizzaClienti, &QPushButton::clicked, this, &NVFinestra::visClienti);
+    const auto sezione = [this](void (NVFinestra::*slot)()) { return [this, slot] { apriSezione(slot); }; };
+    connect(azioneAzienda, &QAction::triggered, this, sezione(&NVFinestra::visAzienda));
+    connect(azioneClienti, &QAction::triggered, this, sezione(&NVFinestra::visClienti));
+    connect(azioneNuovoCliente, &QAction::triggered, this, sezione(&NVFinestra::addCliente));
+    connect(mainMenu->pulsanteClienti, &QPushButton::clicked, this, sezione(&NVFinestra::visClienti));
+    connect(mainMenu->pulsanteAzienda, &QPushButton::clicked, this, sezione(&NVFinestra::visAzienda));
+    connect(barra->pulsanteNuovoCliente, &QPushButton::clicked, this, sezione(&NVFinestra::addCliente));
+    connect(barra->pulsanteVisualizzaClienti, &QPushButton::clicked, this, sezione(&NVFinestra::visClienti));
     connect(moduloAzienda->pulsanteIntestazioni, &QPushButton::clicked, this, &NVFinestra::stampaIntestAzi);
     connect(grigliaCli->pulsanteVisualizza, &QPushButton::clicked, this, &NVFinestra::editCliente);
     connect(grigliaCli->azioneVisualizza, &QAction::triggered, this, &NVFinestra::editCliente);

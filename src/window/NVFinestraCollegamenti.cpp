@@ -34,21 +34,17 @@ void collegaPulsante(QPushButton* pulsante, NVFinestra* finestra, Slot slot)
 
 // Every command of the interface that reaches a slot of the main window: the
 // menu and toolbar actions, the start menu, the section bar and the buttons
-// and context actions of the screens. The company and customer commands are
-// wired with their slots.
+// and context actions of the screens. The commands of the menus, the start
+// menu and the section bar that open a section first make sure that the
+// company is known; the screens' own buttons are reached only from a
+// section. The company and customer commands are wired with their slots.
 void NVFinestra::collega()
 {
-    const QList<QPair<QAction*, Slot>> azioni = {
-        // toolbar
-        {azioneApriCalcolatrice, &NVFinestra::mostraCalcolatrice},
-        {azioneApriRubrica, &NVFinestra::mostraRubrica},
-        {azioneApriBackup, &NVFinestra::backupDb},
-        // menus
+    const QList<QPair<QAction*, Slot>> sezioni = {
         {azioneNuovoFornitore, &NVFinestra::addFornitore},
         {azioneNuovaFattura, &NVFinestra::addFattura},
         {azioneNuovoDdt, &NVFinestra::addBolla},
         {azioneNuovaScadenza, &NVFinestra::addScadenza},
-        {azioneEsci, &NVFinestra::Esci},
         {azioneFornitori, &NVFinestra::visFornitori},
         {azioneFatture, &NVFinestra::visFatture},
         {azioneDdt, &NVFinestra::visBolle},
@@ -57,8 +53,6 @@ void NVFinestra::collega()
         {azioneMagazzino, &NVFinestra::scaricoMerce},
         {azioneResi, &NVFinestra::resoMerce},
         {azioneVenduti, &NVFinestra::vendutaMerce},
-        {azioneStampaEtichette, &NVFinestra::stampaEtichette},
-        {azioneStampaMagazzino, &NVFinestra::stampaMagazzino},
         {azioneNuovaTipologia, &NVFinestra::addTipoArt},
         {azioneTipologie, &NVFinestra::visTipoArt},
         {azioneNuovoColore, &NVFinestra::addColore},
@@ -73,6 +67,25 @@ void NVFinestra::collega()
         {azioneServizi, &NVFinestra::visServizi},
         {azioneAndamenti, &NVFinestra::visStatAndamenti},
         {azioneStatistiche, &NVFinestra::visStatStatistiche},
+    };
+    for (const auto& [azione, slot] : sezioni)
+        connect(azione, &QAction::triggered, this, [this, slot = slot] { apriSezione(slot); });
+    // The statistics open on their first page.
+    const auto riepilogo = [this] {
+        if (aziendaAccertata())
+            visStatistiche();
+    };
+    connect(azioneRiepilogo, &QAction::triggered, this, riepilogo);
+    connect(mainMenu->pulsanteStatistiche, &QPushButton::clicked, this, riepilogo);
+    const QList<QPair<QAction*, Slot>> azioni = {
+        // toolbar
+        {azioneApriCalcolatrice, &NVFinestra::mostraCalcolatrice},
+        {azioneApriRubrica, &NVFinestra::mostraRubrica},
+        {azioneApriBackup, &NVFinestra::backupDb},
+        // menus
+        {azioneEsci, &NVFinestra::Esci},
+        {azioneStampaEtichette, &NVFinestra::stampaEtichette},
+        {azioneStampaMagazzino, &NVFinestra::stampaMagazzino},
         {azioneImpostaProgramma, &NVFinestra::prefMisc},
         {azioneImpostaStampe, &NVFinestra::prefStampe},
         {azioneCalcolatrice, &NVFinestra::mostraCalcolatrice},
@@ -93,14 +106,12 @@ void NVFinestra::collega()
     };
     for (const auto& [azione, slot] : azioni)
         collegaAzione(azione, this, slot);
-    connect(azioneRiepilogo, &QAction::triggered, this, [this] { visStatistiche(); });
     connect(azionePrezzoAcquisto, &QAction::toggled, this, &NVFinestra::hidePrezzo);
 
-    const QList<QPair<QPushButton*, Slot>> pulsanti = {
+    const QList<QPair<QPushButton*, Slot>> pulsantiSezioni = {
         {mainMenu->pulsanteFornitori, &NVFinestra::visFornitori},
         {mainMenu->pulsanteMagazzino, &NVFinestra::scaricoMerce},
         {mainMenu->pulsanteCarico, &NVFinestra::addMerce},
-        {mainMenu->pulsanteCassaRapida, &NVFinestra::cassaRapida},
         {mainMenu->pulsanteDocumentiTrasporto, &NVFinestra::visBolle},
         {mainMenu->pulsanteFatture, &NVFinestra::visFatture},
         {mainMenu->pulsanteScadenze, &NVFinestra::visScadenze},
@@ -126,6 +137,11 @@ void NVFinestra::collega()
         {barra->pulsanteVisualizzaScadenze, &NVFinestra::visScadenze},
         {barra->pulsanteNuovoServizio, &NVFinestra::addServizio},
         {barra->pulsanteVisualizzaServizi, &NVFinestra::visServizi},
+    };
+    for (const auto& [pulsante, slot] : pulsantiSezioni)
+        connect(pulsante, &QPushButton::clicked, this, [this, slot = slot] { apriSezione(slot); });
+    const QList<QPair<QPushButton*, Slot>> pulsanti = {
+        {mainMenu->pulsanteCassaRapida, &NVFinestra::cassaRapida},
         {barra->pulsanteMenuPrincipale, &NVFinestra::menuPrincipale},
         {barra->pulsanteEsci, &NVFinestra::Esci},
         // screens' buttons
@@ -145,6 +161,5 @@ void NVFinestra::collega()
     };
     for (const auto& [pulsante, slot] : pulsanti)
         collegaPulsante(pulsante, this, slot);
-    connect(mainMenu->pulsanteStatistiche, &QPushButton::clicked, this, [this] { visStatistiche(); });
     collegaAnagrafiche();
 }

@@ -20,9 +20,12 @@
 // A start that loses its server, or cannot read the company, on the way:
 // the company form is asked for only when the server answered that there
 // is no company. A failed look-up is told as the server's failure, the
-// window opens as usual with every menu, and the next action finds the
-// server as it finds it. A start-up repair whose answer is lost is told as
-// done again at the next start, with nothing for the user to check.
+// window opens as usual with every menu, and the first command that opens a
+// section asks the server again. A start-up repair whose answer is lost is
+// told as done again at the next start, with nothing for the user to check.
+// A connection that lost its answer is not the server: when a new one is
+// answered the start goes on, reminders included; a server still silent
+// skips them, and the one box says so.
 
 namespace {
 
@@ -30,6 +33,10 @@ const QDateTime ora(QDate(2026, 12, 14), QTime(10, 0, 0));
 const QString riparazioniIgnote = "Il server del database non ha risposto durante le operazioni di avvio sugli "
                                   "articoli di fatture e D.D.T.\nNon serve controllare nulla: il programma le ripete "
                                   "al prossimo avvio.";
+const QString scadenzeNonViste =
+    "\nLe scadenze da pagare non sono state controllate: il programma le mostra al prossimo avvio.";
+const QString richiestaAzienda =
+    "Prima di potere usare il programma è necessario inserire\ni dati della tua azienda nel modulo sottostante.";
 const QString inizioSospese = "All'ultima uscita dal programma alcuni salvataggi erano rimasti senza risposta del "
                               "server. Ecco cosa risulta ora.\n\n";
 // A deadline due today, reminded at every start the server answers.
@@ -48,11 +55,26 @@ void finestraComeSempre(NVFinestra& finestra)
         QVERIFY2(finestra.findChild<QMenu*>(nome)->isEnabled(), nome);
 }
 
-// The company as the archive holds it, shown by the next action.
+// The company is asked for as at the first start: its form empty in
+// insert mode, the menus locked until it is saved.
+void aziendaRichiesta(NVFinestra& finestra)
+{
+    auto* modulo = finestra.findChild<NVAzienda*>("moduloAzienda");
+    QVERIFY(modulo->isVisible());
+    QVERIFY(modulo->isModo(0));
+    QVERIFY(!finestra.mainMenu->isVisible());
+    QCOMPARE(NVTest::campo(modulo, "campoNome")->text(), QString());
+    for (const char* nome : {"azioneNuovoFornitore", "azioneNuovoCliente", "azioneNuovaFattura", "azioneNuovoDdt"})
+        QVERIFY2(!finestra.findChild<QAction*>(nome)->isEnabled(), nome);
+    for (const char* nome : {"menuVisualizza", "menuMagazzino", "menuArticoli", "menuStatistiche"})
+        QVERIFY2(!finestra.findChild<QMenu*>(nome)->isEnabled(), nome);
+}
+
+// The company as the archive holds it, shown by the next command.
 void aziendaMostrata(NVFinestra& finestra, FintoModale& modale)
 {
     modale.svuota();
-    finestra.visAzienda();
+    finestra.findChild<QAction*>("azioneAzienda")->trigger();
     QCOMPARE(modale.testi(), QStringList());
     auto* modulo = finestra.findChild<NVAzienda*>("moduloAzienda");
     QVERIFY(modulo->isVisible());
@@ -87,6 +109,8 @@ private slots:
     void cleanup() { NVTempo::imposta({}); }
     void aziendaNonLetta_data();
     void aziendaNonLetta();
+    void negozioNuovo_data();
+    void negozioNuovo();
     void sospeseDopoRiparazioniPerse();
 };
 
@@ -98,13 +122,16 @@ void TstNVAvvioPerso::aziendaNonLetta_data()
     QTest::addColumn<QString>("detto");      // the one box
     QTest::addColumn<bool>("promemoria");    // the deadline is reminded
     QTest::newRow("link silent from the D.D.T. repair's first UPDATE")
-        << QByteArray("UPDATE articoli SET bolla=0") << true << QByteArray() << riparazioniIgnote << false;
+        << QByteArray("UPDATE articoli SET bolla=0") << true << QByteArray() << riparazioniIgnote + scadenzeNonViste
+        << false;
     QTest::newRow("link silent from the invoice repairs' DELETE")
-        << QByteArray("DELETE FROM fatture_elementi_extra") << true << QByteArray() << riparazioniIgnote << false;
+        << QByteArray("DELETE FROM fatture_elementi_extra") << true << QByteArray()
+        << riparazioniIgnote + scadenzeNonViste << false;
     QTest::newRow("answer of the D.D.T. repair's first UPDATE lost")
-        << QByteArray("UPDATE articoli SET bolla=0") << false << QByteArray() << riparazioniIgnote << false;
+        << QByteArray("UPDATE articoli SET bolla=0") << false << QByteArray() << riparazioniIgnote << true;
     QTest::newRow("link silent from the company look-up")
-        << QByteArray("FROM aziende WHERE aziendaID") << true << QByteArray() << NVTest::serverIrraggiungibile << false;
+        << QByteArray("FROM aziende WHERE aziendaID") << true << QByteArray()
+        << NVTest::serverIrraggiungibile + scadenzeNonViste << false;
     QTest::newRow("company held by another workstation")
         << QByteArray() << false << QByteArray("aziende") << NVTest::archivioOccupato << true;
 }
@@ -135,9 +162,9 @@ void TstNVAvvioPerso::aziendaNonLetta()
     NVFinestra finestra;
     finestra.show();
     QVERIFY(perdita.isEmpty() || proxy.rispostaPersa());
-    QCOMPARE(modale.testi().first(), detto);
-    QCOMPARE(modale.visti().first().titolo, QString("Errore"));
-    QCOMPARE(modale.visti().first().icona, QMessageBox::Critical);
+    QCOMPARE(modale.testi().value(0), detto);
+    QCOMPARE(modale.visti().value(0).titolo, QString("Errore"));
+    QCOMPARE(modale.visti().value(0).icona, QMessageBox::Critical);
     QCOMPARE(modale.visti().size(), promemoria ? 2 : 1);
     QCOMPARE(annunci, promemoria ? QStringList{"Luce"} : QStringList());
     finestraComeSempre(finestra);
@@ -150,6 +177,74 @@ void TstNVAvvioPerso::aziendaNonLetta()
     QCOMPARE(db.valore("SELECT nome FROM aziende WHERE aziendaID=1"), QString("Calzature Rossi"));
     QCoreApplication::processEvents();
     aziendaMostrata(finestra, modale);
+}
+
+void TstNVAvvioPerso::negozioNuovo_data()
+{
+    QTest::addColumn<QByteArray>("perdita"); // the statement whose answer is lost
+    QTest::addColumn<bool>("silenzio");      // the whole link goes silent with it
+    QTest::addColumn<QString>("comando");    // what the user does once the server is back
+    QTest::newRow("answer of the D.D.T. repair's first UPDATE lost")
+        << QByteArray("UPDATE articoli SET bolla=0") << false << QString();
+    QTest::newRow("link silent from the D.D.T. repair's first UPDATE, then Azienda")
+        << QByteArray("UPDATE articoli SET bolla=0") << true << QString("azioneAzienda");
+    QTest::newRow("link silent from the company look-up, then the suppliers")
+        << QByteArray("FROM aziende WHERE aziendaID") << true << QString("mainMenu/pulsanteFornitori");
+}
+
+// A new shop whose start lost the server: the company is asked for as soon
+// as the server answers that there is none, at the start when a new
+// connection is answered, else by the first command that opens a section
+// once the server is back. While it is still silent that command is told
+// the failure and asks nothing.
+void TstNVAvvioPerso::negozioNuovo()
+{
+    QFETCH(QByteArray, perdita);
+    QFETCH(bool, silenzio);
+    QFETCH(QString, comando);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    QVERIFY(db.esegui("DELETE FROM aziende"));
+    proxy.perdiRisposta(perdita.toStdString(), silenzio);
+    FintoModale modale;
+    modale.rispondi(QMessageBox::Ok);
+    NVFinestra finestra;
+    finestra.show();
+    QVERIFY(proxy.rispostaPersa());
+    if (!silenzio) {
+        QCOMPARE(modale.testi(), QStringList({riparazioniIgnote, richiestaAzienda}));
+        aziendaRichiesta(finestra);
+        return;
+    }
+    QCOMPARE(modale.testi().size(), 1);
+    QVERIFY(modale.testi().value(0).endsWith(scadenzeNonViste));
+    finestraComeSempre(finestra);
+    QObject* mittente = finestra.findChild<QObject*>(comando.section('/', -1));
+    QVERIFY(mittente);
+    const auto esegui = [mittente] {
+        if (auto* azione = qobject_cast<QAction*>(mittente))
+            azione->trigger();
+        else
+            qobject_cast<QPushButton*>(mittente)->click();
+    };
+
+    // Still silent: the failure is told, and nothing is asked.
+    QCoreApplication::processEvents();
+    modale.svuota();
+    modale.attendiErrore();
+    esegui();
+    QCOMPARE(modale.visti().size(), 1);
+    QCOMPARE(modale.visti().value(0).titolo, QString("Errore"));
+    finestraComeSempre(finestra);
+
+    // The server is back and answers that there is no company.
+    proxy.riprendi();
+    QCoreApplication::processEvents();
+    modale.svuota();
+    esegui();
+    QCOMPARE(modale.testi(), QStringList{richiestaAzienda});
+    aziendaRichiesta(finestra);
 }
 
 // The writes kept at the last exit are told after the repairs lost the
@@ -178,7 +273,8 @@ void TstNVAvvioPerso::sospeseDopoRiparazioniPerse()
     NVFinestra finestra;
     finestra.show();
     QVERIFY(proxy.rispostaPersa());
-    QCOMPARE(modale.testi(), QStringList({riparazioniIgnote, inizioSospese + NVSospese::messaggioIgnota(scadenza)}));
+    QCOMPARE(modale.testi(),
+             QStringList({riparazioniIgnote + scadenzeNonViste, inizioSospese + NVSospese::messaggioIgnota(scadenza)}));
     QCOMPARE(modale.visti().at(1).titolo, QString("Avviso"));
     finestraComeSempre(finestra);
     QCOMPARE(NVSospeseConservate::leggi(attraverso).size(), 1);
