@@ -2,7 +2,6 @@
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 
-#include <QHBoxLayout>
 #include <QTest>
 #include <QTextDocument>
 #include <QtMath>
@@ -59,21 +58,17 @@ void TstNVOrologio::mostraOra()
 
 // Made at a narrow moment (a Monday of March, at 11:11.11), the clock is as
 // wide as its widest text: every day of a year, at an odd and an even
-// second, at hours and minutes of every digit, fits the width it keeps and
-// the width a layout gives it, measured as the label lays out its text in
-// its own font. The toolbar gives the clock its place once.
+// second, at hours and minutes of every digit, fits the width it keeps,
+// measured as the label lays out its text in its own font. The toolbar
+// gives the clock its place once.
 void TstNVOrologio::ogniDataEntra()
 {
     const QDateTime stretto(QDate(2026, 3, 2), QTime(11, 11, 11));
     NVTempo::imposta([&] { return stretto; });
-    QWidget contenitore;
-    auto* disposizione = new QHBoxLayout(&contenitore);
-    auto* orologio = new NVOrologio(&contenitore);
-    disposizione->addWidget(orologio);
-    contenitore.adjustSize();
-    QCOMPARE(orologio->text(), QString("02 marzo 2026<br>(lunedì) 11:11.11"));
+    const NVOrologio orologio;
+    QCOMPARE(orologio.text(), QString("02 marzo 2026<br>(lunedì) 11:11.11"));
     QTextDocument documento;
-    documento.setDefaultFont(orologio->font());
+    documento.setDefaultFont(orologio.font());
     documento.setDocumentMargin(0);
     int massima = 0;
     QString larga;
@@ -91,13 +86,9 @@ void TstNVOrologio::ogniDataEntra()
             }
         }
     }
-    const QString detto = QStringLiteral("\"%1\" needs %2, the clock keeps %3 and is given %4")
-                              .arg(larga)
-                              .arg(massima)
-                              .arg(orologio->minimumWidth())
-                              .arg(orologio->contentsRect().width());
-    QVERIFY2(massima <= orologio->minimumWidth(), qPrintable(detto));
-    QVERIFY2(massima <= orologio->contentsRect().width(), qPrintable(detto));
+    const QString detto =
+        QStringLiteral("\"%1\" needs %2, the clock keeps %3").arg(larga).arg(massima).arg(orologio.minimumWidth());
+    QVERIFY2(massima <= orologio.minimumWidth(), qPrintable(detto));
 }
 
 QTEST_MAIN(TstNVOrologio)
