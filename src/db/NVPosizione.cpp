@@ -68,19 +68,45 @@ QMargins NVPosizione::corniceDialogo(const QDialog* dialogo, const QWidget* sopr
     return QMargins(bordoStimato, titoloStimato, bordoStimato, bordoStimato);
 }
 
+// The screen of the window the dialog belongs to (or its own), and the
+// dialog's frame on it; nothing when it has no screen.
+std::optional<NVPosizione::Luogo> NVPosizione::luogo(const QDialog* dialogo)
+{
+    const QWidget* sopra = riferimento(dialogo);
+    QScreen* schermo = sopra ? sopra->screen() : dialogo->screen();
+    if (!schermo)
+        return std::nullopt;
+    return Luogo{sopra, schermo->availableGeometry(), corniceDialogo(dialogo, sopra)};
+}
+
+QSize NVPosizione::Luogo::spazio() const
+{
+    return disponibile.size().shrunkBy(bordi);
+}
+
+// The dialog, as large as it is, centred on its window inside the screen.
+void NVPosizione::Luogo::centra(QDialog* dialogo) const
+{
+    const QRect esterno =
+        centrata(dialogo->size().grownBy(bordi), sopra ? sopra->frameGeometry() : QRect(), disponibile);
+    dialogo->move(esterno.topLeft());
+}
+
+QSize NVPosizione::spazio(const QDialog* dialogo)
+{
+    const std::optional<Luogo> l = luogo(dialogo);
+    return l ? l->spazio() : QSize();
+}
+
 // A message box lays itself out when it is shown, and Qt centres it on its
 // window inside the screen the same way.
 void NVPosizione::colloca(QDialog* dialogo)
 {
     if (qobject_cast<QMessageBox*>(dialogo))
         return;
-    const QWidget* sopra = riferimento(dialogo);
-    QScreen* schermo = sopra ? sopra->screen() : dialogo->screen();
-    if (!schermo)
+    const std::optional<Luogo> l = luogo(dialogo);
+    if (!l)
         return;
-    const QRect disponibile = schermo->availableGeometry();
-    const QMargins bordi = corniceDialogo(dialogo, sopra);
-    const QSize spazio = disponibile.size().shrunkBy(bordi);
     dialogo->ensurePolished();
     // The size a dialog laid out by Qt takes when first shown.
     if (!dialogo->testAttribute(Qt::WA_Resized))
@@ -88,27 +114,25 @@ void NVPosizione::colloca(QDialog* dialogo)
     auto* area = dialogo->findChild<QScrollArea*>(QString::fromLatin1(nomeScorrimento), Qt::FindDirectChildrenOnly);
     // A dialog already made to scroll is as large as its page.
     const QSize naturale = area ? area->widget()->size() : dialogo->size();
-    const QSize dentro = naturale.boundedTo(spazio);
+    const QSize dentro = naturale.boundedTo(l->spazio());
     if (area || dentro != naturale) {
         if (dialogo->layout())
             dialogo->resize(dentro);
         else
             rendiScorrevole(dialogo, dentro);
     }
-    const QRect esterno =
-        centrata(dialogo->size().grownBy(bordi), sopra ? sopra->frameGeometry() : QRect(), disponibile);
-    dialogo->move(esterno.topLeft());
+    l->centra(dialogo);
 }
 
 void NVPosizione::ricolloca(QDialog* dialogo)
 {
-    const QWidget* sopra = riferimento(dialogo);
-    QScreen* schermo = sopra ? sopra->screen() : dialogo->screen();
-    if (!schermo)
+    const std::optional<Luogo> l = luogo(dialogo);
+    if (!l)
         return;
-    const QRect esterno = centrata(dialogo->frameGeometry().size(), sopra ? sopra->frameGeometry() : QRect(),
-                                   schermo->availableGeometry());
-    dialogo->move(esterno.topLeft());
+    const QSize dentro = dialogo->size().boundedTo(l->spazio());
+    if (dentro != dialogo->size())
+        dialogo->resize(dentro);
+    l->centra(dialogo);
 }
 
 // Dialogs drawn with fixed geometry keep it inside the scrolled page.

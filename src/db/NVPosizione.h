@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QRect>
 #include <QSize>
+#include <optional>
 
 class QDialog;
 class QWidget;
@@ -25,9 +26,13 @@ public:
     // belongs to (its parent's window, else the active window).
     static void colloca(QDialog* dialogo);
     // Places again a dialog already shown that its contents have widened (a
-    // busy window's longer text), whole on its screen as colloca() does,
-    // without touching its contents.
+    // busy window's longer text), whole on its screen as colloca() does: no
+    // larger than the screen lets it be, without touching its contents.
     static void ricolloca(QDialog* dialogo);
+    // The room the dialog's own contents may take on the screen it opens on:
+    // the part windows may use, less the dialog's frame. Empty without a
+    // screen.
+    static QSize spazio(const QDialog* dialogo);
 
     // The window the dialog is centred on; null when there is none shown.
     static QWidget* riferimento(const QDialog* dialogo);
@@ -36,6 +41,14 @@ public:
     static QMargins cornice(const QWidget* finestra);
 
 private:
+    struct Luogo {
+        const QWidget* sopra; // the window the dialog is centred on, if any
+        QRect disponibile;
+        QMargins bordi;
+        QSize spazio() const;
+        void centra(QDialog* dialogo) const;
+    };
+    static std::optional<Luogo> luogo(const QDialog* dialogo);
     static QMargins corniceDialogo(const QDialog* dialogo, const QWidget* sopra);
     // Puts the dialog's widgets in a scroll area that fills the dialog at
     // the size given.

@@ -21,9 +21,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QProcess>
@@ -199,13 +197,11 @@ void NVFinestra::mostraRubrica()
     avvia(msgAvviso, NVProgrammiEsterni::rubrica(), tr("Nessun programma per la rubrica installato!"));
 }
 
+// The opener's answer comes later; the window goes on meanwhile.
 void NVFinestra::mostraManuale()
 {
-    const QString manuale = NVProgrammiEsterni::fileManuale(QDir::currentPath());
-    if (!QFileInfo::exists(manuale)) {
-        NVModale::mostra(msgAvviso, tr("Manuale non trovato!\n") + manuale);
-        return;
-    }
-    if (!QDesktopServices::openUrl(NVProgrammiEsterni::manuale(QDir::currentPath())))
-        NVModale::mostra(msgAvviso, tr("Nessun browser disponibile per aprire il manuale!"));
+    NVProgrammiEsterni::apriManuale(QDir::currentPath(), this, [this](const QString& avviso) {
+        if (!avviso.isEmpty())
+            NVModale::mostra(msgAvviso, avviso);
+    });
 }

@@ -1,6 +1,18 @@
 #include "NVProgrammiEsterni.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
+
+namespace {
+
+QString tradotto(const char* testo)
+{
+    return QCoreApplication::translate("NVFinestra", testo);
+}
+
+} // namespace
 
 const QStringList NVProgrammiEsterni::calcolatrici{QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
                                                    QStringLiteral("galculator"),       QStringLiteral("mate-calc"),
@@ -23,7 +35,35 @@ QString NVProgrammiEsterni::fileManuale(const QString& cartellaLavoro)
     return cartellaLavoro + QStringLiteral("/docs/it/index.html");
 }
 
-QUrl NVProgrammiEsterni::manuale(const QString& cartellaLavoro)
+void NVProgrammiEsterni::apriManuale(const QString& cartellaLavoro, QObject* genitore, const Esito& esito)
 {
-    return QUrl::fromLocalFile(fileManuale(cartellaLavoro));
+    const QString file = fileManuale(cartellaLavoro);
+    if (!QFileInfo::exists(file)) {
+        esito(tradotto("Manuale non trovato!\n") + file);
+        return;
+    }
+    const QString senzaBrowser = tradotto("Nessun browser disponibile per aprire il manuale!\n") + file;
+    const QString apritore = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (apritore.isEmpty()) {
+        esito(senzaBrowser);
+        return;
+    }
+    auto* processo = new QProcess(genitore);
+    processo->setProgram(apritore);
+    processo->setArguments({file});
+    processo->setStandardOutputFile(QProcess::nullDevice());
+    processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(processo, &QProcess::finished, processo,
+                     [processo, esito, senzaBrowser](int codice, QProcess::ExitStatus stato) {
+                         processo->deleteLater();
+                         esito(stato == QProcess::NormalExit && codice == 0 ? QString() : senzaBrowser);
+                     });
+    QObject::connect(processo, &QProcess::errorOccurred, processo,
+                     [processo, esito, senzaBrowser](QProcess::ProcessError errore) {
+                         if (errore != QProcess::FailedToStart)
+                             return;
+                         processo->deleteLater();
+                         esito(senzaBrowser);
+                     });
+    processo->start();
 }

@@ -2,11 +2,14 @@
 
 #include <QString>
 #include <QStringList>
-#include <QUrl>
+#include <functional>
+
+class QObject;
 
 // The desktop programs that the main window starts: the first calculator
 // and the first contacts program found on the PATH, and the manual in the
-// working directory.
+// working directory, opened by the desktop's own opener (xdg-open) in its
+// browser.
 class NVProgrammiEsterni
 {
 public:
@@ -20,5 +23,12 @@ public:
 
     // docs/it/index.html under the given working directory.
     static QString fileManuale(const QString& cartellaLavoro);
-    static QUrl manuale(const QString& cartellaLavoro);
+
+    // Opens the manual of the working directory without waiting for it:
+    // `esito` is called once, with an empty text when the opener has done
+    // its work, else with the warning for the user, which names the manual's
+    // file (no manual there, no opener, or an opener that failed, as it does
+    // when it finds no browser). The opener's process belongs to `genitore`.
+    using Esito = std::function<void(const QString& avviso)>;
+    static void apriManuale(const QString& cartellaLavoro, QObject* genitore, const Esito& esito);
 };

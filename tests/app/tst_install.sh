@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The program installed with `cmake --install` into a folder, and that folder
 # moved elsewhere under another name, works there as on a shop's workstation:
+# - without --prefix, a build folder configured without a folder to install
+#   into refuses to install, and says how to name one;
 # - the folder holds every runtime file of share/, unchanged;
 # - the program and its libraries look for libraries only relative to
 #   themselves ($ORIGIN), never in this computer's build or source tree;
@@ -50,6 +52,17 @@ fail() {
 in_trees() {
     grep -F -e "$build/" -e "$source/" -e "$(realpath "$build")/" -e "$(realpath "$source")/"
 }
+
+# DESTDIR keeps inside this test's folder whatever a faulty refusal installs.
+if grep -qx 'CMAKE_INSTALL_PREFIX:PATH=' "$build/CMakeCache.txt"; then
+    if DESTDIR="$work/destdir" "$cmake" --install "$build" >"$work/noprefix.log" 2>&1; then
+        fail "installed without --prefix"
+    fi
+    tr -s ' \n' '  ' <"$work/noprefix.log" | grep -qF "name the folder to install into" ||
+        fail "no word of the folder to name: $(cat "$work/noprefix.log")"
+    [ ! -e "$work/destdir" ] || fail "files installed without --prefix"
+    echo "without --prefix: refused"
+fi
 
 "$cmake" --install "$build" --prefix "$work/installed" >"$work/install.log" ||
     fail "install: $(cat "$work/install.log")"

@@ -1,5 +1,6 @@
 #include "FintoModale.h"
 #include "NVApplicazione.h"
+#include "NVAttesaCartella.h"
 #include "NVFinestra.h"
 #include "NVIngombri.h"
 #include "NVModale.h"
@@ -11,8 +12,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -61,6 +64,8 @@ private slots:
     void everyDialogOnSmallScreens_data();
     void everyDialogOnSmallScreens();
     void tallDialogScrolls();
+    void busyWindowWithLongFolder_data();
+    void busyWindowWithLongFolder();
 
 private:
     void mettiSu(QScreen* s);
@@ -218,6 +223,72 @@ void TstNVPosizione::tallDialogScrolls()
     NVModale::esegui(&alto);
     QCOMPARE(alto.findChildren<QScrollArea*>().size(), 1);
     QCOMPARE(alto.size(), prima);
+}
+
+void TstNVPosizione::busyWindowWithLongFolder_data()
+{
+    QTest::addColumn<bool>("primaDiMostrarsi");
+    QTest::newRow("folder silent while the window shows") << false;
+    QTest::newRow("folder silent before the window shows") << true;
+}
+
+// A busy window over the main window on 800x600 whose folder stops answering:
+// a folder name of 300 characters, with no blank to wrap at, leaves the
+// window whole on the screen, its "Annulla" on it and its text whole, the
+// name shortened in the middle.
+void TstNVPosizione::busyWindowWithLongFolder()
+{
+    QFETCH(bool, primaDiMostrarsi);
+    QScreen* s = schermo(schermi[0].area);
+    mettiSu(s);
+    const QRect disponibile = s->availableGeometry();
+    QProgressDialog attesa(QStringLiteral("Copia del database in corso..."), QStringLiteral("Annulla"), 0, 0,
+                           finestra.get());
+    attesa.setWindowModality(Qt::WindowModal);
+    attesa.setMinimumDuration(0);
+    attesa.setAutoReset(false);
+    attesa.setAutoClose(false);
+    QString cartella = QStringLiteral("/media/negozio/");
+    while (cartella.size() < 295)
+        cartella += QStringLiteral("Copie_della_cassa_") + QString::number(cartella.size());
+    cartella = cartella.left(295) + QStringLiteral("/fine");
+    QCOMPARE(cartella.size(), 300);
+    const NVCartella::Sorveglianza sorveglianza = NVAttesaCartella::sorveglianza(
+        attesa,
+        QStringLiteral("La cartella «%1» non risponde da più di %2 secondi: la copia attende che risponda.\n"
+                       "Premi Annulla per interrompere la copia di sicurezza."),
+        {}, {});
+    auto* annulla = attesa.findChild<QPushButton*>();
+    auto* etichetta = attesa.findChild<QLabel*>();
+    QVERIFY(annulla && etichetta);
+    const auto intera = [&](const char* quando) {
+        const QRect cornice = attesa.frameGeometry();
+        QVERIFY2(disponibile.contains(cornice),
+                 qPrintable(QString::fromLatin1(quando) + ": " + testo(cornice) + " outside " + testo(disponibile)));
+        const QRect pulsante(annulla->mapToGlobal(QPoint(0, 0)), annulla->size());
+        QVERIFY2(annulla->isVisible() && attesa.geometry().contains(pulsante) && disponibile.contains(pulsante),
+                 qPrintable(QString::fromLatin1(quando) + ": Annulla at " + testo(pulsante)));
+        QVERIFY2(etichetta->sizeHint().width() <= etichetta->width(),
+                 qPrintable(QString::fromLatin1(quando) + ": text cut: " + etichetta->text()));
+    };
+    if (primaDiMostrarsi)
+        sorveglianza.silenzio(cartella);
+    attesa.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&attesa));
+    intera("first placing");
+    if (!primaDiMostrarsi) {
+        sorveglianza.silenzio(cartella);
+        QCoreApplication::processEvents();
+        intera("placed again");
+    }
+    const QString detto = attesa.labelText();
+    QVERIFY2(detto.startsWith(QStringLiteral("La cartella «/media/negozio/Copie")) &&
+                 detto.contains(QStringLiteral("…")) &&
+                 detto.contains(QStringLiteral("/fine» non risponde da più di 30 secondi")),
+             qPrintable(detto));
+    // The folder answers again: the window's own text is back.
+    sorveglianza.silenzio(QString());
+    QCOMPARE(attesa.labelText(), QStringLiteral("Copia del database in corso..."));
 }
 
 // Two small screens side by side, as the offscreen platform of the tests

@@ -2,6 +2,8 @@
 #include "NVConnessione.h"
 #include "NVCursoreOccupato.h"
 #include "NVEscape.h"
+#include "NVLetturaFerma.h"
+#include "NVProxy.h"
 #include "NVSentinella.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
@@ -99,6 +101,8 @@ private slots:
     void busyCursorNests();
     void openConnectionMissing();
     void lostOpenConnection();
+    void cutLinkWhileStatementRuns_data();
+    void cutLinkWhileStatementRuns();
     void connettiFails();
     void serverFull_data();
     void serverFull();
@@ -365,6 +369,49 @@ void TstNVsql::lostOpenConnection()
     sql.disconnetti();
     QVERIFY(sql.connetti());
     QVERIFY(sql.eseguiConn("SELECT 1"));
+}
+
+void TstNVsql::cutLinkWhileStatementRuns_data()
+{
+    QTest::addColumn<QStringList>("istruzioni"); // the last one is held on the server, %1 its read
+    QTest::newRow("read") << QStringList{"SELECT %1"};
+    QTest::newRow("write in a transaction") << QStringList{"START TRANSACTION", "INSERT INTO t VALUES (%1)"};
+}
+
+// The link breaks on the way while the statement's session goes on running
+// it on the server: the server did not end it, so the failure is never told
+// as an operation the server interrupted ("nulla è stato scritto"), but as a
+// server that could not be reached.
+void TstNVsql::cutLinkWhileStatementRuns()
+{
+    QFETCH(QStringList, istruzioni);
+    NVTestDb db;
+    QVERIFY(db.esegui("CREATE TABLE t (x LONGBLOB) ENGINE=InnoDB"));
+    NVLetturaFerma fermo;
+    QVERIFY(fermo.isCreata());
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    db.attraverso(proxy.porta());
+    FintoModale modale;
+    modale.attendiErrore();
+    NVsql sql(nullptr);
+    QVERIFY(sql.connetti());
+    const QByteArray id = sql.queryConn("SELECT CONNECTION_ID()").primoCampo().toUtf8();
+    for (int i = 0; i < istruzioni.size() - 1; ++i)
+        QVERIFY(sql.eseguiConn(istruzioni.at(i)));
+    proxy.tagliaDopo("LOAD_FILE");
+    QVERIFY(!sql.eseguiConn(QString(istruzioni.last()).arg(QString::fromUtf8(fermo.espressione()))));
+    QVERIFY(proxy.rispostaPersa());
+    QVERIFY(sql.isErrore(1));
+    // The session is still on the server, reading.
+    QTRY_VERIFY_WITH_TIMEOUT(db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + id +
+                                       " AND INFO LIKE '%LOAD_FILE%'") == QLatin1String("1"),
+                             NVTest::limiteEvento);
+    QCOMPARE(modale.testi(), QStringList{NVsql::messaggioServerPerso()});
+    QVERIFY(!modale.testi().constFirst().contains("nulla è stato scritto"));
+    sql.disconnetti();
+    fermo.apri();
+    QVERIFY(fermo.isAperta());
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM t"), QString("0"));
 }
 
 void TstNVsql::connettiFails()

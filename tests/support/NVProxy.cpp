@@ -38,12 +38,13 @@ struct Verso {
 };
 
 struct Coppia {
-    Verso versoServer;    // client -> server
-    Verso versoCliente;   // server -> client
-    bool orfana = false;  // the client is gone; the server end stays open, unheard
-    bool muta = false;    // the server's answers are dropped
-    bool perduta = false; // the server forgot it; the client end is reset when it sends
-    bool uccisa = false;  // the server's answer is replaced by "killed"
+    Verso versoServer;     // client -> server
+    Verso versoCliente;    // server -> client
+    bool orfana = false;   // the client is gone; the server end stays open, unheard
+    bool muta = false;     // the server's answers are dropped
+    bool perduta = false;  // the server forgot it; the client end is reset when it sends
+    bool uccisa = false;   // the server's answer is replaced by "killed"
+    bool tagliata = false; // the client end is reset once the statement is delivered
 };
 
 void nonBloccante(int s)
@@ -135,6 +136,7 @@ struct NVProxy::Stato {
     std::function<void()> dopo;
     bool persa = false;
     bool uccidere = false;
+    bool tagliare = false;
     std::function<void(const std::string&)> osservatore;
 
     void accetta();
@@ -146,6 +148,7 @@ struct NVProxy::Stato {
     void mostraInviati(const Coppia& c, size_t giaInCoda);
     void dopoConsegna();
     void dopoAssenza();
+    static void taglia(Coppia& c);
 };
 
 NVProxy::NVProxy(const std::string& host, int porta, std::chrono::milliseconds ritardo) : stato(new Stato)
@@ -207,6 +210,7 @@ void NVProxy::perdiRisposta(const std::string& frammento, bool silenzio, std::fu
     stato->dopo = std::move(dopo);
     stato->persa = false;
     stato->uccidere = false;
+    stato->tagliare = false;
 }
 
 void NVProxy::uccidiRisposta(const std::string& frammento)
@@ -214,6 +218,13 @@ void NVProxy::uccidiRisposta(const std::string& frammento)
     perdiRisposta(frammento);
     std::lock_guard<std::mutex> g(stato->mutex);
     stato->uccidere = true;
+}
+
+void NVProxy::tagliaDopo(const std::string& frammento)
+{
+    perdiRisposta(frammento);
+    std::lock_guard<std::mutex> g(stato->mutex);
+    stato->tagliare = true;
 }
 
 void NVProxy::osserva(std::function<void(const std::string&)> osservatore)
@@ -240,7 +251,9 @@ void NVProxy::Stato::cercaFrammento(Coppia& c, size_t giaInCoda)
         if (std::search(dati.begin(), dati.end(), frammento.begin(), frammento.end()) != dati.end()) {
             c.muta = true;
             c.uccisa = uccidere;
+            c.tagliata = tagliare;
             uccidere = false;
+            tagliare = false;
             frammento.clear();
             return;
         }
@@ -261,6 +274,16 @@ void NVProxy::Stato::mostraInviati(const Coppia& c, size_t giaInCoda)
         const std::vector<char>& dati = c.versoServer.coda[i].dati;
         vede(std::string(dati.begin(), dati.end()));
     }
+}
+
+// The client end meets a reset; the server's stays open, unheard.
+void NVProxy::Stato::taglia(Coppia& c)
+{
+    chiudiBrusco(c.versoServer.da);
+    c.versoServer.da = -1;
+    c.versoServer.coda.clear();
+    c.versoCliente.coda.clear();
+    c.orfana = true;
 }
 
 // The statement has been handed to the server.
@@ -477,6 +500,8 @@ void NVProxy::ciclo()
             }
             if (c.muta && !giaMuta)
                 s.dopoConsegna();
+            if (c.tagliata && !c.orfana && c.versoServer.coda.empty())
+                Stato::taglia(c);
             const bool dalServer = s.leggi(c.versoCliente);
             if (c.uccisa && !c.versoCliente.coda.empty()) {
                 rispondiUccisa(c);

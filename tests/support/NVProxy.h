@@ -53,6 +53,12 @@ public:
     void perdiRisposta(const std::string& frammento, bool silenzio = false, std::function<void()> dopo = {});
     // True once that statement has passed.
     bool rispostaPersa() const;
+    // The next statement whose text holds `frammento` reaches the server,
+    // then the link breaks at the program's end, as when a router on the way
+    // restarts: the program's connection is reset at once, while the
+    // server's end stays open, unheard, and its session goes on with the
+    // statement.
+    void tagliaDopo(const std::string& frammento);
     // The next statement whose text holds `frammento` runs on the server,
     // and once the server has answered, the program is told instead that
     // its session was killed (the server's own error 1927, "Connection was

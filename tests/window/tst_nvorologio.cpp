@@ -56,12 +56,17 @@ void TstNVOrologio::mostraOra()
     QTRY_COMPARE_WITH_TIMEOUT(orologio.text(), QString("01 gennaio 2027<br>(venerdì) 00:00 00"), NVTest::limiteEvento);
 }
 
-// Every day of a year, at an odd and an even second, at hours and minutes
-// of every digit: the text fits the width the clock keeps, measured as the
-// label lays out its text. The toolbar gives the clock its place once.
+// Made at a narrow moment (a Monday of March, at 11:11.11), the clock is as
+// wide as its widest text: every day of a year, at an odd and an even
+// second, at hours and minutes of every digit, fits the width it keeps,
+// measured as the label lays out its text in its own font. The toolbar
+// gives the clock its place once.
 void TstNVOrologio::ogniDataEntra()
 {
+    const QDateTime stretto(QDate(2026, 3, 2), QTime(11, 11, 11));
+    NVTempo::imposta([&] { return stretto; });
     const NVOrologio orologio;
+    QCOMPARE(orologio.text(), QString("02 marzo 2026<br>(lunedì) 11:11.11"));
     QTextDocument documento;
     documento.setDefaultFont(orologio.font());
     documento.setDocumentMargin(0);
@@ -81,10 +86,9 @@ void TstNVOrologio::ogniDataEntra()
             }
         }
     }
-    QVERIFY2(massima <= orologio.minimumWidth(), qPrintable(QStringLiteral("\"%1\" needs %2, the clock keeps %3")
-                                                                .arg(larga)
-                                                                .arg(massima)
-                                                                .arg(orologio.minimumWidth())));
+    const QString detto =
+        QStringLiteral("\"%1\" needs %2, the clock keeps %3").arg(larga).arg(massima).arg(orologio.minimumWidth());
+    QVERIFY2(massima <= orologio.minimumWidth(), qPrintable(detto));
 }
 
 QTEST_MAIN(TstNVOrologio)

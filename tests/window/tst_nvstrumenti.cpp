@@ -7,14 +7,13 @@
 #include "NVTestDb.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
-#include <QUrl>
 
 namespace {
 
@@ -39,17 +38,6 @@ void programmaFinto(const QString& bin, const QString& nome)
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
-
-class Browser : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> aperti;
-
-public slots:
-    void apri(const QUrl& url) { aperti << url; }
-};
 
 // Replaces PATH for the life of the object.
 class Percorso
@@ -77,6 +65,7 @@ private slots:
     void aboutBoxFromMenu();
     void desktopPrograms_data();
     void desktopPrograms();
+    void manual_data();
     void manual();
     void quickSaleIgnoresSelectedRow();
     void purchasePriceStaysHiddenWithoutWarehouse();
@@ -191,25 +180,57 @@ void TstNVStrumenti::desktopPrograms()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(bin.path() + "/" + installato + ".avviato"), NVTest::limiteEvento);
 }
 
+// The manual of the working directory, through a stand-in xdg-open on the
+// PATH (or none): opened, it brings no box; any failure brings one box that
+// names the manual's file (%1), once the opener has ended, the window never
+// waiting for it.
+void TstNVStrumenti::manual_data()
+{
+    QTest::addColumn<QByteArray>("apritore"); // the script of xdg-open; none on the PATH when empty
+    QTest::addColumn<bool>("manuale");
+    QTest::addColumn<QString>("avviso");
+    const QByteArray apre = "printf '%s' \"$1\" > \"${0%/*}/aperto\"\n";
+    const QString senzaBrowser = "Nessun browser disponibile per aprire il manuale!\n%1";
+    QTest::newRow("opened") << apre << true << QString();
+    QTest::newRow("no manual") << apre << false << QString("Manuale non trovato!\n%1");
+    QTest::newRow("opener finds no browser") << QByteArray("exit 3\n") << true << senzaBrowser;
+    QTest::newRow("no opener") << QByteArray() << true << senzaBrowser;
+}
+
 void TstNVStrumenti::manual()
 {
+    QFETCH(QByteArray, apritore);
+    QFETCH(bool, manuale);
+    QFETCH(QString, avviso);
     NVTestDb db;
     QVERIFY(preparaDb(db));
-    Browser browser;
-    QDesktopServices::setUrlHandler("file", &browser, "apri");
-    {
-        FintoModale modale;
-        NVFinestra finestra;
-        azione(finestra, "azioneManuale")->trigger();
-        QCOMPARE(browser.aperti, QList<QUrl>{QUrl::fromLocalFile(QDir::currentPath() + "/docs/it/index.html")});
-        QVERIFY(modale.visti().isEmpty());
-
-        QVERIFY(QFile::remove("docs/it/index.html"));
-        azione(finestra, "azioneManuale")->trigger();
-        QCOMPARE(modale.testi(), QStringList{"Manuale non trovato!\n" + QDir::currentPath() + "/docs/it/index.html"});
-        QCOMPARE(browser.aperti.size(), 1);
+    QTemporaryDir bin;
+    if (!apritore.isEmpty()) {
+        QFile file(bin.path() + "/xdg-open");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + apritore);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    QDesktopServices::unsetUrlHandler("file");
+    Percorso percorso(bin.path());
+    const QString file = QDir::currentPath() + "/docs/it/index.html";
+    if (!manuale)
+        QVERIFY(QFile::remove(file));
+    FintoModale modale;
+    NVFinestra finestra;
+    azione(finestra, "azioneManuale")->trigger();
+    // The opener's process is gone once its end has been heard.
+    QTRY_VERIFY_WITH_TIMEOUT(finestra.findChildren<QProcess*>(Qt::FindDirectChildrenOnly).isEmpty(),
+                             NVTest::limiteEvento);
+    if (avviso.isEmpty()) {
+        QVERIFY(modale.visti().isEmpty());
+        QFile aperto(bin.path() + "/aperto");
+        QVERIFY(aperto.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(aperto.readAll()), file);
+        return;
+    }
+    QCOMPARE(modale.testi(), QStringList{avviso.arg(file)});
+    QCOMPARE(modale.ultimo().titolo, QString("Avviso"));
 }
 
 void TstNVStrumenti::quickSaleIgnoresSelectedRow()
