@@ -359,8 +359,10 @@ void TstNVAggiornaDb::turnoDiUnAltraPostazione()
         [&](const QString& passo) {
             if (passi.isEmpty()) {
                 intatto = indici(db) == prima;
-                if (altra != Tiene)
+                if (altra != Tiene) {
                     lock.reset();
+                    QVERIFY(db.attendiLibero(".aggiornamento"));
+                }
                 if (altra == Aggiorna) {
                     NVsql primaPostazione(nullptr);
                     QVERIFY(primaPostazione.aggiornaDb());

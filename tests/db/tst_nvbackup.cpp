@@ -145,9 +145,10 @@ QStringList parziali(const QString& cartella)
 }
 
 // How long a call held back by a test hangs before it is let go by itself:
-// a backup that hears its stop only once the call returns is seen by the
+// longer than a test that passes ever holds it (it lets go itself), yet a
+// backup that hears its stop only once the call returns is seen by the
 // test's assertions, not by its time limit.
-constexpr std::chrono::seconds rilascioPredefinito(15);
+constexpr std::chrono::milliseconds rilascioPredefinito(NVTest::limiteEvento);
 
 QString fileRisultato(const QString& cartellaMysql)
 {
@@ -939,10 +940,13 @@ void TstNVBackup::copyThatFailsLeavesNothing()
     const auto cartella = std::make_shared<NVCartellaFerma>(QString(), std::nullopt, rilascioPredefinito);
     QList<qint64> visti;
     QElapsedTimer dallAnnulla;
+    // The copy's looks that found "Annulla" pressed.
+    int sguardi = 0;
     NVBackup::Sorveglianza sorveglianza;
     sorveglianza.annullato = [&] {
         if (fermata && cartella->trattenute > 0 && visti.size() > 1 && !dallAnnulla.isValid())
             dallAnnulla.start();
+        sguardi += dallAnnulla.isValid() ? 1 : 0;
         return dallAnnulla.isValid();
     };
     sorveglianza.scrittore = NVCartellaFerma::scrittore(cartella, fermata ? 1 : 1000);
@@ -956,6 +960,8 @@ void TstNVBackup::copyThatFailsLeavesNothing()
         qInfo("the copy stopped %lld ms after it was asked to", annullata);
         QVERIFY2(!rilasciata, "the copy ended only once its hung write returned");
         QVERIFY2(annullata >= 0, "\"Annulla\" was never pressed");
+        // at the first look that found it pressed
+        QCOMPARE(sguardi, 1);
     }
     QCOMPARE(int(esito.guasto), guasto);
     if (!fermata) // the folder the copy could not be written into is named
@@ -1004,8 +1010,8 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce_data()
 // The backup folder's writes hang while the dump, or a file of the server,
 // is copied: the window goes on answering and, past the bound, says that the
 // folder does not answer; "Annulla" ends the backup with the
-// truth, well before the hung write is let go; the copy's file goes once the
-// write returns.
+// truth at once, within a few of the window's turns, while the write still
+// hangs; the copy's file goes once the write returns.
 void TstNVBackup::hungBackupFolderStoppedAtOnce()
 {
     QFETCH(int, liberi);
@@ -1034,8 +1040,12 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce()
     QElapsedTimer dallAnnulla;
     qint64 annullata = -1;
     bool rilasciata = true;
+    // The window's turns after "Annulla", and those before the box.
+    int dopo = 0;
+    int allaFine = -1;
     modale.rispondi([&](QDialog*) {
         annullata = dallAnnulla.isValid() ? dallAnnulla.elapsed() : -1;
+        allaFine = dopo;
         rilasciata = cartella->rilasciata;
         return int(QMessageBox::Ok);
     });
@@ -1046,6 +1056,7 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce()
     bool intera = false;
     QTimer guarda;
     QObject::connect(&guarda, &QTimer::timeout, [&] {
+        dopo += dallAnnulla.isValid() ? 1 : 0;
         auto* attesa = d.findChild<QProgressDialog*>("attesaCopia");
         if (!attesa || !cartella->tiene() || dallAnnulla.isValid())
             return;
@@ -1059,7 +1070,7 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce()
     });
     guarda.start(20);
     faiBackup(d);
-    qInfo("\"Annulla\" ended the backup in %lld ms", annullata);
+    qInfo("\"Annulla\" ended the backup in %lld ms, %d turns of the window's loop", annullata, allaFine);
     QVERIFY2(giri >= 10, qPrintable(QString::number(giri)));
     QCOMPARE(vista, etichetta.replace("%1", db.cartella()));
     QVERIFY2(intera, "the busy window, widened by the longer text, went past the screen");
@@ -1067,6 +1078,7 @@ void TstNVBackup::hungBackupFolderStoppedAtOnce()
     QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
     QVERIFY2(!rilasciata, "the backup ended only once its hung write returned");
     QVERIFY2(annullata >= 0, "\"Annulla\" was never pressed");
+    QVERIFY2(allaFine >= 0 && allaFine <= NVTest::giriAllAnnulla(), qPrintable(QString::number(allaFine)));
     QCOMPARE(parziali(backup + cartellaBloccata).size(), 1); // the hung write's file
     QCOMPARE(temporanea.contenuto(), QStringList());
     cartella->ferma = false;
@@ -1239,9 +1251,9 @@ void TstNVBackup::stalledFolderStoppedAtOnce_data()
 }
 
 // With an invoice form open, a folder of the backup stalls: every call on it
-// hangs. The window's loop goes on turning, "Annulla" ends the backup within
-// a second (or the bound does, telling the folder that does not answer),
-// long before the folder answers again; the form keeps its section
+// hangs. The window's loop goes on turning, "Annulla" ends the backup at
+// once, within a few of its turns (or the bound does, telling the folder that
+// does not answer), while the folder still holds the call; the form keeps its section
 // throughout, and once the folder answers the backup's thread ends, leaving
 // nothing it made but the dump when it took its name: the day's folders it
 // made, empty, go.
@@ -1281,15 +1293,20 @@ void TstNVBackup::stalledFolderStoppedAtOnce()
     QElapsedTimer dalFermo;
     qint64 detto = -1;
     bool rilasciata = true;
+    // The window's turns after "Annulla", and those before the box.
+    int dopo = 0;
+    int allaFine = -1;
     modale.rispondi([&](QDialog*) {
         const QElapsedTimer& da = annulla ? dallAnnulla : dalFermo;
         detto = da.isValid() ? da.elapsed() : -1;
+        allaFine = dopo;
         rilasciata = cartella->rilasciata;
         return int(QMessageBox::Ok);
     });
     int giri = 0;
     QTimer guarda;
     QObject::connect(&guarda, &QTimer::timeout, [&] {
+        dopo += dallAnnulla.isValid() ? 1 : 0;
         if (!cartella->tiene() || dallAnnulla.isValid())
             return;
         if (!dalFermo.isValid())
@@ -1303,14 +1320,18 @@ void TstNVBackup::stalledFolderStoppedAtOnce()
     guarda.start(20);
     faiBackup(*d);
     guarda.stop();
-    qInfo("the window's loop turned %d times while the folder held the backup, which ended %lld ms after %s", giri,
-          detto, annulla ? "\"Annulla\"" : "the folder stalled");
+    qInfo("the window's loop turned %d times while the folder held the backup, which ended %lld ms (%d turns) after %s",
+          giri, detto, allaFine, annulla ? "\"Annulla\"" : "the folder stalled");
     QVERIFY2(giri >= 10, qPrintable(QString::number(giri)));
     QCOMPARE(modale.testi(), QStringList{messaggio.replace("%1", db.cartella())});
     QCOMPARE(modale.ultimo().titolo, titolo);
     QVERIFY2(!rilasciata, "the backup ended only once the folder answered");
-    if (annulla)
+    if (annulla) {
         QVERIFY2(detto >= 0, "\"Annulla\" was never pressed");
+        const bool nome = da == int(NVBackup::Passo::colloca);
+        const int limite = NVTest::giriAllAnnulla(nome ? NVInDisparte::attesaDefinitiva : 0);
+        QVERIFY2(allaFine >= 0 && allaFine <= limite, qPrintable(QString::number(allaFine)));
+    }
     QVERIFY(!db.provaLock(*altra, ".fatture"));
 
     cartella->ferma = false;

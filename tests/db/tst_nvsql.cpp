@@ -253,8 +253,12 @@ void TstNVsql::archiveInUse()
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
 
     // The other workstation lets go: nothing was changed, and the same
-    // statement runs.
+    // statement runs once the server has ended its session, and so let go of
+    // its table and its row.
+    const QByteArray id = QByteArray::number(postazione->idSessione());
     postazione.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + id),
+                              QString("0"), NVTest::limiteEvento);
     db.esegui("DROP TRIGGER IF EXISTS stallo");
     QCOMPARE(db.valore("SELECT id FROM t"), QString("1"));
     QCoreApplication::processEvents();

@@ -370,7 +370,8 @@ void TstNVAttesaStampa::stalledDocumentsFolder_data()
 // With an invoice form open ("Inserisci e stampa fattura"), or from the
 // warehouse screen, a printout goes to a documents folder that stalls. The
 // window's loop turns throughout (its pulse never stands still), "Annulla"
-// ends the printout long before the folder answers again,
+// ends the printout at once, within a few of its turns, while the folder
+// still holds the call,
 // or the bound does, telling the folder by name; the invoice is saved once
 // and its form keeps its section throughout; by the time the user is told,
 // the file the pages were drawn into is gone, the hung call still holding
@@ -397,8 +398,11 @@ void TstNVAttesaStampa::stalledDocumentsFolder()
     NVPostazione postazione(modale);
     auto* s = postazione.finestra.findChild<NVStampante*>();
     senzaStampante(s);
-    const std::chrono::milliseconds rilascio =
-        annulla ? std::chrono::seconds(5) : std::chrono::milliseconds(NVInDisparte::limitePredefinito + 20000);
+    // The folder answers again by itself only long after a test that passes
+    // has let it go: a printout that hears "Annulla" only once the call
+    // returns is seen by the assertions, not by the test's time limit.
+    const std::chrono::milliseconds rilascio(annulla ? NVTest::limiteEvento
+                                                     : NVInDisparte::limitePredefinito + NVTest::limiteEvento);
     const auto fermata =
         std::make_shared<NVCartellaFerma>(cartella,
                                           ferma == "crea"      ? std::optional(NVInDisparte::Passo::crea)
@@ -423,9 +427,13 @@ void TstNVAttesaStampa::stalledDocumentsFolder()
     bool sezioneTenuta = true;
     NVPolso::Orologio::duration polso{};
     int giri = 0;
+    // The window's turns after "Annulla", and those before the box.
+    int giriDopo = 0;
+    int allaFine = -1;
     QTimer guarda;
     QObject::connect(&guarda, &QTimer::timeout, [&] {
         polso = std::max(polso, NVPolso::fermo());
+        giriDopo += dallAnnulla.isValid() ? 1 : 0;
         if (!fermata->tiene() || dallAnnulla.isValid())
             return;
         if (!dalFermo.isValid())
@@ -446,6 +454,7 @@ void TstNVAttesaStampa::stalledDocumentsFolder()
     QStringList allora = nonDetto;
     const auto ultimo = [&](QDialog*) {
         detto = (annulla ? dallAnnulla : dalFermo).isValid() ? (annulla ? dallAnnulla : dalFermo).elapsed() : -1;
+        allaFine = giriDopo;
         rilasciata = fermata->rilasciata;
         allora = disegni(temporanea);
         return int(QMessageBox::Ok);
@@ -466,16 +475,18 @@ void TstNVAttesaStampa::stalledDocumentsFolder()
         postazione.finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
     }
     guarda.stop();
-    qInfo("the window's loop turned %d times while the folder held the printout, which ended %lld ms after %s; "
-          "the pulse stood still for %lld ms at most",
-          giri, detto, annulla ? "\"Annulla\"" : "the folder stalled",
+    qInfo("the window's loop turned %d times while the folder held the printout, which ended %lld ms (%d turns) after "
+          "%s; the pulse stood still for %lld ms at most",
+          giri, detto, allaFine, annulla ? "\"Annulla\"" : "the folder stalled",
           static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(polso).count()));
     QVERIFY2(giri >= 10, qPrintable(QString::number(giri)));
     QCOMPARE(messaggi(modale).last(), QString(messaggio).replace("%1", cartella));
     QVERIFY2(!rilasciata, "the printout ended only once the folder answered");
-    if (annulla)
+    if (annulla) {
         QVERIFY2(detto >= 0, "\"Annulla\" was never pressed");
-    else
+        const int limite = NVTest::giriAllAnnulla(ferma == "colloca" ? NVInDisparte::attesaDefinitiva : 0);
+        QVERIFY2(allaFine >= 0 && allaFine <= limite, qPrintable(QString::number(allaFine)));
+    } else
         QVERIFY2(detto >= NVInDisparte::limitePredefinito - 1000 && detto < NVInDisparte::limitePredefinito + 5000,
                  qPrintable(QString::number(detto)));
     QVERIFY2(polso < std::chrono::seconds(3),

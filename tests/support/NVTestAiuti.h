@@ -39,6 +39,19 @@ inline const QString serverPieno =
 // absence fails the test. QTRY_COMPARE_WITH_TIMEOUT(..., NVTest::limiteEvento).
 constexpr int limiteEvento = 60000;
 
+// The turns of a test's 20 ms timer that may come between a click on
+// "Annulla" and the box that tells the end of a work apart from the window
+// (NVInDisparte), which looks at it every tenth of a second and stops it at
+// the first look after the click: that look comes within five of them; a
+// stop that finds a file taking its name waits `attesaMs` more for it. A
+// loop held back by a loaded machine fires each due timer once when it goes
+// on, so the count does not grow with the load; a stop heard at a later
+// look, or once a hung call returns, takes many more.
+constexpr int giriAllAnnulla(int attesaMs = 0)
+{
+    return 15 + attesaMs / 20;
+}
+
 // Expects the program's log to name a connection refused with the server's
 // text matching `motivo` (a regular expression); the test fails if it is
 // never logged.

@@ -218,6 +218,14 @@ bool NVTestDb::provaLock(NVConnessione& conn, const QString& suffisso) const
            conn.risultato().primoCampo() == QLatin1String("1");
 }
 
+bool NVTestDb::attendiLibero(const QString& suffisso) const
+{
+    const QByteArray libero = "SELECT IS_FREE_LOCK('" + nomeDb + suffisso.toUtf8() + "')";
+    NV_VERIFICA_O_FALSO(QTest::qWaitFor([&] { return valore(libero) == QString("1"); }, NVTest::limiteEvento),
+                        QString::fromUtf8(libero));
+    return true;
+}
+
 bool NVTestDb::esegui(const QByteArray& istruzione) const
 {
     sulFiloDelTest();

@@ -63,6 +63,12 @@ public:
     // The same as a question: true when granted, false while another holds
     // it, the test going on either way.
     [[nodiscard]] bool provaLock(NVConnessione& conn, const QString& suffisso) const;
+    // Waits until the server says this database's named lock `nome()` +
+    // `suffisso` is free, as it is once it has ended the session of a
+    // workstation that held it and closed its connection (a moment after the
+    // client): up to NVTest::limiteEvento, failing the test and returning
+    // false otherwise: QVERIFY(db.attendiLibero(".fatture")).
+    [[nodiscard]] bool attendiLibero(const QString& suffisso) const;
     // Runs a statement on a fresh connection; fails the test (and returns
     // false) when refused.
     bool esegui(const QByteArray& istruzione) const;

@@ -83,8 +83,11 @@ void TstNVCongelata::liberaLaBottega()
     const qint64 attesa = orologio.elapsed();
     qInfo("the other workstation sold and saved %lld ms after this one froze", attesa);
     QVERIFY2(attesa < limite, qPrintable(QString::number(attesa)));
-    if (modo == "salva")
+    if (modo == "salva") {
         altra.reset();
+        QVERIFY(db.attendiLibero(".venditacassa"));
+        QVERIFY(db.attendiLibero(".fatture"));
+    }
 
     // The frozen workstation goes on.
     QCOMPARE(::kill(pid, SIGCONT), 0);

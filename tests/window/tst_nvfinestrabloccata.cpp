@@ -107,8 +107,10 @@ void TstNVFinestraBloccata::liberaLaBottega()
     QVERIFY2(preso >= fermo, qPrintable(QString::number(preso)));
     QVERIFY2(preso - pronta <= limite, qPrintable(QString::number(preso - pronta)));
     QVERIFY2(NVPostazioneFerma::lavoraAltrove(*altra), qPrintable(altra->erroreServer()));
-    if (lasciata)
+    if (lasciata) {
         altra.reset();
+        QVERIFY(db.attendiLibero(sezione));
+    }
 
     // The window goes on.
     postazione.prosegui();
