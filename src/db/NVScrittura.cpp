@@ -61,9 +61,13 @@ NVScrittura::~NVScrittura()
 
 void NVScrittura::nuovoRecord(const QString& chiave, const QString& versione)
 {
-    if (corrente)
+    if (corrente) {
         altre << *corrente;
+        if (!chiaveNota(chiaveRecord) && !inviatoSospeso.contenuto.isEmpty())
+            nuove << Nuova{*corrente, inviatoSospeso, QString()};
+    }
     corrente.reset();
+    inviatoSospeso = Inviato();
     chiaveRecord = chiave;
     ultimaVersione = versione;
     scritta.clear();
@@ -81,8 +85,10 @@ QList<NVScrittura::Avviso> NVScrittura::regola(const NVImpostazioni& imp)
     QList<Avviso> avvisi;
     QList<Sospesa> restano;
     for (const Sospesa& s : std::as_const(altre)) {
-        const Verdetto v = verificaOra(imp, s);
+        QString trovata;
+        const Verdetto v = verificaOra(imp, s, &trovata);
         if (v != Verdetto::ignota) {
+            annotaNuova(s, v, trovata);
             avvisi << Avviso{v, messaggioAltra(v, s)};
             continue;
         }
@@ -93,11 +99,56 @@ QList<NVScrittura::Avviso> NVScrittura::regola(const NVImpostazioni& imp)
     return avvisi;
 }
 
+// A new row's write found done keeps its key while its row is there; found
+// not done, or its row gone, a new record that holds the same is new.
+void NVScrittura::annotaNuova(const Sospesa& s, Verdetto verdetto, const QString& trovata)
+{
+    for (int i = 0; i < nuove.size(); ++i) {
+        if (nuove.at(i).sospesa.gettone != s.gettone)
+            continue;
+        const bool resta =
+            (verdetto == Verdetto::scritta || verdetto == Verdetto::modificataDopo) && chiaveNota(trovata);
+        if (resta)
+            nuove[i].chiave = trovata;
+        else
+            nuove.removeAt(i);
+        return;
+    }
+}
+
+void NVScrittura::riprendiUguale(const QByteArray& contenuto)
+{
+    if (corrente || ripresa || chiaveNota(chiaveRecord) || contenuto.isEmpty())
+        return;
+    for (int i = 0; i < nuove.size(); ++i) {
+        if (nuove.at(i).inviato.contenuto != contenuto)
+            continue;
+        const Nuova n = nuove.takeAt(i);
+        altre.removeIf([&n](const Sospesa& s) { return s.gettone == n.sospesa.gettone; });
+        if (n.chiave.isEmpty()) {
+            corrente = n.sospesa;
+            inviatoSospeso = n.inviato;
+        } else
+            riprendi(n.sospesa, n.chiave, n.inviato);
+        return;
+    }
+}
+
+void NVScrittura::riprendi(const Sospesa& s, const QString& chiave, const Inviato& inviato)
+{
+    scrittaCon(s.gettone, chiave);
+    chiaveRecord = scritta;
+    ripresa = true;
+    inviatoRipreso = inviato;
+    descrizioneRipresa = s.descrizione;
+}
+
 NVScrittura::Verdetto NVScrittura::scrivi(const NVImpostazioni& imp, const Descrizione& descrizione,
                                           const Scrittore& scrittore, const QByteArray& contenuto,
                                           const QString& condizione)
 {
     const Inviato inviato{contenuto, condizione};
+    riprendiUguale(contenuto);
     const Verdetto prima = precedente(imp);
     if (prima == Verdetto::ignota)
         return Verdetto::inAttesa;
@@ -183,11 +234,7 @@ NVScrittura::Verdetto NVScrittura::precedente(const NVImpostazioni& imp)
     inviatoSospeso = Inviato();
     if (v != Verdetto::scritta)
         return v;
-    scrittaCon(s.gettone, trovata);
-    chiaveRecord = scritta;
-    ripresa = true;
-    inviatoRipreso = inviato;
-    descrizioneRipresa = s.descrizione;
+    riprendi(s, trovata, inviato);
     return Verdetto::giaScritta;
 }
 
@@ -268,10 +315,12 @@ NVScrittura::Verdetto NVScrittura::verifica(const NVImpostazioni& imp, const Sos
     return v;
 }
 
-NVScrittura::Verdetto NVScrittura::verificaOra(const NVImpostazioni& imp, const Sospesa& s)
+NVScrittura::Verdetto NVScrittura::verificaOra(const NVImpostazioni& imp, const Sospesa& s, QString* chiave)
 {
     QString trovata;
     const Verdetto v = verifica(imp, s, trovata);
+    if (chiave)
+        *chiave = trovata;
     if (v != Verdetto::scritta || dettaDalRecord(s.tabella) || !chiaveNota(trovata))
         return v;
     const Verdetto riga = statoRiga(imp, s.tabella, s.colonnaChiave, trovata, s.gettone);
@@ -370,6 +419,12 @@ QByteArray NVScrittura::impronta(const QStringList& campi)
 bool NVScrittura::isScritta(Verdetto verdetto)
 {
     return verdetto == Verdetto::scritta || verdetto == Verdetto::giaScritta || verdetto == Verdetto::corretta;
+}
+
+bool NVScrittura::isTrovata(Verdetto verdetto)
+{
+    return verdetto == Verdetto::scritta || verdetto == Verdetto::modificataDopo ||
+           verdetto == Verdetto::cancellataDopo;
 }
 
 bool NVScrittura::isDopoRipresa(Verdetto verdetto)

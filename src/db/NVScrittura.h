@@ -171,7 +171,9 @@ public:
 
     // The form shows another record: `chiave` empty for a new one, else the
     // loaded row's key and `versione` the token it carries. A write pending
-    // for the record shown before is kept apart, to be settled on its own.
+    // for the record shown before is kept apart, to be settled on its own;
+    // a new row's write among them is taken back by a new record that
+    // holds exactly what it sent (scrivi).
     void nuovoRecord(const QString& chiave = QString(), const QString& versione = QString());
     // The token the shown row carries: the one it was loaded with, then the
     // one of its last write found written.
@@ -191,7 +193,9 @@ public:
     bool haAltreSospese() const { return !altre.isEmpty(); }
 
     // Writes the shown record, described by `descrizione`, `contenuto`
-    // being what the form holds of it: its pending write is looked up first
+    // being what the form holds of it. A new record that holds exactly what
+    // a new row's write set apart sent, pending or found done, is that
+    // record: never inserted a second time. Its pending write is looked up first
     // (inAttesa while unknown, scaduta when it can no longer be read:
     // nothing sent); found done, the record is the row it wrote (see
     // above); otherwise `scrittore` sends it with a new token, and an answer
@@ -232,7 +236,8 @@ public:
     // carries its token, cancellataDopo when the row is gone. A piece's
     // write (a sale, a load) is told by its record alone: what became of
     // the piece since (sold, put on a document) changes nothing of it.
-    static Verdetto verificaOra(const NVImpostazioni& imp, const Sospesa& s);
+    // `trovata`, when given, gets the key the write recorded.
+    static Verdetto verificaOra(const NVImpostazioni& imp, const Sospesa& s, QString* trovata = nullptr);
     // What the user reads of such a write once known (empty while unknown).
     static QString messaggioAltra(Verdetto verdetto, const Sospesa& s);
 
@@ -248,6 +253,9 @@ public:
     static QByteArray impronta(const QStringList& campi);
     // True when the record is written: now, or by the earlier attempt.
     static bool isScritta(Verdetto verdetto);
+    // True when a write of a record no longer shown is found done
+    // (verificaOra), whatever became of its row since.
+    static bool isTrovata(Verdetto verdetto);
     // True when the earlier attempt had written the record and it was then
     // changed or deleted by another save, or the corrections were refused:
     // the form shows the record as stored (or none when deleted).
@@ -287,6 +295,16 @@ private:
                           const Inviato& inviato);
     Verdetto statoRipresa(const NVImpostazioni& imp) const;
     void scrittaCon(const QString& gettone, const QString& chiave);
+    // The record becomes the row `chiave` that the write `s`, sending
+    // `inviato`, was found to have written.
+    void riprendi(const Sospesa& s, const QString& chiave, const Inviato& inviato);
+    // A new record that holds exactly what a new row's write of a record no
+    // longer shown sent is that record again: it takes that write back,
+    // pending or found done (nuove).
+    void riprendiUguale(const QByteArray& contenuto);
+    // What nuovoRecord() keeps of a new row's write it sets apart, and what
+    // regola() finds of it.
+    void annotaNuova(const Sospesa& s, Verdetto verdetto, const QString& trovata);
 
     QString tabella;
     QString colonnaChiave;
@@ -305,5 +323,14 @@ private:
     Inviato inviatoRipreso;
     Descrizione descrizioneRipresa;
     QList<Sospesa> altre;
+    // The new rows' writes of records no longer shown whose content is
+    // known: pending (in `altre`, no key yet) or found done (the key they
+    // wrote, the row still there), until a new record takes one back.
+    struct Nuova {
+        Sospesa sospesa;
+        Inviato inviato;
+        QString chiave;
+    };
+    QList<Nuova> nuove;
     bool elencata = true;
 };

@@ -797,8 +797,13 @@ void NVsql::regola(NVScrittura& scrittura)
     if (!scrittura.haAltreSospese())
         return;
     const QList<NVScrittura::Avviso> avvisi = scrittura.regola(imp);
-    for (const NVScrittura::Avviso& a : avvisi)
+    bool trovata = false;
+    for (const NVScrittura::Avviso& a : avvisi) {
         NVModale::mostra(a.verdetto == NVScrittura::Verdetto::scritta ? msgInfo : msgAvviso, a.testo);
+        trovata = trovata || NVScrittura::isTrovata(a.verdetto);
+    }
+    if (trovata)
+        emit scritturaTrovata();
 }
 
 void NVsql::riportaEsito(const NVScrittura& scrittura, NVScrittura::Verdetto verdetto,

@@ -103,7 +103,8 @@ public:
     NVScrittura::Verdetto scrivi(NVScrittura& scrittura, const NVScrittura::Descrizione& descrizione,
                                  const NVRigaModulo::Riga& riga);
     // Shows what is found of the writes pending for records the form no
-    // longer shows: one box each, nothing when none is pending.
+    // longer shows: one box each, nothing when none is pending. Once one is
+    // found done, scritturaTrovata() tells the lists that show such rows.
     void regola(NVScrittura& scrittura);
     // What a box tells of the shown record's write found not done, or of
     // which nothing more is known, or found done and then changed or
@@ -229,6 +230,12 @@ public:
     // database before it gives up, with the reason in motivoGuasto().
     static constexpr int secondiTurnoAggiornamento = 600;
     bool aggiornaDb(const Avanzamento& avanzamento = {}, int secondiTurno = secondiTurnoAggiornamento);
+
+signals:
+    // A write of a record the form no longer shows, whose answer was lost,
+    // was found done (regola): its row is stored, or was and then changed or
+    // deleted at another workstation.
+    void scritturaTrovata();
 
 private:
     // Why the last operation failed; `script`: a set-up step stopped for a

@@ -26,6 +26,9 @@ NVDialogIndirReso::NVDialogIndirReso(QWidget* parent)
     connect(pulsante, &QPushButton::clicked, this, &NVDialogIndirReso::addIndirReso);
     connect(pulsanteProvincia, &QPushButton::clicked, this, &NVDialogIndirReso::cercaProvincia);
     connect(pulsanteCAP, &QPushButton::clicked, this, &NVDialogIndirReso::cercaCAP);
+    // An address whose save had lost its answer, found saved when the
+    // dialog starts another one or saves: the supplier's list shows it.
+    connect(sql, &NVsql::scritturaTrovata, this, &NVDialogIndirReso::aggiornaElenco);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint);
     resize(550, 230);
     setWindowTitle(tr("Aggiungi indirizzo per reso merce"));

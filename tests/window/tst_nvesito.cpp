@@ -654,6 +654,8 @@ private slots:
     void modificaAltrove();
     void altroRecord_data();
     void altroRecord();
+    void stessoRecord_data();
+    void stessoRecord();
     void riavvio();
     void modificaRipetuta_data();
     void modificaRipetuta();
@@ -876,6 +878,75 @@ void TstNVEsito::altroRecord()
     QCOMPARE(boxDi(modale, a.salvato).icona, QMessageBox::Question);
     QCOMPARE(detti.last(), a.inserito);
     QCOMPARE(db.righe(a.conteggio), QStringList{"1|1"});
+}
+
+void TstNVEsito::stessoRecord_data()
+{
+    QTest::addColumn<int>("modulo");
+    QTest::newRow("new deadline") << int(ModuloScadenza);
+    QTest::newRow("new customer") << int(ModuloCliente);
+    QTest::newRow("new supplier") << int(ModuloFornitore);
+    QTest::newRow("new service") << int(ModuloServizio);
+    QTest::newRow("new return address") << int(ModuloIndirizzo);
+}
+
+// A new record's save loses its answer (the server ran it); the link comes
+// back; the user starts a new record on the same form, which tells that the
+// first is saved, and types the first again. It is that record: stored once,
+// told saved with the note that the earlier save was not repeated. The
+// return address is in its supplier's list from the moment it is found
+// saved: with the dialog closed by "Annulla", after the save typed again,
+// and with the dialog opened and closed once more.
+void TstNVEsito::stessoRecord()
+{
+    QFETCH(int, modulo);
+    const Modulo m = Modulo(modulo);
+    const bool reso = m == ModuloIndirizzo;
+    const Altro a = altro(m);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    NVRiserva::svuota();
+    FintoModale modale;
+    Sportello p(modale);
+    auto* elenco = p.fornitore->findChild<QTableWidget*>("tabellaIndirizzi");
+    QVERIFY(elenco);
+    // The list of the supplier's return addresses: one row, the one stored.
+    const auto unaRiga = [&] {
+        QCOMPARE(elenco->rowCount(), 1);
+        QCOMPARE(elenco->item(0, 0)->text(), db.valore("SELECT indir_resoID FROM indirizzi_reso").testo());
+        QVERIFY2(elenco->item(0, 1)->text().startsWith("Magazzino Via Po 1"), qPrintable(elenco->item(0, 1)->text()));
+    };
+    p.salvaSenzaRisposta(m, proxy);
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), ignoto);
+    QCOMPARE(db.righe(a.conteggio), QStringList{"1|0"});
+    if (reso)
+        QCOMPARE(elenco->rowCount(), 0);
+    QCoreApplication::processEvents();
+
+    modale.svuota();
+    if (reso)
+        modale.rispondi(QMessageBox::Ok);
+    p.nuovo(m, 0);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(modale.testi().value(0), a.salvato);
+    if (reso)
+        unaRiga();
+    if (QTest::currentTestFailed())
+        return;
+
+    modale.svuota();
+    p.salva(m);
+    QCOMPARE(modale.testi(), QStringList{a.inserito + nota});
+    QCOMPARE(db.righe(a.conteggio), QStringList{"1|0"});
+    if (!reso)
+        return;
+    unaRiga();
+    modale.rispondi(QDialog::Rejected);
+    NVTest::clicca(p.fornitore, "pulsanteAggiungiIndirizzo");
+    unaRiga();
 }
 
 // A new deadline's COMMIT answer is lost, then the server is restarted and
