@@ -440,10 +440,12 @@ bool NVFinestra::aziendaAccertata()
     return statoAzienda == Azienda::presente;
 }
 
-void NVFinestra::apriSezione(void (NVFinestra::*comando)())
+std::function<void()> NVFinestra::sezione(void (NVFinestra::*comando)())
 {
-    if (aziendaAccertata())
-        (this->*comando)();
+    return [this, comando] {
+        if (aziendaAccertata())
+            (this->*comando)();
+    };
 }
 
 void NVFinestra::richiediAzienda()

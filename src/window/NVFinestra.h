@@ -221,8 +221,9 @@ private:
     // command asks again).
     bool aziendaAccertata();
     // Every command of the menus, the start menu and the section bar that
-    // opens a section runs through here.
-    void apriSezione(void (NVFinestra::*comando)());
+    // opens a section is wired to this: `comando` run through the company
+    // check.
+    std::function<void()> sezione(void (NVFinestra::*comando)());
     // How the start-up repairs ended: done (or left to the workstation that
     // holds their section), stopped by a lock connection that did not open
     // (already told), or stopped by a failed statement, still to be told

@@ -22,7 +22,6 @@
 // buttons of the company, customer, supplier and service screens.
 void NVFinestra::collegaAnagrafiche()
 {
-    const auto sezione = [this](void (NVFinestra::*slot)()) { return [this, slot] { apriSezione(slot); }; };
     connect(azioneAzienda, &QAction::triggered, this, sezione(&NVFinestra::visAzienda));
     connect(azioneClienti, &QAction::triggered, this, sezione(&NVFinestra::visClienti));
     connect(azioneNuovoCliente, &QAction::triggered, this, sezione(&NVFinestra::addCliente));

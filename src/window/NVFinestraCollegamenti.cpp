@@ -69,7 +69,7 @@ void NVFinestra::collega()
         {azioneStatistiche, &NVFinestra::visStatStatistiche},
     };
     for (const auto& [azione, slot] : sezioni)
-        connect(azione, &QAction::triggered, this, [this, slot = slot] { apriSezione(slot); });
+        connect(azione, &QAction::triggered, this, sezione(slot));
     // The statistics open on their first page.
     const auto riepilogo = [this] {
         if (aziendaAccertata())
@@ -139,7 +139,7 @@ void NVFinestra::collega()
         {barra->pulsanteVisualizzaServizi, &NVFinestra::visServizi},
     };
     for (const auto& [pulsante, slot] : pulsantiSezioni)
-        connect(pulsante, &QPushButton::clicked, this, [this, slot = slot] { apriSezione(slot); });
+        connect(pulsante, &QPushButton::clicked, this, sezione(slot));
     const QList<QPair<QPushButton*, Slot>> pulsanti = {
         {mainMenu->pulsanteCassaRapida, &NVFinestra::cassaRapida},
         {barra->pulsanteMenuPrincipale, &NVFinestra::menuPrincipale},
