@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <array>
+#include <atomic>
 
 // A start that loses its server, or cannot read the company, on the way:
 // the company form is asked for only when the server answered that there
@@ -24,8 +26,9 @@
 // section asks the server again. A start-up repair whose answer is lost is
 // told as done again at the next start, with nothing for the user to check.
 // A connection that lost its answer is not the server: when a new one is
-// answered the start goes on, reminders included; a server still silent
-// skips them, and the one box says so.
+// answered the start goes on, reminders included, a read that lost its
+// answer sent again on the new connection; a server still silent skips them,
+// and the one box says so.
 
 namespace {
 
@@ -42,6 +45,44 @@ const QString inizioSospese = "All'ultima uscita dal programma alcuni salvataggi
 // A deadline due today, reminded at every start the server answers.
 const QByteArray scadenzaDovuta = "INSERT INTO scadenze (scadenzaID, descrizione, somma, data_scadenza) VALUES (7, "
                                   "'Luce', 80, CURDATE())";
+
+// Two unpaid deadlines, one overdue and one due today: reminded in that
+// order at every start whose reminders' query is answered.
+const QByteArray dueScadenze = "INSERT INTO scadenze (scadenzaID, descrizione, somma, data_scadenza) VALUES (7, "
+                               "'Luce', 80, CURDATE()), (8, 'Gas', 120, CURDATE() - INTERVAL 3 DAY)";
+// The statements of the start's steps after the repairs, in their order.
+const QList<QByteArray> passiAvvio = {"DELETE FROM `esiti` WHERE quando", "DELETE FROM `esiti_blocchi` WHERE quando",
+                                      "SELECT * FROM aziende WHERE aziendaID", "SELECT * FROM scadenze WHERE stato=0"};
+
+// How many times the program sent each step's statement through the proxy,
+// counted on the proxy's thread.
+class InviiPassi
+{
+public:
+    explicit InviiPassi(NVProxy& proxy) : proxy(proxy)
+    {
+        proxy.osserva([this](const std::string& inviato) {
+            for (int i = 0; i < passiAvvio.size(); ++i)
+                if (inviato.find(passiAvvio[i].toStdString()) != std::string::npos)
+                    ++volte[i];
+        });
+    }
+    ~InviiPassi() { proxy.osserva({}); }
+    InviiPassi(const InviiPassi&) = delete;
+    InviiPassi& operator=(const InviiPassi&) = delete;
+    // "1 1 2 1": the counts in the order of passiAvvio.
+    QString conteggi() const
+    {
+        QStringList testo;
+        for (const std::atomic<int>& v : volte)
+            testo << QString::number(v.load());
+        return testo.join(' ');
+    }
+
+private:
+    NVProxy& proxy;
+    std::array<std::atomic<int>, 4> volte{};
+};
 
 // The company is not asked for: no form in insert mode, nothing locked.
 void finestraComeSempre(NVFinestra& finestra)
@@ -93,6 +134,31 @@ FintoModale::Azione ignora(QStringList& annunci)
     };
 }
 
+// Answers whatever the start shows: a reminder is ignored, the deadline it
+// names recorded; a box is answered OK (the seam records its text).
+FintoModale::Azione ignoraOgni(QStringList& annunci)
+{
+    return [&annunci](QDialog* d) {
+        auto* descrizione = d->findChild<QLabel*>("labelDescrizione");
+        if (!descrizione)
+            return int(QMessageBox::Ok);
+        annunci << descrizione->text();
+        d->show();
+        d->findChild<QPushButton*>("pulsanteIgnora")->click();
+        return d->result();
+    };
+}
+
+// The texts of the message boxes shown, without the reminders.
+QStringList boxMostrati(const FintoModale& modale)
+{
+    QStringList testi;
+    for (const FintoModale::Box& b : modale.visti())
+        if (b.classe == "QMessageBox")
+            testi << b.titolo + ": " + b.testo;
+    return testi;
+}
+
 } // namespace
 
 class TstNVAvvioPerso : public QObject
@@ -112,6 +178,8 @@ private slots:
     void negozioNuovo_data();
     void negozioNuovo();
     void sospeseDopoRiparazioniPerse();
+    void passoSenzaRisposta_data();
+    void passoSenzaRisposta();
 };
 
 void TstNVAvvioPerso::aziendaNonLetta_data()
@@ -282,6 +350,86 @@ void TstNVAvvioPerso::sospeseDopoRiparazioniPerse()
     proxy.riprendi();
     QCoreApplication::processEvents();
     aziendaMostrata(finestra, modale);
+}
+
+void TstNVAvvioPerso::passoSenzaRisposta_data()
+{
+    QTest::addColumn<QByteArray>("perdita"); // the statement whose answer is lost
+    QTest::addColumn<bool>("silenzio");      // the whole link goes silent with it
+    QTest::addColumn<bool>("azienda");       // the archive holds the company
+    QTest::addColumn<QStringList>("detti");  // the boxes of the start
+    QTest::addColumn<QString>("invii");      // how often each step's statement went (passiAvvio)
+    const QString muto = "Errore: " + NVTest::serverIrraggiungibile + scadenzeNonViste;
+    QTest::newRow("answer of the pruning of esiti lost")
+        << passiAvvio[0] << false << true << QStringList() << QString("1 1 1 1");
+    QTest::newRow("answer of the pruning of esiti_blocchi lost")
+        << passiAvvio[1] << false << true << QStringList() << QString("1 1 1 1");
+    QTest::newRow("answer of the company look-up lost")
+        << passiAvvio[2] << false << true << QStringList() << QString("1 1 2 1");
+    QTest::newRow("answer of the company look-up lost, no company")
+        << passiAvvio[2] << false << false << QStringList("Avviso: " + richiestaAzienda) << QString("1 1 2 1");
+    QTest::newRow("answer of the reminders' query lost")
+        << passiAvvio[3] << false << true << QStringList() << QString("1 1 1 2");
+    QTest::newRow("link silent from the pruning")
+        << passiAvvio[0] << true << true << QStringList(muto) << QString("1 0 0 0");
+    QTest::newRow("link silent from the reminders' query")
+        << passiAvvio[3] << true << true << QStringList(muto) << QString("1 1 1 1");
+}
+
+// A step after the repairs whose one connection lost its answer while the
+// server answers a new one: no box says that the server cannot be reached,
+// a read is sent again on the new connection, the pruning is left to the
+// next start, and both deadlines are reminded; the company is asked for only
+// when the server answered that there is none. A server still silent gives
+// the one box that says the deadlines were not checked, and the next start
+// reminds them.
+void TstNVAvvioPerso::passoSenzaRisposta()
+{
+    QFETCH(QByteArray, perdita);
+    QFETCH(bool, silenzio);
+    QFETCH(bool, azienda);
+    QFETCH(QStringList, detti);
+    QFETCH(QString, invii);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    QVERIFY(db.esegui(dueScadenze));
+    if (!azienda)
+        QVERIFY(db.esegui("DELETE FROM aziende"));
+    const QStringList entrambe = {"Gas", "Luce"};
+    proxy.perdiRisposta(perdita.toStdString(), silenzio);
+    FintoModale modale;
+    QStringList annunci;
+    for (int i = 0; i < detti.size() + (silenzio ? 0 : entrambe.size()); ++i)
+        modale.rispondi(ignoraOgni(annunci));
+    {
+        const InviiPassi passi(proxy);
+        NVFinestra finestra;
+        finestra.show();
+        QVERIFY(proxy.rispostaPersa());
+        QCOMPARE(boxMostrati(modale), detti);
+        QCOMPARE(annunci, silenzio ? QStringList() : entrambe);
+        QCOMPARE(passi.conteggi(), invii);
+        if (azienda)
+            finestraComeSempre(finestra);
+        else
+            aziendaRichiesta(finestra);
+    }
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM scadenze WHERE stato=0"), QString("2"));
+    if (!silenzio)
+        return;
+
+    // The next start, the server answering, reminds both.
+    proxy.riprendi();
+    modale.svuota();
+    annunci.clear();
+    modale.rispondi(ignoraOgni(annunci));
+    modale.rispondi(ignoraOgni(annunci));
+    NVFinestra finestra;
+    finestra.show();
+    QCOMPARE(boxMostrati(modale), QStringList());
+    QCOMPARE(annunci, entrambe);
+    finestraComeSempre(finestra);
 }
 
 QTEST_MAIN(TstNVAvvioPerso)
