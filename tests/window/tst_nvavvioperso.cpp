@@ -14,8 +14,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <array>
 #include <atomic>
 
@@ -134,6 +136,132 @@ FintoModale::Azione ignora(QStringList& annunci)
     };
 }
 
+// Every command of the menus, the toolbar, the start menu and the section
+// bar that opens a section ("Dati tua azienda" and the start menu's
+// "Azienda" among them), by its object name, under "mainMenu/" or "barra/"
+// for the buttons.
+const QStringList comandiSezione = {
+    "azioneNuovoFornitore",
+    "azioneNuovoCliente",
+    "azioneNuovaFattura",
+    "azioneNuovoDdt",
+    "azioneNuovaScadenza",
+    "azioneFornitori",
+    "azioneClienti",
+    "azioneAzienda",
+    "azioneFatture",
+    "azioneDdt",
+    "azioneScadenze",
+    "azioneCaricoMerce",
+    "azioneMagazzino",
+    "azioneResi",
+    "azioneVenduti",
+    "azioneNuovaTipologia",
+    "azioneTipologie",
+    "azioneNuovoColore",
+    "azioneColori",
+    "azioneNuovoFondo",
+    "azioneFondi",
+    "azioneNuovoTacco",
+    "azioneTacchi",
+    "azioneNuovaStagione",
+    "azioneStagioni",
+    "azioneNuovoServizio",
+    "azioneServizi",
+    "azioneRiepilogo",
+    "azioneAndamenti",
+    "azioneStatistiche",
+    "mainMenu/pulsanteFornitori",
+    "mainMenu/pulsanteClienti",
+    "mainMenu/pulsanteAzienda",
+    "mainMenu/pulsanteMagazzino",
+    "mainMenu/pulsanteCarico",
+    "mainMenu/pulsanteDocumentiTrasporto",
+    "mainMenu/pulsanteFatture",
+    "mainMenu/pulsanteScadenze",
+    "mainMenu/pulsanteStatistiche",
+    "barra/pulsanteNuovoFornitore",
+    "barra/pulsanteVisualizzaFornitori",
+    "barra/pulsanteNuovoCliente",
+    "barra/pulsanteVisualizzaClienti",
+    "barra/pulsanteCaricoMerce",
+    "barra/pulsanteVisualizzaMagazzino",
+    "barra/pulsanteNuovoDdt",
+    "barra/pulsanteVisualizzaDdt",
+    "barra/pulsanteNuovaTipologia",
+    "barra/pulsanteVisualizzaTipologie",
+    "barra/pulsanteNuovoColore",
+    "barra/pulsanteVisualizzaColori",
+    "barra/pulsanteNuovoFondo",
+    "barra/pulsanteVisualizzaFondi",
+    "barra/pulsanteNuovoTacco",
+    "barra/pulsanteVisualizzaTacchi",
+    "barra/pulsanteNuovaStagione",
+    "barra/pulsanteVisualizzaStagioni",
+    "barra/pulsanteNuovaFattura",
+    "barra/pulsanteVisualizzaFatture",
+    "barra/pulsanteNuovaScadenza",
+    "barra/pulsanteVisualizzaScadenze",
+    "barra/pulsanteNuovoServizio",
+    "barra/pulsanteVisualizzaServizi",
+};
+// The other commands there: tools, prints, settings, help, the quick sale,
+// the way back and the exit. None opens a section.
+const QStringList altriComandi = {
+    "azioneApriCalcolatrice",
+    "azioneApriRubrica",
+    "azioneApriBackup",
+    "azioneEsci",
+    "azioneStampaEtichette",
+    "azioneStampaMagazzino",
+    "azionePrezzoAcquisto",
+    "azioneImpostaProgramma",
+    "azioneImpostaStampe",
+    "azioneCalcolatrice",
+    "azioneRubrica",
+    "azioneBackup",
+    "azioneManuale",
+    "azioneInformazioni",
+    "mainMenu/pulsanteCassaRapida",
+    "barra/pulsanteMenuPrincipale",
+    "barra/pulsanteEsci",
+};
+
+// Every command the user reaches in the menus (submenus included), the
+// toolbar, the start menu and the section bar, named as comandiSezione
+// names them.
+QStringList comandiDellaFinestra(NVFinestra& finestra)
+{
+    QStringList nomi;
+    const std::function<void(const QList<QAction*>&)> azioni = [&](const QList<QAction*>& elenco) {
+        for (QAction* a : elenco) {
+            if (a->menu())
+                azioni(a->menu()->actions());
+            else if (!a->isSeparator() && !a->objectName().isEmpty())
+                nomi << a->objectName();
+        }
+    };
+    azioni(finestra.findChild<QMenuBar*>("barraMenu")->actions());
+    azioni(finestra.findChild<QToolBar*>("barraAttrezzi")->actions());
+    for (const char* pannello : {"mainMenu", "barra"})
+        for (QPushButton* p : finestra.findChild<QWidget*>(pannello)->findChildren<QPushButton*>())
+            nomi << QString(pannello) + "/" + p->objectName();
+    nomi.removeDuplicates();
+    return nomi;
+}
+
+// The screens shown, by name: the window's parts shown besides its menu
+// bar, toolbar and section bar, which are always there.
+QStringList schermiVisibili(NVFinestra& finestra)
+{
+    const QStringList sempre = {"barraMenu", "barraAttrezzi", "barra"};
+    QStringList nomi;
+    for (QWidget* w : finestra.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && !w->objectName().isEmpty() && !sempre.contains(w->objectName()))
+            nomi << w->objectName();
+    return nomi;
+}
+
 // Answers whatever the start shows: a reminder is ignored, the deadline it
 // names recorded; a box is answered OK (the seam records its text).
 FintoModale::Azione ignoraOgni(QStringList& annunci)
@@ -180,6 +308,9 @@ private slots:
     void sospeseDopoRiparazioniPerse();
     void passoSenzaRisposta_data();
     void passoSenzaRisposta();
+    void comandiElencati();
+    void comandoSezione_data();
+    void comandoSezione();
 };
 
 void TstNVAvvioPerso::aziendaNonLetta_data()
@@ -430,6 +561,67 @@ void TstNVAvvioPerso::passoSenzaRisposta()
     QCOMPARE(boxMostrati(modale), QStringList());
     QCOMPARE(annunci, entrambe);
     finestraComeSempre(finestra);
+}
+
+// The table of the section commands is the window's: a command added to the
+// menus, the toolbar, the start menu or the section bar is found here until
+// it is listed, with the section commands or with the others.
+void TstNVAvvioPerso::comandiElencati()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.pronto());
+    FintoModale modale;
+    NVFinestra finestra;
+    QStringList trovati = comandiDellaFinestra(finestra);
+    QStringList elencati = comandiSezione + altriComandi;
+    trovati.sort();
+    elencati.sort();
+    QCOMPARE(trovati, elencati);
+}
+
+void TstNVAvvioPerso::comandoSezione_data()
+{
+    QTest::addColumn<QString>("comando");
+    for (const QString& comando : comandiSezione)
+        QTest::newRow(qPrintable(comando)) << comando;
+}
+
+// A new shop whose start lost the server at the company look-up: the
+// company is unknown. Once the server answers, every command that opens a
+// section asks the server first and, told that there is no company, asks
+// for it as at the first start and leaves its section closed.
+void TstNVAvvioPerso::comandoSezione()
+{
+    QFETCH(QString, comando);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    QVERIFY(db.esegui("DELETE FROM aziende"));
+    proxy.perdiRisposta("FROM aziende WHERE aziendaID", true);
+    FintoModale modale;
+    modale.rispondi(QMessageBox::Ok);
+    NVFinestra finestra;
+    finestra.show();
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi(), QStringList{NVTest::serverIrraggiungibile + scadenzeNonViste});
+    finestraComeSempre(finestra);
+
+    proxy.riprendi();
+    QCoreApplication::processEvents();
+    modale.svuota();
+    const QString pannello = comando.section('/', 0, -2);
+    QObject* dove = pannello.isEmpty() ? static_cast<QObject*>(&finestra) : finestra.findChild<QObject*>(pannello);
+    QVERIFY(dove);
+    QObject* mittente = dove->findChild<QObject*>(comando.section('/', -1));
+    QVERIFY(mittente);
+    if (auto* azione = qobject_cast<QAction*>(mittente))
+        azione->trigger();
+    else
+        qobject_cast<QPushButton*>(mittente)->click();
+    QCOMPARE(modale.testi(), QStringList{richiestaAzienda});
+    QCOMPARE(schermiVisibili(finestra), QStringList{"moduloAzienda"});
+    aziendaRichiesta(finestra);
 }
 
 QTEST_MAIN(TstNVAvvioPerso)
