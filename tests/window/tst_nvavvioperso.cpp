@@ -229,7 +229,7 @@ const QStringList altriComandi = {
 
 // Every command the user reaches in the menus (submenus included), the
 // toolbar, the start menu and the section bar, named as comandiSezione
-// names them.
+// names them; one without a name by its text.
 QStringList comandiDellaFinestra(NVFinestra& finestra)
 {
     QStringList nomi;
@@ -237,8 +237,10 @@ QStringList comandiDellaFinestra(NVFinestra& finestra)
         for (QAction* a : elenco) {
             if (a->menu())
                 azioni(a->menu()->actions());
-            else if (!a->isSeparator() && !a->objectName().isEmpty())
+            else if (!a->objectName().isEmpty())
                 nomi << a->objectName();
+            else if (!a->isSeparator() && !a->text().isEmpty())
+                nomi << "«" + a->text() + "»";
         }
     };
     azioni(finestra.findChild<QMenuBar*>("barraMenu")->actions());
@@ -573,11 +575,18 @@ void TstNVAvvioPerso::comandiElencati()
     QVERIFY(db.pronto());
     FintoModale modale;
     NVFinestra finestra;
-    QStringList trovati = comandiDellaFinestra(finestra);
-    QStringList elencati = comandiSezione + altriComandi;
-    trovati.sort();
-    elencati.sort();
-    QCOMPARE(trovati, elencati);
+    const QStringList trovati = comandiDellaFinestra(finestra);
+    const QStringList elencati = comandiSezione + altriComandi;
+    QStringList nonElencati;
+    for (const QString& comando : trovati)
+        if (!elencati.contains(comando))
+            nonElencati << comando;
+    QVERIFY2(nonElencati.isEmpty(), qPrintable("not listed: " + nonElencati.join(", ")));
+    QStringList assenti;
+    for (const QString& comando : elencati)
+        if (elencati.count(comando) > 1 || !trovati.contains(comando))
+            assenti << comando;
+    QVERIFY2(assenti.isEmpty(), qPrintable("listed twice or not in the window: " + assenti.join(", ")));
 }
 
 void TstNVAvvioPerso::comandoSezione_data()
