@@ -488,25 +488,32 @@ void TstNVAvvioPerso::sospeseDopoRiparazioniPerse()
 void TstNVAvvioPerso::passoSenzaRisposta_data()
 {
     QTest::addColumn<QByteArray>("perdita"); // the statement whose answer is lost
-    QTest::addColumn<bool>("silenzio");      // the whole link goes silent with it
+    QTest::addColumn<int>("perdite");        // answers lost in a row; 0: the whole link goes silent with it
     QTest::addColumn<bool>("azienda");       // the archive holds the company
     QTest::addColumn<QStringList>("detti");  // the boxes of the start
+    QTest::addColumn<bool>("promemoria");    // the deadlines are reminded
     QTest::addColumn<QString>("invii");      // how often each step's statement went (passiAvvio)
-    const QString muto = "Errore: " + NVTest::serverIrraggiungibile + scadenzeNonViste;
+    const QStringList nessuno;
+    const QStringList muto = {"Errore: " + NVTest::serverIrraggiungibile + scadenzeNonViste};
     QTest::newRow("answer of the pruning of esiti lost")
-        << passiAvvio[0] << false << true << QStringList() << QString("1 1 1 1");
+        << passiAvvio[0] << 1 << true << nessuno << true << QString("1 1 1 1");
     QTest::newRow("answer of the pruning of esiti_blocchi lost")
-        << passiAvvio[1] << false << true << QStringList() << QString("1 1 1 1");
+        << passiAvvio[1] << 1 << true << nessuno << true << QString("1 1 1 1");
     QTest::newRow("answer of the company look-up lost")
-        << passiAvvio[2] << false << true << QStringList() << QString("1 1 2 1");
+        << passiAvvio[2] << 1 << true << nessuno << true << QString("1 1 2 1");
     QTest::newRow("answer of the company look-up lost, no company")
-        << passiAvvio[2] << false << false << QStringList("Avviso: " + richiestaAzienda) << QString("1 1 2 1");
+        << passiAvvio[2] << 1 << false << QStringList{"Avviso: " + richiestaAzienda} << true << QString("1 1 2 1");
     QTest::newRow("answer of the reminders' query lost")
-        << passiAvvio[3] << false << true << QStringList() << QString("1 1 1 2");
-    QTest::newRow("link silent from the pruning")
-        << passiAvvio[0] << true << true << QStringList(muto) << QString("1 0 0 0");
+        << passiAvvio[3] << 1 << true << nessuno << true << QString("1 1 1 2");
+    // The company stays unknown, without a box: the next command asks.
+    QTest::newRow("answer of the company look-up lost twice")
+        << passiAvvio[2] << 2 << true << nessuno << true << QString("1 1 2 1");
+    QTest::newRow("answer of the reminders' query lost twice")
+        << passiAvvio[3] << 2 << true << QStringList{"Errore: " + scadenzeNonViste.mid(1)} << false
+        << QString("1 1 1 2");
+    QTest::newRow("link silent from the pruning") << passiAvvio[0] << 0 << true << muto << false << QString("1 0 0 0");
     QTest::newRow("link silent from the reminders' query")
-        << passiAvvio[3] << true << true << QStringList(muto) << QString("1 1 1 1");
+        << passiAvvio[3] << 0 << true << muto << false << QString("1 1 1 1");
 }
 
 // A step after the repairs whose one connection lost its answer while the
@@ -514,14 +521,17 @@ void TstNVAvvioPerso::passoSenzaRisposta_data()
 // a read is sent again on the new connection, the pruning is left to the
 // next start, and both deadlines are reminded; the company is asked for only
 // when the server answered that there is none. A server still silent gives
-// the one box that says the deadlines were not checked, and the next start
-// reminds them.
+// the one box that says the deadlines were not checked; so does a reminders'
+// query that lost its answer again on the new connection. The next start
+// reminds them. The window shows the company the archive holds, whether its
+// start could read it or not.
 void TstNVAvvioPerso::passoSenzaRisposta()
 {
     QFETCH(QByteArray, perdita);
-    QFETCH(bool, silenzio);
+    QFETCH(int, perdite);
     QFETCH(bool, azienda);
     QFETCH(QStringList, detti);
+    QFETCH(bool, promemoria);
     QFETCH(QString, invii);
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
@@ -530,39 +540,49 @@ void TstNVAvvioPerso::passoSenzaRisposta()
     if (!azienda)
         QVERIFY(db.esegui("DELETE FROM aziende"));
     const QStringList entrambe = {"Gas", "Luce"};
-    proxy.perdiRisposta(perdita.toStdString(), silenzio);
+    const std::string frammento = perdita.toStdString();
+    std::function<void()> ancora;
+    if (perdite == 2)
+        ancora = [&proxy, frammento] { proxy.perdiRisposta(frammento); };
+    proxy.perdiRisposta(frammento, perdite == 0, ancora);
     FintoModale modale;
     QStringList annunci;
-    for (int i = 0; i < detti.size() + (silenzio ? 0 : entrambe.size()); ++i)
+    for (int i = 0; i < detti.size() + (promemoria ? entrambe.size() : 0); ++i)
         modale.rispondi(ignoraOgni(annunci));
+    std::unique_ptr<NVFinestra> finestra;
     {
         const InviiPassi passi(proxy);
-        NVFinestra finestra;
-        finestra.show();
+        finestra = std::make_unique<NVFinestra>();
+        finestra->show();
         QVERIFY(proxy.rispostaPersa());
         QCOMPARE(boxMostrati(modale), detti);
-        QCOMPARE(annunci, silenzio ? QStringList() : entrambe);
+        QCOMPARE(annunci, promemoria ? entrambe : QStringList());
         QCOMPARE(passi.conteggi(), invii);
-        if (azienda)
-            finestraComeSempre(finestra);
-        else
-            aziendaRichiesta(finestra);
     }
+    if (!azienda) {
+        aziendaRichiesta(*finestra);
+        return;
+    }
+    finestraComeSempre(*finestra);
+    if (perdite == 0)
+        proxy.riprendi();
+    QCoreApplication::processEvents();
+    aziendaMostrata(*finestra, modale);
     QCOMPARE(db.valore("SELECT COUNT(*) FROM scadenze WHERE stato=0"), QString("2"));
-    if (!silenzio)
+    if (promemoria)
         return;
 
     // The next start, the server answering, reminds both.
-    proxy.riprendi();
+    finestra.reset();
     modale.svuota();
     annunci.clear();
     modale.rispondi(ignoraOgni(annunci));
     modale.rispondi(ignoraOgni(annunci));
-    NVFinestra finestra;
-    finestra.show();
+    NVFinestra prossimo;
+    prossimo.show();
     QCOMPARE(boxMostrati(modale), QStringList());
     QCOMPARE(annunci, entrambe);
-    finestraComeSempre(finestra);
+    finestraComeSempre(prossimo);
 }
 
 // The table of the section commands is the window's: a command added to the
