@@ -20,6 +20,8 @@
 #include <QToolBar>
 #include <array>
 #include <atomic>
+#include <functional>
+#include <memory>
 
 // A start that loses its server, or cannot read the company, on the way:
 // the company form is asked for only when the server answered that there
