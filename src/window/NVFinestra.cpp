@@ -89,9 +89,10 @@ NVFinestra::NVFinestra(QWidget* parent) : QMainWindow(parent)
     const Riparazione riparazione = riparaFlag();
     const bool risponde = serverRisponde();
     if (riparazione == Riparazione::fallita)
-        riportaAvvio(*sql, risponde,
-                     tr("Il server del database non ha risposto durante le operazioni di avvio sugli articoli di "
-                        "fatture e D.D.T.\nNon serve controllare nulla: il programma le ripete al prossimo avvio."));
+        riportaAvvio(sql->messaggioErrore(tr("Il server del database non ha risposto durante le operazioni di avvio "
+                                             "sugli articoli di fatture e D.D.T.\nNon serve controllare nulla: il "
+                                             "programma le ripete al prossimo avvio.")),
+                     risponde);
     mostraSospese([this] { return NVSospese::regolaAllAvvio(sql->getImpostazioni()); });
     // A server still silent is not waited for again by each of the steps
     // that follow, each failing with a box of its own: the window opens as
@@ -102,35 +103,78 @@ NVFinestra::NVFinestra(QWidget* parent) : QMainWindow(parent)
 
 NVFinestra::~NVFinestra() = default;
 
+// Each step goes through passoAvvio: a connection that lost its answer is
+// not the server, and a box says that the server cannot be reached only when
+// a new connection finds it so.
 void NVFinestra::completaAvvio()
 {
     // Records of writes too old to be looked up any more go; a failure is
-    // only logged, and the next start tries again.
-    for (const QString& registro : NVEsito::tabelleRegistro())
-        sql->rawEsegui(NVEsito::puliziaRegistro(registro).toStdString(), false);
+    // only logged, and the next start tries again. A removal whose answer
+    // was lost may or may not be done: it is not sent again.
+    for (const QString& registro : NVEsito::tabelleRegistro()) {
+        const auto pulizia = [&] { sql->rawEsegui(NVEsito::puliziaRegistro(registro).toStdString(), false); };
+        if (passoAvvio(*sql, false, pulizia) == Passo::muto)
+            return;
+    }
     // The company is asked for only when the server answered that it has
     // none: after a failed look-up the archive may well hold one, and the
     // first command that opens a section asks the server again.
-    statoAzienda = aziendaPresente();
-    if (statoAzienda == Azienda::ignota) {
-        const bool risponde = serverRisponde();
-        riportaAvvio(*sqlLock, risponde, QString());
-        if (!risponde)
-            return;
-    }
+    const Passo azienda = passoAvvio(*sqlLock, true, [this] { statoAzienda = aziendaPresente(); });
+    if (azienda == Passo::muto)
+        return;
+    if (azienda == Passo::eseguito && statoAzienda == Azienda::ignota)
+        riportaAvvio(sqlLock->messaggioErrore(), true);
     if (statoAzienda == Azienda::mancante)
         richiediAzienda();
     controllaScadenze();
 }
 
+// A step of the start after the repairs, whose statement `passo` sends
+// one-shot on `conn`. When it failed for want of its connection (an answer
+// that never came, a connection lost or not opened), a new connection is
+// tried, within the usual bounds: answered, a read (`ripetibile`) is sent
+// once more on it, and any other step is left to the next start; still
+// silent, the steps that follow are left to the next start too, and the one
+// box says so (muto). A step that failed for a reason of its own (eseguito,
+// `conn` holding why) is told, or only logged, by its caller.
+NVFinestra::Passo NVFinestra::passoAvvio(NVsql& conn, bool ripetibile, const std::function<void()>& passo)
+{
+    passo();
+    if (!senzaConnessione(conn))
+        return Passo::eseguito;
+    if (!connessioneNuova())
+        return avvioMuto();
+    if (!ripetibile)
+        return Passo::lasciato;
+    passo();
+    if (!senzaConnessione(conn))
+        return Passo::eseguito;
+    return connessioneNuova() ? Passo::lasciato : avvioMuto();
+}
+
+bool NVFinestra::senzaConnessione(const NVsql& conn)
+{
+    return conn.isErrore(1) && !conn.isPieno();
+}
+
+NVFinestra::Passo NVFinestra::avvioMuto()
+{
+    riportaAvvio(NVsql::messaggioServerPerso(), false);
+    return Passo::muto;
+}
+
 // A connection whose answer never came leaves the server silent, though it
-// may have lost only that connection: a new one is tried, within the usual
-// bounds of a connection. True when it answers (it is kept for the next
-// statement), or when no connection was found silent.
+// may have lost only that connection: a new one is tried. True when it
+// answers, or when no connection was found silent.
 bool NVFinestra::serverRisponde()
 {
-    if (!NVConnessione::isServerMuto())
-        return true;
+    return !NVConnessione::isServerMuto() || connessioneNuova();
+}
+
+// Within the usual bounds of a connection; one that answers is kept for the
+// next statement.
+bool NVFinestra::connessioneNuova()
+{
     auto prova = std::make_unique<NVConnessione>();
     if (!prova->apri(sql->getImpostazioni()))
         return false;
@@ -138,14 +182,16 @@ bool NVFinestra::serverRisponde()
     return true;
 }
 
-// A step of the start that failed, told in one box; a server still silent
-// skips the deadline reminders, and the same box says so.
-void NVFinestra::riportaAvvio(const NVsql& guasto, bool risponde, const QString& seIgnoto)
+// What stopped a step of the start, `guasto` (none when empty), told in one
+// box, which also says when the deadline reminders are not shown.
+void NVFinestra::riportaAvvio(const QString& guasto, bool scadenzeControllate)
 {
-    QString testo = guasto.messaggioErrore(seIgnoto);
-    if (!risponde)
-        testo += tr("\nLe scadenze da pagare non sono state controllate: il programma le mostra al prossimo avvio.");
-    NVModale::mostra(msgErrore, testo);
+    QStringList righe;
+    if (!guasto.isEmpty())
+        righe << guasto;
+    if (!scadenzeControllate)
+        righe << tr("Le scadenze da pagare non sono state controllate: il programma le mostra al prossimo avvio.");
+    NVModale::mostra(msgErrore, righe.join(QLatin1Char('\n')));
 }
 
 // --- start-up check -----------------------------------------------------------
@@ -474,11 +520,22 @@ void NVFinestra::bloccaMenu(bool blocca)
 // --- deadline reminders -------------------------------------------------------
 
 // One pass over the unpaid deadlines due within 15 days or overdue, earliest
-// first. The rows are all read before the first reminder opens.
+// first. The rows are all read before the first reminder opens; rows that
+// could not be read are told as deadlines not checked, which the next start
+// shows.
 void NVFinestra::controllaScadenze()
 {
-    NVRisultato scadenze = sqlLock->query("SELECT * FROM scadenze WHERE stato=0 AND "
-                                          "data_scadenza<=DATE_SUB(CURDATE(),INTERVAL -15 DAY) ORDER BY data_scadenza");
+    NVRisultato scadenze;
+    const Passo passo = passoAvvio(*sqlLock, true, [&] {
+        scadenze = sqlLock->rawQuery("SELECT * FROM scadenze WHERE stato=0 AND "
+                                     "data_scadenza<=DATE_SUB(CURDATE(),INTERVAL -15 DAY) ORDER BY data_scadenza");
+    });
+    if (passo == Passo::muto)
+        return;
+    if (!scadenze) {
+        riportaAvvio(passo == Passo::eseguito ? sqlLock->messaggioErrore() : QString(), false);
+        return;
+    }
     while (scadenze.prossima()) {
         dialogScadenza->setScadenzaID(scadenze.campo(0));
         dialogScadenza->setDescrizione(scadenze.campo(2));

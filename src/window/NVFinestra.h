@@ -233,8 +233,17 @@ private:
     // The start-up's steps after the repairs: the old records pruned, the
     // company asked for on a first run, the deadline reminders.
     void completaAvvio();
+    // How a step of the start went: done, or failed for a reason of its own;
+    // left to the next start after its connection lost its answer while the
+    // server answers a new one; the server silent (told, the rest of the
+    // start left to the next one).
+    enum class Passo { eseguito, lasciato, muto };
+    Passo passoAvvio(NVsql& conn, bool ripetibile, const std::function<void()>& passo);
+    static bool senzaConnessione(const NVsql& conn);
+    Passo avvioMuto();
     bool serverRisponde();
-    void riportaAvvio(const NVsql& guasto, bool risponde, const QString& seIgnoto);
+    bool connessioneNuova();
+    void riportaAvvio(const QString& guasto, bool scadenzeControllate);
     void mostraSospese(const std::function<QString()>& regola);
     void regolaUscita();
     Riparazione riparaSezione(const QString& suffisso, std::initializer_list<const char*> istruzioni);

@@ -14,8 +14,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
 
 // A start that loses its server, or cannot read the company, on the way:
 // the company form is asked for only when the server answered that there
@@ -24,8 +30,9 @@
 // section asks the server again. A start-up repair whose answer is lost is
 // told as done again at the next start, with nothing for the user to check.
 // A connection that lost its answer is not the server: when a new one is
-// answered the start goes on, reminders included; a server still silent
-// skips them, and the one box says so.
+// answered the start goes on, reminders included, a read that lost its
+// answer sent again on the new connection; a server still silent skips them,
+// and the one box says so.
 
 namespace {
 
@@ -42,6 +49,44 @@ const QString inizioSospese = "All'ultima uscita dal programma alcuni salvataggi
 // A deadline due today, reminded at every start the server answers.
 const QByteArray scadenzaDovuta = "INSERT INTO scadenze (scadenzaID, descrizione, somma, data_scadenza) VALUES (7, "
                                   "'Luce', 80, CURDATE())";
+
+// Two unpaid deadlines, one overdue and one due today: reminded in that
+// order at every start whose reminders' query is answered.
+const QByteArray dueScadenze = "INSERT INTO scadenze (scadenzaID, descrizione, somma, data_scadenza) VALUES (7, "
+                               "'Luce', 80, CURDATE()), (8, 'Gas', 120, CURDATE() - INTERVAL 3 DAY)";
+// The statements of the start's steps after the repairs, in their order.
+const QList<QByteArray> passiAvvio = {"DELETE FROM `esiti` WHERE quando", "DELETE FROM `esiti_blocchi` WHERE quando",
+                                      "SELECT * FROM aziende WHERE aziendaID", "SELECT * FROM scadenze WHERE stato=0"};
+
+// How many times the program sent each step's statement through the proxy,
+// counted on the proxy's thread.
+class InviiPassi
+{
+public:
+    explicit InviiPassi(NVProxy& proxy) : proxy(proxy)
+    {
+        proxy.osserva([this](const std::string& inviato) {
+            for (int i = 0; i < passiAvvio.size(); ++i)
+                if (inviato.find(passiAvvio[i].toStdString()) != std::string::npos)
+                    ++volte[i];
+        });
+    }
+    ~InviiPassi() { proxy.osserva({}); }
+    InviiPassi(const InviiPassi&) = delete;
+    InviiPassi& operator=(const InviiPassi&) = delete;
+    // "1 1 2 1": the counts in the order of passiAvvio.
+    QString conteggi() const
+    {
+        QStringList testo;
+        for (const std::atomic<int>& v : volte)
+            testo << QString::number(v.load());
+        return testo.join(' ');
+    }
+
+private:
+    NVProxy& proxy;
+    std::array<std::atomic<int>, 4> volte{};
+};
 
 // The company is not asked for: no form in insert mode, nothing locked.
 void finestraComeSempre(NVFinestra& finestra)
@@ -93,6 +138,159 @@ FintoModale::Azione ignora(QStringList& annunci)
     };
 }
 
+// Every command of the menus, the toolbar, the start menu and the section
+// bar that opens a section ("Dati tua azienda" and the start menu's
+// "Azienda" among them), by its object name, under "mainMenu/" or "barra/"
+// for the buttons.
+const QStringList comandiSezione = {
+    "azioneNuovoFornitore",
+    "azioneNuovoCliente",
+    "azioneNuovaFattura",
+    "azioneNuovoDdt",
+    "azioneNuovaScadenza",
+    "azioneFornitori",
+    "azioneClienti",
+    "azioneAzienda",
+    "azioneFatture",
+    "azioneDdt",
+    "azioneScadenze",
+    "azioneCaricoMerce",
+    "azioneMagazzino",
+    "azioneResi",
+    "azioneVenduti",
+    "azioneNuovaTipologia",
+    "azioneTipologie",
+    "azioneNuovoColore",
+    "azioneColori",
+    "azioneNuovoFondo",
+    "azioneFondi",
+    "azioneNuovoTacco",
+    "azioneTacchi",
+    "azioneNuovaStagione",
+    "azioneStagioni",
+    "azioneNuovoServizio",
+    "azioneServizi",
+    "azioneRiepilogo",
+    "azioneAndamenti",
+    "azioneStatistiche",
+    "mainMenu/pulsanteFornitori",
+    "mainMenu/pulsanteClienti",
+    "mainMenu/pulsanteAzienda",
+    "mainMenu/pulsanteMagazzino",
+    "mainMenu/pulsanteCarico",
+    "mainMenu/pulsanteDocumentiTrasporto",
+    "mainMenu/pulsanteFatture",
+    "mainMenu/pulsanteScadenze",
+    "mainMenu/pulsanteStatistiche",
+    "barra/pulsanteNuovoFornitore",
+    "barra/pulsanteVisualizzaFornitori",
+    "barra/pulsanteNuovoCliente",
+    "barra/pulsanteVisualizzaClienti",
+    "barra/pulsanteCaricoMerce",
+    "barra/pulsanteVisualizzaMagazzino",
+    "barra/pulsanteNuovoDdt",
+    "barra/pulsanteVisualizzaDdt",
+    "barra/pulsanteNuovaTipologia",
+    "barra/pulsanteVisualizzaTipologie",
+    "barra/pulsanteNuovoColore",
+    "barra/pulsanteVisualizzaColori",
+    "barra/pulsanteNuovoFondo",
+    "barra/pulsanteVisualizzaFondi",
+    "barra/pulsanteNuovoTacco",
+    "barra/pulsanteVisualizzaTacchi",
+    "barra/pulsanteNuovaStagione",
+    "barra/pulsanteVisualizzaStagioni",
+    "barra/pulsanteNuovaFattura",
+    "barra/pulsanteVisualizzaFatture",
+    "barra/pulsanteNuovaScadenza",
+    "barra/pulsanteVisualizzaScadenze",
+    "barra/pulsanteNuovoServizio",
+    "barra/pulsanteVisualizzaServizi",
+};
+// The other commands there: tools, prints, settings, help, the quick sale,
+// the way back and the exit. None opens a section.
+const QStringList altriComandi = {
+    "azioneApriCalcolatrice",
+    "azioneApriRubrica",
+    "azioneApriBackup",
+    "azioneEsci",
+    "azioneStampaEtichette",
+    "azioneStampaMagazzino",
+    "azionePrezzoAcquisto",
+    "azioneImpostaProgramma",
+    "azioneImpostaStampe",
+    "azioneCalcolatrice",
+    "azioneRubrica",
+    "azioneBackup",
+    "azioneManuale",
+    "azioneInformazioni",
+    "mainMenu/pulsanteCassaRapida",
+    "barra/pulsanteMenuPrincipale",
+    "barra/pulsanteEsci",
+};
+
+// Every command the user reaches in the menus (submenus included), the
+// toolbar, the start menu and the section bar, named as comandiSezione
+// names them; one without a name by its text.
+QStringList comandiDellaFinestra(NVFinestra& finestra)
+{
+    QStringList nomi;
+    const std::function<void(const QList<QAction*>&)> azioni = [&](const QList<QAction*>& elenco) {
+        for (QAction* a : elenco) {
+            if (a->menu())
+                azioni(a->menu()->actions());
+            else if (!a->objectName().isEmpty())
+                nomi << a->objectName();
+            else if (!a->isSeparator() && !a->text().isEmpty())
+                nomi << "«" + a->text() + "»";
+        }
+    };
+    azioni(finestra.findChild<QMenuBar*>("barraMenu")->actions());
+    azioni(finestra.findChild<QToolBar*>("barraAttrezzi")->actions());
+    for (const char* pannello : {"mainMenu", "barra"})
+        for (QPushButton* p : finestra.findChild<QWidget*>(pannello)->findChildren<QPushButton*>())
+            nomi << QString(pannello) + "/" + p->objectName();
+    nomi.removeDuplicates();
+    return nomi;
+}
+
+// The screens shown, by name: the window's parts shown besides its menu
+// bar, toolbar and section bar, which are always there.
+QStringList schermiVisibili(NVFinestra& finestra)
+{
+    const QStringList sempre = {"barraMenu", "barraAttrezzi", "barra"};
+    QStringList nomi;
+    for (QWidget* w : finestra.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && !w->objectName().isEmpty() && !sempre.contains(w->objectName()))
+            nomi << w->objectName();
+    return nomi;
+}
+
+// Answers whatever the start shows: a reminder is ignored, the deadline it
+// names recorded; a box is answered OK (the seam records its text).
+FintoModale::Azione ignoraOgni(QStringList& annunci)
+{
+    return [&annunci](QDialog* d) {
+        auto* descrizione = d->findChild<QLabel*>("labelDescrizione");
+        if (!descrizione)
+            return int(QMessageBox::Ok);
+        annunci << descrizione->text();
+        d->show();
+        d->findChild<QPushButton*>("pulsanteIgnora")->click();
+        return d->result();
+    };
+}
+
+// The texts of the message boxes shown, without the reminders.
+QStringList boxMostrati(const FintoModale& modale)
+{
+    QStringList testi;
+    for (const FintoModale::Box& b : modale.visti())
+        if (b.classe == "QMessageBox")
+            testi << b.titolo + ": " + b.testo;
+    return testi;
+}
+
 } // namespace
 
 class TstNVAvvioPerso : public QObject
@@ -112,6 +310,11 @@ private slots:
     void negozioNuovo_data();
     void negozioNuovo();
     void sospeseDopoRiparazioniPerse();
+    void passoSenzaRisposta_data();
+    void passoSenzaRisposta();
+    void comandiElencati();
+    void comandoSezione_data();
+    void comandoSezione();
 };
 
 void TstNVAvvioPerso::aziendaNonLetta_data()
@@ -282,6 +485,174 @@ void TstNVAvvioPerso::sospeseDopoRiparazioniPerse()
     proxy.riprendi();
     QCoreApplication::processEvents();
     aziendaMostrata(finestra, modale);
+}
+
+void TstNVAvvioPerso::passoSenzaRisposta_data()
+{
+    QTest::addColumn<QByteArray>("perdita"); // the statement whose answer is lost
+    QTest::addColumn<int>("perdite");        // answers lost in a row; 0: the whole link goes silent with it
+    QTest::addColumn<bool>("azienda");       // the archive holds the company
+    QTest::addColumn<QStringList>("detti");  // the boxes of the start
+    QTest::addColumn<bool>("promemoria");    // the deadlines are reminded
+    QTest::addColumn<QString>("invii");      // how often each step's statement went (passiAvvio)
+    const QStringList nessuno;
+    const QStringList muto = {"Errore: " + NVTest::serverIrraggiungibile + scadenzeNonViste};
+    QTest::newRow("answer of the pruning of esiti lost")
+        << passiAvvio[0] << 1 << true << nessuno << true << QString("1 1 1 1");
+    QTest::newRow("answer of the pruning of esiti_blocchi lost")
+        << passiAvvio[1] << 1 << true << nessuno << true << QString("1 1 1 1");
+    QTest::newRow("answer of the company look-up lost")
+        << passiAvvio[2] << 1 << true << nessuno << true << QString("1 1 2 1");
+    QTest::newRow("answer of the company look-up lost, no company")
+        << passiAvvio[2] << 1 << false << QStringList{"Avviso: " + richiestaAzienda} << true << QString("1 1 2 1");
+    QTest::newRow("answer of the reminders' query lost")
+        << passiAvvio[3] << 1 << true << nessuno << true << QString("1 1 1 2");
+    // The company stays unknown, without a box: the next command asks.
+    QTest::newRow("answer of the company look-up lost twice")
+        << passiAvvio[2] << 2 << true << nessuno << true << QString("1 1 2 1");
+    QTest::newRow("answer of the reminders' query lost twice")
+        << passiAvvio[3] << 2 << true << QStringList{"Errore: " + scadenzeNonViste.mid(1)} << false
+        << QString("1 1 1 2");
+    QTest::newRow("link silent from the pruning") << passiAvvio[0] << 0 << true << muto << false << QString("1 0 0 0");
+    QTest::newRow("link silent from the reminders' query")
+        << passiAvvio[3] << 0 << true << muto << false << QString("1 1 1 1");
+}
+
+// A step after the repairs whose one connection lost its answer while the
+// server answers a new one: no box says that the server cannot be reached,
+// a read is sent again on the new connection, the pruning is left to the
+// next start, and both deadlines are reminded; the company is asked for only
+// when the server answered that there is none. A server still silent gives
+// the one box that says the deadlines were not checked; so does a reminders'
+// query that lost its answer again on the new connection. The next start
+// reminds them. The window shows the company the archive holds, whether its
+// start could read it or not.
+void TstNVAvvioPerso::passoSenzaRisposta()
+{
+    QFETCH(QByteArray, perdita);
+    QFETCH(int, perdite);
+    QFETCH(bool, azienda);
+    QFETCH(QStringList, detti);
+    QFETCH(bool, promemoria);
+    QFETCH(QString, invii);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    QVERIFY(db.esegui(dueScadenze));
+    if (!azienda)
+        QVERIFY(db.esegui("DELETE FROM aziende"));
+    const QStringList entrambe = {"Gas", "Luce"};
+    const std::string frammento = perdita.toStdString();
+    std::function<void()> ancora;
+    if (perdite == 2)
+        ancora = [&proxy, frammento] { proxy.perdiRisposta(frammento); };
+    proxy.perdiRisposta(frammento, perdite == 0, ancora);
+    FintoModale modale;
+    QStringList annunci;
+    for (int i = 0; i < detti.size() + (promemoria ? entrambe.size() : 0); ++i)
+        modale.rispondi(ignoraOgni(annunci));
+    std::unique_ptr<NVFinestra> finestra;
+    {
+        const InviiPassi passi(proxy);
+        finestra = std::make_unique<NVFinestra>();
+        finestra->show();
+        QVERIFY(proxy.rispostaPersa());
+        QCOMPARE(boxMostrati(modale), detti);
+        QCOMPARE(annunci, promemoria ? entrambe : QStringList());
+        QCOMPARE(passi.conteggi(), invii);
+    }
+    if (!azienda) {
+        aziendaRichiesta(*finestra);
+        return;
+    }
+    finestraComeSempre(*finestra);
+    if (perdite == 0)
+        proxy.riprendi();
+    QCoreApplication::processEvents();
+    aziendaMostrata(*finestra, modale);
+    QCOMPARE(db.valore("SELECT COUNT(*) FROM scadenze WHERE stato=0"), QString("2"));
+    if (promemoria)
+        return;
+
+    // The next start, the server answering, reminds both.
+    finestra.reset();
+    modale.svuota();
+    annunci.clear();
+    modale.rispondi(ignoraOgni(annunci));
+    modale.rispondi(ignoraOgni(annunci));
+    NVFinestra prossimo;
+    prossimo.show();
+    QCOMPARE(boxMostrati(modale), QStringList());
+    QCOMPARE(annunci, entrambe);
+    finestraComeSempre(prossimo);
+}
+
+// The table of the section commands is the window's: a command added to the
+// menus, the toolbar, the start menu or the section bar is found here until
+// it is listed, with the section commands or with the others.
+void TstNVAvvioPerso::comandiElencati()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.pronto());
+    FintoModale modale;
+    NVFinestra finestra;
+    const QStringList trovati = comandiDellaFinestra(finestra);
+    const QStringList elencati = comandiSezione + altriComandi;
+    QStringList nonElencati;
+    for (const QString& comando : trovati)
+        if (!elencati.contains(comando))
+            nonElencati << comando;
+    QVERIFY2(nonElencati.isEmpty(), qPrintable("not listed: " + nonElencati.join(", ")));
+    QStringList assenti;
+    for (const QString& comando : elencati)
+        if (elencati.count(comando) > 1 || !trovati.contains(comando))
+            assenti << comando;
+    QVERIFY2(assenti.isEmpty(), qPrintable("listed twice or not in the window: " + assenti.join(", ")));
+}
+
+void TstNVAvvioPerso::comandoSezione_data()
+{
+    QTest::addColumn<QString>("comando");
+    for (const QString& comando : comandiSezione)
+        QTest::newRow(qPrintable(comando)) << comando;
+}
+
+// A new shop whose start lost the server at the company look-up: the
+// company is unknown. Once the server answers, every command that opens a
+// section asks the server first and, told that there is no company, asks
+// for it as at the first start and leaves its section closed.
+void TstNVAvvioPerso::comandoSezione()
+{
+    QFETCH(QString, comando);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    QVERIFY(db.esegui("DELETE FROM aziende"));
+    proxy.perdiRisposta("FROM aziende WHERE aziendaID", true);
+    FintoModale modale;
+    modale.rispondi(QMessageBox::Ok);
+    NVFinestra finestra;
+    finestra.show();
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi(), QStringList{NVTest::serverIrraggiungibile + scadenzeNonViste});
+    finestraComeSempre(finestra);
+
+    proxy.riprendi();
+    QCoreApplication::processEvents();
+    modale.svuota();
+    const QString pannello = comando.section('/', 0, -2);
+    QObject* dove = pannello.isEmpty() ? static_cast<QObject*>(&finestra) : finestra.findChild<QObject*>(pannello);
+    QVERIFY(dove);
+    QObject* mittente = dove->findChild<QObject*>(comando.section('/', -1));
+    QVERIFY(mittente);
+    if (auto* azione = qobject_cast<QAction*>(mittente))
+        azione->trigger();
+    else
+        qobject_cast<QPushButton*>(mittente)->click();
+    QCOMPARE(modale.testi(), QStringList{richiestaAzienda});
+    QCOMPARE(schermiVisibili(finestra), QStringList{"moduloAzienda"});
+    aziendaRichiesta(finestra);
 }
 
 QTEST_MAIN(TstNVAvvioPerso)

@@ -44,7 +44,9 @@ Collegamento pulsante(const QString& mittente, const char* nomeSlot, Slot slot, 
 }
 
 // A command that opens a section reaches its slot through the company
-// check: what is removed is every connection of the sender to the window.
+// check, which tst_nvavvioperso's comandoSezione proves for each one: here
+// what is removed is every connection of the sender to the window, so that
+// nothing else of the window is seen to answer it.
 Collegamento sezione(const QString& mittente, const char* segnale, const char* nomeSlot)
 {
     return {mittente, segnale, nomeSlot,
