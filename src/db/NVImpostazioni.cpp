@@ -4,7 +4,10 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 
 namespace {
@@ -55,6 +58,29 @@ bool salvaSu(NVFileCondiviso& file, const NVImpostazioni& imp)
     return file.scrivi(testo.data(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// Opens for reading a file that is there; the reason, naming it, when it
+// cannot be opened, which is logged.
+QString apriInLettura(QFile& file)
+{
+    if (file.open(QIODevice::ReadOnly))
+        return QString();
+    const QFileInfo info(file.fileName());
+    qWarning().noquote() << QStringLiteral("Norvel: file delle impostazioni %1 non leggibile: %2")
+                                .arg(info.absoluteFilePath(), file.errorString());
+    return QCoreApplication::translate("NVImpostazioni",
+                                       "Il file delle impostazioni %1 nella cartella %2 non si può leggere: %3. "
+                                       "Deve essere un file leggibile e scrivibile dall'utente che avvia il "
+                                       "programma.")
+        .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), file.errorString());
+}
+
+// A name that a dangling link takes is not free either.
+bool presente(const QString& percorso)
+{
+    const QFileInfo info(percorso);
+    return info.exists() || info.isSymLink();
+}
+
 } // namespace
 
 void NVImpostazioni::impostaPortaPredefinita(const QByteArray& porta)
@@ -90,6 +116,19 @@ void NVImpostazioni::leggi(QIODevice& file)
     }
 }
 
+bool NVImpostazioni::carica(const QString& percorso)
+{
+    illeggibile.clear();
+    if (!presente(percorso))
+        return true;
+    QFile file(percorso);
+    illeggibile = apriInLettura(file);
+    if (!illeggibile.isEmpty())
+        return false;
+    leggi(file);
+    return true;
+}
+
 void NVImpostazioni::scrivi(QIODevice& file) const
 {
     for (const Chiave& chiave : chiavi) {
@@ -101,7 +140,15 @@ void NVImpostazioni::scrivi(QIODevice& file) const
 bool NVImpostazioni::salva(const QString& percorso) const
 {
     NVFileCondiviso file(percorso);
-    return file.blocca() && salvaSu(file, *this);
+    if (!file.blocca())
+        return false;
+    QFile vecchio(percorso);
+    if (presente(percorso) && !apriInLettura(vecchio).isEmpty()) {
+        qWarning().noquote()
+            << QStringLiteral("Norvel: file %1 non aggiornato, resta com'era: non si può leggere").arg(percorso);
+        return false;
+    }
+    return salvaSu(file, *this);
 }
 
 bool NVImpostazioni::creaSeManca(const QString& percorso)
@@ -119,6 +166,8 @@ bool NVImpostazioni::creaSeManca(const QString& percorso)
 
 QString NVImpostazioni::difetto(bool conDb) const
 {
+    if (!illeggibile.isEmpty())
+        return illeggibile;
     bool numero = false;
     const uint porta = serverPort.toUInt(&numero);
     if (!numero || porta == 0 || porta > 65535)
@@ -133,7 +182,7 @@ NVImpostazioni::Accesso NVImpostazioni::rendiPrivato(const QString& percorso)
 {
     constexpr QFile::Permissions altri =
         QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    if (!QFile::exists(percorso) || !(QFile::permissions(percorso) & altri))
+    if (!QFileInfo(percorso).isFile() || !(QFile::permissions(percorso) & altri))
         return Accesso::Privato;
     return QFile::setPermissions(percorso, QFile::ReadOwner | QFile::WriteOwner) ? Accesso::Ristretto
                                                                                  : Accesso::NonRistretto;

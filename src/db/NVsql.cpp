@@ -891,9 +891,7 @@ void NVsql::leggiConfig()
 {
     const QString percorso = QString::fromLatin1(fileConfig);
     NVImpostazioni::creaSeManca(percorso);
-    QFile file(percorso);
-    if (file.open(QIODevice::ReadOnly))
-        imp.leggi(file);
+    imp.carica(percorso);
 }
 
 bool NVsql::scriviConfig(const QString& addr, const QString& port, const QString& user, const QString& pwd,

@@ -200,7 +200,9 @@ public:
 
     // config.cfg in the working directory. scriviConfig is false (logged)
     // when the file could not be rewritten: it keeps the earlier settings,
-    // which this object then holds.
+    // which this object then holds. A file that cannot be read is never
+    // taken for a missing one: the settings are kept and say why they
+    // cannot be used (NVImpostazioni::difetto), naming the file.
     void leggiConfig();
     bool scriviConfig(const QString& addr, const QString& port, const QString& user, const QString& pwd,
                       const QString& db);

@@ -7,6 +7,9 @@
 
 namespace {
 
+// How long an opener killed with the window may take to be gone.
+constexpr int millisecondiFine = 5000;
+
 QString tradotto(const char* testo)
 {
     return QCoreApplication::translate("NVFinestra", testo);
@@ -65,5 +68,12 @@ void NVProgrammiEsterni::apriManuale(const QString& cartellaLavoro, QObject* gen
                          processo->deleteLater();
                          esito(senzaBrowser);
                      });
+    // Closed while the opener still runs, the window is told nothing: its
+    // answer would reach a window half gone. The opener is ended with it.
+    QObject::connect(genitore, &QObject::destroyed, processo, [processo] {
+        processo->disconnect();
+        processo->kill();
+        processo->waitForFinished(millisecondiFine);
+    });
     processo->start();
 }

@@ -28,7 +28,9 @@ public:
     // `esito` is called once, with an empty text when the opener has done
     // its work, else with the warning for the user, which names the manual's
     // file (no manual there, no opener, or an opener that failed, as it does
-    // when it finds no browser). The opener's process belongs to `genitore`.
+    // when it finds no browser), as soon as the opener ends: it is never
+    // waited for. The opener's process belongs to `genitore`: when that goes
+    // first, the opener is ended and `esito` is not called.
     using Esito = std::function<void(const QString& avviso)>;
     static void apriManuale(const QString& cartellaLavoro, QObject* genitore, const Esito& esito);
 };

@@ -1,11 +1,16 @@
 #include "NVImpostazioni.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +28,89 @@ QByteArrayList elenco(const NVImpostazioni& imp)
     return {imp.serverAddr, imp.serverPort, imp.userLog, imp.userPwd, imp.dbName};
 }
 
+// The user the program runs as, who is not the owner of a copy that root
+// made: while this lives, a test run as root is "nobody" (real and
+// effective ids, so that both the system's checks and its calls see that
+// user), root again afterwards. A test run as another user stays itself.
+class ComeUtente
+{
+public:
+    static constexpr uid_t nessuno = 65534;
+    static bool root() { return ::geteuid() == 0; }
+
+    ComeUtente() : cambiato(root())
+    {
+        attivo = !cambiato || (::setresgid(nessuno, nessuno, 0) == 0 && ::setresuid(nessuno, nessuno, 0) == 0);
+    }
+    ~ComeUtente()
+    {
+        if (cambiato && (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0))
+            qFatal("cannot become root again");
+    }
+    ComeUtente(const ComeUtente&) = delete;
+    ComeUtente& operator=(const ComeUtente&) = delete;
+
+    bool attivo = false;
+
+private:
+    bool cambiato;
+};
+
+enum Tipo { Proprio, Privato, Scrivibile, Cartella, Mancante };
+
+struct Stato {
+    QByteArray contenuto;
+    uint proprietario = 0;
+    uint modo = 0;
+    bool operator==(const Stato& altro) const
+    {
+        return contenuto == altro.contenuto && proprietario == altro.proprietario && modo == altro.modo;
+    }
+};
+
+Stato stato(const QString& percorso)
+{
+    Stato s;
+    QFile file(percorso);
+    if (file.open(QIODevice::ReadOnly))
+        s.contenuto = file.readAll();
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(percorso).constData(), &st) == 0) {
+        s.proprietario = st.st_uid;
+        s.modo = st.st_mode & 07777;
+    }
+    return s;
+}
+
+// The settings file of the row at `percorso`, in a folder where the
+// program's user may make files: its own, or one it may not read, as
+// root's copy is for another user (the test's own user, running as
+// another, cannot take the rights of its own file away: it has none of
+// them then).
+bool prepara(const QString& percorso, Tipo tipo, const QByteArray& contenuto)
+{
+    const QString cartella = QFileInfo(percorso).absolutePath();
+    if (ComeUtente::root() && ::chmod(QFile::encodeName(cartella).constData(), 0777) != 0)
+        return false;
+    if (tipo == Mancante)
+        return true;
+    if (tipo == Cartella)
+        return QDir().mkdir(percorso);
+    QFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contenuto) != contenuto.size())
+        return false;
+    file.close();
+    const QByteArray nativo = QFile::encodeName(percorso);
+    if (ComeUtente::root()) {
+        const mode_t modo = tipo == Scrivibile ? 0622 : 0600;
+        const uid_t proprietario = tipo == Proprio ? ComeUtente::nessuno : 0;
+        return ::chmod(nativo.constData(), modo) == 0 && ::chown(nativo.constData(), proprietario, 0) == 0;
+    }
+    const mode_t modo = tipo == Proprio ? 0600 : tipo == Scrivibile ? 0200 : 0;
+    return ::chmod(nativo.constData(), modo) == 0;
+}
+
 } // namespace
 
 class TstNVImpostazioni : public QObject
@@ -37,6 +125,8 @@ private slots:
     void valoreTroppoLungoTagliato();
     void resoPrivato_data();
     void resoPrivato();
+    void fileNonLeggibile_data();
+    void fileNonLeggibile();
 };
 
 void TstNVImpostazioni::lettura_data()
@@ -153,6 +243,82 @@ void TstNVImpostazioni::resoPrivato()
     };
     const int dopo = ::stat(nativo.constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
     QCOMPARE(QString::number(dopo, 8), QString::number(modoDopo, 8));
+}
+
+void TstNVImpostazioni::fileNonLeggibile_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("motivo"); // the system's reason; empty when the file is read
+    const QString negato = QString::fromLocal8Bit(std::strerror(EACCES));
+    QTest::newRow("the user's own file") << int(Proprio) << QString();
+    QTest::newRow("root's copy, private to root") << int(Privato) << negato;
+    QTest::newRow("root's copy, others may write but not read") << int(Scrivibile) << negato;
+    QTest::newRow("a folder of that name") << int(Cartella) << "*";
+    QTest::newRow("no file") << int(Mancante) << QString();
+}
+
+// A settings file that the program's user cannot read is never taken for a
+// missing one: reading it keeps the settings as they were and says why they
+// cannot be used, naming the file, with the system's reason, in the log
+// too; saving over it writes nothing and leaves it as it was, even where
+// the folder would let it be replaced. A file the user may read is read
+// and saved; a missing one is no fault, and saving writes it.
+void TstNVImpostazioni::fileNonLeggibile()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, motivo);
+    QTemporaryDir dir;
+    const QString percorso = dir.filePath("config.cfg");
+    const QByteArray contenuto = "[SERVER_ADDR]\nh\n[SERVER_PORT]\n3307\n[USER_LOG]\nu\n[USER_PWD]\np\n[DB_NAME]\nd\n";
+    QVERIFY(prepara(percorso, Tipo(tipo), contenuto));
+    const Stato prima = stato(percorso);
+    NVImpostazioni lette;
+    lette.dbName = "di prima";
+    NVImpostazioni nuove;
+    nuove.serverAddr = "nuovo";
+    nuove.dbName = "nuovo";
+    const bool leggibile = motivo.isEmpty();
+    if (!leggibile) {
+        const QString registrato = "^Norvel: file delle impostazioni " + QRegularExpression::escape(percorso) +
+                                   " non leggibile: " + (tipo == Cartella ? ".+" : QRegularExpression::escape(motivo)) +
+                                   "$";
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(registrato));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(registrato));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Norvel: file " + QRegularExpression::escape(percorso) +
+                                                              " non aggiornato, resta com'era: non si può leggere$"));
+    }
+    bool letto = false;
+    bool salvato = false;
+    {
+        ComeUtente utente;
+        QVERIFY(utente.attivo);
+        letto = lette.carica(percorso);
+        salvato = nuove.salva(percorso);
+    }
+    QCOMPARE(letto, leggibile);
+    QCOMPARE(salvato, leggibile);
+    QCOMPARE(elenco(lette), tipo == Proprio ? QByteArrayList({"h", "3307", "u", "p", "d"})
+                                            : QByteArrayList({"", "", "", "", "di prima"}));
+    if (leggibile) {
+        QCOMPARE(lette.illeggibile, QString());
+        QCOMPARE(stato(percorso).contenuto, QByteArray("[SERVER_ADDR]\nnuovo\n[SERVER_PORT]\n\n[USER_LOG]\n\n"
+                                                       "[USER_PWD]\n\n[DB_NAME]\nnuovo\n"));
+    } else {
+        const QString inizio =
+            "Il file delle impostazioni config.cfg nella cartella " + dir.path() + " non si può leggere: ";
+        const QString fine = ". Deve essere un file leggibile e scrivibile dall'utente che avvia il programma.";
+        const QString detto = lette.difetto();
+        QVERIFY2(detto.startsWith(inizio) && detto.endsWith(fine), qPrintable(detto));
+        const QString ragione = detto.mid(inizio.size(), detto.size() - inizio.size() - fine.size());
+        QVERIFY2(tipo == Cartella ? !ragione.isEmpty() : ragione == motivo, qPrintable(ragione));
+        QCOMPARE(lette.difetto(false), detto);
+        // not replaced, not touched
+        QVERIFY(stato(percorso) == prima);
+        QCOMPARE(QFileInfo(percorso).isDir(), tipo == Cartella);
+    }
+    // nothing left beside it: no lock, no half-written copy
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"config.cfg"});
 }
 
 QTEST_GUILESS_MAIN(TstNVImpostazioni)

@@ -228,17 +228,25 @@ void TstNVPosizione::tallDialogScrolls()
 void TstNVPosizione::busyWindowWithLongFolder_data()
 {
     QTest::addColumn<bool>("primaDiMostrarsi");
-    QTest::newRow("folder silent while the window shows") << false;
-    QTest::newRow("folder silent before the window shows") << true;
+    QTest::addColumn<QString>("propria"); // a text of the window's own, put in once it shows
+    QTest::newRow("folder silent while the window shows") << false << QString();
+    QTest::newRow("folder silent before the window shows") << true << QString();
+    // nothing shortens it: the window grows wider than the screen
+    QString documento = QStringLiteral("Stampa di ");
+    while (documento.size() < 300)
+        documento += QStringLiteral("Elenco_del_magazzino_") + QString::number(documento.size());
+    QTest::newRow("own text wider than the screen, then folder silent") << false << documento;
 }
 
 // A busy window over the main window on 800x600 whose folder stops answering:
 // a folder name of 300 characters, with no blank to wrap at, leaves the
 // window whole on the screen, its "Annulla" on it and its text whole, the
-// name shortened in the middle.
+// name shortened in the middle. A window that a text of its own has made
+// wider than the screen is brought back inside it.
 void TstNVPosizione::busyWindowWithLongFolder()
 {
     QFETCH(bool, primaDiMostrarsi);
+    QFETCH(QString, propria);
     QScreen* s = schermo(schermi[0].area);
     mettiSu(s);
     const QRect disponibile = s->availableGeometry();
@@ -276,6 +284,11 @@ void TstNVPosizione::busyWindowWithLongFolder()
     attesa.show();
     QVERIFY(QTest::qWaitForWindowExposed(&attesa));
     intera("first placing");
+    if (!propria.isEmpty()) {
+        attesa.setLabelText(propria);
+        QCoreApplication::processEvents();
+        QVERIFY2(attesa.frameGeometry().width() > disponibile.width(), qPrintable(testo(attesa.frameGeometry())));
+    }
     if (!primaDiMostrarsi) {
         sorveglianza.silenzio(cartella);
         QCoreApplication::processEvents();
@@ -288,7 +301,7 @@ void TstNVPosizione::busyWindowWithLongFolder()
              qPrintable(detto));
     // The folder answers again: the window's own text is back.
     sorveglianza.silenzio(QString());
-    QCOMPARE(attesa.labelText(), QStringLiteral("Copia del database in corso..."));
+    QCOMPARE(attesa.labelText(), propria.isEmpty() ? QStringLiteral("Copia del database in corso...") : propria);
 }
 
 // Two small screens side by side, as the offscreen platform of the tests

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -26,7 +27,8 @@ enum Guasto {
     Bom,
     PasswordErrata,
     PortaChiusa,
-    ServerSconosciuto
+    ServerSconosciuto,
+    ConfigIlleggibile
 };
 
 const QByteArray utenteRidotto = "ridotto_" + QByteArray::number(QCoreApplication::applicationPid());
@@ -76,7 +78,12 @@ QStringList contenuto(NVTestDb& db)
 FintoModale::Azione rispondi(QString& motivo, const NVImpostazioni* imp)
 {
     return [&motivo, imp](QDialog* d) {
-        motivo = static_cast<NVDialogSetup*>(d)->getMotivo();
+        auto* dialogo = qobject_cast<NVDialogSetup*>(d);
+        if (!dialogo) {
+            motivo = QStringLiteral("not the settings dialog: ") + d->metaObject()->className();
+            return int(QDialog::Rejected);
+        }
+        motivo = dialogo->getMotivo();
         d->setResult(-1);
         d->show();
         if (!imp) {
@@ -152,6 +159,11 @@ void TstNVAvvio::guasti_data()
                                   << "Collegamento al database non riuscito: l'indirizzo del server "
                                      "\"norvel.invalid\" non esiste: controlla di averlo scritto bene."
                                   << true << "Unknown server host";
+    // A folder of that name, which no user can read, not even root: no
+    // server is tried, as it would be without a file.
+    QTest::newRow("settings file unreadable")
+        << int(ConfigIlleggibile)
+        << "Il file delle impostazioni config.cfg nella cartella <lavoro> non si può leggere: " << false << "";
 }
 
 void TstNVAvvio::guasti()
@@ -210,6 +222,16 @@ void TstNVAvvio::guasti()
     scriviConfig(imp, bom);
     if (!registro.isEmpty())
         NVTest::attendiConnessioneNelRegistro(registro);
+    motivo.replace("<lavoro>", QDir::currentPath());
+    if (guasto == ConfigIlleggibile) {
+        QVERIFY(QFile::remove("config.cfg"));
+        QVERIFY(QDir().mkdir("config.cfg"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Norvel: file delle impostazioni " +
+                                                QRegularExpression::escape(QDir::current().filePath("config.cfg")) +
+                                                " non leggibile: "));
+        QTest::failOnWarning(QRegularExpression("connessione non riuscita"));
+    }
 
     FintoModale modale;
     QString mostrato;

@@ -6,12 +6,14 @@
 #include "NVLimiteFile.h"
 #include "NVMainMenu.h"
 #include "NVPortaChiusa.h"
+#include "NVRigheRegistro.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -85,6 +87,7 @@ private slots:
     void primoAvvio();
     void impostazioniRifiutate();
     void impostazioniNonSalvate();
+    void impostazioniIlleggibili();
     void impostazioniResePrivate();
     void uscitaDalleImpostazioni_data();
     void uscitaDalleImpostazioni();
@@ -222,6 +225,75 @@ void TstNVFinestra::impostazioniNonSalvate()
              (QStringList{QString::fromLatin1(sbagliate.serverAddr), "1", QString::fromLatin1(sbagliate.userLog),
                           QString::fromLatin1(sbagliate.userPwd), db.nome()}));
     QCOMPARE(leggiConfig(), configAttesa(db.impostazioni()));
+}
+
+// A config.cfg the program cannot read (a folder of that name, which no
+// user reads) holds settings it never saw: the settings dialog says so,
+// naming the file, with nothing filled in; settings saved from it are not
+// written over it, and the user is told; the dialog comes back saying why,
+// and the program can be left. The file is as it was, no server was tried,
+// and the log names the file.
+void TstNVFinestra::impostazioniIlleggibili()
+{
+    NVTestDb db;
+    QVERIFY(db.pronto());
+    QVERIFY(QFile::remove("config.cfg"));
+    QVERIFY(QDir().mkdir("config.cfg"));
+    const QString percorso = QDir::current().filePath("config.cfg");
+    const QString motivo =
+        "Il file delle impostazioni config.cfg nella cartella " + QDir::currentPath() + " non si può leggere: ";
+    FintoModale modale;
+    QStringList motivi;
+    QList<QStringList> mostrati;
+    // Another box in the dialog's place is left, and told by the
+    // comparisons below.
+    modale.rispondi([&](QDialog* d) {
+        auto* dialogo = qobject_cast<NVDialogSetup*>(d);
+        if (!dialogo)
+            return int(QDialog::Rejected);
+        motivi << dialogo->getMotivo();
+        mostrati << campiDialogo(d);
+        return salva(db.impostazioni())(d);
+    });
+    modale.rispondi(QMessageBox::Ok);
+    modale.rispondi([&](QDialog* d) {
+        auto* dialogo = qobject_cast<NVDialogSetup*>(d);
+        if (!dialogo)
+            return int(QDialog::Rejected);
+        motivi << dialogo->getMotivo();
+        d->setResult(-1);
+        d->show();
+        d->findChild<QPushButton*>("pulsanteEsci")->click();
+        return d->result();
+    });
+    NVRigheRegistro registro;
+    {
+        NVFinestra finestra;
+        QVERIFY(!finestra.isAvviato());
+    }
+    QCOMPARE(modale.visti().size(), 3);
+    QCOMPARE(modale.visti()[0].titolo, QString("Settaggi programma"));
+    QCOMPARE(modale.visti()[1].titolo, QString("Avviso"));
+    QCOMPARE(modale.visti()[1].testo,
+             QString("Impossibile salvare le impostazioni nel file config.cfg: il file resta com'era."));
+    QCOMPARE(modale.visti()[2].titolo, QString("Settaggi programma"));
+    QCOMPARE(motivi.size(), 2);
+    for (const QString& m : motivi)
+        QVERIFY2(m.startsWith(motivo), qPrintable(m));
+    QCOMPARE(mostrati, QList<QStringList>{QStringList(5)});
+    QVERIFY(QFileInfo(percorso).isDir());
+    QCOMPARE(QDir(QDir::currentPath()).entryList({"config.cfg*"}, QDir::AllEntries | QDir::Hidden),
+             QStringList{"config.cfg"});
+    QVERIFY(!registro
+                 .righe(QRegularExpression("^Norvel: file delle impostazioni " + QRegularExpression::escape(percorso) +
+                                           " non leggibile: "))
+                 .isEmpty());
+    QCOMPARE(registro
+                 .righe(QRegularExpression("^Norvel: file " + QRegularExpression::escape("config.cfg") +
+                                           " non aggiornato, resta com'era: non si può leggere$"))
+                 .size(),
+             1);
+    QCOMPARE(registro.righe(QRegularExpression("connessione non riuscita")), QStringList());
 }
 
 // A config.cfg that other users of the computer may read is made private

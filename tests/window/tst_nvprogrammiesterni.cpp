@@ -3,8 +3,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <cerrno>
+#include <memory>
+#include <signal.h>
 
 namespace {
 
@@ -29,6 +34,8 @@ private slots:
     void manualInWorkingDirectory();
     void opensManual_data();
     void opensManual();
+    void openerStillRunning_data();
+    void openerStillRunning();
 };
 
 void TstNVProgrammiEsterni::firstInstalledOnPath_data()
@@ -129,6 +136,99 @@ void TstNVProgrammiEsterni::opensManual()
     // Told once.
     QCoreApplication::processEvents();
     QCOMPARE(avvisi.size(), 1);
+}
+
+enum Fine { Aperto, SenzaBrowserDopo, FinestraChiusa };
+
+// An opener that keeps running, as xdg-open does while it starts a browser
+// that is not running yet, or while the browser stays open: it writes its
+// pid to a file, waits until the test releases it by creating another (at
+// most about a minute, so that it never outlives a failed test), writes the
+// argument it got, marks its end and exits with the given code.
+void TstNVProgrammiEsterni::openerStillRunning_data()
+{
+    QTest::addColumn<int>("fine");
+    QTest::newRow("opened once released") << int(Aperto);
+    QTest::newRow("no browser found once released") << int(SenzaBrowserDopo);
+    QTest::newRow("window closed while the opener runs") << int(FinestraChiusa);
+}
+
+// The window's event loop goes on while the opener runs, and what it is
+// told comes once the opener ends; a window closed first is told nothing,
+// and no opener is left running.
+void TstNVProgrammiEsterni::openerStillRunning()
+{
+    QFETCH(int, fine);
+    QTemporaryDir cartella;
+    const QString lavoro = cartella.filePath("lavoro");
+    const QString file = lavoro + "/docs/it/index.html";
+    QVERIFY(QDir().mkpath(lavoro + "/docs/it"));
+    QFile pagina(file);
+    QVERIFY(pagina.open(QIODevice::WriteOnly));
+    pagina.close();
+    const QString bin = cartella.filePath("bin");
+    QVERIFY(QDir().mkpath(bin));
+    const QString pid = cartella.filePath("pid");
+    const QString rilascio = cartella.filePath("rilascio");
+    const QString finito = cartella.filePath("finito");
+    const QString argomento = cartella.filePath("argomento");
+    const QString codice = fine == Aperto ? "0" : "3";
+    // The opener finds its tools on the test's own PATH, not on the one
+    // the program is given.
+    eseguibile(bin + "/xdg-open", QString("PATH='%6'\n"
+                                          "echo $$ > '%1.tmp' && mv '%1.tmp' '%1'\n"
+                                          "i=0\n"
+                                          "while [ ! -e '%2' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
+                                          "printf '%s' \"$1\" > '%3'\n"
+                                          ": > '%4'\n"
+                                          "exit %5\n")
+                                      .arg(pid, rilascio, argomento, finito, codice, qEnvironmentVariable("PATH"))
+                                      .toUtf8());
+    // The opener runs until released: it has written its pid and not yet
+    // marked its end.
+    const auto inCorso = [&] { return QFile::exists(pid) && !QFile::exists(finito) && !QFile::exists(rilascio); };
+    auto genitore = std::make_unique<QObject>();
+    QStringList avvisi;
+    // Turns of the event loop seen while the opener runs, counted from
+    // before it is started.
+    int giri = 0;
+    QTimer battito;
+    QObject::connect(&battito, &QTimer::timeout, [&] { giri += inCorso() ? 1 : 0; });
+    battito.start(10);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin));
+    NVProgrammiEsterni::apriManuale(lavoro, genitore.get(), [&avvisi](const QString& a) { avvisi << a; });
+    qputenv("PATH", path);
+    QVERIFY2(avvisi.isEmpty(), qPrintable("told before the opener was released: [" + avvisi.join("] [") + "]"));
+    QTRY_VERIFY_WITH_TIMEOUT(giri >= 3, NVTest::limiteEvento);
+    QVERIFY2(inCorso(), "the opener ended before it was released");
+    QVERIFY(avvisi.isEmpty());
+    QFile numero(pid);
+    QVERIFY(numero.open(QIODevice::ReadOnly));
+    const pid_t apritore = pid_t(numero.readAll().trimmed().toLongLong());
+    QVERIFY(apritore > 0);
+    if (fine == FinestraChiusa) {
+        genitore.reset();
+    } else {
+        QVERIFY(QFile(rilascio).open(QIODevice::WriteOnly));
+        QTRY_VERIFY_WITH_TIMEOUT(!avvisi.isEmpty(), NVTest::limiteEvento);
+        QVERIFY(QFile::exists(finito));
+    }
+    const QString attesi[] = {QString(), "Nessun browser disponibile per aprire il manuale!\n" + file};
+    QCOMPARE(avvisi, fine == FinestraChiusa ? QStringList() : QStringList{attesi[fine]});
+    if (fine == Aperto) {
+        QFile scritto(argomento);
+        QVERIFY(scritto.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(scritto.readAll()), file);
+    }
+    // Nothing left: the opener's process is gone, reaped, and so is the
+    // object that ran it.
+    errno = 0;
+    QVERIFY2(::kill(apritore, 0) == -1 && errno == ESRCH, "the opener is still there");
+    if (genitore)
+        QTRY_VERIFY_WITH_TIMEOUT(genitore->findChildren<QProcess*>().isEmpty(), NVTest::limiteEvento);
+    QCoreApplication::processEvents();
+    QCOMPARE(avvisi.size(), fine == FinestraChiusa ? 0 : 1);
 }
 
 QTEST_MAIN(TstNVProgrammiEsterni)
