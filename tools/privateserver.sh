@@ -25,31 +25,40 @@ first_free_port() {
     echo "$port"
 }
 
-# The process of the server of the folder $1, while it runs: the pid file
-# may be left from before a power cut and name another process since, so
-# the process must be a mariadbd started on this folder's data.
+# The processes of the server of the folder $1, one a line: the mariadbd
+# processes started on this folder's data. Its pid file is no proof: left
+# from before a power cut it can name another process since, and it can be
+# gone while the server runs.
+server_pids() {
+    local file
+    grep -lFxz -e "--datadir=$1/data" /proc/[0-9]*/cmdline 2>/dev/null | while read -r file; do
+        if [ "$(head -zn 1 "$file" 2>/dev/null | tr -d '\0' | sed 's|.*/||')" = mariadbd ]; then
+            file=${file#/proc/}
+            echo "${file%/cmdline}"
+        fi
+    done
+}
+
+# The first process of the server of the folder $1; fails when it does not run.
 server_pid() {
-    local pid
-    pid=$(cat "$1/pid" 2>/dev/null) || return 1
-    [[ $pid =~ ^[1-9][0-9]*$ ]] || return 1
-    tr '\0' '\n' < "/proc/$pid/cmdline" 2>/dev/null | awk -v data="--datadir=$1/data" '
-        NR == 1 { sub(/.*\//, ""); ours = $0 == "mariadbd" }
-        $0 == data { found = 1 }
-        END { exit !(ours && found) }' || return 1
-    echo "$pid"
+    local pids
+    pids=$(server_pids "$1")
+    [ -n "$pids" ] || return 1
+    echo "${pids%%$'\n'*}"
 }
 
 server_running() {
-    server_pid "$1" >/dev/null
+    [ -n "$(server_pids "$1")" ]
 }
 
 # Waits up to server_start_bound seconds for the server process $2 of the
-# folder $1 to answer on its socket. Fails when the process ends first (1),
-# or is still silent at the bound (2, said).
+# folder $1 to answer on its socket as the server of the port $3. Fails
+# when the process ends first (1), or is still silent at the bound (2,
+# said).
 await_answer() {
     local server=$1 pid=$2 end=$((SECONDS + server_start_bound))
     while kill -0 "$pid" 2>/dev/null; do
-        mariadb-admin --no-defaults --socket="$server/sock" -uroot ping >/dev/null 2>&1 && return 0
+        [ "$(root_sql "$server" -e "SELECT @@port" 2>/dev/null)" != "$3" ] || return 0
         if [ "$SECONDS" -ge "$end" ]; then
             echo "The private database server (process $pid) did not answer within $server_start_bound s;" \
                 "see $server/error.log" >&2
@@ -81,7 +90,7 @@ start_private_server() {
             --skip-name-resolve --secure-file-priv="$server/no-files" >/dev/null 2>&1 &
         pid=$!
         answer=0
-        await_answer "$server" "$pid" || answer=$?
+        await_answer "$server" "$pid" "$port" || answer=$?
         if [ "$answer" -eq 0 ]; then
             echo "$port" > "$server/port"
             echo "$port"
@@ -98,15 +107,17 @@ start_private_server() {
 
 # Stops the server of the folder $1 when it runs, waiting up to
 # server_stop_bound seconds for it to end; fails, saying so, when it is
-# still there. A pid file naming any other process is left alone.
+# still there. No other process is ever signalled.
 stop_private_server() {
-    local server=$1 pid end=$((SECONDS + server_stop_bound))
-    pid=$(server_pid "$server") || return 0
-    kill -TERM "$pid" 2>/dev/null || return 0
+    local server=$1 pids end=$((SECONDS + server_stop_bound))
+    pids=$(server_pids "$server")
+    [ -n "$pids" ] || return 0
+    # shellcheck disable=SC2086 # one process a word
+    kill -TERM $pids 2>/dev/null || true
     while server_running "$server"; do
         if [ "$SECONDS" -ge "$end" ]; then
-            echo "The private database server (process $pid) did not stop within $server_stop_bound s;" \
-                "see $server/error.log" >&2
+            echo "The private database server (process ${pids//$'\n'/, }) did not stop within" \
+                "$server_stop_bound s; see $server/error.log" >&2
             return 1
         fi
         sleep 0.1
@@ -447,7 +458,7 @@ follow_addresses() {
     local work=$1 server=$1/mysql bind now port
     bind=$(listen_addresses "$server")
     if server_running "$server"; then
-        await_answer "$server" "$(server_pid "$server")" || return 1
+        await_answer "$server" "$(server_pid "$server")" "$(cat "$server/port")" || return 1
         now=$(root_sql "$server" -e "SELECT @@bind_address") || return 1
         [ "$now" != "$bind" ] || return 0
         echo "The private server listened on $now; it restarts to listen on $bind."

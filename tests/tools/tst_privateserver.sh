@@ -13,8 +13,8 @@
 #    another database: it writes and reads no file, makes no account, drops
 #    no database; a database name that is not a plain name is refused;
 #  - a pid file naming another process (as after a power cut) is neither
-#    trusted nor signalled, and a server that does not stop is said so
-#    within a bound.
+#    trusted nor signalled, one gone while the server runs does not hide
+#    it, and a server that does not stop is said so within a bound.
 # Every failure says why.
 #   tst_privateserver.sh SOURCE_DIR
 set -eEuo pipefail
@@ -286,10 +286,20 @@ perl --datadir=WORK/mysql/data
 STANDINS
 echo "stale pid file: the process it names neither taken for the server nor signalled"
 
+# The pid file gone while the server runs: a run finds the server all the
+# same, and starts no second one.
+prepare_private_server "$work" >/dev/null || fail "run before the pid file is gone"
+pid=$(server_pid "$work/mysql")
+rm "$work/mysql/pid"
+out=$(prepare_private_server "$work") || fail "run without the pid file"
+[ "$(server_pids "$work/mysql")" = "$pid" ] || fail "without the pid file: servers $(server_pids "$work/mysql")"
+[ "$out" = "The private server answers this computer alone: 127.0.0.1, port $port." ] ||
+    fail "without the pid file: said $out"
+[ "$(config_value "$work/config.cfg" SERVER_PORT)" = "$port" ] || fail "without the pid file: the port changed"
+echo "no pid file: the running server found"
+
 # A server that does not stop (held stopped, SIGTERM waiting): the stop
 # gives up at its bound, saying so; once let go, the server stops by itself.
-prepare_private_server "$work" >/dev/null || fail "run before the held stop"
-pid=$(server_pid "$work/mysql")
 kill -STOP "$pid"
 rc=0
 server_stop_bound=2 stop_private_server "$work/mysql" 2>"$dir/err" || rc=$?
