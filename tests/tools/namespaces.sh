@@ -1,12 +1,14 @@
 # shellcheck shell=bash
-# The network of the tests of tools/ that share the private server: sourced.
+# The namespaces of the tests of tools/ that start private servers: sourced.
 # Such a test runs in network, process and mount namespaces of its own, so
-# that the addresses it gives and takes away, its veth pair and every
-# process it starts (servers included) are gone with it, even when it is
-# killed: nothing is left on the machine's own network.
+# that the addresses it gives and takes away, its veth pair, every process
+# it starts (servers included) and the files in its /tmp, a memory-backed
+# one of its own, are gone with it, even when it is killed: nothing is left
+# on the machine.
 
 # Runs the test script again, with the arguments given, in namespaces of its
-# own, with its loopback up, unless it already runs there. Where it cannot
+# own, with its loopback up and a /tmp of its own in memory, unless it
+# already runs there. Where it cannot
 # (no root, no unshare or ip, namespaces refused), it goes on where it is
 # with $isolated empty and $why saying why.
 # shellcheck disable=SC2034 # both read by the test
@@ -15,17 +17,28 @@ run_isolated() {
     why=
     if [ -n "$isolated" ]; then
         ip link set lo up
+        mount -t tmpfs -o mode=1777 norvel-test /tmp
         return 0
     fi
     if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null || ! command -v ip >/dev/null; then
         why="it needs root, unshare and iproute2 (ip) for namespaces of its own"
         return 0
     fi
-    if ! unshare --net --pid --fork --kill-child --mount-proc true 2>/dev/null; then
-        why="no namespaces can be made here (unshare --net --pid refused)"
+    if ! unshare --net --pid --fork --kill-child --mount-proc mount -t tmpfs norvel-test /tmp 2>/dev/null; then
+        why="no namespaces can be made here (unshare --net --pid --mount refused)"
         return 0
     fi
     NORVEL_TEST_ISOLATED=1 exec unshare --net --pid --fork --kill-child --mount-proc bash "$0" "$@"
+}
+
+# The folder for a test's data: its own /tmp when it runs in namespaces of
+# its own, else a memory-backed one where there is one.
+data_base() {
+    if [ -z "$isolated" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+        echo /dev/shm
+    else
+        echo /tmp
+    fi
 }
 
 # Starts another computer: a process holding a network namespace of its own

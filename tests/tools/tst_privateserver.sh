@@ -15,15 +15,17 @@
 #  - a pid file naming another process (as after a power cut) is neither
 #    trusted nor signalled, one gone while the server runs does not hide
 #    it, and a server that does not stop is said so within a bound.
-# Every failure says why.
+# Every failure says why. The test runs in namespaces of its own where it
+# can (tests/tools/namespaces.sh), so that nothing it starts outlives it.
 #   tst_privateserver.sh SOURCE_DIR
 set -eEuo pipefail
 source "$1/tools/privateserver.sh"
+# shellcheck source=tests/tools/namespaces.sh
+source "$(dirname "$0")/namespaces.sh"
+run_isolated "$@"
 
-# In memory where there is one: the data are thrown away at the end.
-base=/tmp
-[ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
-dir=$(mktemp -d "$base/norvel private server.XXXXXX")
+# In memory: the data are thrown away at the end.
+dir=$(mktemp -d "$(data_base)/norvel private server.XXXXXX")
 server="$dir/port cases"
 work="$dir/run"
 standins=()

@@ -23,9 +23,7 @@ source="$1"
 source "$(dirname "$0")/namespaces.sh"
 run_isolated "$@"
 
-base=/tmp
-[ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
-dir=$(mktemp -d "$base/norvel-runcommand.XXXXXX")
+dir=$(mktemp -d "$(data_base)/norvel-runcommand.XXXXXX")
 tree="$dir/shop checkout"
 work="$tree/run"
 cleanup() {

@@ -28,10 +28,8 @@ source "$1/tools/privateserver.sh"
 source "$(dirname "$0")/namespaces.sh"
 run_isolated "$@"
 
-# In memory where there is one: the data are thrown away at the end.
-base=/tmp
-[ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
-dir=$(mktemp -d "$base/norvel-runshare.XXXXXX")
+# In memory: the data are thrown away at the end.
+dir=$(mktemp -d "$(data_base)/norvel-runshare.XXXXXX")
 work="$dir/run"
 cleanup() {
     stop_private_server "$work/mysql" || true
