@@ -26,17 +26,21 @@ first_free_port() {
 }
 
 # The processes of the server of the folder $1, one a line: the mariadbd
-# processes started on this folder's data. Its pid file is no proof: left
-# from before a power cut it can name another process since, and it can be
-# gone while the server runs.
+# processes working in its data folder, as a server works in its own data
+# folder however its path was spelled. Its pid file is no proof: left from
+# before a power cut it can name another process since, and it can be gone
+# while the server runs.
 server_pids() {
-    local file
-    grep -lFxz -e "--datadir=$1/data" /proc/[0-9]*/cmdline 2>/dev/null | while read -r file; do
-        if [ "$(head -zn 1 "$file" 2>/dev/null | tr -d '\0' | sed 's|.*/||')" = mariadbd ]; then
-            file=${file#/proc/}
-            echo "${file%/cmdline}"
+    local file pid argv0
+    while read -r file; do
+        pid=${file#/proc/}
+        pid=${pid%/cmdline}
+        IFS= read -r -d '' argv0 < "$file" 2>/dev/null || continue
+        if [ "${argv0##*/}" = mariadbd ] && [ "/proc/$pid/cwd" -ef "$1/data" ]; then
+            echo "$pid"
         fi
-    done
+    done < <(grep -lzE '(^|/)mariadbd$' /proc/[0-9]*/cmdline 2>/dev/null)
+    return 0
 }
 
 # The first process of the server of the folder $1; fails when it does not run.

@@ -13,7 +13,8 @@
 #  - with the shared network's address lost the program still starts, the
 #    server answering this computer alone;
 #  - tools/server.sh starts the server alone and says by its status whether
-#    it answers, and the other workstations too; it stops it.
+#    it answers, and the other workstations too; it stops it, also when it
+#    is stopped already.
 # The test runs in namespaces of its own (tests/tools/namespaces.sh); the
 # part on the network is skipped where they cannot be made.
 #   tst_runcommand.sh SOURCE_DIR
@@ -87,9 +88,12 @@ grep -qFx "The private server answers this computer alone: 127.0.0.1, port $port
 grep -qx "$port" <(sed -n '/SERVER_PORT/{n;p}' "$work/config.cfg") || fail "first run: settings $(cat "$work/config.cfg")"
 echo "first run: the server set up, the program started in run/ with its arguments"
 
-command_run server --stop
-[ "$rc" -eq 0 ] || fail "server.sh --stop: status $rc"
-[ -z "$(server_pid_now)" ] || fail "server.sh --stop: the server runs"
+for _ in 1 2; do
+    command_run server --stop
+    [ "$rc" -eq 0 ] || fail "server.sh --stop: status $rc"
+    [ -z "$(server_pid_now)" ] || fail "server.sh --stop: the server runs"
+    grep -qF "is not running" "$dir/out" || fail "server.sh --stop: said $(cat "$dir/out")"
+done
 command_run server
 [ "$rc" -eq 0 ] || fail "server.sh: status $rc"
 [ -n "$(server_pid_now)" ] || fail "server.sh: no server"
