@@ -51,6 +51,7 @@ server_pid() {
     echo "${pids%%$'\n'*}"
 }
 
+# Whether the server of the folder $1 runs.
 server_running() {
     [ -n "$(server_pids "$1")" ]
 }
@@ -134,8 +135,7 @@ stop_private_server() {
 install_private_server() {
     local server=$1 link rc=0
     if [ -e "$server/data" ]; then
-        echo "$server already holds a server's data, but its settings file is gone: put back the copy of" \
-            "run/config.cfg, or move $server away to set up a new server." >&2
+        echo "A set-up of the private server that did not end left $server/data: move it away and run again." >&2
         return 1
     fi
     mkdir -p "$server" && mkdir -m 700 "$server/data" || return 1
@@ -188,8 +188,11 @@ set_config_port() {
     fi
     # awk ends the last line; the file may not have.
     [ -z "$(tail -c 1 "$file")" ] || truncate -s -1 "$new"
-    chmod --reference="$file" "$new" && { chown --reference="$file" "$new" 2>/dev/null || true; } &&
-        mv -f "$new" "$file"
+    chown --reference="$file" "$new" 2>/dev/null || true
+    if ! chmod --reference="$file" "$new" || ! mv -f "$new" "$file"; then
+        rm -f "$new"
+        return 1
+    fi
 }
 
 # The value of the key $2 in the settings file $1, read as the program reads
@@ -220,6 +223,7 @@ names_private_server() {
     [ "$addr" = 127.0.0.1 ] && [ "$port" = "$(cat "$work/mysql/port")" ]
 }
 
+# The dotted form of the IPv4 address numbered $1.
 ip_text() {
     echo "$(($1 >> 24 & 255)).$(($1 >> 16 & 255)).$(($1 >> 8 & 255)).$(($1 & 255))"
 }
@@ -232,6 +236,7 @@ ip_number() {
     echo $(((10#$1 << 24) | (10#$2 << 16) | (10#$3 << 8) | 10#$4))
 }
 
+# The netmask of the prefix $1, as a number.
 prefix_mask() {
     echo $(((0xFFFFFFFF << (32 - $1)) & 0xFFFFFFFF))
 }
@@ -443,12 +448,26 @@ prepare_private_server() {
 }
 
 # Sets up a new private server in the working directory $1, shared with the
-# network $2 (none when empty or "off"), and the settings file naming it.
+# network $2 (none when empty or "off"), and the settings file naming it. A
+# set-up cut short after its data were made goes on from there; a server
+# whose account is made already (its settings file lost) is left alone.
 set_up_private_server() {
     local work=$1 server=$1/mysql port password
-    install_private_server "$server" || return 1
+    if [ ! -d "$server/data/mysql" ]; then
+        install_private_server "$server" || return 1
+    fi
     remember_share "$server" "$2"
-    port=$(start_private_server "$server" "$private_server_first_port") || return 1
+    if server_running "$server"; then
+        port=$(cat "$server/port")
+    else
+        port=$(start_private_server "$server" "$private_server_first_port") || return 1
+    fi
+    if [ -n "$(root_sql "$server" -e "SELECT 1 FROM mysql.user WHERE User='norvel' AND Host='127.0.0.1'")" ]; then
+        echo "run/config.cfg is gone, but the private server under $server has its account: put back the" \
+            "copy of run/config.cfg, or stop that server (bash tools/server.sh --stop) and move $server" \
+            "away to set up a new one." >&2
+        return 1
+    fi
     password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
     create_account "$server" "$password" || return 1
     write_config "$work/config.cfg" "$port" "$password" 127.0.0.1 norvel

@@ -12,6 +12,8 @@
 #    after an earlier version gave it every right or the settings name
 #    another database: it writes and reads no file, makes no account, drops
 #    no database; a database name that is not a plain name is refused;
+#  - a first run cut short is finished by the next, and a lost settings
+#    file is said, nothing made over it;
 #  - a pid file naming another process (as after a power cut) is neither
 #    trusted nor signalled, one gone while the server runs does not hide
 #    it, and a server that does not stop is said so within a bound.
@@ -33,6 +35,7 @@ cleanup() {
     local pid
     stop_private_server "$server" || true
     stop_private_server "$work/mysql" || true
+    stop_private_server "$dir/cut short/mysql" || true
     for pid in "${standins[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
     rm -rf "$dir"
 }
@@ -41,7 +44,7 @@ trap cleanup EXIT
 fail() {
     local folder
     echo "FAIL: $*" >&2
-    for folder in "$server" "$work/mysql"; do
+    for folder in "$server" "$work/mysql" "$dir/cut short/mysql"; do
         [ -d "$folder/data/mysql" ] || tail -n 20 "$folder/install.log" >&2 2>/dev/null || true
         tail -n 20 "$folder/error.log" >&2 2>/dev/null || true
     done
@@ -299,6 +302,25 @@ out=$(prepare_private_server "$work") || fail "run without the pid file"
     fail "without the pid file: said $out"
 [ "$(config_value "$work/config.cfg" SERVER_PORT)" = "$port" ] || fail "without the pid file: the port changed"
 echo "no pid file: the running server found"
+
+# A first run cut short once the server's data were made: the next run
+# finishes the set-up. The settings file of a set-up server lost: a run
+# says so and makes no other account or settings file.
+cut="$dir/cut short"
+install_private_server "$cut/mysql" || fail "cut short: no data made"
+out=$(prepare_private_server "$cut") || fail "cut short: the next run failed"
+names_private_server "$cut" || fail "cut short: the settings file does not name the server: $(cat "$cut/config.cfg")"
+grep -qF "answers this computer alone" <<< "$out" || fail "cut short: said $out"
+mv "$cut/config.cfg" "$dir/cut.cfg"
+rc=0
+prepare_private_server "$cut" >/dev/null 2>"$dir/err" || rc=$?
+[ "$rc" -ne 0 ] || fail "settings file lost: the run went on"
+grep -qF "run/config.cfg is gone" "$dir/err" || fail "settings file lost: said $(cat "$dir/err")"
+[ ! -e "$cut/config.cfg" ] || fail "settings file lost: a new one written"
+mv "$dir/cut.cfg" "$cut/config.cfg"
+prepare_private_server "$cut" >/dev/null || fail "settings file put back: the run failed"
+stop_private_server "$cut/mysql" || fail "cut short: the server did not stop"
+echo "a set-up cut short is finished by the next run; a settings file lost is said"
 
 # A server that does not stop (held stopped, SIGTERM waiting): the stop
 # gives up at its bound, saying so; once let go, the server stops by itself.
