@@ -5,9 +5,18 @@
 
 # The first port tried for a new private server.
 private_server_first_port=3306
-# The rights of the program's account on its database, all it needs: it
-# sees and ends only its own account's sessions, which takes no global right.
-program_rights="SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, ALTER, INDEX, LOCK TABLES"
+# The rights of the program's accounts on its database, and all they hold:
+# the program creates its database and tables (CREATE), converts and repairs
+# those of an earlier version (ALTER, which also adds and drops their keys),
+# reads and writes rows, and locks its tables while it writes an invoice or
+# a load (LOCK TABLES); the backup's dump tool reads (SELECT). It sees and
+# ends only its own account's sessions, and its named locks take no right.
+# Written in the order the server lists them.
+program_rights="SELECT, INSERT, UPDATE, DELETE, CREATE, ALTER, LOCK TABLES"
+# How long a start may take before the server answers (after a power cut it
+# first recovers its data), and how long it may take to stop, in seconds.
+server_start_bound=600
+server_stop_bound=120
 
 # The first port from $1 on which nothing answers on 127.0.0.1.
 first_free_port() {
@@ -16,30 +25,83 @@ first_free_port() {
     echo "$port"
 }
 
+# The processes of the server of the folder $1, one a line: the mariadbd
+# processes working in its data folder, as a server works in its own data
+# folder however its path was spelled. Its pid file is no proof: left from
+# before a power cut it can name another process since, and it can be gone
+# while the server runs.
+server_pids() {
+    local file pid argv0
+    while read -r file; do
+        pid=${file#/proc/}
+        pid=${pid%/cmdline}
+        IFS= read -r -d '' argv0 < "$file" 2>/dev/null || continue
+        if [ "${argv0##*/}" = mariadbd ] && [ "/proc/$pid/cwd" -ef "$1/data" ]; then
+            echo "$pid"
+        fi
+    done < <(grep -lzE '(^|/)mariadbd$' /proc/[0-9]*/cmdline 2>/dev/null)
+    return 0
+}
+
+# The first process of the server of the folder $1; fails when it does not run.
+server_pid() {
+    local pids
+    pids=$(server_pids "$1")
+    [ -n "$pids" ] || return 1
+    echo "${pids%%$'\n'*}"
+}
+
+# Whether the server of the folder $1 runs.
+server_running() {
+    [ -n "$(server_pids "$1")" ]
+}
+
+# Waits up to server_start_bound seconds for the server process $2 of the
+# folder $1 to answer on its socket as the server of the port $3. Fails
+# when the process ends first (1), or is still silent at the bound (2,
+# said).
+await_answer() {
+    local server=$1 pid=$2 end=$((SECONDS + server_start_bound))
+    while kill -0 "$pid" 2>/dev/null; do
+        [ "$(root_sql "$server" -e "SELECT @@port" 2>/dev/null)" != "$3" ] || return 0
+        if [ "$SECONDS" -ge "$end" ]; then
+            echo "The private database server (process $pid) did not answer within $server_start_bound s;" \
+                "see $server/error.log" >&2
+            return 2
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
 # Starts the server of the folder $1 on the first free port from $2 and
 # prints the port it really listens on. A port can look free and still be
 # taken before the server binds it (another program, another server starting
 # at the same time): the server then stops at once, and the next free port
-# is tried. Returns 1, with the error log named, on any other failure.
+# is tried. Returns 1, with the error log named, on any other failure. The
+# server reads and writes files for no one: its folder for them is empty,
+# and no server's process but root's may write there.
 start_private_server() {
-    local server=$1 port=$2 user pid bind
-    user=$(id -un)
-    bind=$(listen_addresses "$server") || return 1
+    local server=$1 port=$2 bind pid answer
+    bind=$(listen_addresses "$server")
+    if ! mkdir -p "$server/no-files" || ! chmod 500 "$server/no-files"; then
+        return 1
+    fi
     for _ in $(seq 1 20); do
         port=$(first_free_port "$port")
         : > "$server/error.log"
         mariadbd --no-defaults --datadir="$server/data" --socket="$server/sock" --port="$port" \
-            --bind-address="$bind" --pid-file="$server/pid" --log-error="$server/error.log" --user="$user" \
-            --skip-name-resolve >/dev/null 2>&1 &
+            --bind-address="$bind" --pid-file="$server/pid" --log-error="$server/error.log" --user="$(id -un)" \
+            --skip-name-resolve --secure-file-priv="$server/no-files" >/dev/null 2>&1 &
         pid=$!
-        while kill -0 "$pid" 2>/dev/null; do
-            if mariadb-admin --no-defaults --socket="$server/sock" -uroot ping >/dev/null 2>&1; then
-                echo "$port" > "$server/port"
-                echo "$port"
-                return 0
-            fi
-            sleep 0.1
-        done
+        answer=0
+        await_answer "$server" "$pid" "$port" || answer=$?
+        if [ "$answer" -eq 0 ]; then
+            echo "$port" > "$server/port"
+            echo "$port"
+            return 0
+        fi
+        [ "$answer" -eq 1 ] || return 1
         wait "$pid" 2>/dev/null || true
         grep -q "Bind on TCP/IP port" "$server/error.log" || break
         port=$((port + 1))
@@ -48,46 +110,89 @@ start_private_server() {
     return 1
 }
 
+# Stops the server of the folder $1 when it runs, waiting up to
+# server_stop_bound seconds for it to end; fails, saying so, when it is
+# still there. No other process is ever signalled.
+stop_private_server() {
+    local server=$1 pids end=$((SECONDS + server_stop_bound))
+    pids=$(server_pids "$server")
+    [ -n "$pids" ] || return 0
+    # shellcheck disable=SC2086 # one process a word
+    kill -TERM $pids 2>/dev/null || true
+    while server_running "$server"; do
+        if [ "$SECONDS" -ge "$end" ]; then
+            echo "The private database server (process ${pids//$'\n'/, }) did not stop within" \
+                "$server_stop_bound s; see $server/error.log" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+# Sets up a new server in the folder $1 (its data under data/). The setup
+# tool cannot name a folder whose path holds a space, so it is given a link
+# to it from a temporary folder of its own.
+install_private_server() {
+    local server=$1 link rc=0
+    if [ -e "$server/data" ]; then
+        echo "A set-up of the private server that did not end left $server/data: move it away and run again." >&2
+        return 1
+    fi
+    mkdir -p "$server" && mkdir -m 700 "$server/data" || return 1
+    link=$(mktemp -d) || return 1
+    ln -s "$server/data" "$link/data" &&
+        mariadb-install-db --no-defaults --datadir="$link/data" --user="$(id -un)" \
+            --auth-root-authentication-method=socket --skip-test-db >"$server/install.log" 2>&1 || rc=1
+    rm -rf "$link"
+    if [ "$rc" -ne 0 ]; then
+        echo "The private database server could not be set up; see $server/install.log" >&2
+        return 1
+    fi
+}
+
 # Creates the program's account norvel@127.0.0.1 with the password $2 on the
-# server of the folder $1. The statements reach the client on its standard
-# input (printf is a shell builtin, so no program is started with them):
-# never on a command line, which every local user can read while it runs.
+# server of the folder $1 (its rights come with give_rights). The statements
+# reach the client on its standard input (printf is a shell builtin, so no
+# program is started with them): never on a command line, which every local
+# user can read while it runs.
 create_account() {
     local server=$1 password=$2
     password=${password//\\/\\\\}
     password=${password//\'/\\\'}
-    printf "CREATE USER 'norvel'@'127.0.0.1' IDENTIFIED BY '%s';\nGRANT ALL ON *.* TO 'norvel'@'127.0.0.1';\n" \
-        "$password" | root_sql "$server"
+    printf "CREATE USER 'norvel'@'127.0.0.1' IDENTIFIED BY '%s';\n" "$password" | root_sql "$server"
 }
 
-# Writes the settings file $1 of the private server on port $2 with the
-# account's password $3, readable and writable by its owner alone from the
-# moment it exists; the server's address is $4 (127.0.0.1 when not given),
-# the database $5 (norvel).
+# Writes the settings file $1 naming the server at the address $4, port $2,
+# with the account's password $3 and the database $5, readable and writable
+# by its owner alone from the moment it exists.
 write_config() {
     (
         umask 077
         printf '[SERVER_ADDR]\n%s\n[SERVER_PORT]\n%s\n[USER_LOG]\nnorvel\n[USER_PWD]\n%s\n[DB_NAME]\n%s\n' \
-            "${4:-127.0.0.1}" "$2" "$3" "${5:-norvel}" > "$1"
+            "$4" "$2" "$3" "$5" > "$1"
     )
 }
 
-# Writes $2 as the port of the settings file $1 (the line after [SERVER_PORT]).
+# Writes $2 as the port of the settings file $1 wherever the program reads
+# one (the value after SERVER_PORT or [SERVER_PORT], see config_value),
+# keeping every other byte, each line's end, the file's mode and owner.
 set_config_port() {
-    sed -i '/^\[SERVER_PORT\]$/{n;s/.*/'"$2"'/}' "$1"
-}
-
-# Stops the server of the folder $1 when it runs.
-stop_private_server() {
-    local server=$1 pid
-    [ -f "$server/pid" ] || return 0
-    pid=$(cat "$server/pid")
-    kill "$pid" 2>/dev/null || return 0
-    while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
-}
-
-server_running() {
-    [ -f "$1/pid" ] && kill -0 "$(cat "$1/pid")" 2>/dev/null
+    local file=$1 new
+    new=$(mktemp "$file.XXXXXX") || return 1
+    if ! LC_ALL=C awk -v port="$2" '
+        NR % 2 == 1 { key = $0; if (NR == 1) sub(/^\357\273\277/, "", key); sub(/\r$/, "", key) }
+        NR % 2 == 0 && (key == "SERVER_PORT" || key == "[SERVER_PORT]") { $0 = port (/\r$/ ? "\r" : "") }
+        { print }' "$file" > "$new"; then
+        rm -f "$new"
+        return 1
+    fi
+    # awk ends the last line; the file may not have.
+    [ -z "$(tail -c 1 "$file")" ] || truncate -s -1 "$new"
+    chown --reference="$file" "$new" 2>/dev/null || true
+    if ! chmod --reference="$file" "$new" || ! mv -f "$new" "$file"; then
+        rm -f "$new"
+        return 1
+    fi
 }
 
 # The value of the key $2 in the settings file $1, read as the program reads
@@ -107,16 +212,18 @@ config_value() {
 }
 
 # Whether the settings file of the working directory $1 names its private
-# server: this computer's address and the port that server last used.
+# server: 127.0.0.1 and the port that server last used. Not "localhost",
+# which the program's client library takes for the system's own server's
+# socket, nor "::1", where the private server does not listen.
 names_private_server() {
     local work=$1 addr port
     [ -f "$work/mysql/port" ] || return 1
     addr=$(config_value "$work/config.cfg" SERVER_ADDR) || return 1
     port=$(config_value "$work/config.cfg" SERVER_PORT) || return 1
-    case $addr in 127.0.0.1 | localhost | ::1) ;; *) return 1 ;; esac
-    [ "$port" = "$(cat "$work/mysql/port")" ]
+    [ "$addr" = 127.0.0.1 ] && [ "$port" = "$(cat "$work/mysql/port")" ]
 }
 
+# The dotted form of the IPv4 address numbered $1.
 ip_text() {
     echo "$(($1 >> 24 & 255)).$(($1 >> 16 & 255)).$(($1 >> 8 & 255)).$(($1 & 255))"
 }
@@ -129,32 +236,40 @@ ip_number() {
     echo $(((10#$1 << 24) | (10#$2 << 16) | (10#$3 << 8) | 10#$4))
 }
 
+# The netmask of the prefix $1, as a number.
 prefix_mask() {
     echo $(((0xFFFFFFFF << (32 - $1)) & 0xFFFFFFFF))
 }
 
-# Prints the network $1, an IPv4 network as address/prefix (prefix 8 to 32),
-# with its address cut to the network's own (192.168.1.7/24 gives
-# 192.168.1.0/24). Anything else is refused, saying so: the network goes into
-# the server's accounts and its command line.
+# Prints the network $1, an IPv4 network of computers as address/prefix
+# (prefix 8 to 32), with its address cut to the network's own
+# (192.168.1.7/24 gives 192.168.1.0/24). Anything else is refused, saying
+# so: the network goes into the server's accounts and its command line.
 share_network() {
-    local net=$1 octet number prefix
-    if [[ $net =~ ^([0-9]{1,3})\.([0-9]{1,3})\.([0-9]{1,3})\.([0-9]{1,3})/([0-9]{1,2})$ ]]; then
+    local net=$1 octet number=0 prefix
+    if ! [[ $net =~ ^([0-9]{1,3})\.([0-9]{1,3})\.([0-9]{1,3})\.([0-9]{1,3})/([0-9]{1,2})$ ]]; then
+        number=-1
+    else
         prefix=$((10#${BASH_REMATCH[5]}))
-        number=0
         for octet in "${BASH_REMATCH[@]:1:4}"; do
             [ $((10#$octet)) -le 255 ] || number=-1
             [ "$number" -lt 0 ] || number=$((number << 8 | 10#$octet))
         done
-        if [ "$number" -ge 0 ] && [ "$prefix" -ge 8 ] && [ "$prefix" -le 32 ] &&
-            [ $((number >> 24)) -ne 0 ] && [ $((number >> 24)) -ne 127 ]; then
-            echo "$(ip_text $((number & $(prefix_mask "$prefix"))))/$prefix"
-            return 0
-        fi
+        [ "$prefix" -ge 8 ] && [ "$prefix" -le 32 ] || number=-1
     fi
-    echo "Not a network to share the private server with: '$net'. Give an IPv4 network as" \
-        "address/prefix, the prefix from 8 to 32, e.g. 192.168.1.0/24 (or 'off' to stop sharing)." >&2
-    return 1
+    if [ "$number" -lt 0 ]; then
+        echo "Not a network to share the private server with: '$net'. Give an IPv4 network as" \
+            "address/prefix, the prefix from 8 to 32, e.g. 192.168.1.0/24 (or 'off' to stop sharing)." >&2
+        return 1
+    fi
+    case $((number >> 24)) in
+    0 | 127 | 22[4-9] | 23[0-9] | 24[0-9] | 25[0-5])
+        echo "Not a network of computers: '$net' (0.x.x.x, 127.x.x.x, multicast and the reserved addresses" \
+            "from 240 on hold none). Give this computer's network, e.g. 192.168.1.0/24." >&2
+        return 1
+        ;;
+    esac
+    echo "$(ip_text $((number & $(prefix_mask "$prefix"))))/$prefix"
 }
 
 # This computer's IPv4 addresses inside the network $1 (as share_network
@@ -168,24 +283,32 @@ addresses_in() {
     done
 }
 
-# The addresses the server of the folder $1 listens on: 127.0.0.1 and, while
-# it is shared, this computer's addresses in the shared network. Fails,
-# saying so, when the computer has none there.
+# Whether this computer has an address in the network $1, which the private
+# server is about to be shared with; says so when it has none.
+network_here() {
+    [ -z "$(addresses_in "$1")" ] || return 0
+    echo "This computer has no address in $1: the private server is not shared with it, and is left as it" \
+        "was. Give the network this computer is in, e.g. 192.168.1.0/24 for 192.168.1.10." >&2
+    return 1
+}
+
+# The network the server of the folder $1 is shared with; fails when none.
+shared_network() {
+    cat "$1/share" 2>/dev/null
+}
+
+# The addresses the server of the folder $1 is to listen on: 127.0.0.1 and,
+# while it is shared, this computer's addresses in the shared network (none
+# while this computer has lost them: the server then answers it alone).
 listen_addresses() {
-    local server=$1 net addresses
-    if [ ! -f "$server/share" ]; then
+    local net addresses
+    net=$(shared_network "$1") || net=
+    [ -z "$net" ] || addresses=$(addresses_in "$net")
+    if [ -z "${addresses:-}" ]; then
         echo 127.0.0.1
-        return 0
+    else
+        echo "127.0.0.1,${addresses//$'\n'/,}"
     fi
-    net=$(cat "$server/share")
-    addresses=$(addresses_in "$net")
-    if [ -z "$addresses" ]; then
-        echo "This computer has no address in $net, the network the private server is shared with:" \
-            "the server is not started. Share it with this computer's network (bash tools/run.sh --share" \
-            "NETWORK) or give up sharing (bash tools/run.sh --share off)." >&2
-        return 1
-    fi
-    echo "127.0.0.1,${addresses//$'\n'/,}"
 }
 
 # The host part of the program's account for the network $1: address/netmask,
@@ -200,6 +323,38 @@ share_host() {
 # let in as root).
 root_sql() {
     mariadb --no-defaults --socket="$1/sock" -u"$(id -un)" -N "${@:2}"
+}
+
+# The statements that leave the account $1 ('user'@'host') the program's
+# rights on the database $2 and nothing else (a database name's "_" would
+# match any character in a grant).
+program_grants() {
+    printf "REVOKE ALL PRIVILEGES, GRANT OPTION FROM %s;\nGRANT %s ON \`%s\`.* TO %s;\n" \
+        "$1" "$program_rights" "${2//_/\\_}" "$1"
+}
+
+# Whether the account $2 of the server of the folder $1 holds the program's
+# rights on the database $3 and nothing else: the server's own lists, every
+# right on the server as a whole, on a database, table or column, counted as
+# one of them or as one too many.
+holds_program_rights() {
+    local grantee=${2//\'/\'\'} db=${3//_/\\_} rights=${program_rights//, /,}
+    [ "$(root_sql "$1" -e "SELECT COALESCE(SUM(fits), -1), COALESCE(SUM(NOT fits), -1) FROM (
+        SELECT 0 fits FROM information_schema.USER_PRIVILEGES
+            WHERE GRANTEE='$grantee' AND (PRIVILEGE_TYPE<>'USAGE' OR IS_GRANTABLE='YES')
+        UNION ALL SELECT TABLE_SCHEMA='$db' AND IS_GRANTABLE='NO' AND FIND_IN_SET(PRIVILEGE_TYPE, '$rights') > 0
+            FROM information_schema.SCHEMA_PRIVILEGES WHERE GRANTEE='$grantee'
+        UNION ALL SELECT 0 FROM information_schema.TABLE_PRIVILEGES WHERE GRANTEE='$grantee'
+        UNION ALL SELECT 0 FROM information_schema.COLUMN_PRIVILEGES WHERE GRANTEE='$grantee') r")" = \
+        "$(printf '%s\t0' "$(($(tr -cd , <<< "$rights" | wc -c) + 1))")" ]
+}
+
+# Gives the account $2 ('user'@'host') of the server of the folder $1 the
+# program's rights on the database $3, taking away any other, unless it
+# holds just those already: a workstation connecting meanwhile never meets
+# it without them.
+give_rights() {
+    holds_program_rights "$1" "$2" "$3" || program_grants "$2" "$3" | root_sql "$1"
 }
 
 # Ends every network account of the program on the server of the folder $1
@@ -220,9 +375,8 @@ drop_network_accounts() {
 # program's rights on the database $3 alone. Run at each start, so that it
 # follows a new password or database.
 open_network_account() {
-    local server=$1 host plugin hash db
+    local server=$1 host plugin hash
     host=$(share_host "$2")
-    db=${3//_/\\_}
     read -r plugin hash < <(root_sql "$server" \
         -e "SELECT plugin, authentication_string FROM mysql.user WHERE User='norvel' AND Host='127.0.0.1'") || true
     if ! [[ ${plugin:-} =~ ^[a-z0-9_]+$ && ${hash:-} =~ ^[A-Za-z0-9*+/=.\$_-]+$ ]]; then
@@ -231,86 +385,143 @@ open_network_account() {
     fi
     drop_network_accounts "$server" "$host" || return 1
     printf "CREATE USER IF NOT EXISTS 'norvel'@'%s' IDENTIFIED VIA %s USING '%s';
-ALTER USER 'norvel'@'%s' IDENTIFIED VIA %s USING '%s';
-REVOKE ALL PRIVILEGES, GRANT OPTION FROM 'norvel'@'%s';
-GRANT %s ON \`%s\`.* TO 'norvel'@'%s';\n" \
-        "$host" "$plugin" "$hash" "$host" "$plugin" "$hash" "$host" "$program_rights" "$db" "$host" |
-        root_sql "$server"
+ALTER USER 'norvel'@'%s' IDENTIFIED VIA %s USING '%s';\n" \
+        "$host" "$plugin" "$hash" "$host" "$plugin" "$hash" | root_sql "$server" || return 1
+    give_rights "$server" "'norvel'@'$host'" "$3"
 }
 
 # The database the settings file $1 names, when a plain name (the program's
-# own default when none): it goes into the account's rights.
+# own default when none): it goes into the accounts' rights.
 config_database() {
     local db
     db=$(config_value "$1" DB_NAME) || db=
     db=${db:-norvel}
     if ! [[ $db =~ ^[A-Za-z0-9_]{1,64}$ ]]; then
-        echo "The database named in $1 is not a plain name (letters, digits, _): the private server is not shared." >&2
+        echo "The database named in $1 is not a plain name (letters, digits, _): the private server's" \
+            "accounts are given no right on it." >&2
         return 1
     fi
     echo "$db"
 }
 
 # Writes the settings file $2 of the other workstations from the working
-# directory $1's own, naming this computer's first address in the network $3,
-# and prints what it holds, the password masked.
+# directory $1's own, naming this computer's address $3 in the shared
+# network.
 write_workstation_config() {
-    local work=$1 file=$2 net=$3 address port password db
-    address=$(addresses_in "$net" | head -n 1)
-    port=$(cat "$work/mysql/port")
+    local work=$1 file=$2 password db
     password=$(config_value "$work/config.cfg" USER_PWD) || password=
     db=$(config_database "$work/config.cfg") || return 1
     rm -f "$file"
-    write_config "$file" "$port" "$password" "$address" "$db"
-    echo "The private server is shared with $net: other workstations reach it at $address, port $port."
-    echo "Each one's config.cfg, in its folder, holds what $file holds (readable by its owner only; copy it there):"
-    sed '/^\[USER_PWD\]$/{n;s/.*/********/}' "$file"
+    write_config "$file" "$(cat "$work/mysql/port")" "$password" "$3" "$db"
 }
 
 # Sets up, starts and shares or closes the private server of the working
-# directory $1 as the run command does before starting the program; $2 is
-# the network to share it with from now on (as share_network prints it),
-# "off" to share it no more, or empty to keep what the last run chose.
+# directory $1 as the run command does before starting the program, and
+# says what it did; $2 is the network to share it with from now on (as
+# share_network prints it), "off" to share it no more, or empty to keep what
+# the last run chose.
 #  - Without a settings file: a new server under $1/mysql on the first free
 #    port, its account norvel@127.0.0.1 with a generated password, and the
 #    settings file naming it.
 #  - With a settings file naming that server: the server started when it is
-#    not running, on its port or the next free one, which the file then gets.
-#  - With one naming any other server: nothing is started or written.
+#    not running, or restarted when it does not listen on this computer's
+#    addresses of now, on its port or the next free one, which the file
+#    then gets.
+#  - With one naming any other server: nothing is started or written; "off"
+#    still closes the private server's share.
+# A new network without an address of this computer changes nothing.
 prepare_private_server() {
-    local work=$1 share=${2:-} server=$1/mysql port password restart=
-    if [ ! -f "$work/config.cfg" ]; then
-        mkdir -p "$server"
-        if ! mariadb-install-db --no-defaults --datadir="$server/data" --user="$(id -un)" \
-            --auth-root-authentication-method=socket --skip-test-db >"$server/install.log" 2>&1; then
-            echo "The private database server could not be set up; see $server/install.log" >&2
-            return 1
-        fi
-        remember_share "$server" "$share"
-        port=$(start_private_server "$server" "$private_server_first_port") || return 1
-        password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
-        create_account "$server" "$password" || return 1
-        write_config "$work/config.cfg" "$port" "$password" || return 1
-    elif ! names_private_server "$work"; then
-        if [ -f "$server/port" ]; then
-            echo "run/config.cfg names another server than the private one under run/mysql: that one is left alone." >&2
-        fi
-        if [ -n "$share" ]; then
-            echo "Only the private server under run/mysql, named in run/config.cfg, can be shared: nothing shared." >&2
-            return 1
-        fi
-        return 0
-    else
-        [ "$share" = "$(cat "$server/share" 2>/dev/null || echo off)" ] || [ -z "$share" ] || restart=1
-        [ -z "$restart" ] || stop_private_server "$server"
-        remember_share "$server" "$share"
-        if ! server_running "$server"; then
-            # The port of the last run may have been taken meanwhile.
-            port=$(start_private_server "$server" "$(cat "$server/port")") || return 1
-            set_config_port "$work/config.cfg" "$port" || return 1
-        fi
+    local work=$1 share=${2:-}
+    if [ -f "$work/config.cfg" ] && ! names_private_server "$work"; then
+        another_server "$work" "$share"
+        return
     fi
-    share_accounts "$work"
+    case $share in "" | off) ;; *) network_here "$share" || return 1 ;; esac
+    if [ ! -f "$work/config.cfg" ]; then
+        set_up_private_server "$work" "$share" || return 1
+    else
+        remember_share "$work/mysql" "$share"
+        follow_addresses "$work" || return 1
+    fi
+    serve_accounts "$work" || return 1
+    report_server "$work" "$share"
+}
+
+# Sets up a new private server in the working directory $1, shared with the
+# network $2 (none when empty or "off"), and the settings file naming it. A
+# set-up cut short after its data were made goes on from there; a server
+# whose account is made already (its settings file lost) is left alone.
+set_up_private_server() {
+    local work=$1 server=$1/mysql port password
+    if [ ! -d "$server/data/mysql" ]; then
+        install_private_server "$server" || return 1
+    fi
+    remember_share "$server" "$2"
+    if server_running "$server"; then
+        port=$(cat "$server/port")
+    else
+        port=$(start_private_server "$server" "$private_server_first_port") || return 1
+    fi
+    if [ -n "$(root_sql "$server" -e "SELECT 1 FROM mysql.user WHERE User='norvel' AND Host='127.0.0.1'")" ]; then
+        echo "run/config.cfg is gone, but the private server under $server has its account: put back the" \
+            "copy of run/config.cfg, or stop that server (bash tools/server.sh --stop) and move $server" \
+            "away to set up a new one." >&2
+        return 1
+    fi
+    password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
+    create_account "$server" "$password" || return 1
+    write_config "$work/config.cfg" "$port" "$password" 127.0.0.1 norvel
+}
+
+# Makes the private server of the working directory $1 run and listen on
+# the addresses it is to listen on now (listen_addresses): started when it
+# is not running, restarted when it listens elsewhere (the workstations
+# connected lose their connection); the settings file gets the port.
+follow_addresses() {
+    local work=$1 server=$1/mysql bind now port
+    bind=$(listen_addresses "$server")
+    if server_running "$server"; then
+        await_answer "$server" "$(server_pid "$server")" "$(cat "$server/port")" || return 1
+        now=$(root_sql "$server" -e "SELECT @@bind_address") || return 1
+        [ "$now" != "$bind" ] || return 0
+        echo "The private server listened on $now; it restarts to listen on $bind."
+        stop_private_server "$server" || return 1
+    fi
+    # The port of the last run may have been taken meanwhile.
+    port=$(start_private_server "$server" "$(cat "$server/port")") || return 1
+    set_config_port "$work/config.cfg" "$port"
+}
+
+# The run with a settings file in the working directory $1 that names
+# another server than the private one, and the share $2: the private server
+# is left alone, but its share can always be closed.
+another_server() {
+    local work=$1 share=$2
+    if [ -f "$work/mysql/port" ]; then
+        echo "run/config.cfg names another server than the private one under run/mysql: that one is left alone." >&2
+    fi
+    case $share in
+    "") ;;
+    off) close_share "$work" ;;
+    *)
+        echo "Only the private server under run/mysql, named in run/config.cfg, can be shared: nothing shared." >&2
+        return 1
+        ;;
+    esac
+}
+
+# Closes the share of the private server of the working directory $1 while
+# its settings file names another server: a server still running shared
+# loses its network accounts and stops, since nothing here uses it.
+close_share() {
+    local work=$1 server=$1/mysql
+    remember_share "$server" off
+    rm -f "$work/workstation.cfg"
+    if server_running "$server"; then
+        drop_network_accounts "$server" || return 1
+        stop_private_server "$server" || return 1
+    fi
+    echo "The private server under run/mysql is not shared any more."
 }
 
 # Remembers under the server's folder $1 the network $2 it is shared with
@@ -324,16 +535,44 @@ remember_share() {
 }
 
 # Makes the accounts of the running private server of the working directory
-# $1 and the other workstations' settings file follow the network remembered.
-share_accounts() {
-    local work=$1 server=$1/mysql net db
-    if [ ! -f "$server/share" ]; then
-        rm -f "$work/workstation.cfg"
+# $1 and the other workstations' settings file follow its settings file and
+# the network remembered: the local account and, while shared, the network
+# account hold the program's rights on its database alone; the workstations'
+# file names this computer's address in the network, and is not written
+# while it has none.
+serve_accounts() {
+    local work=$1 server=$1/mysql net db address
+    db=$(config_database "$work/config.cfg") || return 1
+    give_rights "$server" "'norvel'@'127.0.0.1'" "$db" || return 1
+    rm -f "$work/workstation.cfg"
+    if ! net=$(shared_network "$server"); then
         drop_network_accounts "$server"
         return
     fi
-    net=$(cat "$server/share")
-    db=$(config_database "$work/config.cfg") || return 1
     open_network_account "$server" "$net" "$db" || return 1
-    write_workstation_config "$work" "$work/workstation.cfg" "$net"
+    address=$(addresses_in "$net" | head -n 1)
+    [ -z "$address" ] || write_workstation_config "$work" "$work/workstation.cfg" "$address"
+}
+
+# Says how the private server of the working directory $1 answers after a
+# run given the share $2.
+report_server() {
+    local server=$1/mysql port net address
+    port=$(cat "$server/port")
+    if ! net=$(shared_network "$server"); then
+        [ "$2" != off ] || echo "The private server is not shared any more."
+        echo "The private server answers this computer alone: 127.0.0.1, port $port."
+        return
+    fi
+    address=$(addresses_in "$net" | head -n 1)
+    if [ -n "$address" ]; then
+        echo "The private server is shared with $net: other workstations reach it at $address, port $port."
+        echo "Each one's config.cfg, in its folder, holds what $1/workstation.cfg holds (readable by its owner" \
+            "only; copy it there):"
+        sed '/^\[USER_PWD\]$/{n;s/.*/********/}' "$1/workstation.cfg"
+        return
+    fi
+    echo "This computer has no address in $net, the network the private server is shared with: it answers" \
+        "this computer alone (127.0.0.1, port $port). The other workstations cannot reach it until this computer" \
+        "has an address there again and bash tools/run.sh (or tools/server.sh) has run." >&2
 }

@@ -10,7 +10,10 @@
 #   run.sh [--share NETWORK | --share off] [program's arguments]
 # --share NETWORK (IPv4 address/prefix, e.g. 192.168.1.0/24) opens the private
 # server to the other workstations of that network, from this run on, and
-# --share off closes it again (see prepare_private_server).
+# --share off closes it again (see prepare_private_server). A network that
+# is no network of computers, or in which this computer has no address, is
+# refused before anything is built, started or stopped. Each run says how
+# the private server answers; tools/server.sh starts it alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -36,6 +39,9 @@ while [ $# -gt 0 ]; do
 done
 
 bash tools/deps.sh
+# Before anything is built or stopped (deps.sh brings the tool that lists
+# this computer's addresses).
+case $share in "" | off) ;; *) network_here "$share" || exit 2 ;; esac
 bash tools/build.sh norvel
 
 work="$top/run"

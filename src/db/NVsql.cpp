@@ -24,6 +24,7 @@ namespace {
 const char* const fileConfig = NVImpostazioni::nomeFile;
 const char* const scriptCreazione = "query/resetDB.sql";
 constexpr unsigned int erroreTabellaInesistente = 1146;
+constexpr unsigned int erroreDbInesistente = 1049;
 constexpr unsigned int erroreChiaveDoppia = 1062;
 
 // The tables of the creation script.
@@ -931,6 +932,13 @@ bool NVsql::testDb()
     azzera();
     auto prova = std::make_unique<NVConnessione>();
     if (!prova->apri(imp, true)) {
+        // A new shop's database, which the start-up creates next: nothing
+        // failed, and the log stays quiet.
+        if (prova->codiceErrore() == erroreDbInesistente) {
+            codiceServer = prova->codiceErrore();
+            erroreServer = prova->erroreServer();
+            return false;
+        }
         fallita(*prova, QByteArray());
         return false;
     }

@@ -211,6 +211,7 @@ public:
     // a failure leaves its reason in getErroreServer() and the log, and
     // isPieno() tells a full server.
     bool testServer();
+    // False, and nothing logged, when the database does not exist yet.
     bool testDb();
     bool creaDb();
     bool dbVuoto();

@@ -1,60 +1,55 @@
 #!/usr/bin/env bash
 # The run command's private server and the settings file it is given:
-#  - a settings file naming another server (another address, or this
-#    computer on another port) is left byte for byte, and the private server
-#    is not started for it, nor shared;
-#  - --share NETWORK takes only an IPv4 network, cut to its own address;
+#  - a settings file naming another server (another address, this computer
+#    on another port, or as "localhost" or "::1", which do not reach the
+#    private server) is left byte for byte, and the private server is not
+#    started for it, nor shared;
+#  - --share NETWORK takes only an IPv4 network of computers, cut to its own
+#    address;
 #  - shared with a network, the server answers the program's account from
-#    an address of that network (a network namespace of the test's own, on a
-#    veth pair), with the password of run/config.cfg and rights on the
-#    program's database only, never from any host ('%'); still after the
-#    README's stop command and a plain run; never before it is shared nor
-#    once sharing is given up.
-# The network part needs root and iproute2; without them it is skipped.
+#    an address of that network (another computer: a network namespace on
+#    a veth pair), with the password of run/config.cfg and the program's
+#    rights on its database only, never from any host ('%'), and listens
+#    on this computer's addresses in that network alone; still after a stop
+#    and a plain run; never before it is shared nor once sharing is given
+#    up, also while run/config.cfg names another server;
+#  - a network in which this computer has no address changes nothing, the
+#    workstation's session going on;
+#  - a plain run follows this computer's address when it changes; without
+#    one, the server answers this computer alone and no workstation file is
+#    written, until the address is back.
+# The test runs in namespaces of its own (tests/tools/namespaces.sh); the
+# part on the network is skipped where they cannot be made.
 #   tst_runshare.sh SOURCE_DIR
-set -euo pipefail
+set -eEuo pipefail
 # shellcheck source=/dev/null
 source "$1/tools/privateserver.sh"
-skip=77
+# shellcheck source=tests/tools/namespaces.sh
+source "$(dirname "$0")/namespaces.sh"
+run_isolated "$@"
 
-# In memory where there is one: the data are thrown away at the end.
-base=/tmp
-[ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
-dir=$(mktemp -d "$base/norvel-runshare.XXXXXX")
+# In memory: the data are thrown away at the end.
+dir=$(mktemp -d "$(data_base)/norvel-runshare.XXXXXX")
 work="$dir/run"
-ns=
-veth=
 cleanup() {
-    stop_private_server "$work/mysql"
-    [ -z "$ns" ] || ip netns del "$ns" 2>/dev/null || true
-    [ -z "$veth" ] || ip link del "$veth" 2>/dev/null || true
+    stop_private_server "$work/mysql" || true
     rm -rf "$dir"
 }
 trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
-    tail -n 20 "$work/mysql/install.log" "$work/mysql/error.log" >&2 2>/dev/null || true
+    [ -d "$work/mysql/data/mysql" ] || tail -n 20 "$work/mysql/install.log" >&2 2>/dev/null || true
+    tail -n 20 "$work/mysql/error.log" >&2 2>/dev/null || true
     exit 1
 }
+trap 'fail "line $LINENO: \"$BASH_COMMAND\" ended with $?"' ERR
 
 # Ports far from 3306, whatever the machine runs there.
 # shellcheck disable=SC2034 # read by prepare_private_server
 private_server_first_port=$((20000 + RANDOM % 30000))
 
-# The README's stop command, then the wait for the server to be gone.
-readme_stop() {
-    local pid
-    pid=$(cat "$work/mysql/pid")
-    kill "$pid"
-    for _ in $(seq 1 600); do
-        kill -0 "$pid" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    fail "the server did not stop"
-}
-
-# --share takes an IPv4 network as address/prefix and nothing else.
+# --share takes an IPv4 network of computers as address/prefix and nothing else.
 while read -r given expected; do
     got=$(share_network "$given" 2>/dev/null) || got=refused
     [ "$got" = "$expected" ] || fail "network '$given': $got instead of $expected"
@@ -64,12 +59,17 @@ done <<'CASES'
 192.168.5.9/20 192.168.0.0/20
 10.20.30.40/32 10.20.30.40/32
 010.1.2.3/8 10.0.0.0/8
+223.1.2.0/24 223.1.2.0/24
 192.168.1.0 refused
 192.168.1.0/7 refused
 192.168.1.0/33 refused
 256.1.1.0/24 refused
 0.0.0.0/8 refused
 127.0.0.0/8 refused
+224.0.0.0/8 refused
+239.255.0.0/16 refused
+240.0.0.0/8 refused
+255.255.255.255/32 refused
 192.168.1.0/24,10.0.0.0/8 refused
 192.168.1.0/24'; refused
 ::1/128 refused
@@ -79,15 +79,15 @@ CASES
 echo "networks: checked"
 
 # The first run sets up the server and the settings file naming it.
-prepare_private_server "$work" || fail "first run"
+prepare_private_server "$work" >/dev/null || fail "first run"
 names_private_server "$work" || fail "the first run's settings file does not name its server: $(cat "$work/config.cfg")"
 server_running "$work/mysql" || fail "the first run left no server running"
 port=$(cat "$work/mysql/port")
 cp "$work/config.cfg" "$dir/own.cfg"
 
-# A settings file naming another server, after the README's stop command: a
-# plain run and a run with --share leave it and the private server alone.
-readme_stop
+# A settings file naming another server, the server stopped: a plain run
+# and a run with --share leave it and the private server alone.
+stop_private_server "$work/mysql" || fail "the server did not stop"
 while read -r address other; do
     printf '[SERVER_ADDR]\r\n%s\r\n[SERVER_PORT]\r\n%s\r\n[USER_LOG]\r\nnegozio\r\n[USER_PWD]\r\nse;gr\\e'"'"'to\r\n' \
         "$address" "${other/PORT/$port}" > "$work/config.cfg"
@@ -112,105 +112,195 @@ db.example.lan PORT
 127.0.0.1 3306x
 127.0.0.1 1
 localhost 1
+localhost PORT
+::1 PORT
 CASES
 cp "$dir/own.cfg" "$work/config.cfg"
 echo "another server: settings file and private server left alone"
 
-# The network: this computer's end of a veth pair at 10.251.X.1, the other
-# end at 10.251.X.2 in a namespace of the test's own.
-if [ "$(id -u)" -ne 0 ] || ! command -v ip >/dev/null; then
-    echo "SKIPPED: the network part needs root and iproute2 (ip) for a network namespace"
-    exit "$skip"
+if [ -z "$isolated" ]; then
+    echo "SKIPPED: the network part: $why"
+    exit 77
 fi
-for _ in 1 2 3 4 5; do
-    x=$((RANDOM % 250 + 2))
-    [ -n "$(addresses_in "10.251.$x.0/24")" ] || break
-done
-net="10.251.$x.0/24"
-[ -z "$(addresses_in "$net")" ] || fail "no free 10.251.X.0/24 network here"
-ns="norvel-share-$$"
-if ! ip netns add "$ns" 2>"$dir/err"; then
-    ns=
-    echo "SKIPPED: no network namespace can be made here: $(cat "$dir/err")"
-    exit "$skip"
-fi
-veth="nvs$$"
-ip link add "$veth" type veth peer name "nvp$$"
-ip link set "nvp$$" netns "$ns"
-ip addr add "10.251.$x.1/24" dev "$veth"
-ip link set "$veth" up
-ip netns exec "$ns" ip addr add "10.251.$x.2/24" dev "nvp$$"
-ip netns exec "$ns" ip link set "nvp$$" up
-ip netns exec "$ns" ip link set lo up
 
-# Runs the statements $1 from the namespace as the other workstation's
-# settings file says, the password in a file of the owner's only.
+# The network: this computer at 10.251.7.1 in 10.251.7.0/24, the other
+# workstation at 10.251.7.2, on a veth pair; both also in 10.252.7.0/24,
+# which the server is never shared with.
+net=10.251.7.0/24
+ws=$(other_computer) || fail "no namespace for the other workstation"
+veth_to "$ws" nvs nvp 10.251.7.2/24 || fail "no veth pair"
+on_other "$ws" ip addr add 10.252.7.2/24 dev nvp
+ip addr add 10.251.7.1/24 dev nvs
+ip addr add 10.252.7.1/24 dev nvs
+
+# Runs the statements $2 from the other workstation on this computer's
+# address $1, with the account of the workstations' settings file and the
+# password of run/config.cfg, in a file of the owner's only.
 from_workstation() {
-    local cfg=$work/workstation.cfg password
-    [ -f "$cfg" ] || cfg=$dir/own.cfg
+    local password
     password=$(config_value "$work/config.cfg" USER_PWD)
     (
         umask 077
-        printf '[client]\nuser=%s\npassword="%s"\n' "$(config_value "$cfg" USER_LOG)" "${password//\\/\\\\}" \
-            > "$dir/client.cnf"
+        printf '[client]\nuser=norvel\npassword="%s"\n' "${password//\\/\\\\}" > "$dir/client.cnf"
     )
-    ip netns exec "$ns" mariadb --defaults-file="$dir/client.cnf" --connect-timeout=20 \
-        -h "10.251.$x.1" -P "$(cat "$work/mysql/port")" -N -e "$1"
+    on_other "$ws" mariadb --defaults-file="$dir/client.cnf" --connect-timeout=20 \
+        -h "$1" -P "$(cat "$work/mysql/port")" -N -e "$2"
 }
 
+# The other workstation cannot reach the server on this computer's address $1.
 refused() {
-    if from_workstation "SELECT 1" >/dev/null 2>"$dir/err"; then
-        fail "$1: the workstation connected"
+    if from_workstation "$1" "SELECT 1" >/dev/null 2>"$dir/err"; then
+        fail "$2: the workstation connected to $1"
     fi
-    grep -q "Can't connect" "$dir/err" || fail "$1: $(cat "$dir/err")"
+    grep -q "Can't connect" "$dir/err" || fail "$2: $1: $(cat "$dir/err")"
 }
 
-prepare_private_server "$work" || fail "plain run"
-refused "not shared"
+root() { root_sql "$work/mysql" -e "$1"; }
+
+# The addresses the server listens on are $1.
+listens_on() {
+    local now
+    now=$(root "SELECT @@bind_address") || fail "$2: the server does not answer"
+    [ "$now" = "$1" ] || fail "$2: the server listens on $now, not $1"
+}
+
+prepare_private_server "$work" >/dev/null || fail "plain run"
+refused 10.251.7.1 "not shared"
 echo "not shared: the network's workstation is refused"
 
 out=$(prepare_private_server "$work" "$net") || fail "--share $net"
 [ "$(stat -c %a "$work/workstation.cfg")" = 600 ] || fail "workstation settings mode $(stat -c %a "$work/workstation.cfg")"
 password=$(config_value "$work/config.cfg" USER_PWD)
 ! grep -qF "$password" <<< "$out" || fail "the password was printed: $out"
+grep -qF "other workstations reach it at 10.251.7.1, port $(cat "$work/mysql/port")." <<< "$out" ||
+    fail "the address and port not said: $out"
 grep -qF "$work/workstation.cfg" <<< "$out" || fail "the workstation settings file not named: $out"
-[ "$(config_value "$work/workstation.cfg" SERVER_ADDR)" = "10.251.$x.1" ] || fail "workstation settings: $(cat "$work/workstation.cfg")"
-[ "$(config_value "$work/workstation.cfg" SERVER_PORT)" = "$(cat "$work/mysql/port")" ] || fail "workstation settings port"
-[ "$(config_value "$work/workstation.cfg" USER_PWD)" = "$password" ] || fail "workstation settings password"
 cmp "$work/config.cfg" "$dir/own.cfg" || fail "sharing changed run/config.cfg"
 
-account="norvel@10.251.$x.0/255.255.255.0"
-grantee="''norvel''@''10.251.$x.0/255.255.255.0''"
-root() { root_sql "$work/mysql" -e "$1"; }
+account="norvel@10.251.7.0/255.255.255.0"
+grantee="''norvel''@''10.251.7.0/255.255.255.0''"
+# Shared: the workstation's settings file names this computer's address $2
+# and the server's port, and the workstation uses the program's database
+# there with the program's rights alone; the server listens on 127.0.0.1 and
+# that address, never on 10.252.7.1.
 check_shared() {
-    local who
-    who=$(from_workstation "SELECT CURRENT_USER()") || fail "$1: the workstation was refused"
+    local who sql
+    [ "$(config_value "$work/workstation.cfg" SERVER_ADDR)" = "$2" ] ||
+        fail "$1: workstation settings: $(cat "$work/workstation.cfg")"
+    [ "$(config_value "$work/workstation.cfg" SERVER_PORT)" = "$(cat "$work/mysql/port")" ] ||
+        fail "$1: workstation settings port"
+    [ "$(config_value "$work/workstation.cfg" USER_PWD)" = "$password" ] || fail "$1: workstation settings password"
+    listens_on "127.0.0.1,$2" "$1"
+    refused 10.252.7.1 "$1"
+    who=$(from_workstation "$2" "SELECT CURRENT_USER()") || fail "$1: the workstation was refused"
     [ "$who" = "$account" ] || fail "$1: logged in as $who"
-    [ "$(from_workstation "CREATE DATABASE IF NOT EXISTS norvel; CREATE TABLE IF NOT EXISTS norvel.prova (n INT) ENGINE=InnoDB;
+    [ "$(from_workstation "$2" "CREATE DATABASE IF NOT EXISTS norvel; CREATE TABLE IF NOT EXISTS norvel.prova (n INT) ENGINE=InnoDB;
         LOCK TABLES norvel.prova WRITE; INSERT INTO norvel.prova VALUES (1); UNLOCK TABLES; SELECT COUNT(*) >= 1 FROM norvel.prova")" = 1 ] ||
         fail "$1: the program's database cannot be used"
-    ! from_workstation "CREATE DATABASE altro" 2>/dev/null || fail "$1: the account made another database"
+    while read -r sql; do
+        ! from_workstation "$2" "$sql" 2>/dev/null || fail "$1: the workstation did $sql"
+    done <<SQL
+CREATE DATABASE altro
+DROP DATABASE norvel
+SELECT 1 INTO OUTFILE '/tmp/norvel-runshare-outfile'
+CREATE USER 'x'@'%' IDENTIFIED BY 'x'
+SQL
     [ "$(root "SELECT COUNT(*) FROM mysql.user WHERE Host='%'")" = 0 ] || fail "$1: an account open to any host"
     [ "$(root "SELECT COUNT(*) FROM information_schema.USER_PRIVILEGES WHERE PRIVILEGE_TYPE<>'USAGE' AND GRANTEE='$grantee'")" = 0 ] ||
-        fail "$1: global rights: $(root "SHOW GRANTS FOR 'norvel'@'10.251.$x.0/255.255.255.0'")"
+        fail "$1: global rights: $(root "SHOW GRANTS FOR 'norvel'@'10.251.7.0/255.255.255.0'")"
     [ "$(root "SELECT GROUP_CONCAT(DISTINCT TABLE_SCHEMA), GROUP_CONCAT(PRIVILEGE_TYPE ORDER BY PRIVILEGE_TYPE) FROM information_schema.SCHEMA_PRIVILEGES WHERE GRANTEE='$grantee'")" = \
-        "$(printf 'norvel\tALTER,CREATE,DELETE,DROP,INDEX,INSERT,LOCK TABLES,SELECT,UPDATE')" ] ||
-        fail "$1: rights: $(root "SHOW GRANTS FOR 'norvel'@'10.251.$x.0/255.255.255.0'")"
+        "$(printf 'norvel\tALTER,CREATE,DELETE,INSERT,LOCK TABLES,SELECT,UPDATE')" ] ||
+        fail "$1: rights: $(root "SHOW GRANTS FOR 'norvel'@'10.251.7.0/255.255.255.0'")"
 }
-check_shared "--share"
-echo "shared: the workstation uses the program's database as $account"
+check_shared "--share" 10.251.7.1
+echo "shared: the workstation uses the program's database as $account, from that network alone"
 
-readme_stop
+# A network in which this computer has no address, or no network of
+# computers: refused, saying so, while the workstation keeps its session;
+# the server, its share and the workstations' file stay as they were.
+from_workstation 10.251.7.1 "SELECT SLEEP(3600)" >/dev/null 2>&1 &
+held=$!
+session="SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE User='norvel' AND Host LIKE '10.251.7.2:%' AND INFO LIKE 'SELECT SLEEP%'"
+for _ in $(seq 1 600); do
+    [ "$(root "$session")" = 1 ] && break
+    sleep 0.1
+done
+[ "$(root "$session")" = 1 ] || fail "the workstation's session did not begin"
+pid=$(server_pid "$work/mysql")
+cp "$work/workstation.cfg" "$dir/workstation.cfg"
+for other in 10.99.0.0/24 224.0.0.0/8 255.255.255.255/32; do
+    rc=0
+    prepare_private_server "$work" "$other" >"$dir/out" 2>"$dir/err" || rc=$?
+    [ "$rc" -ne 0 ] || fail "$other: accepted: $(cat "$dir/out" "$dir/err")"
+    grep -qF "This computer has no address in $other" "$dir/err" || fail "$other: said $(cat "$dir/err")"
+    [ "$(server_pid "$work/mysql")" = "$pid" ] || fail "$other: the server was restarted or stopped"
+    [ "$(cat "$work/mysql/share")" = "$net" ] || fail "$other: remembered $(cat "$work/mysql/share")"
+    cmp "$work/workstation.cfg" "$dir/workstation.cfg" || fail "$other: the workstations' file changed"
+    [ "$(root "$session")" = 1 ] || fail "$other: the workstation's session ended"
+done
+kill "$held"
+wait "$held" 2>/dev/null || true
+check_shared "networks without an address here" 10.251.7.1
+echo "a network without an address here: refused, nothing changed"
+
+stop_private_server "$work/mysql" || fail "the server did not stop"
 prepare_private_server "$work" >/dev/null || fail "plain run after the stop"
-check_shared "stopped and run again"
+check_shared "stopped and run again" 10.251.7.1
 cmp "$work/config.cfg" "$dir/own.cfg" || fail "the plain run changed run/config.cfg"
 echo "stopped and run again: still shared"
 
-prepare_private_server "$work" off || fail "--share off"
-refused "sharing given up"
+# This computer's address changes: a plain run follows it.
+ip addr del 10.251.7.1/24 dev nvs
+ip addr add 10.251.7.9/24 dev nvs
+out=$(prepare_private_server "$work") || fail "plain run on a new address"
+grep -qF "reach it at 10.251.7.9," <<< "$out" || fail "the new address not said: $out"
+check_shared "new address" 10.251.7.9
+echo "a new address: followed by a plain run"
+
+# The address is lost: the server answers this computer alone, saying so,
+# and no workstations' file is written, until the address is back.
+ip addr del 10.251.7.9/24 dev nvs
+rc=0
+prepare_private_server "$work" >"$dir/out" 2>"$dir/err" || rc=$?
+[ "$rc" -eq 0 ] || fail "address lost: the run failed: $(cat "$dir/out" "$dir/err")"
+grep -qF "This computer has no address in $net" "$dir/err" || fail "address lost: said $(cat "$dir/err")"
+grep -qF "cannot reach it until" "$dir/err" || fail "address lost: said $(cat "$dir/err")"
+! grep -q "reach it at" "$dir/out" || fail "address lost: printed $(cat "$dir/out")"
+[ ! -e "$work/workstation.cfg" ] || fail "address lost: a workstations' file: $(cat "$work/workstation.cfg")"
+listens_on 127.0.0.1 "address lost"
+[ "$(config_value "$work/config.cfg" SERVER_PORT)" = "$(cat "$work/mysql/port")" ] ||
+    fail "address lost: run/config.cfg does not name the server's port"
+ip addr add 10.251.7.1/24 dev nvs
+prepare_private_server "$work" >/dev/null || fail "plain run with the address back"
+check_shared "address back" 10.251.7.1
+echo "address lost: this computer served alone, no workstations' file, until it is back"
+
+out=$(prepare_private_server "$work" off) || fail "--share off"
+grep -qF "not shared any more" <<< "$out" || fail "--share off said $out"
+refused 10.251.7.1 "sharing given up"
+listens_on 127.0.0.1 "sharing given up"
 [ "$(root "SELECT COUNT(*) FROM mysql.user WHERE User='norvel' AND Host<>'127.0.0.1'")" = 0 ] || fail "network account left"
 [ ! -e "$work/workstation.cfg" ] || fail "workstation settings left"
-prepare_private_server "$work" || fail "plain run after --share off"
-refused "plain run after --share off"
+prepare_private_server "$work" >/dev/null || fail "plain run after --share off"
+refused 10.251.7.1 "plain run after --share off"
 echo "sharing given up: the workstation is refused"
+
+# Shared again, then run/config.cfg names another server: --share off still
+# closes the share.
+prepare_private_server "$work" "$net" >/dev/null || fail "shared again"
+check_shared "shared again" 10.251.7.1
+printf '[SERVER_ADDR]\ndb.example.lan\n[SERVER_PORT]\n3306\n' > "$work/config.cfg"
+cp "$work/config.cfg" "$dir/other.cfg"
+out=$(prepare_private_server "$work" off 2>"$dir/err") || fail "--share off with another server: $(cat "$dir/err")"
+grep -qF "not shared any more" <<< "$out" || fail "--share off with another server said $out"
+cmp "$work/config.cfg" "$dir/other.cfg" || fail "--share off changed the other server's settings file"
+[ ! -e "$work/mysql/share" ] || fail "--share off with another server: still remembered"
+[ ! -e "$work/workstation.cfg" ] || fail "--share off with another server: workstations' file left"
+refused 10.251.7.1 "--share off with another server"
+cp "$dir/own.cfg" "$work/config.cfg"
+prepare_private_server "$work" >/dev/null || fail "plain run with the private server named again"
+refused 10.251.7.1 "the private server named again"
+[ "$(root "SELECT COUNT(*) FROM mysql.user WHERE User='norvel' AND Host<>'127.0.0.1'")" = 0 ] ||
+    fail "network account left after --share off with another server"
+echo "--share off while another server is named: the share closed"
 echo "PASS"

@@ -1,0 +1,73 @@
+# shellcheck shell=bash
+# The namespaces of the tests of tools/ that start private servers: sourced.
+# Such a test runs in network, process and mount namespaces of its own, so
+# that the addresses it gives and takes away, its veth pair, every process
+# it starts (servers included) and the files in its /tmp, a memory-backed
+# one of its own, are gone with it, even when it is killed: nothing is left
+# on the machine.
+
+# Runs the test script again, with the arguments given, in namespaces of its
+# own, with its loopback up and a /tmp of its own in memory, unless it
+# already runs there. Where it cannot
+# (no root, no unshare or ip, namespaces refused), it goes on where it is
+# with $isolated empty and $why saying why.
+# shellcheck disable=SC2034 # both read by the test
+run_isolated() {
+    isolated=${NORVEL_TEST_ISOLATED:-}
+    why=
+    if [ -n "$isolated" ]; then
+        ip link set lo up
+        mount -t tmpfs -o mode=1777 norvel-test /tmp
+        return 0
+    fi
+    if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null || ! command -v ip >/dev/null; then
+        why="it needs root, unshare and iproute2 (ip) for namespaces of its own"
+        return 0
+    fi
+    if ! unshare --net --pid --fork --kill-child --mount-proc mount -t tmpfs norvel-test /tmp 2>/dev/null; then
+        why="no namespaces can be made here (unshare --net --pid --mount refused)"
+        return 0
+    fi
+    NORVEL_TEST_ISOLATED=1 exec unshare --net --pid --fork --kill-child --mount-proc bash "$0" "$@"
+}
+
+# The folder for a test's data: its own /tmp when it runs in namespaces of
+# its own, else a memory-backed one where there is one.
+data_base() {
+    if [ -z "$isolated" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+        echo /dev/shm
+    else
+        echo /tmp
+    fi
+}
+
+# Starts another computer: a process holding a network namespace of its own
+# with its loopback up, whose id it prints (run in it with on_other). Fails
+# when the namespace is not there within a generous bound.
+other_computer() {
+    local pid end=$((SECONDS + 60))
+    unshare --net sleep infinity >/dev/null 2>&1 &
+    pid=$!
+    until [ "$(readlink "/proc/$pid/ns/net")" != "$(readlink /proc/self/ns/net)" ]; do
+        if ! kill -0 "$pid" 2>/dev/null || [ "$SECONDS" -ge "$end" ]; then
+            return 1
+        fi
+        sleep 0.05
+    done
+    nsenter -t "$pid" -n ip link set lo up || return 1
+    echo "$pid"
+}
+
+# Runs the command that follows on the other computer $1.
+on_other() {
+    nsenter -t "$1" -n "${@:2}"
+}
+
+# Joins this computer to the other computer $1 by a veth pair named $2 here
+# and $3 there, the other end's address $4 (address/prefix), both ends up.
+veth_to() {
+    ip link add "$2" type veth peer name "$3" netns "$1" &&
+        ip link set "$2" up &&
+        on_other "$1" ip addr add "$4" dev "$3" &&
+        on_other "$1" ip link set "$3" up
+}
