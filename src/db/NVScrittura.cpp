@@ -90,7 +90,7 @@ QList<NVScrittura::Avviso> NVScrittura::regola(const NVImpostazioni& imp, const 
     for (const Sospesa& s : std::as_const(altre)) {
         const Verdetto v = verificaOra(imp, s);
         if (v != Verdetto::ignota) {
-            detta(s.gettone);
+            dimenticaNuova(s.gettone);
             avvisi << Avviso{v, messaggioAltra(v, s)};
             continue;
         }
@@ -103,8 +103,9 @@ QList<NVScrittura::Avviso> NVScrittura::regola(const NVImpostazioni& imp, const 
 
 // Told saved, the user knows the record is there: typing it again is
 // meant as another one. Told not saved (or no longer knowable), it is new
-// anyway.
-void NVScrittura::detta(const QString& gettone)
+// anyway. Only a write still pending is taken back (riconosci): one told
+// has left `altre`, and what it sent goes with it.
+void NVScrittura::dimenticaNuova(const QString& gettone)
 {
     nuove.removeIf([&gettone](const Nuova& n) { return n.gettone == gettone; });
 }

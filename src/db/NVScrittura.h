@@ -321,7 +321,7 @@ private:
     void riprendi(const Sospesa& s, const QString& chiave, const Inviato& inviato);
     // The outcome of the write `gettone` of a record no longer shown is
     // told: a new record typed the same is a new one from now on.
-    void detta(const QString& gettone);
+    void dimenticaNuova(const QString& gettone);
 
     QString tabella;
     QString colonnaChiave;
@@ -342,7 +342,7 @@ private:
     QList<Sospesa> altre;
     // What the new rows' writes among `altre` sent, when the form gave it:
     // each is taken back by a new record that holds the same (riconosci)
-    // until its outcome is told (detta).
+    // until its outcome is told (dimenticaNuova).
     struct Nuova {
         QString gettone;
         Inviato inviato;
