@@ -595,7 +595,7 @@ void NVModuloDocumento::nuovoSalvato(const QString& chiave, const NVNumerazione:
         NVModale::mostra(msgAvviso, NVNumerazione::messaggioAggiornato(numero.numero));
     if (primo && numero.numero == *primo)
         primoNumero.reset();
-    NVModale::mostra(msgInfo, documento.inserito);
+    NVModale::mostra(msgInfo, scrittura.messaggioInserimento(NVScrittura::Verdetto::scritta, documento.inserito));
     scrittura.nuovoRecord();
     pulisciCampi();
     proponiNumero(false);

@@ -74,6 +74,7 @@ void NVScrittura::nuovoRecord(const QString& chiave, const QString& versione)
     scritta.clear();
     ripresa = false;
     ribattuta = false;
+    reinserita = false;
 }
 
 void NVScrittura::modifica(const QString& chiave)
@@ -146,6 +147,7 @@ NVScrittura::Verdetto NVScrittura::scrivi(const NVImpostazioni& imp, const Descr
                                           const QString& condizione)
 {
     const Inviato inviato{contenuto, condizione};
+    reinserita = false;
     riconosci(contenuto);
     const Verdetto prima = precedente(imp);
     if (prima == Verdetto::ignota)
@@ -169,7 +171,9 @@ NVScrittura::Verdetto NVScrittura::scrivi(const NVImpostazioni& imp, const Descr
     // deleted before the user was told of it: it is inserted now.
     if (v == Verdetto::cancellataDopo && ribattuta) {
         nuovoRecord();
-        return invia(imp, descrizione, scrittore, inviato);
+        const Verdetto nuova = invia(imp, descrizione, scrittore, inviato);
+        reinserita = nuova == Verdetto::scritta;
+        return nuova;
     }
     return v;
 }
@@ -410,6 +414,13 @@ QString NVScrittura::messaggio(Verdetto verdetto, const Descrizione& descrizione
 
 QString NVScrittura::messaggioInserimento(Verdetto verdetto, const QString& inserito) const
 {
+    if (reinserita && verdetto == Verdetto::scritta)
+        return inserito + QLatin1Char('\n') +
+               tradotto(descrizioneRipresa.femminile
+                            ? "Il salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi un'altra "
+                              "postazione l'ha cancellata: ora è stata inserita di nuovo."
+                            : "Il salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi un'altra "
+                              "postazione l'ha cancellato: ora è stato inserito di nuovo.");
     if (verdetto != Verdetto::giaScritta && verdetto != Verdetto::corretta)
         return inserito;
     return concordato(descrizioneRipresa, "%1 era già stata inserita.", "%1 era già stato inserito.") +

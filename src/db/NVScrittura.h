@@ -260,7 +260,11 @@ public:
     // found inserted by the earlier save whose answer was lost (giaScritta,
     // corretta), the record as that save sent it and notaRipresa() ("La
     // scadenza «…» del … era già stata inserita."): a box never says that
-    // a save inserted what it did not.
+    // a save inserted what it did not. A record typed again whose earlier
+    // row another workstation deleted before the user was told of it is
+    // inserted now, and the text adds it to `inserito`: "… era avvenuto, ma
+    // poi un'altra postazione l'ha cancellata: ora è stata inserita di
+    // nuovo."
     QString messaggioInserimento(Verdetto verdetto, const QString& inserito) const;
     // What the user reads of the shown record's write that was not done,
     // or of which nothing more is known, or that was done and then changed
@@ -349,7 +353,9 @@ private:
     };
     QList<Nuova> nuove;
     // The shown record is a new one typed again as such a write sent it,
-    // and taken back: found done and its row gone since, it is new again.
+    // and taken back: found done and its row gone since, it is new again,
+    // and the last save inserted it again (reinserita).
     bool ribattuta = false;
+    bool reinserita = false;
     bool elencata = true;
 };

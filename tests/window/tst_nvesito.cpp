@@ -307,10 +307,10 @@ Scheda scheda(Modulo m)
             "SELECT COUNT(*) FROM indirizzi_reso WHERE indirizzo='Via Po 1'"};
 }
 
-// "salvata" or "salvato", "inserita" or "inserito", as the record wants.
+// "salvata" or "salvato", "inserita" or "inserito"…, as the record wants.
 QString concorda(const Scheda& s, const QString& testo)
 {
-    static const QRegularExpression femminile("\\b(stat|salvat|inserit)a\\b");
+    static const QRegularExpression femminile("\\b(stat|salvat|inserit|cancellat)a\\b");
     return s.femminile ? testo : QString(testo).replace(femminile, "\\1o");
 }
 
@@ -337,6 +337,14 @@ QString ancoraIgnota(const Scheda& s)
 QString giaInserita(const Scheda& s)
 {
     return s.descrizione + concorda(s, " era già stata inserita.");
+}
+
+// Inserted now, its earlier row, written by the save whose answer was
+// lost, having been deleted at another workstation before the user was told.
+QString reinserita(const Scheda& s)
+{
+    return s.inserito + concorda(s, "\nIl salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi "
+                                    "un'altra postazione l'ha cancellata: ora è stata inserita di nuovo.");
 }
 
 // The texts of the message boxes shown, the dialogs left out.
@@ -1130,7 +1138,7 @@ void TstNVEsito::nuovoASilenzio_data()
         QTest::addRow("%s, not written", nome)
             << int(m) << false << false << avvio << QString() << QStringList{s.inserito} << righe << "1";
         QTest::addRow("%s, written, deleted elsewhere", nome)
-            << int(m) << true << true << avvio << QString() << QStringList{s.inserito} << righe << "1";
+            << int(m) << true << true << avvio << QString() << QStringList{reinserita(s)} << righe << "1";
     }
     // A deadline, an invoice and a D.D.T. need their section: the new record
     // is not started while the server is silent, and the form opened again
