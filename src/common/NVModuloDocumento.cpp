@@ -461,10 +461,12 @@ NVScrittura::Descrizione NVModuloDocumento::descrizione() const
 }
 
 // Nothing is sent while the outcome of the document's earlier save, left
-// without an answer, is unknown: not even the section is asked for.
+// without an answer, is unknown: not even the section is asked for. A new
+// document typed again as such a save of another sent it is that document
+// (NVScrittura::riconosci).
 bool NVModuloDocumento::inAttesa()
 {
-    if (!scrittura.inAttesa(sql->getImpostazioni()))
+    if (!scrittura.inAttesa(sql->getImpostazioni(), contenuto()))
         return false;
     NVModale::mostra(msgAvviso, NVEsito::messaggioNonInviato());
     return true;
@@ -475,7 +477,7 @@ bool NVModuloDocumento::inserisci()
     if (dataSbagliata() || controllaDati() || inAttesa() || !sezioneTenuta() ||
         NVModale::mostra(msgScegli, documento.confermaInserimento) != QMessageBox::Yes)
         return false;
-    sql->regola(scrittura);
+    sql->regola(scrittura, contenuto());
     const QString anno = editData->date().toString(QStringLiteral("yyyy"));
     if (!numeroPronto(anno))
         return false;
@@ -508,7 +510,7 @@ bool NVModuloDocumento::inserisci()
     // Written by the earlier attempt, and the corrections over it, if any.
     if (NVScrittura::isScritta(v)) {
         ultimoID = scrittura.chiaveScritta();
-        NVModale::mostra(msgInfo, documento.inserito + NVScrittura::notaRipresa(v));
+        NVModale::mostra(msgInfo, scrittura.messaggioInserimento(v, documento.inserito));
         scrittura.nuovoRecord();
         pulisciCampi();
         proponiNumero(false);
@@ -593,7 +595,7 @@ void NVModuloDocumento::nuovoSalvato(const QString& chiave, const NVNumerazione:
         NVModale::mostra(msgAvviso, NVNumerazione::messaggioAggiornato(numero.numero));
     if (primo && numero.numero == *primo)
         primoNumero.reset();
-    NVModale::mostra(msgInfo, documento.inserito);
+    NVModale::mostra(msgInfo, scrittura.messaggioInserimento(NVScrittura::Verdetto::scritta, documento.inserito));
     scrittura.nuovoRecord();
     pulisciCampi();
     proponiNumero(false);

@@ -247,14 +247,15 @@ NVModuloIndirizzo::Inserimento NVModuloIndirizzo::inserisciRiga(const QStringLis
 
 // An INSERT that inserted nothing changed no row and failed in nothing.
 NVModuloIndirizzo::Inserimento NVModuloIndirizzo::inserisciRiga(const QStringList& colonne, const QStringList& valori,
-                                                                const QString& inserito, const NuovaRiga& nuova)
+                                                                const QString& inserito, const NuovaRiga& nuova,
+                                                                const QString& seguito)
 {
     const NVScrittura::Verdetto v = scrivi(colonne, valori, nuova);
     if (v == NVScrittura::Verdetto::rifiutata && sql->isErrore(0))
         return Inserimento::nessunaRiga;
     if (!NVScrittura::isScritta(v))
         return Inserimento::nonSalvato;
-    NVModale::mostra(msgInfo, inserito + notaRipresa);
+    NVModale::mostra(msgInfo, scrittura.messaggioInserimento(v, inserito) + seguito);
     pulisciCampi();
     return Inserimento::salvato;
 }

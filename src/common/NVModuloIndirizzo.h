@@ -129,11 +129,13 @@ protected:
     enum class Inserimento { salvato, nessunaRiga, nonSalvato };
     // Inserts a new row of `valori` (`nuova`; by default "INSERT INTO
     // <tabella> VALUES ('0', <valori>, <creation stamp>)", under a key the
-    // server chooses), then shows `inserito` and empties the form. `colonne`
-    // names the values, for a row found written by an earlier attempt.
+    // server chooses), then shows `inserito` (or that an earlier attempt
+    // had inserted it, NVScrittura::messaggioInserimento) followed by
+    // `seguito`, and empties the form. `colonne` names the values, for a row
+    // found written by an earlier attempt.
     Inserimento inserisciRiga(const QStringList& colonne, const QStringList& valori, const QString& inserito);
     Inserimento inserisciRiga(const QStringList& colonne, const QStringList& valori, const QString& inserito,
-                              const NuovaRiga& nuova);
+                              const NuovaRiga& nuova, const QString& seguito = QString());
     // Saves the row shown, new (inserted by `nuova`) or loaded, with
     // `valori` in `colonne` (NVRigaModulo); a record found saved and changed
     // or deleted since, or whose corrections were refused, is shown as
@@ -161,7 +163,7 @@ protected:
     const QString colonnaChiave;
     // The saves of the row shown, whose answer may be lost; the note that a
     // retry found the earlier save done ("" otherwise), for the form's
-    // success message.
+    // message of a saved edit.
     NVScrittura scrittura;
     QString notaRipresa;
     int modo = 0;

@@ -88,10 +88,8 @@ bool NVAzienda::inserisci()
 {
     const NuovaRiga nuova{NVSqlRecord::inserisciSeAssente(tabella, chiaveAzienda, valori() + NVSqlRecord::timbro()),
                           chiaveAzienda};
-    switch (inserisciRiga(colonne(), valori(),
-                          tr("I dati della tua azienda\nsono stati inseriti correttamente!\n"
-                             "Adesso è possibile usare il programma."),
-                          nuova)) {
+    switch (inserisciRiga(colonne(), valori(), tr("I dati della tua azienda\nsono stati inseriti correttamente!"),
+                          nuova, tr("\nAdesso è possibile usare il programma."))) {
     case Inserimento::salvato:
         return true;
     case Inserimento::nessunaRiga:

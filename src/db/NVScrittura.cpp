@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <algorithm>
 
 namespace {
 
@@ -64,7 +65,7 @@ void NVScrittura::nuovoRecord(const QString& chiave, const QString& versione)
     if (corrente) {
         altre << *corrente;
         if (!chiaveNota(chiaveRecord) && !inviatoSospeso.contenuto.isEmpty())
-            nuove << Nuova{*corrente, inviatoSospeso, QString()};
+            nuove << Nuova{corrente->gettone, inviatoSospeso};
     }
     corrente.reset();
     inviatoSospeso = Inviato();
@@ -72,6 +73,8 @@ void NVScrittura::nuovoRecord(const QString& chiave, const QString& versione)
     ultimaVersione = versione;
     scritta.clear();
     ripresa = false;
+    ribattuta = false;
+    reinserita = false;
 }
 
 void NVScrittura::modifica(const QString& chiave)
@@ -80,15 +83,15 @@ void NVScrittura::modifica(const QString& chiave)
         nuovoRecord(chiave);
 }
 
-QList<NVScrittura::Avviso> NVScrittura::regola(const NVImpostazioni& imp)
+QList<NVScrittura::Avviso> NVScrittura::regola(const NVImpostazioni& imp, const QByteArray& contenuto)
 {
+    riconosci(contenuto);
     QList<Avviso> avvisi;
     QList<Sospesa> restano;
     for (const Sospesa& s : std::as_const(altre)) {
-        QString trovata;
-        const Verdetto v = verificaOra(imp, s, &trovata);
+        const Verdetto v = verificaOra(imp, s);
         if (v != Verdetto::ignota) {
-            annotaNuova(s, v, trovata);
+            dimenticaNuova(s.gettone);
             avvisi << Avviso{v, messaggioAltra(v, s)};
             continue;
         }
@@ -99,24 +102,18 @@ QList<NVScrittura::Avviso> NVScrittura::regola(const NVImpostazioni& imp)
     return avvisi;
 }
 
-// A new row's write found done keeps its key while its row is there; found
-// not done, or its row gone, a new record that holds the same is new.
-void NVScrittura::annotaNuova(const Sospesa& s, Verdetto verdetto, const QString& trovata)
+// Told saved, the user knows the record is there: typing it again is
+// meant as another one. Told not saved (or no longer knowable), it is new
+// anyway. Only a write still pending is taken back (riconosci): one told
+// has left `altre`, and what it sent goes with it.
+void NVScrittura::dimenticaNuova(const QString& gettone)
 {
-    for (int i = 0; i < nuove.size(); ++i) {
-        if (nuove.at(i).sospesa.gettone != s.gettone)
-            continue;
-        const bool resta =
-            (verdetto == Verdetto::scritta || verdetto == Verdetto::modificataDopo) && chiaveNota(trovata);
-        if (resta)
-            nuove[i].chiave = trovata;
-        else
-            nuove.removeAt(i);
-        return;
-    }
+    nuove.removeIf([&gettone](const Nuova& n) { return n.gettone == gettone; });
 }
 
-void NVScrittura::riprendiUguale(const QByteArray& contenuto)
+// Taken back still pending: its look-up, at the save, says what the record
+// is, as for a save of the same record repeated on its form.
+void NVScrittura::riconosci(const QByteArray& contenuto)
 {
     if (corrente || ripresa || chiaveNota(chiaveRecord) || contenuto.isEmpty())
         return;
@@ -124,12 +121,14 @@ void NVScrittura::riprendiUguale(const QByteArray& contenuto)
         if (nuove.at(i).inviato.contenuto != contenuto)
             continue;
         const Nuova n = nuove.takeAt(i);
-        altre.removeIf([&n](const Sospesa& s) { return s.gettone == n.sospesa.gettone; });
-        if (n.chiave.isEmpty()) {
-            corrente = n.sospesa;
-            inviatoSospeso = n.inviato;
-        } else
-            riprendi(n.sospesa, n.chiave, n.inviato);
+        const auto s =
+            std::find_if(altre.cbegin(), altre.cend(), [&n](const Sospesa& a) { return a.gettone == n.gettone; });
+        if (s == altre.cend())
+            return;
+        corrente = *s;
+        altre.erase(s);
+        inviatoSospeso = n.inviato;
+        ribattuta = true;
         return;
     }
 }
@@ -148,7 +147,8 @@ NVScrittura::Verdetto NVScrittura::scrivi(const NVImpostazioni& imp, const Descr
                                           const QString& condizione)
 {
     const Inviato inviato{contenuto, condizione};
-    riprendiUguale(contenuto);
+    reinserita = false;
+    riconosci(contenuto);
     const Verdetto prima = precedente(imp);
     if (prima == Verdetto::ignota)
         return Verdetto::inAttesa;
@@ -167,6 +167,14 @@ NVScrittura::Verdetto NVScrittura::scrivi(const NVImpostazioni& imp, const Descr
     // Told done as it was sent: from now on the record is that row.
     if (v == Verdetto::giaScritta)
         ripresa = false;
+    // Typed again as a new record, whose earlier row another workstation
+    // deleted before the user was told of it: it is inserted now.
+    if (v == Verdetto::cancellataDopo && ribattuta) {
+        nuovoRecord();
+        const Verdetto nuova = invia(imp, descrizione, scrittore, inviato);
+        reinserita = nuova == Verdetto::scritta;
+        return nuova;
+    }
     return v;
 }
 
@@ -211,8 +219,9 @@ NVScrittura::Verdetto NVScrittura::invia(const NVImpostazioni& imp, const Descri
     return dopoInvio(imp, esito, invio, descrizione, inviato);
 }
 
-bool NVScrittura::inAttesa(const NVImpostazioni& imp) const
+bool NVScrittura::inAttesa(const NVImpostazioni& imp, const QByteArray& contenuto)
 {
+    riconosci(contenuto);
     QString trovata;
     return corrente && esitoSulServer(imp, *corrente, trovata) == Verdetto::ignota;
 }
@@ -401,6 +410,21 @@ QString NVScrittura::messaggio(Verdetto verdetto, const Descrizione& descrizione
         break;
     }
     return QString();
+}
+
+QString NVScrittura::messaggioInserimento(Verdetto verdetto, const QString& inserito) const
+{
+    if (reinserita && verdetto == Verdetto::scritta)
+        return inserito + QLatin1Char('\n') +
+               tradotto(descrizioneRipresa.femminile
+                            ? "Il salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi un'altra "
+                              "postazione l'ha cancellata: ora è stata inserita di nuovo."
+                            : "Il salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi un'altra "
+                              "postazione l'ha cancellato: ora è stato inserito di nuovo.");
+    if (verdetto != Verdetto::giaScritta && verdetto != Verdetto::corretta)
+        return inserito;
+    return concordato(descrizioneRipresa, "%1 era già stata inserita.", "%1 era già stato inserito.") +
+           notaRipresa(verdetto);
 }
 
 QString NVScrittura::messaggioCorrezione(const QString& motivo) const

@@ -23,7 +23,10 @@
 // written or refused on its own, while the pending write is settled apart
 // and told by what it is, as its record stands now ("La scadenza «Bolletta
 // luce» del 15/12/2026 risulta salvata.", or saved and then changed or
-// deleted by another save: verificaOra).
+// deleted by another save: verificaOra). A new record typed again exactly
+// as such a new row's write sent it is that record only until the user is
+// told what became of that write: once told (saved, not saved), a record
+// typed the same is a new one, which the user typed knowing the first.
 //
 // The outcome is read on the server, on a connection of its own, from the
 // record the write made with its COMMIT (NVEsito::registrazione): there,
@@ -59,8 +62,10 @@
 //   scrittura.nuovoRecord(chiave, versione);
 //
 //   // at the start of each action: the pending writes of records no longer
-//   // shown that are now known, or still unknown; show each avviso.testo
-//   for (const NVScrittura::Avviso& a : scrittura.regola(imp)) ...
+//   // shown that are now known, or still unknown; show each avviso.testo.
+//   // A save gives what the form holds (`contenuto`, below), so a new
+//   // record typed again as one of them was sent takes it back untold
+//   for (const NVScrittura::Avviso& a : scrittura.regola(imp, contenuto)) ...
 //
 //   // the save: the callback builds and sends the write with `esito`: a new
 //   // row when esito.isNuova() (esito.marca(key) and esito.registrazione()
@@ -173,7 +178,7 @@ public:
     // loaded row's key and `versione` the token it carries. A write pending
     // for the record shown before is kept apart, to be settled on its own;
     // a new row's write among them is taken back by a new record that
-    // holds exactly what it sent (scrivi).
+    // holds exactly what it sent, until its outcome is told (riconosci).
     void nuovoRecord(const QString& chiave = QString(), const QString& versione = QString());
     // The token the shown row carries: the one it was loaded with, then the
     // one of its last write found written.
@@ -187,19 +192,27 @@ public:
     // Looks up the pending writes of records no longer shown (verificaOra):
     // what is found (written, as the record stands now; not written; no
     // longer readable) is told once and forgotten; what is still unknown is
-    // told and stays pending.
-    QList<Avviso> regola(const NVImpostazioni& imp);
+    // told and stays pending. `contenuto`, what the form holds when the
+    // action is a save, first takes back the write it is (riconosci), which
+    // the save then settles: it is not told here.
+    QList<Avviso> regola(const NVImpostazioni& imp, const QByteArray& contenuto = QByteArray());
+    // The shown record is a new one that holds exactly `contenuto`, what a
+    // new row's write of a record no longer shown sent, whose outcome the
+    // user has not been told (only that it was not known yet): it is that
+    // record again, and that write the shown record's pending write. Once
+    // the user is told that write's outcome (regola), a record typed the
+    // same is a new one.
+    void riconosci(const QByteArray& contenuto);
     // True while a write of a record no longer shown is pending.
     bool haAltreSospese() const { return !altre.isEmpty(); }
 
     // Writes the shown record, described by `descrizione`, `contenuto`
-    // being what the form holds of it. A new record that holds exactly what
-    // a new row's write set apart sent, pending or found done, is that
-    // record: never inserted a second time. Its pending write is looked up first
-    // (inAttesa while unknown, scaduta when it can no longer be read:
-    // nothing sent); found done, the record is the row it wrote (see
-    // above); otherwise `scrittore` sends it with a new token, and an answer
-    // lost is looked up at once. Without `contenuto` (a sale, a picker's
+    // being what the form holds of it (riconosci first). Its pending write
+    // is looked up first (inAttesa while unknown, scaduta when it can no
+    // longer be read: nothing sent); found done, the record is the row it
+    // wrote (see above), and a record typed again whose row is gone since
+    // is a new one again; otherwise `scrittore` sends it with a new token,
+    // and an answer lost is looked up at once. Without `contenuto` (a sale, a picker's
     // reservation, a load: the same write again) a write found done is
     // never sent again. `inviato`: true on the server while the row holds
     // what this write sends (NVEsito::condizioneContenuto), for a correction
@@ -210,10 +223,11 @@ public:
     QString chiaveScritta() const { return scritta; }
     // True while the shown record's write is pending.
     bool isSospesa() const { return corrente.has_value(); }
-    // Looks the shown record's pending write up, sending nothing and
-    // keeping it for scrivi(): true while its outcome is unknown, when
-    // nothing of the record may be sent (NVEsito::messaggioNonInviato).
-    bool inAttesa(const NVImpostazioni& imp) const;
+    // Looks the shown record's pending write up (riconosci(contenuto)
+    // first), sending nothing and keeping it for scrivi(): true while its
+    // outcome is unknown, when nothing of the record may be sent
+    // (NVEsito::messaggioNonInviato).
+    bool inAttesa(const NVImpostazioni& imp, const QByteArray& contenuto = QByteArray());
     // Looks the shown record's pending write up, sending nothing:
     // giaScritta when it is found written (the record then is the row it
     // wrote, with its key and version), ignota while that is not known,
@@ -241,6 +255,17 @@ public:
     // What the user reads of such a write once known (empty while unknown).
     static QString messaggioAltra(Verdetto verdetto, const Sospesa& s);
 
+    // What the user reads of a new record's save: `inserito`, the form's
+    // own text ("Nuova scadenza inserita"), when it inserted the row now;
+    // found inserted by the earlier save whose answer was lost (giaScritta,
+    // corretta), the record as that save sent it and notaRipresa() ("La
+    // scadenza «…» del … era già stata inserita."): a box never says that
+    // a save inserted what it did not. A record typed again whose earlier
+    // row another workstation deleted before the user was told of it is
+    // inserted now, and the text adds it to `inserito`: "… era avvenuto, ma
+    // poi un'altra postazione l'ha cancellata: ora è stata inserita di
+    // nuovo."
+    QString messaggioInserimento(Verdetto verdetto, const QString& inserito) const;
     // What the user reads of the shown record's write that was not done,
     // or of which nothing more is known, or that was done and then changed
     // or deleted by another save (as the user knew it when it was sent);
@@ -298,13 +323,9 @@ private:
     // The record becomes the row `chiave` that the write `s`, sending
     // `inviato`, was found to have written.
     void riprendi(const Sospesa& s, const QString& chiave, const Inviato& inviato);
-    // A new record that holds exactly what a new row's write of a record no
-    // longer shown sent is that record again: it takes that write back,
-    // pending or found done (nuove).
-    void riprendiUguale(const QByteArray& contenuto);
-    // What nuovoRecord() keeps of a new row's write it sets apart, and what
-    // regola() finds of it.
-    void annotaNuova(const Sospesa& s, Verdetto verdetto, const QString& trovata);
+    // The outcome of the write `gettone` of a record no longer shown is
+    // told: a new record typed the same is a new one from now on.
+    void dimenticaNuova(const QString& gettone);
 
     QString tabella;
     QString colonnaChiave;
@@ -323,14 +344,18 @@ private:
     Inviato inviatoRipreso;
     Descrizione descrizioneRipresa;
     QList<Sospesa> altre;
-    // The new rows' writes of records no longer shown whose content is
-    // known: pending (in `altre`, no key yet) or found done (the key they
-    // wrote, the row still there), until a new record takes one back.
+    // What the new rows' writes among `altre` sent, when the form gave it:
+    // each is taken back by a new record that holds the same (riconosci)
+    // until its outcome is told (dimenticaNuova).
     struct Nuova {
-        Sospesa sospesa;
+        QString gettone;
         Inviato inviato;
-        QString chiave;
     };
     QList<Nuova> nuove;
+    // The shown record is a new one typed again as such a write sent it,
+    // and taken back: found done and its row gone since, it is new again,
+    // and the last save inserted it again (reinserita).
+    bool ribattuta = false;
+    bool reinserita = false;
     bool elencata = true;
 };

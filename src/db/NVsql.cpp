@@ -727,7 +727,7 @@ NVScrittura::Verdetto NVsql::scrivi(NVScrittura& scrittura, const NVScrittura::D
                                     const std::function<QString(const NVEsito&)>& istruzione,
                                     const QString& chiaveNuova, const QString& inviato)
 {
-    regola(scrittura);
+    regola(scrittura, contenuto);
     const NVScrittura::Verdetto v = scrittura.scrivi(
         imp, descrizione, [&](const NVEsito& esito) { return invio(esito, istruzione(esito), chiaveNuova); }, contenuto,
         inviato);
@@ -793,11 +793,11 @@ NVScrittura::Invio NVsql::invio(const NVEsito& esito, const QString& istruzione,
     return NVScrittura::Invio::ignota(marcatoreIgnoto, chiave);
 }
 
-void NVsql::regola(NVScrittura& scrittura)
+void NVsql::regola(NVScrittura& scrittura, const QByteArray& contenuto)
 {
     if (!scrittura.haAltreSospese())
         return;
-    const QList<NVScrittura::Avviso> avvisi = scrittura.regola(imp);
+    const QList<NVScrittura::Avviso> avvisi = scrittura.regola(imp, contenuto);
     bool trovata = false;
     for (const NVScrittura::Avviso& a : avvisi) {
         NVModale::mostra(a.verdetto == NVScrittura::Verdetto::scritta ? msgInfo : msgAvviso, a.testo);

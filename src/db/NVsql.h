@@ -85,7 +85,7 @@ public:
     // write is recorded in its transaction here. A new record whose earlier
     // INSERT was found written is an edit of that row. What is found first
     // of the writes the form left pending for other records is shown
-    // (regola). scritta, giaScritta or corretta when written (getLastId()
+    // (regola), but for the one the record is typed again as. scritta, giaScritta or corretta when written (getLastId()
     // gives the row's key); every failure, every unknown outcome and what
     // became of a write found done is shown here (the form then shows the
     // record as stored). A statement that changed no row (an edit of a row
@@ -105,7 +105,10 @@ public:
     // Shows what is found of the writes pending for records the form no
     // longer shows: one box each, nothing when none is pending. Once one is
     // found done, scritturaTrovata() tells the lists that show such rows.
-    void regola(NVScrittura& scrittura);
+    // `contenuto`, at a save, is what the form holds: a new record typed
+    // again as one of them was sent takes it back, untold
+    // (NVScrittura::regola).
+    void regola(NVScrittura& scrittura, const QByteArray& contenuto = QByteArray());
     // What a box tells of the shown record's write found not done, or of
     // which nothing more is known, or found done and then changed or
     // deleted by another save.

@@ -198,21 +198,26 @@ NVScrittura::Descrizione NVScadenza::descrizione() const
 // as an edit.
 NVScrittura::Verdetto NVScadenza::scrivi()
 {
-    const NVScadenze::Scadenza s = valori();
-    const NVScrittura::Verdetto v =
-        sql->scrivi(scrittura, descrizione(),
-                    {QStringLiteral("scadenze"), QStringLiteral("scadenzaID"), NVScadenze::colonne(),
-                     NVScadenze::valori(s), NVScadenze::inserimento(s), QString()});
+    const NVScrittura::Verdetto v = sql->scrivi(scrittura, descrizione(), riga());
     NVRigaModulo::mostraDopo(
         v, [this] { mostraNuova(); }, [this] { mostraSalvata(scrittura.chiave()); });
     return v;
 }
 
+NVRigaModulo::Riga NVScadenza::riga() const
+{
+    const NVScadenze::Scadenza s = valori();
+    return {QStringLiteral("scadenze"), QStringLiteral("scadenzaID"), NVScadenze::colonne(),
+            NVScadenze::valori(s),      NVScadenze::inserimento(s),   QString()};
+}
+
 // Nothing is sent while the outcome of the deadline's earlier save, left
-// without an answer, is unknown: not even the section is asked for.
+// without an answer, is unknown: not even the section is asked for. A new
+// deadline typed again as such a save of another sent it is that deadline
+// (NVScrittura::riconosci).
 bool NVScadenza::inAttesa()
 {
-    if (!scrittura.inAttesa(sql->getImpostazioni()))
+    if (!scrittura.inAttesa(sql->getImpostazioni(), NVRigaModulo::contenuto(riga())))
         return false;
     NVModale::mostra(msgAvviso, NVEsito::messaggioNonInviato());
     return true;
@@ -223,7 +228,7 @@ bool NVScadenza::inserisci()
     const NVScrittura::Verdetto v = scrivi();
     if (!NVScrittura::isScritta(v))
         return false;
-    NVModale::mostra(msgInfo, tr("Nuova scadenza inserita") + NVScrittura::notaRipresa(v));
+    NVModale::mostra(msgInfo, scrittura.messaggioInserimento(v, tr("Nuova scadenza inserita")));
     pulisciCampi();
     return true;
 }

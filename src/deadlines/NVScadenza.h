@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NVCampoData.h"
+#include "NVRigaModulo.h"
 #include "NVScadenze.h"
 #include "NVScrittura.h"
 
@@ -51,6 +52,8 @@ public slots:
 private:
     QLabel* etichetta(const QString& testo, int x, int y);
     NVScadenze::Scadenza valori() const;
+    // The deadline's row as the form holds it (NVRigaModulo).
+    NVRigaModulo::Riga riga() const;
     // "La scadenza «Bolletta luce» del 15/12/2026", as typed.
     NVScrittura::Descrizione descrizione() const;
     NVScrittura::Verdetto scrivi();

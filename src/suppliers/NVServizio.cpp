@@ -158,7 +158,7 @@ bool NVServizio::inserisci()
     const NVScrittura::Verdetto v = scrivi();
     if (!NVScrittura::isScritta(v))
         return false;
-    NVModale::mostra(msgInfo, tr("Nuovo servizio inserito") + NVScrittura::notaRipresa(v));
+    NVModale::mostra(msgInfo, scrittura.messaggioInserimento(v, tr("Nuovo servizio inserito")));
     pulisciCampi();
     return true;
 }

@@ -165,6 +165,8 @@ class TstNVScrittura : public QObject
 private slots:
     void rispostaPersa_data();
     void rispostaPersa();
+    void battutaDiNuovo_data();
+    void battutaDiNuovo();
     void modificaRipetuta_data();
     void modificaRipetuta();
     void scritturaBloccata();
@@ -268,6 +270,70 @@ void TstNVScrittura::rispostaPersa()
     const QString chiave = b.scrittura.chiaveScritta();
     QCOMPARE(b.db.valore("SELECT descrizione FROM scadenze WHERE scadenzaID=" + sqlValore(chiave).toUtf8()),
              dopo == NuovoRecord ? assicurazione : bolletta);
+}
+
+// A new deadline whose answer is lost (its COMMIT run, or never committed),
+// then the form cleared for a new one, on which the user types the first
+// again exactly as it was sent, and saves. Until the user is told what
+// became of the first (the save looks up the others first, taking back the
+// one the form holds), it is that deadline: found done, not written twice;
+// not done, or done and deleted since by another workstation, written now.
+// Once told, saved or not, it is another deadline, written as such.
+void TstNVScrittura::battutaDiNuovo_data()
+{
+    QTest::addColumn<QByteArray>("frammento");
+    QTest::addColumn<bool>("detta");         // the form cleared tells the first
+    QTest::addColumn<QByteArray>("altrove"); // another workstation's, before the form is cleared
+    QTest::addColumn<Verdetto>("verdetto");  // of the save of the deadline typed again
+    QTest::addColumn<QString>("bollette");
+    QTest::addColumn<int>("invii");
+
+    const QByteArray cancella = "DELETE FROM scadenze";
+    QTest::newRow("COMMIT run, untold: found, not written twice")
+        << QByteArray("COMMIT") << false << QByteArray() << Verdetto::giaScritta << "1" << 1;
+    QTest::newRow("never committed, untold: written now")
+        << QByteArray("SET esito") << false << QByteArray() << Verdetto::scritta << "1" << 2;
+    QTest::newRow("COMMIT run, deleted elsewhere, untold: written now")
+        << QByteArray("COMMIT") << false << cancella << Verdetto::scritta << "1" << 2;
+    QTest::newRow("COMMIT run, told saved: another deadline")
+        << QByteArray("COMMIT") << true << QByteArray() << Verdetto::scritta << "2" << 2;
+    QTest::newRow("COMMIT run, deleted elsewhere, told: another deadline")
+        << QByteArray("COMMIT") << true << cancella << Verdetto::scritta << "1" << 2;
+    QTest::newRow("never committed, told not saved: written now")
+        << QByteArray("SET esito") << true << QByteArray() << Verdetto::scritta << "1" << 2;
+}
+
+void TstNVScrittura::battutaDiNuovo()
+{
+    QFETCH(QByteArray, frammento);
+    QFETCH(bool, detta);
+    QFETCH(QByteArray, altrove);
+    QFETCH(Verdetto, verdetto);
+    QFETCH(QString, bollette);
+    QFETCH(int, invii);
+    Banco b;
+    QVERIFY(b.prepara());
+    QVERIFY(b.db.esegui("DELETE FROM scadenze"));
+    b.scrittura.nuovoRecord();
+    b.proxy.perdiRisposta(frammento.toStdString());
+    QCOMPARE(b.salva(bolletta), Verdetto::ignota);
+    QVERIFY(b.proxy.rispostaPersa());
+    prossimaAzione();
+    if (!altrove.isEmpty())
+        QVERIFY(b.db.esegui(altrove));
+
+    b.scrittura.nuovoRecord();
+    if (detta)
+        QCOMPARE(b.scrittura.regola(b.imp).size(), 1);
+    QCOMPARE(b.scrittura.haAltreSospese(), !detta);
+    // The save: the pending writes of other records are looked up and told
+    // first, but for the one the form holds again.
+    QCOMPARE(b.scrittura.regola(b.imp, bolletta.toUtf8()).size(), 0);
+    QCOMPARE(b.salva(bolletta), verdetto);
+    QCOMPARE(b.quante(bolletta), bollette);
+    QCOMPARE(b.invii, invii);
+    QVERIFY(!b.scrittura.isSospesa());
+    QVERIFY(!b.scrittura.haAltreSospese());
 }
 
 // An edit whose answers are lost one after the other: each attempt that

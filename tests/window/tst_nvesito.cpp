@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
@@ -82,7 +83,7 @@ Caso caso(Azione a)
     case NuovaScadenza:
         return {"COMMIT", "SELECT COUNT(*) FROM scadenze WHERE descrizione='Affitto'",
                 "SELECT COUNT(*) FROM scadenze s JOIN esiti e ON e.gettone=s.esito WHERE s.descrizione='Affitto'",
-                "Nuova scadenza inserita" + nota, ignoto};
+                "La scadenza «Affitto» del 14/12/2026 era già stata inserita." + nota, ignoto};
     case ModificaScadenza:
         return {"UPDATE scadenze", "SELECT COUNT(*) FROM scadenze WHERE descrizione='Affitto di marzo'",
                 "SELECT COUNT(*) FROM scadenze s JOIN esiti e ON e.gettone=s.esito WHERE s.descrizione='Affitto di "
@@ -91,23 +92,22 @@ Caso caso(Azione a)
     case NuovaFattura:
         return {"COMMIT", "SELECT COUNT(*)-1 FROM fatture",
                 "SELECT COUNT(*) FROM fatture f JOIN esiti_blocchi e ON e.gettone=f.esito",
-                "Nuova fattura inserita" + nota, ignoto};
+                "La fattura n. 6 del 14/12/2026 era già stata inserita." + nota, ignoto};
     case NuovoCliente:
         return {"COMMIT", "SELECT COUNT(*) FROM clienti WHERE nome='Bianchi'",
                 "SELECT COUNT(*) FROM clienti c JOIN esiti e ON e.gettone=c.esito WHERE c.nome='Bianchi'",
-                "Nuovo cliente inserito" + nota, ignoto};
+                "Il cliente «Bianchi» era già stato inserito." + nota, ignoto};
     case NuovoIndirizzo:
         return {"COMMIT", "SELECT COUNT(*) FROM indirizzi_reso WHERE indirizzo='Via Po 1'",
                 "SELECT COUNT(*) FROM indirizzi_reso r JOIN esiti e ON e.gettone=r.esito AND e.chiave=r.indir_resoID "
                 "WHERE r.indirizzo='Via Po 1'",
-                "Indirizzo per il reso inserito" + nota, ignoto};
+                "L'indirizzo per il reso «Via Po 1» era già stato inserito." + nota, ignoto};
     case PrimaAzienda:
         return {"COMMIT", "SELECT COUNT(*) FROM aziende",
                 "SELECT COUNT(*) FROM aziende a JOIN esiti e ON e.gettone=a.esito AND e.chiave='1' WHERE "
                 "a.aziendaID=1",
-                "I dati della tua azienda\nsono stati inseriti correttamente!\nAdesso è possibile usare il "
-                "programma." +
-                    nota,
+                "L'azienda «Calzature Bianchi» era già stata inserita." + nota +
+                    "\nAdesso è possibile usare il programma.",
                 ignoto};
     }
     return {};
@@ -262,6 +262,101 @@ Altro altro(Modulo m)
     return {};
 }
 
+// The first record a form gets (Sportello::nuovo(m, 0)), as the user is
+// told of it, and its rows.
+struct Scheda {
+    QString descrizione;
+    bool femminile = false;
+    QString inserito; // the form's message of a row it inserts, whole
+    QByteArray conteggio;
+
+    // Another workstation deletes it.
+    QByteArray cancellazione() const { return "DELETE" + conteggio.mid(QByteArray("SELECT COUNT(*)").size()); }
+};
+
+Scheda scheda(Modulo m)
+{
+    switch (m) {
+    case ModuloScadenza:
+        return {"La scadenza «Bolletta luce» del 14/12/2026", true, "Nuova scadenza inserita",
+                "SELECT COUNT(*) FROM scadenze WHERE descrizione='Bolletta luce'"};
+    case ModuloCliente:
+        return {"Il cliente «Bianchi»", false, "Nuovo cliente inserito",
+                "SELECT COUNT(*) FROM clienti WHERE nome='Bianchi'"};
+    case ModuloFornitore:
+        return {"Il fornitore «Gialli»", false, "Nuovo fornitore inserito",
+                "SELECT COUNT(*) FROM fornitori WHERE nome='Gialli'"};
+    case ModuloServizio:
+        return {"Il servizio «R1»", false, "Nuovo servizio inserito",
+                "SELECT COUNT(*) FROM servizi WHERE articolo='R1'"};
+    case ModuloFattura:
+        return {"La fattura n. 6 del 14/12/2026", true, "Nuova fattura inserita",
+                "SELECT COUNT(*) FROM fatture WHERE numero=6"};
+    case ModuloBolla:
+        return {"Il D.D.T. n. 5 del 14/12/2026", false, "Nuovo D.D.T. inserito",
+                "SELECT COUNT(*) FROM bolle WHERE numero=5"};
+    case ModuloAzienda:
+        return {"L'azienda «Calzature Bianchi»", true,
+                "I dati della tua azienda\nsono stati inseriti correttamente!\nAdesso è possibile usare il "
+                "programma.",
+                "SELECT COUNT(*) FROM aziende"};
+    case ModuloIndirizzo:
+        break;
+    }
+    return {"L'indirizzo per il reso «Magazzino»", false, "Indirizzo per il reso inserito",
+            "SELECT COUNT(*) FROM indirizzi_reso WHERE indirizzo='Via Po 1'"};
+}
+
+// "salvata" or "salvato", "inserita" or "inserito"…, as the record wants.
+QString concorda(const Scheda& s, const QString& testo)
+{
+    static const QRegularExpression femminile("\\b(stat|salvat|inserit|cancellat)a\\b");
+    return s.femminile ? testo : QString(testo).replace(femminile, "\\1o");
+}
+
+QString salvata(const Scheda& s)
+{
+    return s.descrizione + concorda(s, " risulta salvata.");
+}
+
+QString nonSalvata(const Scheda& s)
+{
+    return s.descrizione + concorda(s, " non risulta salvata") +
+           ": il salvataggio rimasto senza risposta non è avvenuto e nulla è stato scritto.\nSe servono, i suoi dati "
+           "vanno inseriti di nuovo.";
+}
+
+QString ancoraIgnota(const Scheda& s)
+{
+    return s.descrizione + concorda(s, ": non si sa ancora se è stata salvata") +
+           ", il server non ha ancora risposto.\nIl programma lo controlla di nuovo alla prossima operazione di "
+           "questo modulo.";
+}
+
+// Found inserted by the earlier save, whose answer was lost.
+QString giaInserita(const Scheda& s)
+{
+    return s.descrizione + concorda(s, " era già stata inserita.");
+}
+
+// Inserted now, its earlier row, written by the save whose answer was
+// lost, having been deleted at another workstation before the user was told.
+QString reinserita(const Scheda& s)
+{
+    return s.inserito + concorda(s, "\nIl salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi "
+                                    "un'altra postazione l'ha cancellata: ora è stata inserita di nuovo.");
+}
+
+// The texts of the message boxes shown, the dialogs left out.
+QStringList messaggi(const FintoModale& modale)
+{
+    QStringList testi;
+    for (const FintoModale::Box& b : modale.visti())
+        if (!b.testo.isEmpty())
+            testi << b.testo;
+    return testi;
+}
+
 struct Sportello : Postazione {
     using Postazione::Postazione;
 
@@ -271,26 +366,11 @@ struct Sportello : Postazione {
         const bool primo = quale == 0;
         switch (m) {
         case ModuloScadenza:
-            finestra.addScadenza();
-            NVTest::campo(scadenza, "campoDescrizione")->setText(primo ? "Bolletta luce" : "Assicurazione negozio");
-            NVTest::campo(scadenza, "campoSomma")->setText(primo ? "80" : "300");
-            break;
         case ModuloCliente:
-            finestra.addCliente();
-            NVTest::campo(cliente, "campoNome")->setText(primo ? "Bianchi" : "Neri");
-            NVTest::campo(cliente, "campoPiva")->setText(primo ? "12345678901" : "12345678902");
-            break;
         case ModuloFornitore:
-            finestra.addFornitore();
-            NVTest::campo(fornitore, "campoNome")->setText(primo ? "Gialli" : "Blu");
-            NVTest::campo(fornitore, "campoPiva")->setText(primo ? "12345678903" : "12345678904");
-            break;
         case ModuloServizio:
-            finestra.addServizio();
-            NVTest::campo(servizio, "campoArticolo")->setText(primo ? "R1" : "R2");
-            NVTest::campo(servizio, "campoDescrizione")->setText(primo ? "Risuolatura" : "Lucidatura");
-            NVTest::campo(servizio, "campoPrezzo")->setText("10");
-            NVTest::campo(servizio, "campoIva")->setText("22");
+            apri(m);
+            compila(m, quale);
             break;
         case ModuloFattura:
             preparaFattura();
@@ -312,6 +392,74 @@ struct Sportello : Postazione {
             break;
         case ModuloAzienda:
             preparaAzienda("Calzature Bianchi");
+            break;
+        }
+    }
+
+    // The form cleared for a new record by its command (the return
+    // address's dialog opened from its supplier's form and closed).
+    void apri(Modulo m)
+    {
+        switch (m) {
+        case ModuloScadenza:
+            finestra.addScadenza();
+            break;
+        case ModuloCliente:
+            finestra.addCliente();
+            break;
+        case ModuloFornitore:
+            finestra.addFornitore();
+            break;
+        case ModuloServizio:
+            finestra.addServizio();
+            break;
+        case ModuloFattura:
+            finestra.addFattura();
+            break;
+        case ModuloBolla:
+            finestra.addBolla();
+            break;
+        case ModuloIndirizzo:
+            modale.rispondi(QDialog::Rejected);
+            NVTest::clicca(fornitore, "pulsanteAggiungiIndirizzo");
+            break;
+        case ModuloAzienda:
+            break;
+        }
+    }
+
+    // The first (0) or the second (1) record typed on its form, cleared
+    // for it (a deadline, a customer, a supplier, a service, a return
+    // address).
+    void compila(Modulo m, int quale)
+    {
+        const bool primo = quale == 0;
+        switch (m) {
+        case ModuloScadenza:
+            NVTest::campo(scadenza, "campoDescrizione")->setText(primo ? "Bolletta luce" : "Assicurazione negozio");
+            NVTest::campo(scadenza, "campoSomma")->setText(primo ? "80" : "300");
+            break;
+        case ModuloCliente:
+            NVTest::campo(cliente, "campoNome")->setText(primo ? "Bianchi" : "Neri");
+            NVTest::campo(cliente, "campoPiva")->setText(primo ? "12345678901" : "12345678902");
+            break;
+        case ModuloFornitore:
+            NVTest::campo(fornitore, "campoNome")->setText(primo ? "Gialli" : "Blu");
+            NVTest::campo(fornitore, "campoPiva")->setText(primo ? "12345678903" : "12345678904");
+            break;
+        case ModuloServizio:
+            NVTest::campo(servizio, "campoArticolo")->setText(primo ? "R1" : "R2");
+            NVTest::campo(servizio, "campoDescrizione")->setText(primo ? "Risuolatura" : "Lucidatura");
+            NVTest::campo(servizio, "campoPrezzo")->setText("10");
+            NVTest::campo(servizio, "campoIva")->setText("22");
+            break;
+        case ModuloIndirizzo:
+            NVTest::campo(indirizzo, "campoNome")->setText(primo ? "Magazzino" : "");
+            NVTest::campo(indirizzo, "campoIndirizzo")->setText(primo ? "Via Po 1" : "Via Roma 2");
+            break;
+        case ModuloFattura:
+        case ModuloBolla:
+        case ModuloAzienda:
             break;
         }
     }
@@ -656,6 +804,10 @@ private slots:
     void altroRecord();
     void stessoRecord_data();
     void stessoRecord();
+    void nuovoASilenzio_data();
+    void nuovoASilenzio();
+    void titoloDelSalvataggio_data();
+    void titoloDelSalvataggio();
     void riavvio();
     void modificaRipetuta_data();
     void modificaRipetuta();
@@ -883,26 +1035,33 @@ void TstNVEsito::altroRecord()
 void TstNVEsito::stessoRecord_data()
 {
     QTest::addColumn<int>("modulo");
-    QTest::newRow("new deadline") << int(ModuloScadenza);
-    QTest::newRow("new customer") << int(ModuloCliente);
-    QTest::newRow("new supplier") << int(ModuloFornitore);
-    QTest::newRow("new service") << int(ModuloServizio);
-    QTest::newRow("new return address") << int(ModuloIndirizzo);
+    QTest::addColumn<bool>("cancellata"); // another workstation deletes it once the user is told it is saved
+    const std::pair<Modulo, const char*> moduli[] = {{ModuloScadenza, "new deadline"},
+                                                     {ModuloCliente, "new customer"},
+                                                     {ModuloFornitore, "new supplier"},
+                                                     {ModuloServizio, "new service"},
+                                                     {ModuloIndirizzo, "new return address"}};
+    for (const auto& [m, nome] : moduli) {
+        QTest::addRow("%s, told saved", nome) << int(m) << false;
+        QTest::addRow("%s, deleted elsewhere once told saved", nome) << int(m) << true;
+    }
 }
 
 // A new record's save loses its answer (the server ran it); the link comes
 // back; the user starts a new record on the same form, which tells that the
-// first is saved, and types the first again. It is that record: stored once,
-// told saved with the note that the earlier save was not repeated. The
-// return address is in its supplier's list from the moment it is found
-// saved: with the dialog closed by "Annulla", after the save typed again,
-// and with the dialog opened and closed once more.
+// first is saved, and types the first again. He knows the first is there:
+// the record is another one, saved as a row of its own and told inserted,
+// as any record typed twice. So is it when another workstation deleted the
+// first after he was told. The return address is in its supplier's list
+// from the moment it is found saved, and the list shows what is stored
+// after the save and with the dialog opened and closed once more.
 void TstNVEsito::stessoRecord()
 {
     QFETCH(int, modulo);
+    QFETCH(bool, cancellata);
     const Modulo m = Modulo(modulo);
     const bool reso = m == ModuloIndirizzo;
-    const Altro a = altro(m);
+    const Scheda s = scheda(m);
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
     QVERIFY(db.negozioAttraverso(proxy.porta()));
@@ -911,16 +1070,17 @@ void TstNVEsito::stessoRecord()
     Sportello p(modale);
     auto* elenco = p.fornitore->findChild<QTableWidget*>("tabellaIndirizzi");
     QVERIFY(elenco);
-    // The list of the supplier's return addresses: one row, the one stored.
-    const auto unaRiga = [&] {
-        QCOMPARE(elenco->rowCount(), 1);
-        QCOMPARE(elenco->item(0, 0)->text(), db.valore("SELECT indir_resoID FROM indirizzi_reso").testo());
-        QVERIFY2(elenco->item(0, 1)->text().startsWith("Magazzino Via Po 1"), qPrintable(elenco->item(0, 1)->text()));
+    // The list of the supplier's return addresses: the rows stored.
+    const auto elencati = [&] {
+        QStringList chiavi = NVTest::colonna(elenco, 0);
+        chiavi.sort();
+        return chiavi;
     };
+    const QByteArray stored = "SELECT indir_resoID FROM indirizzi_reso ORDER BY indir_resoID";
     p.salvaSenzaRisposta(m, proxy);
     QVERIFY(proxy.rispostaPersa());
     QCOMPARE(modale.testi().last(), ignoto);
-    QCOMPARE(db.righe(a.conteggio), QStringList{"1|0"});
+    QCOMPARE(db.valore(s.conteggio), QString("1"));
     if (reso)
         QCOMPARE(elenco->rowCount(), 0);
     QCoreApplication::processEvents();
@@ -931,22 +1091,255 @@ void TstNVEsito::stessoRecord()
     p.nuovo(m, 0);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(modale.testi().value(0), a.salvato);
+    QCOMPARE(modale.testi().value(0), salvata(s));
     if (reso)
-        unaRiga();
-    if (QTest::currentTestFailed())
-        return;
+        QCOMPARE(elencati(), db.righe(stored));
+    if (cancellata)
+        QVERIFY(db.esegui(s.cancellazione()));
 
     modale.svuota();
     p.salva(m);
-    QCOMPARE(modale.testi(), QStringList{a.inserito + nota});
-    QCOMPARE(db.righe(a.conteggio), QStringList{"1|0"});
+    QCOMPARE(modale.testi(), QStringList{s.inserito});
+    QCOMPARE(db.valore(s.conteggio), QString(cancellata ? "1" : "2"));
     if (!reso)
         return;
-    unaRiga();
+    QCOMPARE(elencati(), db.righe(stored));
     modale.rispondi(QDialog::Rejected);
     NVTest::clicca(p.fornitore, "pulsanteAggiungiIndirizzo");
-    unaRiga();
+    QCOMPARE(elencati(), db.righe(stored));
+}
+
+void TstNVEsito::nuovoASilenzio_data()
+{
+    QTest::addColumn<int>("modulo");
+    QTest::addColumn<bool>("fatto");        // the lost save was done
+    QTest::addColumn<bool>("cancellata");   // and its row deleted elsewhere before anything is told
+    QTest::addColumn<QStringList>("avvio"); // the boxes of the new record started while the server is silent
+    QTest::addColumn<QString>("ritorno");   // what the form opened again tells first (a form with a section)
+    QTest::addColumn<QStringList>("detti"); // the boxes of the save of the record typed again
+    QTest::addColumn<QByteArray>("lettura");
+    QTest::addColumn<QString>("salvato");
+
+    const QString nonRaggiungibile = "Il server del database non è raggiungibile.\nRiprova tra qualche istante.";
+    const QString connessione = "Errore di connessione al database!";
+    // Without a section the form clears for the new record and tells that
+    // the first is not known yet; the record typed again is that record
+    // until the user is told of it.
+    const std::pair<Modulo, const char*> senzaSezione[] = {{ModuloCliente, "new customer"},
+                                                           {ModuloFornitore, "new supplier"},
+                                                           {ModuloServizio, "new service"},
+                                                           {ModuloIndirizzo, "new return address"}};
+    for (const auto& [m, nome] : senzaSezione) {
+        const Scheda s = scheda(m);
+        const QStringList avvio{ancoraIgnota(s)};
+        const QByteArray righe = s.conteggio;
+        QTest::addRow("%s, written", nome)
+            << int(m) << true << false << avvio << QString() << QStringList{giaInserita(s) + nota} << righe << "1";
+        QTest::addRow("%s, not written", nome)
+            << int(m) << false << false << avvio << QString() << QStringList{s.inserito} << righe << "1";
+        QTest::addRow("%s, written, deleted elsewhere", nome)
+            << int(m) << true << true << avvio << QString() << QStringList{reinserita(s)} << righe << "1";
+    }
+    // A deadline, an invoice and a D.D.T. need their section: the new record
+    // is not started while the server is silent, and the form opened again
+    // once it answers tells the first before anything is typed. Typed again
+    // knowing it is saved, the record is another one: the deadline a second
+    // row, the invoice the next number, the D.D.T. nothing, its piece being
+    // no longer in stock.
+    const Scheda scadenza = scheda(ModuloScadenza);
+    const Scheda fattura = scheda(ModuloFattura);
+    const Scheda bolla = scheda(ModuloBolla);
+    const QByteArray fatture = "SELECT GROUP_CONCAT(numero ORDER BY numero) FROM fatture WHERE numero>5";
+    const QByteArray bolle = "SELECT GROUP_CONCAT(CONCAT(b.numero, ':', a.articoloID)) FROM bolle b JOIN articoli a "
+                             "USING (bollaID) WHERE b.numero>4";
+    QTest::newRow("new deadline, written")
+        << int(ModuloScadenza) << true << false << QStringList{nonRaggiungibile} << salvata(scadenza)
+        << QStringList{scadenza.inserito} << scadenza.conteggio << "2";
+    QTest::newRow("new deadline, not written")
+        << int(ModuloScadenza) << false << false << QStringList{nonRaggiungibile} << nonSalvata(scadenza)
+        << QStringList{scadenza.inserito} << scadenza.conteggio << "1";
+    QTest::newRow("new invoice, written")
+        << int(ModuloFattura) << true << false << QStringList{connessione} << salvata(fattura)
+        << QStringList{"Confermi salvataggio fattura?", fattura.inserito} << fatture << "6,7";
+    QTest::newRow("new invoice, not written")
+        << int(ModuloFattura) << false << false << QStringList{connessione} << nonSalvata(fattura)
+        << QStringList{"Confermi salvataggio fattura?", fattura.inserito} << fatture << "6";
+    QTest::newRow("new D.D.T., written") << int(ModuloBolla) << true << false << QStringList{connessione}
+                                         << salvata(bolla) << QStringList{"Nessun articolo selezionato"} << bolle
+                                         << "5:3";
+    QTest::newRow("new D.D.T., not written")
+        << int(ModuloBolla) << false << false << QStringList{connessione} << nonSalvata(bolla)
+        << QStringList{"Confermi salvataggio D.D.T.?", bolla.inserito} << bolle << "5:3";
+}
+
+// A new record's save loses its answer, done or not; the server falls
+// silent and the user starts a new record on the form; the server answers
+// again and the user types the first record again and saves it. Never
+// stored twice unknown to the user, never lost: each box says what
+// happened.
+void TstNVEsito::nuovoASilenzio()
+{
+    QFETCH(int, modulo);
+    QFETCH(bool, fatto);
+    QFETCH(bool, cancellata);
+    QFETCH(QStringList, avvio);
+    QFETCH(QString, ritorno);
+    QFETCH(QStringList, detti);
+    QFETCH(QByteArray, lettura);
+    QFETCH(QString, salvato);
+    const Modulo m = Modulo(modulo);
+    const Scheda s = scheda(m);
+    const bool sezione = !ritorno.isEmpty();
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    NVRiserva::svuota();
+    FintoModale modale;
+    Sportello p(modale);
+    const bool blocchi = m == ModuloFattura || m == ModuloBolla;
+    const QByteArray registro =
+        NVEsito::tabellaRegistro(blocchi ? NVEsito::Registro::blocchi : NVEsito::Registro::comune).toUtf8();
+    // Not done: the server refuses its record, so its COMMIT never runs.
+    if (!fatto)
+        QVERIFY(db.rifiutaScritture(registro));
+    p.salvaSenzaRisposta(m, proxy);
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), ignoto);
+    QCoreApplication::processEvents();
+    if (!fatto) {
+        QVERIFY(db.finisciLasciate(proxy.porta()));
+        QVERIFY(db.accettaScritture(registro));
+    }
+    QCOMPARE(db.valore(s.conteggio), QString(fatto ? "1" : "0"));
+    if (cancellata)
+        QVERIFY(db.esegui(s.cancellazione()));
+
+    proxy.silenzia();
+    auto riprendi = qScopeGuard([&] { proxy.riprendi(); });
+    modale.svuota();
+    if (sezione)
+        modale.attendiErrore();
+    // The return address's dialog opens once the box is answered.
+    if (m == ModuloIndirizzo)
+        modale.rispondi(QMessageBox::Ok);
+    p.apri(m);
+    QCOMPARE(messaggi(modale).join(" / "), avvio.join(" / "));
+    riprendi.dismiss();
+    proxy.riprendi();
+    QCoreApplication::processEvents();
+
+    modale.svuota();
+    if (sezione) {
+        p.nuovo(m, 0);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(messaggi(modale).value(0), ritorno);
+    } else {
+        p.compila(m, 0);
+    }
+    modale.svuota();
+    // A D.D.T. without pieces asks nothing before it is refused.
+    if (m == ModuloBolla && p.bolla->tabellaRighe->rowCount() == 0)
+        p.bolla->pulsante->click();
+    else
+        p.salva(m);
+    QCOMPARE(modale.testi().join(" / "), detti.join(" / "));
+    QCOMPARE(db.valore(lettura), salvato);
+}
+
+// How a new record's save ends: answered at once; its answer lost, then
+// saved again unchanged or corrected, the lost save found done; or found
+// not done.
+enum Fine { Salvato, Ripetuto, Corretto, NonAvvenuto };
+
+void TstNVEsito::titoloDelSalvataggio_data()
+{
+    QTest::addColumn<int>("modulo");
+    QTest::addColumn<int>("fine");
+    QTest::addColumn<QString>("detto");
+    QTest::addColumn<QByteArray>("lettura");
+    QTest::addColumn<QString>("salvato");
+
+    const std::pair<Modulo, const char*> moduli[] = {
+        {ModuloScadenza, "new deadline"},        {ModuloCliente, "new customer"},
+        {ModuloFornitore, "new supplier"},       {ModuloServizio, "new service"},
+        {ModuloIndirizzo, "new return address"}, {ModuloAzienda, "company's first save"}};
+    for (const auto& [m, nome] : moduli) {
+        const Scheda s = scheda(m);
+        const QString dopo = m == ModuloAzienda ? "\nAdesso è possibile usare il programma." : "";
+        // The corrected column, as stored.
+        QByteArray corretta = s.conteggio;
+        corretta.replace("COUNT(*)", m == ModuloScadenza ? "somma" : m == ModuloServizio ? "descrizione" : "citta");
+        const QString valore = m == ModuloScadenza ? "90.00" : m == ModuloServizio ? "Risuolatura tacco" : "Milano";
+        QTest::addRow("%s, answered", nome) << int(m) << int(Salvato) << s.inserito << s.conteggio << "1";
+        QTest::addRow("%s, answer lost, saved again, found done", nome)
+            << int(m) << int(Ripetuto) << giaInserita(s) + nota + dopo << s.conteggio << "1";
+        QTest::addRow("%s, answer lost, corrected, found done", nome)
+            << int(m) << int(Corretto) << giaInserita(s) + notaCorretta + dopo << corretta << valore;
+        QTest::addRow("%s, answer lost, saved again, found not done", nome)
+            << int(m) << int(NonAvvenuto) << s.inserito << s.conteggio << "1";
+    }
+}
+
+// The box of a new record's save says that the save inserted the record
+// only when it did: a record the lost save had inserted is told as such,
+// by what it is, whether it is saved again unchanged or corrected.
+void TstNVEsito::titoloDelSalvataggio()
+{
+    QFETCH(int, modulo);
+    QFETCH(int, fine);
+    QFETCH(QString, detto);
+    QFETCH(QByteArray, lettura);
+    QFETCH(QString, salvato);
+    const Modulo m = Modulo(modulo);
+    const Fine f = Fine(fine);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    // The company's first save: a start that finds none asks for it.
+    if (m == ModuloAzienda)
+        QVERIFY(db.esegui("DELETE FROM aziende"));
+    NVRiserva::svuota();
+    FintoModale modale;
+    Sportello p(modale);
+    if (f == Salvato) {
+        p.nuovo(m, 0);
+    } else {
+        // Not done: the server refuses its record, so its COMMIT never runs.
+        if (f == NonAvvenuto)
+            QVERIFY(db.rifiutaScritture("esiti"));
+        p.salvaSenzaRisposta(m, proxy);
+        QVERIFY(proxy.rispostaPersa());
+        QCOMPARE(modale.testi().last(), ignoto);
+        QCoreApplication::processEvents();
+        if (f == NonAvvenuto) {
+            QVERIFY(db.finisciLasciate(proxy.porta()));
+            QVERIFY(db.accettaScritture("esiti"));
+        }
+    }
+    if (QTest::currentTestFailed())
+        return;
+    if (f == Corretto) {
+        switch (m) {
+        case ModuloScadenza:
+            NVTest::campo(p.scadenza, "campoSomma")->setText("90");
+            break;
+        case ModuloServizio:
+            NVTest::campo(p.servizio, "campoDescrizione")->setText("Risuolatura tacco");
+            break;
+        default: {
+            QWidget* modulo = m == ModuloCliente     ? static_cast<QWidget*>(p.cliente)
+                              : m == ModuloFornitore ? static_cast<QWidget*>(p.fornitore)
+                              : m == ModuloAzienda   ? static_cast<QWidget*>(p.azienda)
+                                                     : static_cast<QWidget*>(p.indirizzo);
+            NVTest::campo(modulo, "campoCitta")->setText("Milano");
+        }
+        }
+    }
+    modale.svuota();
+    p.salva(m);
+    QCOMPARE(modale.testi(), QStringList{detto});
+    QCOMPARE(db.valore(lettura), salvato);
 }
 
 // A new deadline's COMMIT answer is lost, then the server is restarted and
@@ -1057,9 +1450,11 @@ void TstNVEsito::correzione_data()
         QByteArray fatto;
         QByteArray nonFatto;
         QString salvato;
+        QString corretto; // told of the written case: what the earlier save did, then notaCorretta
         QByteArray lettura;
         QStringList righe;
     };
+    const QString azienda = "\nAdesso è possibile usare il programma.";
     const QByteArray fattura1 = "SELECT (SELECT GROUP_CONCAT(prezzo) FROM fatture_elementi_extra WHERE fatturaID=1), "
                                 "(SELECT GROUP_CONCAT(articoloID ORDER BY articoloID) FROM articoli WHERE fatturaID=1 "
                                 "AND fatturato='1'), (SELECT COUNT(*) FROM articoli WHERE fatturaID!=0 OR "
@@ -1075,6 +1470,7 @@ void TstNVEsito::correzione_data()
          "COMMIT",
          "INSERT INTO scadenze",
          "Nuova scadenza inserita",
+         "La scadenza «Affitto» del 14/12/2026 era già stata inserita." + notaCorretta,
          "SELECT descrizione, somma FROM scadenze",
          {"Affitto di aprile|50.00"}},
         {"deadline edit",
@@ -1082,6 +1478,7 @@ void TstNVEsito::correzione_data()
          "UPDATE scadenze",
          "UPDATE scadenze",
          "Scadenza modificata e salvata!",
+         "Scadenza modificata e salvata!" + notaCorretta,
          "SELECT descrizione, somma FROM scadenze",
          {"Affitto di aprile|50.00"}},
         {"new customer",
@@ -1089,6 +1486,7 @@ void TstNVEsito::correzione_data()
          "COMMIT",
          "INSERT INTO clienti",
          "Nuovo cliente inserito",
+         "Il cliente «Bianchi» era già stato inserito." + notaCorretta,
          "SELECT nome FROM clienti WHERE clienteID>1",
          {"Bianchi Mario"}},
         {"new service",
@@ -1096,6 +1494,7 @@ void TstNVEsito::correzione_data()
          "COMMIT",
          "INSERT INTO servizi",
          "Nuovo servizio inserito",
+         "Il servizio «R1» era già stato inserito." + notaCorretta,
          "SELECT articolo, prezzo FROM servizi",
          {"R1|15.00"}},
         {"new return address",
@@ -1103,13 +1502,15 @@ void TstNVEsito::correzione_data()
          "COMMIT",
          "INSERT INTO indirizzi_reso",
          "Indirizzo per il reso inserito",
+         "L'indirizzo per il reso «Magazzino» era già stato inserito." + notaCorretta,
          "SELECT fornitoreID, nome, indirizzo FROM indirizzi_reso",
          {"1|Magazzino nord|Via Po 1"}},
         {"company's first save",
          CorrettaPrimaAzienda,
          "COMMIT",
          "INSERT IGNORE INTO aziende",
-         "I dati della tua azienda\nsono stati inseriti correttamente!\nAdesso è possibile usare il programma.",
+         "I dati della tua azienda\nsono stati inseriti correttamente!" + azienda,
+         "L'azienda «Calzature Bianchi» era già stata inserita." + notaCorretta + azienda,
          "SELECT aziendaID, nome FROM aziende",
          {"1|Calzature Bianchi & C."}},
         {"new invoice",
@@ -1117,6 +1518,7 @@ void TstNVEsito::correzione_data()
          "COMMIT",
          "SET esito",
          "Nuova fattura inserita",
+         "La fattura n. 6 del 14/12/2026 era già stata inserita." + notaCorretta,
          "SELECT f.numero, e.prezzo FROM fatture f JOIN fatture_elementi_extra e USING (fatturaID)",
          {"6|120.00"}},
         {"invoice edit: price, then price, piece removed and piece added",
@@ -1124,6 +1526,7 @@ void TstNVEsito::correzione_data()
          "COMMIT",
          "UPDATE fatture SET",
          "Fattura modificata e salvata!",
+         "Fattura modificata e salvata!" + notaCorretta,
          fattura1,
          {"120.00|4|1|1"}},
         {"invoice edit: piece removed, then price and piece added",
@@ -1131,6 +1534,7 @@ void TstNVEsito::correzione_data()
          "COMMIT",
          "UPDATE fatture SET",
          "Fattura modificata e salvata!",
+         "Fattura modificata e salvata!" + notaCorretta,
          fattura1,
          {"120.00|4|1|1"}},
         {"new D.D.T.",
@@ -1138,6 +1542,7 @@ void TstNVEsito::correzione_data()
          "COMMIT",
          "SET esito",
          "Nuovo D.D.T. inserito",
+         "Il D.D.T. n. 5 del 14/12/2026 era già stato inserito." + notaCorretta,
          "SELECT b.causale, GROUP_CONCAT(a.articoloID ORDER BY a.articoloID) FROM bolle b JOIN articoli a "
          "USING (bollaID) WHERE bollaID>1 GROUP BY bollaID",
          {"Reso difettoso|1,3"}},
@@ -1146,6 +1551,7 @@ void TstNVEsito::correzione_data()
          "COMMIT",
          "UPDATE bolle SET",
          "D.D.T. modificato e salvato!",
+         "D.D.T. modificato e salvato!" + notaCorretta,
          bolla1,
          {"Reso difettoso|1,5|2|0,0000-00-00|1"}},
         {"D.D.T. edit: piece removed, then reason and piece added",
@@ -1153,6 +1559,7 @@ void TstNVEsito::correzione_data()
          "COMMIT",
          "UPDATE bolle SET",
          "D.D.T. modificato e salvato!",
+         "D.D.T. modificato e salvato!" + notaCorretta,
          bolla1,
          {"Reso difettoso|1,5|2|0,0000-00-00|1"}},
     };
@@ -1165,7 +1572,7 @@ void TstNVEsito::correzione_data()
                 ? ignoto
                 : QString("Il server del database non è raggiungibile.\nRiprova tra qualche istante.");
         QTest::addRow("%s, written", r.nome)
-            << int(r.c) << true << r.fatto << ignoto << r.salvato + notaCorretta << r.lettura << r.righe;
+            << int(r.c) << true << r.fatto << ignoto << r.corretto << r.lettura << r.righe;
         QTest::addRow("%s, not written", r.nome)
             << int(r.c) << false << r.nonFatto << nonFatto << r.salvato << r.lettura << r.righe;
     }

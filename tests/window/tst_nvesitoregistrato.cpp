@@ -472,7 +472,7 @@ Atteso scadenza(bool fatto, Altrove a)
     case AltroSalvato:
         return {{},
                 0,
-                {"Nuova scadenza inserita" + notaCorretta},
+                {"La scadenza «Bolletta luce» del 14/12/2026 era già stata inserita." + notaCorretta},
                 {"Affitto|500.00", luce, "Assicurazione|300.00"},
                 nuova,
                 {},
@@ -526,7 +526,13 @@ Atteso cliente(bool fatto, Altrove a)
                 {},
                 {manca}};
     case AltroSalvato:
-        return {{}, 0, {"Nuovo cliente inserito" + notaCorretta}, {"Rossi|", bianchi, "Neri|"}, nuovo, {}, {manca}};
+        return {{},
+                0,
+                {"Il cliente «Bianchi» era già stato inserito." + notaCorretta},
+                {"Rossi|", bianchi, "Neri|"},
+                nuovo,
+                {},
+                {manca}};
     case SenzaGettone:
         return {{},
                 1,
@@ -549,8 +555,7 @@ Atteso servizio(Altrove a)
     if (a == AltroSalvato)
         return {{},
                 0,
-                {"Nuovo servizio inserito\nIl salvataggio precedente, rimasto senza risposta, era già avvenuto: ora "
-                 "sono state salvate anche le correzioni fatte dopo."},
+                {"Il servizio «Risuolatura» era già stato inserito." + notaCorretta},
                 {"Risuolatura|30.00", "Tinta|0.00"},
                 "0|Inserisci nuovo servizio ||",
                 {},
@@ -695,7 +700,7 @@ Atteso bolla(bool fatto, Altrove a)
     case AltroSalvato:
         return {{si},
                 0,
-                {confermaBolla, "Nuovo D.D.T. inserito" + notaCorretta},
+                {confermaBolla, "Il D.D.T. n. 5 del 14/12/2026 era già stato inserito." + notaCorretta},
                 {quarta, "5" + corretta, "6|Altro|<NULL>"},
                 nuova.arg(7),
                 {},
@@ -1174,8 +1179,9 @@ void TstNVEsitoRegistrato::salvataggioASilenzio()
         modale.rispondi(r);
     p.premi(t);
     const QString nota = "\nIl salvataggio precedente, rimasto senza risposta, era già avvenuto: non è stato ripetuto.";
-    QCOMPARE(modale.testi(), fattura ? QStringList({confermaFattura, "Nuova fattura inserita" + nota})
-                                     : QStringList{"Nuova scadenza inserita" + nota});
+    QCOMPARE(modale.testi(),
+             fattura ? QStringList({confermaFattura, "La fattura n. 6 del 14/12/2026 era già stata inserita." + nota})
+                     : QStringList{"La scadenza «Bolletta luce» del 14/12/2026 era già stata inserita." + nota});
     QCOMPARE(db.valore(fattura ? "SELECT COUNT(*) FROM fatture WHERE numero=6"
                                : "SELECT COUNT(*) FROM scadenze WHERE descrizione='Bolletta luce'"),
              QString("1"));
