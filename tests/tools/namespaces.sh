@@ -2,39 +2,64 @@
 # The namespaces of the tests of tools/ that start private servers: sourced.
 # Such a test runs in network, process and mount namespaces of its own, so
 # that the addresses it gives and takes away, its veth pair, every process
-# it starts (servers included) and the files in its /tmp, a memory-backed
-# one of its own, are gone with it, even when it is killed: nothing is left
-# on the machine.
+# it starts (servers included) and the files of its scratch folder, a
+# memory-backed one that it alone sees, are gone with it, even when it is
+# killed: nothing is left on the machine.
 
-# Runs the test script again, with the arguments given, in namespaces of its
-# own, with its loopback up and a /tmp of its own in memory, unless it
-# already runs there. Where it cannot
-# (no root, no unshare or ip, namespaces refused), it goes on where it is
-# with $isolated empty and $why saying why.
+# Runs the test script again, with the arguments given (the checkout
+# first), in namespaces of its own, with its loopback up and a scratch folder
+# of its own in memory (TMPDIR), unless it already runs there. Where it
+# cannot (no root, no unshare or ip, namespaces refused), it goes on where it
+# is with $isolated empty and $why saying why.
 # shellcheck disable=SC2034 # both read by the test
 run_isolated() {
     isolated=${NORVEL_TEST_ISOLATED:-}
     why=
     if [ -n "$isolated" ]; then
         ip link set lo up
-        mount -t tmpfs -o mode=1777 norvel-test /tmp
+        mount -t tmpfs -o mode=1777 norvel-test "$isolated"
+        export TMPDIR=$isolated
         return 0
     fi
     if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null || ! command -v ip >/dev/null; then
         why="it needs root, unshare and iproute2 (ip) for namespaces of its own"
         return 0
     fi
-    if ! unshare --net --pid --fork --kill-child --mount-proc mount -t tmpfs norvel-test /tmp 2>/dev/null; then
+    local scratch
+    if ! scratch=$(scratch_mount_point "$1"); then
+        why="no folder to hide under a scratch folder of its own: the checkout, the build and the test are in each"
+        return 0
+    fi
+    if ! unshare --net --pid --fork --kill-child --mount-proc mount -t tmpfs norvel-test "$scratch" 2>/dev/null; then
         why="no namespaces can be made here (unshare --net --pid --mount refused)"
         return 0
     fi
-    NORVEL_TEST_ISOLATED=1 exec unshare --net --pid --fork --kill-child --mount-proc bash "$0" "$@"
+    NORVEL_TEST_ISOLATED=$scratch exec unshare --net --pid --fork --kill-child --mount-proc bash "$0" "$@"
 }
 
-# The folder for a test's data: its own /tmp when it runs in namespaces of
-# its own, else a memory-backed one where there is one.
+# A folder of the machine that holds neither the checkout $1, nor the test's
+# working directory (the build), nor the test itself: the test's scratch
+# folder is mounted over it, in its own mount namespace, so the machine's
+# folder stays as it is and the test still reads what it tests.
+scratch_mount_point() {
+    local dir used
+    for dir in /tmp /mnt /media /srv /opt; do
+        [ -d "$dir" ] && [ ! -L "$dir" ] || continue
+        for used in "$(realpath "$1")" "$(realpath .)" "$(realpath "$(dirname "$0")")"; do
+            case $used/ in "$dir"/*) continue 2 ;; esac
+        done
+        echo "$dir"
+        return 0
+    done
+    return 1
+}
+
+# The folder for a test's data: its own scratch folder when it runs in
+# namespaces of its own, else a memory-backed one where there is one.
 data_base() {
-    if [ -z "$isolated" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    if [ -n "$isolated" ]; then
+        echo "$isolated"
+    elif [ -d /dev/shm ] && [ -w /dev/shm ]; then
         echo /dev/shm
     else
         echo /tmp
