@@ -85,8 +85,10 @@ public:
     // write is recorded in its transaction here. A new record whose earlier
     // INSERT was found written is an edit of that row. What is found first
     // of the writes the form left pending for other records is shown
-    // (regola), but for the one the record is typed again as. scritta, giaScritta or corretta when written (getLastId()
-    // gives the row's key); every failure, every unknown outcome and what
+    // (regola), but for a new row's write that the record is typed again
+    // exactly as, which this save settles. scritta, giaScritta or corretta
+    // when written (getLastId() gives the row's key); every failure, every
+    // unknown outcome and what
     // became of a write found done is shown here (the form then shows the
     // record as stored). A statement that changed no row (an edit of a row
     // gone or saved elsewhere, an INSERT whose own condition or key let it

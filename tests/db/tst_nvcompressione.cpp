@@ -120,14 +120,7 @@ void TstNVCompressione::dumpOfAnotherComputersServer()
     QVERIFY(db.creaTabelle());
     NVImpostazioni imp = db.impostazioni();
     imp.serverAddr = lontano;
-    const QString file = db.cartella() + "/bak.sql";
-    const NVBackup::Esito esito = NVBackup::dump(NVBackup::trovaStrumento(""), imp, file);
-    QVERIFY2(esito.riuscito(), qPrintable(esito.errore));
-    QFile dump(file);
-    QVERIFY(dump.open(QIODevice::ReadOnly));
-    const QByteArray testo = dump.readAll();
-    QVERIFY(testo.contains("CREATE TABLE `articoli`"));
-    QVERIFY(testo.contains("INSERT INTO `cap`"));
+    QCOMPARE(db.copiaDiProva(imp), QString());
 }
 
 QTEST_GUILESS_MAIN(TstNVCompressione)

@@ -53,15 +53,6 @@ void senzaStampante(NVStampante* s)
     s->getPrinter()->setPageSize(QPageSize(QPageSize::A4));
 }
 
-QStringList messaggi(const FintoModale& modale)
-{
-    QStringList testi;
-    for (const FintoModale::Box& b : modale.visti())
-        if (b.classe == "QMessageBox")
-            testi << b.titolo + ": " + b.testo;
-    return testi;
-}
-
 // Every file in the documents folder, hidden ones too.
 QStringList documenti()
 {
@@ -243,7 +234,7 @@ void TstNVAttesaStampa::longPrintStopsAtAnnulla()
     else
         s->stampaEtichette(chiavi);
 
-    QCOMPARE(messaggi(modale), attesi);
+    QCOMPARE(modale.messaggi(), attesi);
     QCOMPARE(documenti(), QStringList());
     QCOMPARE(allora, QStringList());
     QCOMPARE(disegni(temporanea), QStringList());
@@ -320,9 +311,9 @@ void TstNVAttesaStampa::aFullFolderIsToldFull()
             discoPieno.emplace(20000);
         finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
     }
-    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa magazzino in corso!",
-                                            "Avviso: Stampa non riuscita: la cartella «" + cartella +
-                                                "» è piena.\nNessun documento è stato salvato."}));
+    QCOMPARE(modale.messaggi(), (QStringList{"Informazioni: Stampa magazzino in corso!",
+                                             "Avviso: Stampa non riuscita: la cartella «" + cartella +
+                                                 "» è piena.\nNessun documento è stato salvato."}));
     QCOMPARE(documenti(), QStringList());
     QCOMPARE(allora, QStringList());
     QCOMPARE(temporanea.contenuto(), QStringList());
@@ -480,7 +471,7 @@ void TstNVAttesaStampa::stalledDocumentsFolder()
           giri, detto, allaFine, annulla ? "\"Annulla\"" : "the folder stalled",
           static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(polso).count()));
     QVERIFY2(giri >= 10, qPrintable(QString::number(giri)));
-    QCOMPARE(messaggi(modale).last(), QString(messaggio).replace("%1", cartella));
+    QCOMPARE(modale.messaggi().last(), QString(messaggio).replace("%1", cartella));
     QVERIFY2(!rilasciata, "the printout ended only once the folder answered");
     if (annulla) {
         QVERIFY2(detto >= 0, "\"Annulla\" was never pressed");
@@ -538,10 +529,10 @@ void TstNVAttesaStampa::aFolderThatWouldReplaceIsToldSo()
         const NVSenzaSostituzione senzaSostituzione("/documenti/");
         finestra.findChild<QAction*>("azioneStampaMagazzino")->trigger();
     }
-    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa magazzino in corso!",
-                                            "Avviso: Stampa non riuscita: la cartella «" + cartella +
-                                                "» non permette di collocare un file senza rischiare di sostituirne "
-                                                "un altro.\nNessun documento è stato salvato."}));
+    QCOMPARE(modale.messaggi(), (QStringList{"Informazioni: Stampa magazzino in corso!",
+                                             "Avviso: Stampa non riuscita: la cartella «" + cartella +
+                                                 "» non permette di collocare un file senza rischiare di sostituirne "
+                                                 "un altro.\nNessun documento è stato salvato."}));
     QCOMPARE(documenti(), QStringList());
     QCOMPARE(allora, QStringList());
     QCOMPARE(temporanea.contenuto(), QStringList());
@@ -583,7 +574,7 @@ void TstNVAttesaStampa::aNameTakenJustBeforeIsKept()
     QFile nuovo(QDir::current().absoluteFilePath("documenti/Magazzino 2026-12-14 10.05 (2).pdf"));
     QVERIFY(nuovo.open(QIODevice::ReadOnly));
     QVERIFY(nuovo.readAll().startsWith("%PDF"));
-    QCOMPARE(messaggi(modale).last(), "Informazioni: Documento salvato in " + nuovo.fileName());
+    QCOMPARE(modale.messaggi().last(), "Informazioni: Documento salvato in " + nuovo.fileName());
 }
 
 QTEST_MAIN(TstNVAttesaStampa)

@@ -67,15 +67,6 @@ void preparaArticoli(NVTestDb& db, const QStringList& chiavi)
                       .toLatin1());
 }
 
-QStringList messaggi(const FintoModale& modale)
-{
-    QStringList testi;
-    for (const FintoModale::Box& b : modale.visti())
-        if (b.classe == "QMessageBox")
-            testi << b.titolo + ": " + b.testo;
-    return testi;
-}
-
 bool inchiostro(const QImage& pagina, const QRect& cella)
 {
     for (int y = cella.top(); y <= cella.bottom(); ++y)
@@ -314,7 +305,7 @@ QStringList stampaA4(const QStringList& chiavi, bool& rifiutato)
     modale.rispondi(QDialog::Accepted);
     s.stampaEtichette(chiavi);
     rifiutato = modale.visti().size() == 1 && modale.visti().first().classe == "QMessageBox";
-    return messaggi(modale);
+    return modale.messaggi();
 }
 
 } // namespace
@@ -480,7 +471,7 @@ void TstNVStampante::labelText()
     senzaStampante(s);
     modale.rispondi(QDialog::Accepted);
     s.stampaEtichette(QStringList{"123"});
-    QCOMPARE(messaggi(modale).size(), 2);
+    QCOMPARE(modale.messaggi().size(), 2);
 
     // the words expected, each at its distance from the cell's left edge;
     // the price, from "Euro" on, is in bold
@@ -567,7 +558,7 @@ void TstNVStampante::everyLabelScans()
     senzaStampante(s);
     s.stampaEtichette(chiavi);
     QCOMPARE(numeri, (QStringList{"Pg. <b>1</b>/2", "Pg. <b>1</b>/2", "Pg. <b>2</b>/2", "Pg. <b>1</b>/2"}));
-    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa etichette in corso!", salvato(etichette)}));
+    QCOMPARE(modale.messaggi(), (QStringList{"Informazioni: Stampa etichette in corso!", salvato(etichette)}));
     QCOMPARE(pagineInPdf(pdf), 2);
     QStringList attesi;
     for (const QString& c : chiavi)
@@ -624,7 +615,7 @@ void TstNVStampante::printsWholePagesToPdf()
     modale.rispondi(QDialog::Accepted);
     s.stampaEtichette(chiavi);
     QCOMPARE(modale.visti().first().titolo, QString("Impostazioni di stampa"));
-    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa etichette in corso!", salvato(etichette)}));
+    QCOMPARE(modale.messaggi(), (QStringList{"Informazioni: Stampa etichette in corso!", salvato(etichette)}));
     QCOMPARE(pagineInPdf(documento(etichette)), pagine);
 }
 
@@ -640,7 +631,7 @@ void TstNVStampante::cancelledPrintDialog()
     senzaStampante(s);
     modale.rispondi(QDialog::Rejected);
     s.stampaEtichette(QStringList{"5"});
-    QVERIFY(messaggi(modale).isEmpty());
+    QVERIFY(modale.messaggi().isEmpty());
     QVERIFY(!QFile::exists(documento(etichette)));
 }
 
@@ -697,7 +688,7 @@ void TstNVStampante::refusals()
         s.stampaIntestCli(&vuota);
     else
         s.stampaIntestFor(&vuota);
-    QCOMPARE(messaggi(modale), QStringList{messaggio});
+    QCOMPARE(modale.messaggi(), QStringList{messaggio});
     QCOMPARE(modale.visti().size(), 1);
 }
 
@@ -760,7 +751,8 @@ void TstNVStampante::customerHeadersInScreenOrder()
     s.stampaIntestCli(griglia.tabella);
     QCOMPARE(numeri, (QStringList{"Pg. <b>1</b>/2", "Pg. <b>2</b>/2"}));
     const QString nome = "Intestazioni clienti 2026-12-14 10.05.pdf";
-    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa intestazioni dei clienti in corso!", salvato(nome)}));
+    QCOMPARE(modale.messaggi(),
+             (QStringList{"Informazioni: Stampa intestazioni dei clienti in corso!", salvato(nome)}));
     QCOMPARE(pagineInPdf(documento(nome)), 2);
     QStringList nomi;
     for (int k = 0; k < 30; ++k) {
@@ -790,7 +782,7 @@ void TstNVStampante::supplierHeaders()
     NVStampante s(nullptr);
     modale.rispondi(QDialog::Rejected);
     s.stampaIntestFor(griglia.tabella);
-    QVERIFY(messaggi(modale).isEmpty());
+    QVERIFY(modale.messaggi().isEmpty());
     QCOMPARE(s.righeIntestazione(0), (QStringList{"", "  Alfa", "  ", "   Milano"}));
     QCOMPARE(s.righeIntestazione(1), (QStringList{"", "  Rossi", "  Via Po 1", "  10100 Torino (TO)"}));
 }
@@ -868,7 +860,7 @@ void TstNVStampante::layoutChangedFromThePreview()
     });
     s.stampaEtichette(QStringList{"1", "2", "3", "4", "5"});
     QCOMPARE(visto, (QStringList{"Pg. <b>1</b>/2", "Etichette", "2-2 2-1 Pg. <b>1</b>/2"}));
-    QCOMPARE(messaggi(modale), QStringList{"Avviso: Impostazioni di stampa per etichette salvate!"});
+    QCOMPARE(modale.messaggi(), QStringList{"Avviso: Impostazioni di stampa per etichette salvate!"});
 }
 
 // " Imposta stampante": a cancelled dialog changes nothing; an accepted one
@@ -944,7 +936,7 @@ void TstNVStampante::labelsFromTheMainWindow()
     // the supplier list goes to its own job, which finds nothing listed
     modale.svuota();
     QMetaObject::invokeMethod(&finestra, "stampaFornitori");
-    QCOMPARE(messaggi(modale), QStringList{"Avviso: Nulla da stampare!\nStampa non avviata!"});
+    QCOMPARE(modale.messaggi(), QStringList{"Avviso: Nulla da stampare!\nStampa non avviata!"});
 }
 
 // The documents go through the same printer as an HTML page.
@@ -961,7 +953,7 @@ void TstNVStampante::htmlDocument()
     modale.rispondi(QDialog::Accepted);
     QVERIFY(s.stampaDocumento("<h1>Fattura</h1><p>riga</p>", "Prova"));
     QCOMPARE(pagineInPdf(documento("Prova.pdf")), 1);
-    QCOMPARE(messaggi(modale), QStringList{salvato("Prova.pdf")});
+    QCOMPARE(modale.messaggi(), QStringList{salvato("Prova.pdf")});
 }
 
 QByteArray contenuto(const QString& file)
@@ -1012,7 +1004,7 @@ void TstNVStampante::aFreshFileForEveryJob()
     s.stampaEtichette(QStringList{"5"});
     QCOMPARE(contenuto(documento(base + " (4).pdf")), QByteArray("altro"));
     QVERIFY(contenuto(documento(base + " (5).pdf")).startsWith("%PDF"));
-    QCOMPARE(messaggi(modale).mid(4),
+    QCOMPARE(modale.messaggi().mid(4),
              (QStringList{"Informazioni: Stampa etichette in corso!", salvato(base + " (5).pdf")}));
     // the print dialog proposes the next name; a name chosen there is kept
     db.esegui("UPDATE pref_varie SET usepreview='0'");
@@ -1028,7 +1020,7 @@ void TstNVStampante::aFreshFileForEveryJob()
     s.stampaEtichette(QStringList{"5"});
     QCOMPARE(proposto, documento(base + " (6).pdf"));
     QVERIFY(contenuto(documento("scelto.pdf")).startsWith("%PDF"));
-    QCOMPARE(messaggi(modale), (QStringList{"Informazioni: Stampa etichette in corso!", salvato("scelto.pdf")}));
+    QCOMPARE(modale.messaggi(), (QStringList{"Informazioni: Stampa etichette in corso!", salvato("scelto.pdf")}));
     QCOMPARE(QDir("documenti").entryList(QDir::Files).size(), 6);
 }
 

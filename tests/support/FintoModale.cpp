@@ -47,6 +47,15 @@ QStringList FintoModale::testi() const
     return elenco;
 }
 
+QStringList FintoModale::messaggi() const
+{
+    QStringList elenco;
+    for (const Box& b : box)
+        if (b.classe == QLatin1String("QMessageBox"))
+            elenco << b.titolo + QStringLiteral(": ") + b.testo;
+    return elenco;
+}
+
 int FintoModale::gestisci(QDialog* dialogo)
 {
     Box visto;

@@ -47,6 +47,8 @@ public:
 
     const QList<Box>& visti() const { return box; }
     QStringList testi() const;
+    // The message boxes alone (no other dialog), each as "title: text".
+    QStringList messaggi() const;
     const Box& ultimo() const { return box.last(); }
     int restanti() const { return static_cast<int>(risposte.size()); }
     void svuota() { box.clear(); }

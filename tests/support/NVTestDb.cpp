@@ -1,5 +1,6 @@
 #include "NVTestDb.h"
 
+#include "NVBackup.h"
 #include "NVRiserva.h"
 #include "NVScriptSql.h"
 #include "NVTestAiuti.h"
@@ -119,6 +120,22 @@ NVImpostazioni NVTestDb::impostazioni() const
     NVImpostazioni imp = server();
     imp.dbName = nomeDb;
     return imp;
+}
+
+QString NVTestDb::copiaDiProva(const NVImpostazioni& imp) const
+{
+    const QString file = cartella() + QStringLiteral("/copia.sql");
+    const NVBackup::Esito esito = NVBackup::dump(NVBackup::trovaStrumento(QString()), imp, file);
+    if (!esito.riuscito())
+        return esito.errore;
+    QFile copia(file);
+    if (!copia.open(QIODevice::ReadOnly))
+        return QStringLiteral("no copy in ") + file;
+    const QByteArray testo = copia.readAll();
+    for (const char* atteso : {"CREATE TABLE `articoli`", "INSERT INTO `cap`"})
+        if (!testo.contains(atteso))
+            return QStringLiteral("no %1 in the copy").arg(QLatin1String(atteso));
+    return QString();
 }
 
 void NVTestDb::installaFile() const

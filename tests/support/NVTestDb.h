@@ -29,6 +29,10 @@ public:
     QString nome() const { return QString::fromLatin1(nomeDb); }
     QString cartella() const { return dir.path(); }
 
+    // Backs up the database as `imp` reaches it, with the backup's dump
+    // tool, into a file of this test's folder: empty when the copy holds
+    // the program's tables and rows, else why it does not.
+    QString copiaDiProva(const NVImpostazioni& imp) const;
     // Copies the program's runtime files (query/, pic/, texts) into the
     // working directory.
     void installaFile() const;

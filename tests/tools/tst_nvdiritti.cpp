@@ -1,5 +1,4 @@
 #include "FintoModale.h"
-#include "NVBackup.h"
 #include "NVConnessione.h"
 #include "NVFinestra.h"
 #include "NVRigheRegistro.h"
@@ -135,14 +134,7 @@ void TstNVDiritti::bastanoAlProgramma()
     QCOMPARE(chiaviArticoli(db), chiavi);
 
     // The backup.
-    const QString file = db.cartella() + QStringLiteral("/copia.sql");
-    const NVBackup::Esito esito = NVBackup::dump(NVBackup::trovaStrumento(QString()), imp, file);
-    QVERIFY2(esito.riuscito(), qPrintable(esito.errore));
-    QFile copia(file);
-    QVERIFY(copia.open(QIODevice::ReadOnly));
-    const QByteArray dump = copia.readAll();
-    QVERIFY(dump.contains("CREATE TABLE `articoli`"));
-    QVERIFY(dump.contains("INSERT INTO `cap`"));
+    QCOMPARE(db.copiaDiProva(imp), QString());
 }
 
 QTEST_MAIN(TstNVDiritti)

@@ -281,16 +281,6 @@ FintoModale::Azione ignoraOgni(QStringList& annunci)
     };
 }
 
-// The texts of the message boxes shown, without the reminders.
-QStringList boxMostrati(const FintoModale& modale)
-{
-    QStringList testi;
-    for (const FintoModale::Box& b : modale.visti())
-        if (b.classe == "QMessageBox")
-            testi << b.titolo + ": " + b.testo;
-    return testi;
-}
-
 } // namespace
 
 class TstNVAvvioPerso : public QObject
@@ -557,7 +547,7 @@ void TstNVAvvioPerso::passoSenzaRisposta()
         finestra = std::make_unique<NVFinestra>();
         finestra->show();
         QVERIFY(proxy.rispostaPersa());
-        QCOMPARE(boxMostrati(modale), detti);
+        QCOMPARE(modale.messaggi(), detti);
         QCOMPARE(annunci, promemoria ? entrambe : QStringList());
         QCOMPARE(passi.conteggi(), invii);
     }
@@ -582,7 +572,7 @@ void TstNVAvvioPerso::passoSenzaRisposta()
     modale.rispondi(ignoraOgni(annunci));
     NVFinestra prossimo;
     prossimo.show();
-    QCOMPARE(boxMostrati(modale), QStringList());
+    QCOMPARE(modale.messaggi(), QStringList());
     QCOMPARE(annunci, entrambe);
     finestraComeSempre(prossimo);
 }
