@@ -13,15 +13,72 @@ private_server_first_port=3306
 # ends only its own account's sessions, and its named locks take no right.
 # Written in the order the server lists them.
 program_rights="SELECT, INSERT, UPDATE, DELETE, CREATE, ALTER, LOCK TABLES"
-# How long a start may take before the server answers (after a power cut it
-# first recovers its data), and how long it may take to stop, in seconds.
+# The bounds of every wait on the server, in seconds: a statement of the
+# tools (its connection included), the start until the server answers (after
+# a power cut it first recovers its data), its stop, and the whole of what a
+# run does with the server (set_deadline), a wait for another run included.
+server_sql_bound=10
 server_start_bound=600
 server_stop_bound=120
+server_run_bound=900
+# When the waits of this run end at the latest (SECONDS); none until
+# set_deadline.
+tools_deadline=
+
+# Makes every wait of this run end within $1 seconds from now.
+set_deadline() {
+    tools_deadline=$((SECONDS + $1))
+}
+
+# When a wait that may last $1 seconds ends: then, or at this run's deadline.
+wait_end() {
+    local end=$((SECONDS + $1))
+    if [ -n "$tools_deadline" ] && [ "$tools_deadline" -lt "$end" ]; then
+        end=$tools_deadline
+    fi
+    echo "$end"
+}
+
+# Says, once a wait begun at $1 (SECONDS) has lasted 10 s and then every
+# minute, what it waits for ($2) and until when ($3, SECONDS). The next note
+# is due at $next_note, which the wait sets to its start plus 10 first.
+note_wait() {
+    [ "$SECONDS" -ge "$next_note" ] || return 0
+    echo "$2: waited $((SECONDS - $1)) s, at most $(($3 - $1)) s in all." >&2
+    next_note=$((SECONDS + 60))
+}
+
+# Holds the tools' lock of the working directory $1 on descriptor 9, so
+# that two runs (tools/run.sh, tools/server.sh, tools/restore.sh) never
+# start, stop or change the private server at once: the second waits for
+# the first, saying which process it waits for, up to this run's deadline.
+# The lock goes with the process that holds it, however it ends; what would
+# outlive the run (the server, the program) is started without it (9>&-).
+hold_server_lock() {
+    local lock=$1/server.lock began=$SECONDS end holder
+    exec 9>>"$lock" || return 1
+    flock -n 9 && { printf 'process %s (%s)\n' "$$" "${0##*/}" > "$lock"; return 0; }
+    holder=$(head -n 1 "$lock" 2>/dev/null) || holder=
+    end=$(wait_end "$server_run_bound")
+    echo "Another run of the tools (${holder:-a process}) is starting, stopping or changing the private" \
+        "server: this one waits for it to end." >&2
+    next_note=$((SECONDS + 10))
+    until flock -w 1 9; do
+        if [ "$SECONDS" -ge "$end" ]; then
+            echo "The other run of the tools (${holder:-a process}) still works on the private server after" \
+                "$((SECONDS - began)) s: nothing done here. Run this again once it has ended." >&2
+            exec 9>&-
+            return 1
+        fi
+        note_wait "$began" "Waiting for the other run of the tools (${holder:-a process}) to end" "$end"
+    done
+    printf 'process %s (%s)\n' "$$" "${0##*/}" > "$lock"
+}
 
 # The first port from $1 on which nothing answers on 127.0.0.1.
 first_free_port() {
     local port=$1
-    while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
+    while timeout 5 bash -c 'exec 3<>"/dev/tcp/127.0.0.1/$0"' "$port" 2>/dev/null; do port=$((port + 1)); done
     echo "$port"
 }
 
@@ -29,13 +86,13 @@ first_free_port() {
 # processes working in its data folder, as a server works in its own data
 # folder however its path was spelled. Its pid file is no proof: left from
 # before a power cut it can name another process since, and it can be gone
-# while the server runs.
+# while the server runs. A process may end while it is looked at.
 server_pids() {
     local file pid argv0
     while read -r file; do
         pid=${file#/proc/}
         pid=${pid%/cmdline}
-        IFS= read -r -d '' argv0 < "$file" 2>/dev/null || continue
+        { IFS= read -r -d '' argv0 < "$file"; } 2>/dev/null || continue
         if [ "${argv0##*/}" = mariadbd ] && [ "/proc/$pid/cwd" -ef "$1/data" ]; then
             echo "$pid"
         fi
@@ -56,19 +113,55 @@ server_running() {
     [ -n "$(server_pids "$1")" ]
 }
 
-# Waits up to server_start_bound seconds for the server process $2 of the
-# folder $1 to answer on its socket as the server of the port $3. Fails
-# when the process ends first (1), or is still silent at the bound (2,
-# said).
+# The server of the folder $1 as the messages name it: its process and log.
+server_named() {
+    local pids
+    pids=$(server_pids "$1")
+    pids=${pids//$'\n'/, }
+    echo "The private database server (process ${pids:-not running}; its log: $1/error.log)"
+}
+
+# Runs the client on the server of the folder $1 with the arguments that
+# follow, as its administrator: the system user who set it up, through the
+# socket (mariadb-install-db makes root and that user so, and only root is
+# let in as root). Every call waits at most server_sql_bound seconds, its
+# connection included, and says so when the server did not answer.
+root_sql() {
+    local rc=0
+    timeout -k 2 "$server_sql_bound" mariadb --no-defaults --connect-timeout=5 --socket="$1/sock" -u"$(id -un)" \
+        -N "${@:2}" || rc=$?
+    if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
+        echo "$(server_named "$1") did not answer within $server_sql_bound s." >&2
+    fi
+    return "$rc"
+}
+
+# The port on which the server of the folder $1 answers on its socket, asked
+# once within a few seconds, silently; fails when it does not answer.
+answering_port() {
+    timeout -k 1 5 mariadb --no-defaults --connect-timeout=3 --socket="$1/sock" -u"$(id -un)" -N \
+        -e "SELECT @@port" 2>/dev/null
+}
+
+# Waits for the server process $2 of the folder $1 to answer on its socket,
+# as the server of the port $3 when one is given, and prints that port.
+# Fails when the process ends first (1), or is still silent at the bound
+# of a start or of this run (2, said).
 await_answer() {
-    local server=$1 pid=$2 end=$((SECONDS + server_start_bound))
+    local server=$1 pid=$2 began=$SECONDS end port
+    end=$(wait_end "$server_start_bound")
+    next_note=$((SECONDS + 10))
     while kill -0 "$pid" 2>/dev/null; do
-        [ "$(root_sql "$server" -e "SELECT @@port" 2>/dev/null)" != "$3" ] || return 0
+        if port=$(answering_port "$server") && [ -n "$port" ] && [ "$port" = "${3:-$port}" ]; then
+            echo "$port"
+            return 0
+        fi
         if [ "$SECONDS" -ge "$end" ]; then
-            echo "The private database server (process $pid) did not answer within $server_start_bound s;" \
-                "see $server/error.log" >&2
+            echo "$(server_named "$server") did not answer within $((SECONDS - began)) s." >&2
             return 2
         fi
+        note_wait "$began" "$(server_named "$server") does not answer yet (after a power cut it first recovers its data)" \
+            "$end"
         sleep 0.1
     done
     return 1
@@ -78,33 +171,33 @@ await_answer() {
 # prints the port it really listens on. A port can look free and still be
 # taken before the server binds it (another program, another server starting
 # at the same time): the server then stops at once, and the next free port
-# is tried. Returns 1, with the error log named, on any other failure. The
-# server reads and writes files for no one: its folder for them is empty,
-# and no server's process but root's may write there.
+# is tried; an address of this computer gone meanwhile is not bound again.
+# Returns 1, with the error log named, on any other failure. The server
+# reads and writes files for no one: its folder for them is empty, and no
+# server's process but root's may write there.
 start_private_server() {
     local server=$1 port=$2 bind pid answer
-    bind=$(listen_addresses "$server")
     if ! mkdir -p "$server/no-files" || ! chmod 500 "$server/no-files"; then
         return 1
     fi
     for _ in $(seq 1 20); do
         port=$(first_free_port "$port")
+        bind=$(listen_addresses "$server")
         : > "$server/error.log"
         mariadbd --no-defaults --datadir="$server/data" --socket="$server/sock" --port="$port" \
             --bind-address="$bind" --pid-file="$server/pid" --log-error="$server/error.log" --user="$(id -un)" \
-            --skip-name-resolve --secure-file-priv="$server/no-files" >/dev/null 2>&1 &
+            --skip-name-resolve --secure-file-priv="$server/no-files" >/dev/null 2>&1 9>&- &
         pid=$!
         answer=0
         await_answer "$server" "$pid" "$port" || answer=$?
-        if [ "$answer" -eq 0 ]; then
-            echo "$port" > "$server/port"
-            echo "$port"
-            return 0
-        fi
+        [ "$answer" -ne 0 ] || return 0
         [ "$answer" -eq 1 ] || return 1
         wait "$pid" 2>/dev/null || true
-        grep -q "Bind on TCP/IP port" "$server/error.log" || break
-        port=$((port + 1))
+        if grep -q "Bind on TCP/IP port\. Got error: 98" "$server/error.log"; then
+            port=$((port + 1))
+        elif ! grep -q "Bind on TCP/IP port" "$server/error.log"; then
+            break
+        fi
     done
     echo "The private database server did not start; see $server/error.log" >&2
     return 1
@@ -114,24 +207,27 @@ start_private_server() {
 # server_stop_bound seconds for it to end; fails, saying so, when it is
 # still there. No other process is ever signalled.
 stop_private_server() {
-    local server=$1 pids end=$((SECONDS + server_stop_bound))
+    local server=$1 pids began=$SECONDS end
     pids=$(server_pids "$server")
     [ -n "$pids" ] || return 0
+    end=$(wait_end "$server_stop_bound")
+    next_note=$((SECONDS + 10))
     # shellcheck disable=SC2086 # one process a word
     kill -TERM $pids 2>/dev/null || true
     while server_running "$server"; do
         if [ "$SECONDS" -ge "$end" ]; then
             echo "The private database server (process ${pids//$'\n'/, }) did not stop within" \
-                "$server_stop_bound s; see $server/error.log" >&2
+                "$((end - began)) s; see $server/error.log" >&2
             return 1
         fi
+        note_wait "$began" "Waiting for the private database server (process ${pids//$'\n'/, }) to stop" "$end"
         sleep 0.1
     done
 }
 
-# Sets up a new server in the folder $1 (its data under data/). The setup
-# tool cannot name a folder whose path holds a space, so it is given a link
-# to it from a temporary folder of its own.
+# Sets up a new server in the folder $1 (its data under data/), within the
+# bound of a start. The setup tool cannot name a folder whose path holds a
+# space, so it is given a link to it from a temporary folder of its own.
 install_private_server() {
     local server=$1 link rc=0
     if [ -e "$server/data" ]; then
@@ -141,8 +237,9 @@ install_private_server() {
     mkdir -p "$server" && mkdir -m 700 "$server/data" || return 1
     link=$(mktemp -d) || return 1
     ln -s "$server/data" "$link/data" &&
-        mariadb-install-db --no-defaults --datadir="$link/data" --user="$(id -un)" \
-            --auth-root-authentication-method=socket --skip-test-db >"$server/install.log" 2>&1 || rc=1
+        timeout -k 5 $(($(wait_end "$server_start_bound") - SECONDS)) \
+            mariadb-install-db --no-defaults --datadir="$link/data" --user="$(id -un)" \
+            --auth-root-authentication-method=socket --skip-test-db >"$server/install.log" 2>&1 9>&- || rc=1
     rm -rf "$link"
     if [ "$rc" -ne 0 ]; then
         echo "The private database server could not be set up; see $server/install.log" >&2
@@ -151,28 +248,36 @@ install_private_server() {
 }
 
 # Creates the program's account norvel@127.0.0.1 with the password $2 on the
-# server of the folder $1 (its rights come with give_rights). The statements
-# reach the client on its standard input (printf is a shell builtin, so no
-# program is started with them): never on a command line, which every local
-# user can read while it runs.
+# server of the folder $1, unless it has it already (its rights come with
+# give_rights). The statements reach the client on its standard input
+# (printf is a shell builtin, so no program is started with them): never on
+# a command line, which every local user can read while it runs.
 create_account() {
     local server=$1 password=$2
     password=${password//\\/\\\\}
     password=${password//\'/\\\'}
-    printf "CREATE USER 'norvel'@'127.0.0.1' IDENTIFIED BY '%s';\n" "$password" | root_sql "$server"
+    printf "CREATE USER IF NOT EXISTS 'norvel'@'127.0.0.1' IDENTIFIED BY '%s';\n" "$password" | root_sql "$server"
+}
+
+# Writes the text $2 and a line end as the whole of the file $1, readable
+# and writable by its owner alone: into a file beside it, then renamed, so
+# that a run cut meanwhile leaves the file as it was or whole.
+write_file() {
+    local new
+    new=$(mktemp "$1.XXXXXX") || return 1
+    if ! printf '%s\n' "$2" > "$new" || ! mv -f "$new" "$1"; then
+        rm -f "$new"
+        return 1
+    fi
 }
 
 # Writes the settings file $1 naming the server at the address $4, port $2,
 # with the account's password $3 and the database $5, readable and writable
 # by its owner alone from the moment it exists.
 write_config() {
-    (
-        umask 077
-        printf '[SERVER_ADDR]\n%s\n[SERVER_PORT]\n%s\n[USER_LOG]\nnorvel\n[USER_PWD]\n%s\n[DB_NAME]\n%s\n' \
-            "$4" "$2" "$3" "$5" > "$1"
-    )
+    write_file "$1" "$(printf '[SERVER_ADDR]\n%s\n[SERVER_PORT]\n%s\n[USER_LOG]\nnorvel\n[USER_PWD]\n%s\n[DB_NAME]\n%s' \
+        "$4" "$2" "$3" "$5")"
 }
-
 # Writes $2 as the port of the settings file $1 wherever the program reads
 # one (the value after SERVER_PORT or [SERVER_PORT], see config_value),
 # keeping every other byte, each line's end, the file's mode and owner.
@@ -212,15 +317,34 @@ config_value() {
 }
 
 # Whether the settings file of the working directory $1 names its private
-# server: 127.0.0.1 and the port that server last used. Not "localhost",
-# which the program's client library takes for the system's own server's
-# socket, nor "::1", where the private server does not listen.
+# server: 127.0.0.1 and a port that server was recorded with (record_port).
+# Not "localhost", which the program's client library takes for the system's
+# own server's socket, nor "::1", where the private server does not listen.
 names_private_server() {
     local work=$1 addr port
     [ -f "$work/mysql/port" ] || return 1
     addr=$(config_value "$work/config.cfg" SERVER_ADDR) || return 1
     port=$(config_value "$work/config.cfg" SERVER_PORT) || return 1
-    [ "$addr" = 127.0.0.1 ] && [ "$port" = "$(cat "$work/mysql/port")" ]
+    [ "$addr" = 127.0.0.1 ] && [ -n "$port" ] && grep -qxF -- "$port" "$work/mysql/port"
+}
+
+# The port the server of the folder $1 was last recorded with.
+recorded_port() {
+    head -n 1 "$1/port"
+}
+
+# Records $2 as the port of the private server of the working directory $1,
+# in mysql/port and in the settings file when there is one. While the file
+# is given the new port, mysql/port names the one before too, so that a
+# run cut at any point leaves the file naming the private server.
+record_port() {
+    local work=$1 port=$2 before
+    before=$(config_value "$work/config.cfg" SERVER_PORT 2>/dev/null) || before=
+    if [ -n "$before" ] && [ "$before" != "$port" ]; then
+        write_file "$work/mysql/port" "$port"$'\n'"$before" || return 1
+        set_config_port "$work/config.cfg" "$port" || return 1
+    fi
+    [ "$(cat "$work/mysql/port" 2>/dev/null)" = "$port" ] || write_file "$work/mysql/port" "$port"
 }
 
 # The dotted form of the IPv4 address numbered $1.
@@ -272,14 +396,20 @@ share_network() {
     echo "$(ip_text $((number & $(prefix_mask "$prefix"))))/$prefix"
 }
 
+# Whether the dotted IPv4 address $1 is in the network $2 (as share_network
+# prints it).
+in_network() {
+    local mask
+    mask=$(prefix_mask "${2#*/}")
+    [ $(($(ip_number "$1") & mask)) -eq "$(ip_number "${2%/*}")" ]
+}
+
 # This computer's IPv4 addresses inside the network $1 (as share_network
 # prints it), one a line.
 addresses_in() {
-    local base=${1%/*} prefix=${1#*/} mask address
-    mask=$(prefix_mask "$prefix")
-    base=$(ip_number "$base")
-    for address in $(ip -4 -o addr show | awk '{ sub(/\/.*/, "", $4); print $4 }'); do
-        [ $(($(ip_number "$address") & mask)) -ne "$base" ] || echo "$address"
+    local address
+    for address in $(timeout 10 ip -4 -o addr show | awk '{ sub(/\/.*/, "", $4); print $4 }'); do
+        ! in_network "$address" "$1" || echo "$address"
     done
 }
 
@@ -311,18 +441,35 @@ listen_addresses() {
     fi
 }
 
+# What the running server of the folder $1 listens on, as it says itself:
+# its port into bound_port, its addresses (as its bind_address lists them)
+# into bound_addresses. What a run says and writes of the server comes from
+# here, never from a look-up of this computer's addresses alone.
+read_binding() {
+    local answer
+    answer=$(root_sql "$1" -e "SELECT @@port, @@bind_address") || return 1
+    read -r bound_port bound_addresses <<< "$answer"
+    [ -n "$bound_port" ] && [ -n "$bound_addresses" ]
+}
+
+# The first address of this computer in the network $1 on which the server
+# listens (read_binding); fails when there is none.
+shared_address() {
+    local address here
+    here=$(addresses_in "$1")
+    for address in ${bound_addresses//,/ }; do
+        if [ "$address" != 127.0.0.1 ] && grep -qxF -- "$address" <<< "$here"; then
+            echo "$address"
+            return 0
+        fi
+    done
+    return 1
+}
+
 # The host part of the program's account for the network $1: address/netmask,
 # the form the server matches (it takes no prefix).
 share_host() {
     echo "${1%/*}/$(ip_text "$(prefix_mask "${1#*/}")")"
-}
-
-# Runs the client on the server of the folder $1 with the arguments that
-# follow, as its administrator: the system user who set it up, through the
-# socket (mariadb-install-db makes root and that user so, and only root is
-# let in as root).
-root_sql() {
-    mariadb --no-defaults --socket="$1/sock" -u"$(id -un)" -N "${@:2}"
 }
 
 # The statements that leave the account $1 ('user'@'host') the program's
@@ -336,17 +483,17 @@ program_grants() {
 # Whether the account $2 of the server of the folder $1 holds the program's
 # rights on the database $3 and nothing else: the server's own lists, every
 # right on the server as a whole, on a database, table or column, counted as
-# one of them or as one too many.
+# one of them or as one too many. 2 when the server was not asked.
 holds_program_rights() {
-    local grantee=${2//\'/\'\'} db=${3//_/\\_} rights=${program_rights//, /,}
-    [ "$(root_sql "$1" -e "SELECT COALESCE(SUM(fits), -1), COALESCE(SUM(NOT fits), -1) FROM (
+    local grantee=${2//\'/\'\'} db=${3//_/\\_} rights=${program_rights//, /,} answer
+    answer=$(root_sql "$1" -e "SELECT COALESCE(SUM(fits), -1), COALESCE(SUM(NOT fits), -1) FROM (
         SELECT 0 fits FROM information_schema.USER_PRIVILEGES
             WHERE GRANTEE='$grantee' AND (PRIVILEGE_TYPE<>'USAGE' OR IS_GRANTABLE='YES')
         UNION ALL SELECT TABLE_SCHEMA='$db' AND IS_GRANTABLE='NO' AND FIND_IN_SET(PRIVILEGE_TYPE, '$rights') > 0
             FROM information_schema.SCHEMA_PRIVILEGES WHERE GRANTEE='$grantee'
         UNION ALL SELECT 0 FROM information_schema.TABLE_PRIVILEGES WHERE GRANTEE='$grantee'
-        UNION ALL SELECT 0 FROM information_schema.COLUMN_PRIVILEGES WHERE GRANTEE='$grantee') r")" = \
-        "$(printf '%s\t0' "$(($(tr -cd , <<< "$rights" | wc -c) + 1))")" ]
+        UNION ALL SELECT 0 FROM information_schema.COLUMN_PRIVILEGES WHERE GRANTEE='$grantee') r") || return 2
+    [ "$answer" = "$(printf '%s\t0' "$(($(tr -cd , <<< "$rights" | wc -c) + 1))")" ]
 }
 
 # Gives the account $2 ('user'@'host') of the server of the folder $1 the
@@ -354,7 +501,13 @@ holds_program_rights() {
 # holds just those already: a workstation connecting meanwhile never meets
 # it without them.
 give_rights() {
-    holds_program_rights "$1" "$2" "$3" || program_grants "$2" "$3" | root_sql "$1"
+    local held=0
+    holds_program_rights "$1" "$2" "$3" || held=$?
+    case $held in
+    0) ;;
+    1) program_grants "$2" "$3" | root_sql "$1" ;;
+    *) return 1 ;;
+    esac
 }
 
 # Ends every network account of the program on the server of the folder $1
@@ -375,10 +528,12 @@ drop_network_accounts() {
 # program's rights on the database $3 alone. Run at each start, so that it
 # follows a new password or database.
 open_network_account() {
-    local server=$1 host plugin hash
+    local server=$1 host answer plugin hash
     host=$(share_host "$2")
-    read -r plugin hash < <(root_sql "$server" \
-        -e "SELECT plugin, authentication_string FROM mysql.user WHERE User='norvel' AND Host='127.0.0.1'") || true
+    answer=$(root_sql "$server" \
+        -e "SELECT plugin, authentication_string FROM mysql.user WHERE User='norvel' AND Host='127.0.0.1'") ||
+        return 1
+    read -r plugin hash <<< "$answer"
     if ! [[ ${plugin:-} =~ ^[a-z0-9_]+$ && ${hash:-} =~ ^[A-Za-z0-9*+/=.\$_-]+$ ]]; then
         echo "The private server has no account norvel@127.0.0.1 with a password: it cannot be shared." >&2
         return 1
@@ -406,20 +561,19 @@ config_database() {
 
 # Writes the settings file $2 of the other workstations from the working
 # directory $1's own, naming this computer's address $3 in the shared
-# network.
+# network and the port the server listens on (read_binding).
 write_workstation_config() {
     local work=$1 file=$2 password db
     password=$(config_value "$work/config.cfg" USER_PWD) || password=
     db=$(config_database "$work/config.cfg") || return 1
-    rm -f "$file"
-    write_config "$file" "$(cat "$work/mysql/port")" "$password" "$3" "$db"
+    write_config "$file" "$bound_port" "$password" "$3" "$db"
 }
 
 # Sets up, starts and shares or closes the private server of the working
 # directory $1 as the run command does before starting the program, and
 # says what it did; $2 is the network to share it with from now on (as
 # share_network prints it), "off" to share it no more, or empty to keep what
-# the last run chose.
+# the last run chose. Run under the tools' lock (hold_server_lock).
 #  - Without a settings file: a new server under $1/mysql on the first free
 #    port, its account norvel@127.0.0.1 with a generated password, and the
 #    settings file naming it.
@@ -429,9 +583,13 @@ write_workstation_config() {
 #    then gets.
 #  - With one naming any other server: nothing is started or written; "off"
 #    still closes the private server's share.
-# A new network without an address of this computer changes nothing.
+# A new network without an address of this computer changes nothing. Once
+# done, share_unreached is "yes" when the server is shared but listens on
+# no address of this computer in that network: it answers this computer
+# alone.
 prepare_private_server() {
     local work=$1 share=${2:-}
+    share_unreached=
     if [ -f "$work/config.cfg" ] && ! names_private_server "$work"; then
         another_server "$work" "$share"
         return
@@ -441,55 +599,64 @@ prepare_private_server() {
         set_up_private_server "$work" "$share" || return 1
     else
         remember_share "$work/mysql" "$share"
-        follow_addresses "$work" || return 1
     fi
+    follow_addresses "$work" || return 1
     serve_accounts "$work" || return 1
     report_server "$work" "$share"
 }
 
 # Sets up a new private server in the working directory $1, shared with the
-# network $2 (none when empty or "off"), and the settings file naming it. A
-# set-up cut short after its data were made goes on from there; a server
-# whose account is made already (its settings file lost) is left alone.
+# network $2 (none when empty or "off"), and the settings file naming it,
+# before its account: a set-up cut short at any point goes on from there
+# at the next run. A server whose account is made already (its settings
+# file lost) is left alone.
 set_up_private_server() {
-    local work=$1 server=$1/mysql port password
+    local work=$1 server=$1/mysql port accounts password
     if [ ! -d "$server/data/mysql" ]; then
         install_private_server "$server" || return 1
     fi
     remember_share "$server" "$2"
     if server_running "$server"; then
-        port=$(cat "$server/port")
+        port=$(await_answer "$server" "$(server_pid "$server")") || return 1
     else
         port=$(start_private_server "$server" "$private_server_first_port") || return 1
     fi
-    if [ -n "$(root_sql "$server" -e "SELECT 1 FROM mysql.user WHERE User='norvel' AND Host='127.0.0.1'")" ]; then
+    accounts=$(root_sql "$server" -e "SELECT 1 FROM mysql.user WHERE User='norvel' AND Host='127.0.0.1'") ||
+        return 1
+    if [ -n "$accounts" ]; then
         echo "run/config.cfg is gone, but the private server under $server has its account: put back the" \
             "copy of run/config.cfg, or stop that server (bash tools/server.sh --stop) and move $server" \
             "away to set up a new one." >&2
         return 1
     fi
+    record_port "$work" "$port" || return 1
     password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
-    create_account "$server" "$password" || return 1
     write_config "$work/config.cfg" "$port" "$password" 127.0.0.1 norvel
 }
 
 # Makes the private server of the working directory $1 run and listen on
 # the addresses it is to listen on now (listen_addresses): started when it
 # is not running, restarted when it listens elsewhere (the workstations
-# connected lose their connection); the settings file gets the port.
+# connected lose their connection), also when an address comes or goes
+# while it starts, twice at most; then read_binding holds what it listens
+# on, and the settings file its port.
 follow_addresses() {
-    local work=$1 server=$1/mysql bind now port
-    bind=$(listen_addresses "$server")
+    local work=$1 server=$1/mysql port bind restarts
     if server_running "$server"; then
-        await_answer "$server" "$(server_pid "$server")" "$(cat "$server/port")" || return 1
-        now=$(root_sql "$server" -e "SELECT @@bind_address") || return 1
-        [ "$now" != "$bind" ] || return 0
-        echo "The private server listened on $now; it restarts to listen on $bind."
-        stop_private_server "$server" || return 1
+        port=$(await_answer "$server" "$(server_pid "$server")") || return 1
+    else
+        # The port of the last run may have been taken meanwhile.
+        port=$(start_private_server "$server" "$(recorded_port "$server")") || return 1
     fi
-    # The port of the last run may have been taken meanwhile.
-    port=$(start_private_server "$server" "$(cat "$server/port")") || return 1
-    set_config_port "$work/config.cfg" "$port"
+    for restarts in 0 1 2; do
+        read_binding "$server" || return 1
+        bind=$(listen_addresses "$server")
+        [ "$bound_addresses" != "$bind" ] && [ "$restarts" -lt 2 ] || break
+        echo "The private server listened on $bound_addresses; it restarts to listen on $bind."
+        stop_private_server "$server" || return 1
+        port=$(start_private_server "$server" "$port") || return 1
+    done
+    record_port "$work" "$bound_port"
 }
 
 # The run with a settings file in the working directory $1 that names
@@ -536,13 +703,16 @@ remember_share() {
 
 # Makes the accounts of the running private server of the working directory
 # $1 and the other workstations' settings file follow its settings file and
-# the network remembered: the local account and, while shared, the network
-# account hold the program's rights on its database alone; the workstations'
-# file names this computer's address in the network, and is not written
-# while it has none.
+# the network remembered: the local account is there (made now when a run
+# was cut before it), and it and, while shared, the network account hold
+# the program's rights on its database alone; the workstations' file names
+# the address of this computer in the network on which the server listens,
+# and is not written while it listens on none.
 serve_accounts() {
-    local work=$1 server=$1/mysql net db address
+    local work=$1 server=$1/mysql net db password address
     db=$(config_database "$work/config.cfg") || return 1
+    password=$(config_value "$work/config.cfg" USER_PWD) || password=
+    create_account "$server" "$password" || return 1
     give_rights "$server" "'norvel'@'127.0.0.1'" "$db" || return 1
     rm -f "$work/workstation.cfg"
     if ! net=$(shared_network "$server"); then
@@ -550,29 +720,35 @@ serve_accounts() {
         return
     fi
     open_network_account "$server" "$net" "$db" || return 1
-    address=$(addresses_in "$net" | head -n 1)
-    [ -z "$address" ] || write_workstation_config "$work" "$work/workstation.cfg" "$address"
+    if address=$(shared_address "$net"); then
+        write_workstation_config "$work" "$work/workstation.cfg" "$address"
+    fi
 }
 
 # Says how the private server of the working directory $1 answers after a
-# run given the share $2.
+# run given the share $2, as the server itself listens (read_binding).
 report_server() {
-    local server=$1/mysql port net address
-    port=$(cat "$server/port")
+    local server=$1/mysql net address
     if ! net=$(shared_network "$server"); then
         [ "$2" != off ] || echo "The private server is not shared any more."
-        echo "The private server answers this computer alone: 127.0.0.1, port $port."
+        echo "The private server answers this computer alone: 127.0.0.1, port $bound_port."
         return
     fi
-    address=$(addresses_in "$net" | head -n 1)
-    if [ -n "$address" ]; then
-        echo "The private server is shared with $net: other workstations reach it at $address, port $port."
+    if address=$(shared_address "$net"); then
+        echo "The private server is shared with $net: other workstations reach it at $address, port $bound_port."
         echo "Each one's config.cfg, in its folder, holds what $1/workstation.cfg holds (readable by its owner" \
             "only; copy it there):"
         sed '/^\[USER_PWD\]$/{n;s/.*/********/}' "$1/workstation.cfg"
         return
     fi
-    echo "This computer has no address in $net, the network the private server is shared with: it answers" \
-        "this computer alone (127.0.0.1, port $port). The other workstations cannot reach it until this computer" \
-        "has an address there again and bash tools/run.sh (or tools/server.sh) has run." >&2
+    share_unreached=yes
+    if [ -z "$(addresses_in "$net")" ]; then
+        echo "This computer has no address in $net, the network the private server is shared with: it answers" \
+            "this computer alone (127.0.0.1, port $bound_port). The other workstations cannot reach it until this" \
+            "computer has an address there again and bash tools/run.sh (or tools/server.sh) has run." >&2
+        return
+    fi
+    echo "This computer's addresses in $net, the network the private server is shared with, changed while the" \
+        "server started: it answers this computer alone (127.0.0.1, port $bound_port). The other workstations" \
+        "cannot reach it until bash tools/run.sh (or tools/server.sh) has run again." >&2
 }

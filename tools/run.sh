@@ -13,7 +13,10 @@
 # --share off closes it again (see prepare_private_server). A network that
 # is no network of computers, or in which this computer has no address, is
 # refused before anything is built, started or stopped. Each run says how
-# the private server answers; tools/server.sh starts it alone.
+# the private server answers; tools/server.sh starts it alone. What the run
+# does with the server ends within server_run_bound seconds (15 minutes),
+# a wait for another run of the tools included, or the run ends with a
+# message and a status that is not 0, the program not started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -49,6 +52,8 @@ work="$top/run"
 mkdir -p "$work" "$work/documenti"
 cmake --install build --prefix "$work" >/dev/null
 
+set_deadline "$server_run_bound"
+hold_server_lock "$work"
 prepare_private_server "$work" "$share"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
@@ -58,4 +63,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 
 cd "$work"
-exec ./norvel "${args[@]}"
+exec ./norvel "${args[@]}" 9>&-

@@ -7,9 +7,14 @@
 # chose, listening on this computer's addresses of now.
 #   server.sh          ends with 0 once the server answers (on the shared
 #                      network too, while shared), 3 when it answers this
-#                      computer alone because this computer has no address
-#                      in the shared network yet, 1 when it does not run
-#   server.sh --stop   stops it; 0 once it is gone (or was not running)
+#                      computer alone because it listens on no address of
+#                      this computer in the shared network, 1 when it does
+#                      not run or does not answer; within server_run_bound
+#                      seconds (15 minutes) whatever happens
+#   server.sh --stop   stops it; 0 once it is gone (or was not running),
+#                      1 when it is still there after 150 s, a wait for
+#                      another run of the tools included (the stop itself
+#                      waits at most server_stop_bound seconds, 2 minutes)
 # Run it as the user who set the server up (the owner of run/mysql).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,23 +22,28 @@ source tools/privateserver.sh
 work="$(pwd)/run"
 
 case ${1:-} in
-"") ;;
---stop)
-    stop_private_server "$work/mysql"
-    echo "The private server under run/mysql is not running."
-    exit 0
-    ;;
+"") set_deadline "$server_run_bound" ;;
+--stop) set_deadline $((server_stop_bound + 30)) ;;
 *)
     echo "usage: bash tools/server.sh [--stop]" >&2
     exit 2
     ;;
 esac
 
+if [ ! -d "$work" ]; then
+    echo "There is no run/ folder: the first bash tools/run.sh sets the private server up. Nothing done." >&2
+    exit 1
+fi
+hold_server_lock "$work" || exit 1
+if [ "${1:-}" = --stop ]; then
+    stop_private_server "$work/mysql" || exit 1
+    echo "The private server under run/mysql is not running."
+    exit 0
+fi
 if [ ! -f "$work/config.cfg" ] || ! names_private_server "$work"; then
     echo "run/config.cfg does not name the private server under run/mysql (the first bash tools/run.sh sets" \
         "it up): nothing started." >&2
     exit 1
 fi
 prepare_private_server "$work" || exit 1
-net=$(shared_network "$work/mysql") || exit 0
-[ -n "$(addresses_in "$net")" ] || exit 3
+[ "$share_unreached" != yes ] || exit 3

@@ -5,8 +5,6 @@
 # The server keeps its data in a temporary folder, listens on a free
 # loopback port only and has an account "norvel" for the tests.
 set -euo pipefail
-# The dead-session settings of the program's own private server.
-source "$(dirname "$0")/../../tools/privateserver.sh"
 
 cmd=${1:?start or stop}
 state=${2:?state folder}

@@ -88,7 +88,6 @@ for mode in listen bind; do
     [ -n "$standin" ] || fail "$mode: no port for the stand-in"
     port=$(start_private_server "$server" "$from") || fail "$mode: no start"
     [ "$port" -gt "$first" ] || fail "$mode: started on $port, the stand-in's port is $first"
-    [ "$(cat "$server/port")" = "$port" ] || fail "$mode: port file $(cat "$server/port") instead of $port"
     listening=$(root_sql "$server" -e "SELECT @@port")
     [ "$listening" = "$port" ] || fail "$mode: the server listens on $listening, not $port"
     echo "$mode: port $first taken, server on $port"
@@ -102,12 +101,11 @@ done
 # client and keeps the arguments it was given.
 port=$(start_private_server "$server" $((20000 + RANDOM % 30000))) || fail "account: no start"
 password="Pr0va'Norvel\\9"
-mariadb() {
-    printf '%s\n' "$*" >> "$dir/client.args"
-    command mariadb "$@"
-}
-create_account "$server" "$password" || fail "account: not created"
-unset -f mariadb
+mkdir "$dir/recorder"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/client.args"\nexec %s "$@"\n' "$dir" "$(command -v mariadb)" \
+    > "$dir/recorder/mariadb"
+chmod +x "$dir/recorder/mariadb"
+PATH="$dir/recorder:$PATH" create_account "$server" "$password" || fail "account: not created"
 [ -s "$dir/client.args" ] || fail "account: the client was not run"
 ! grep -qF "Pr0va" "$dir/client.args" || fail "account: password on the command line: $(cat "$dir/client.args")"
 (
