@@ -30,21 +30,28 @@ set_deadline() {
     tools_deadline=$((SECONDS + $1))
 }
 
-# When a wait that may last $1 seconds ends: then, or at this run's deadline.
-wait_end() {
-    local end=$((SECONDS + $1))
-    if [ -n "$tools_deadline" ] && [ "$tools_deadline" -lt "$end" ]; then
-        end=$tools_deadline
+# Begins a wait that may last $1 seconds: wait_began is now, wait_until
+# when it ends (then, or at this run's deadline, and a second at least), and
+# its first note is due in 10 s (note_wait).
+begin_wait() {
+    wait_began=$SECONDS
+    wait_until=$((wait_began + $1))
+    if [ -n "$tools_deadline" ] && [ "$tools_deadline" -lt "$wait_until" ]; then
+        wait_until=$((tools_deadline > wait_began ? tools_deadline : wait_began + 1))
     fi
-    echo "$end"
+    next_note=$((wait_began + 10))
 }
 
-# Says, once a wait begun at $1 (SECONDS) has lasted 10 s and then every
-# minute, what it waits for ($2) and until when ($3, SECONDS). The next note
-# is due at $next_note, which the wait sets to its start plus 10 first.
+# Whether the wait begun last is over.
+wait_over() {
+    [ "$SECONDS" -ge "$wait_until" ]
+}
+
+# Says, once the wait begun last has lasted 10 s and then every minute, what
+# it waits for ($1).
 note_wait() {
     [ "$SECONDS" -ge "$next_note" ] || return 0
-    echo "$2: waited $((SECONDS - $1)) s, at most $(($3 - $1)) s in all." >&2
+    echo "$1: waited $((SECONDS - wait_began)) s, at most $((wait_until - wait_began)) s in all." >&2
     next_note=$((SECONDS + 60))
 }
 
@@ -55,22 +62,22 @@ note_wait() {
 # The lock goes with the process that holds it, however it ends; what would
 # outlive the run (the server, the program) is started without it (9>&-).
 hold_server_lock() {
-    local lock=$1/server.lock began=$SECONDS end holder
+    local lock=$1/server.lock holder
     exec 9>>"$lock" || return 1
     flock -n 9 && { printf 'process %s (%s)\n' "$$" "${0##*/}" > "$lock"; return 0; }
     holder=$(head -n 1 "$lock" 2>/dev/null) || holder=
-    end=$(wait_end "$server_run_bound")
-    echo "Another run of the tools (${holder:-a process}) is starting, stopping or changing the private" \
-        "server: this one waits for it to end." >&2
-    next_note=$((SECONDS + 10))
+    holder=${holder:-a process}
+    echo "Another run of the tools ($holder) is starting, stopping or changing the private server: this one" \
+        "waits for it to end." >&2
+    begin_wait "$server_run_bound"
     until flock -w 1 9; do
-        if [ "$SECONDS" -ge "$end" ]; then
-            echo "The other run of the tools (${holder:-a process}) still works on the private server after" \
-                "$((SECONDS - began)) s: nothing done here. Run this again once it has ended." >&2
+        if wait_over; then
+            echo "The other run of the tools ($holder) still works on the private server after" \
+                "$((SECONDS - wait_began)) s: nothing done here. Run this again once it has ended." >&2
             exec 9>&-
             return 1
         fi
-        note_wait "$began" "Waiting for the other run of the tools (${holder:-a process}) to end" "$end"
+        note_wait "Waiting for the other run of the tools ($holder) to end"
     done
     printf 'process %s (%s)\n' "$$" "${0##*/}" > "$lock"
 }
@@ -128,8 +135,7 @@ server_named() {
 # connection included, and says so when the server did not answer.
 root_sql() {
     local rc=0
-    timeout -k 2 "$server_sql_bound" mariadb --no-defaults --connect-timeout=5 --socket="$1/sock" -u"$(id -un)" \
-        -N "${@:2}" || rc=$?
+    timeout -k 2 "$server_sql_bound" mariadb --no-defaults --socket="$1/sock" -u"$(id -un)" -N "${@:2}" || rc=$?
     if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
         echo "$(server_named "$1") did not answer within $server_sql_bound s." >&2
     fi
@@ -148,20 +154,18 @@ answering_port() {
 # Fails when the process ends first (1), or is still silent at the bound
 # of a start or of this run (2, said).
 await_answer() {
-    local server=$1 pid=$2 began=$SECONDS end port
-    end=$(wait_end "$server_start_bound")
-    next_note=$((SECONDS + 10))
+    local server=$1 pid=$2 port
+    begin_wait "$server_start_bound"
     while kill -0 "$pid" 2>/dev/null; do
         if port=$(answering_port "$server") && [ -n "$port" ] && [ "$port" = "${3:-$port}" ]; then
             echo "$port"
             return 0
         fi
-        if [ "$SECONDS" -ge "$end" ]; then
-            echo "$(server_named "$server") did not answer within $((SECONDS - began)) s." >&2
+        if wait_over; then
+            echo "$(server_named "$server") did not answer within $((wait_until - wait_began)) s." >&2
             return 2
         fi
-        note_wait "$began" "$(server_named "$server") does not answer yet (after a power cut it first recovers its data)" \
-            "$end"
+        note_wait "$(server_named "$server") does not answer yet (after a power cut it first recovers its data)"
         sleep 0.1
     done
     return 1
@@ -171,10 +175,10 @@ await_answer() {
 # prints the port it really listens on. A port can look free and still be
 # taken before the server binds it (another program, another server starting
 # at the same time): the server then stops at once, and the next free port
-# is tried; an address of this computer gone meanwhile is not bound again.
-# Returns 1, with the error log named, on any other failure. The server
-# reads and writes files for no one: its folder for them is empty, and no
-# server's process but root's may write there.
+# is tried, on the addresses of now. Returns 1, with the error log named,
+# on any other failure. The server reads and writes files for no one: its
+# folder for them is empty, and no server's process but root's may write
+# there.
 start_private_server() {
     local server=$1 port=$2 bind pid answer
     if ! mkdir -p "$server/no-files" || ! chmod 500 "$server/no-files"; then
@@ -193,11 +197,8 @@ start_private_server() {
         [ "$answer" -ne 0 ] || return 0
         [ "$answer" -eq 1 ] || return 1
         wait "$pid" 2>/dev/null || true
-        if grep -q "Bind on TCP/IP port\. Got error: 98" "$server/error.log"; then
-            port=$((port + 1))
-        elif ! grep -q "Bind on TCP/IP port" "$server/error.log"; then
-            break
-        fi
+        grep -q "Bind on TCP/IP port" "$server/error.log" || break
+        port=$((port + 1))
     done
     echo "The private database server did not start; see $server/error.log" >&2
     return 1
@@ -207,20 +208,19 @@ start_private_server() {
 # server_stop_bound seconds for it to end; fails, saying so, when it is
 # still there. No other process is ever signalled.
 stop_private_server() {
-    local server=$1 pids began=$SECONDS end
+    local server=$1 pids
     pids=$(server_pids "$server")
     [ -n "$pids" ] || return 0
-    end=$(wait_end "$server_stop_bound")
-    next_note=$((SECONDS + 10))
+    begin_wait "$server_stop_bound"
     # shellcheck disable=SC2086 # one process a word
     kill -TERM $pids 2>/dev/null || true
     while server_running "$server"; do
-        if [ "$SECONDS" -ge "$end" ]; then
+        if wait_over; then
             echo "The private database server (process ${pids//$'\n'/, }) did not stop within" \
-                "$((end - began)) s; see $server/error.log" >&2
+                "$((wait_until - wait_began)) s; see $server/error.log" >&2
             return 1
         fi
-        note_wait "$began" "Waiting for the private database server (process ${pids//$'\n'/, }) to stop" "$end"
+        note_wait "Waiting for the private database server (process ${pids//$'\n'/, }) to stop"
         sleep 0.1
     done
 }
@@ -236,9 +236,9 @@ install_private_server() {
     fi
     mkdir -p "$server" && mkdir -m 700 "$server/data" || return 1
     link=$(mktemp -d) || return 1
+    begin_wait "$server_start_bound"
     ln -s "$server/data" "$link/data" &&
-        timeout -k 5 $(($(wait_end "$server_start_bound") - SECONDS)) \
-            mariadb-install-db --no-defaults --datadir="$link/data" --user="$(id -un)" \
+        timeout -k 5 $((wait_until - wait_began)) mariadb-install-db --no-defaults --datadir="$link/data" --user="$(id -un)" \
             --auth-root-authentication-method=socket --skip-test-db >"$server/install.log" 2>&1 9>&- || rc=1
     rm -rf "$link"
     if [ "$rc" -ne 0 ]; then

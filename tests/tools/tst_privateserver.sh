@@ -21,7 +21,8 @@
 # can (tests/tools/namespaces.sh), so that nothing it starts outlives it.
 #   tst_privateserver.sh SOURCE_DIR
 set -eEuo pipefail
-source "$1/tools/privateserver.sh"
+tools="$1/tools"
+source "$tools/privateserver.sh"
 # shellcheck source=tests/tools/namespaces.sh
 source "$(dirname "$0")/namespaces.sh"
 run_isolated "$@"
@@ -54,10 +55,11 @@ trap 'fail "line $LINENO: \"$BASH_COMMAND\" ended with $?"' ERR
 
 # A stand-in holding 127.0.0.1:$1; $2 = listen or bind (bound, not listening).
 # Fails when the port cannot be had (a port that another run just left can
-# still be in TIME_WAIT).
+# still be in TIME_WAIT, which only a listening stand-in may bind over).
 take_port() {
     perl -MSocket -e '
         socket(my $s, PF_INET, SOCK_STREAM, 0) or die "socket: $!";
+        setsockopt($s, SOL_SOCKET, SO_REUSEADDR, 1) or die "reuse: $!" if $ARGV[1] eq "listen";
         bind($s, pack_sockaddr_in($ARGV[0], inet_aton("127.0.0.1"))) or die "bind: $!";
         listen($s, 5) or die "listen: $!" if $ARGV[1] eq "listen";
         $| = 1; print "ready\n"; sleep 600;' "$1" "$2" > "$dir/standin.out" &
@@ -154,13 +156,18 @@ echo "settings file: private, the port written in every form the program reads"
 # The run command's server: the program's account as a workstation uses it,
 # with the password of the settings file.
 as_program() {
+    program_of "$work" "$@"
+}
+
+# The same, with the settings file of the working directory $1.
+program_of() {
     (
         umask 077
         printf '[client]\nuser=norvel\npassword="%s"\nhost=127.0.0.1\nport=%s\n' \
-            "$(config_value "$work/config.cfg" USER_PWD)" "$(config_value "$work/config.cfg" SERVER_PORT)" \
+            "$(config_value "$1/config.cfg" USER_PWD)" "$(config_value "$1/config.cfg" SERVER_PORT)" \
             > "$dir/program.cnf"
     )
-    mariadb --defaults-file="$dir/program.cnf" -N "$@"
+    timeout 60 mariadb --defaults-file="$dir/program.cnf" --connect-timeout=30 -N "${@:2}"
 }
 
 # The account's rights: its own grants hold nothing on the server as a
@@ -212,14 +219,24 @@ check_refused "first run"
 [ -z "$(ls -A "$work/mysql/no-files")" ] || fail "the server's folder for files holds $(ls -A "$work/mysql/no-files")"
 echo "first run: the program's rights on its database alone, no file written or read, no account made"
 
-# An account of an earlier version, with every right: the next run narrows it.
-root_sql "$work/mysql" -e "GRANT ALL ON *.* TO 'norvel'@'127.0.0.1' WITH GRANT OPTION;
-    GRANT SELECT ON mysql.user TO 'norvel'@'127.0.0.1'"
-as_program -e "SHOW GRANTS" | grep -q "GRANT ALL PRIVILEGES ON \*\.\*" || fail "the earlier version's rights not given"
-prepare_private_server "$work" >/dev/null || fail "run after an earlier version"
-check_rights norvel "after an earlier version"
-check_refused "after an earlier version"
-echo "earlier version: the account narrowed"
+# An account of an earlier version, with every right, or one given a right
+# of any kind besides the program's: the next run narrows it.
+while IFS='|' read -r what grant; do
+    before=$(as_program -e "SHOW GRANTS")
+    root_sql "$work/mysql" -e "$grant"
+    [ "$(as_program -e "SHOW GRANTS")" != "$before" ] || fail "$what: not given"
+    prepare_private_server "$work" >/dev/null || fail "run after $what"
+    check_rights norvel "after $what"
+    check_refused "after $what"
+done <<'GRANTS'
+an earlier version|GRANT ALL ON *.* TO 'norvel'@'127.0.0.1' WITH GRANT OPTION; GRANT SELECT ON mysql.user TO 'norvel'@'127.0.0.1'
+a table's right|GRANT SELECT ON mysql.user TO 'norvel'@'127.0.0.1'
+a column's right|GRANT SELECT (User) ON mysql.user TO 'norvel'@'127.0.0.1'
+another database's right|GRANT SELECT ON mysql.* TO 'norvel'@'127.0.0.1'
+a right on the server|GRANT PROCESS ON *.* TO 'norvel'@'127.0.0.1'
+the right to grant|GRANT SELECT ON norvel.* TO 'norvel'@'127.0.0.1' WITH GRANT OPTION
+GRANTS
+echo "rights besides the program's: the account narrowed"
 
 # Another database named in the settings file: the rights follow it, the
 # "_" of its name matching itself alone; a name that is not a plain name is
@@ -335,4 +352,109 @@ for _ in $(seq 1 1200); do
 done
 ! server_running "$work/mysql" || fail "held stop: the server did not stop once let go"
 echo "a server that does not stop: said within the bound"
+
+# A process that ends while the server's processes are looked for (here
+# one listed by grep and gone before it is read) is passed over in silence.
+grep() {
+    echo /proc/999999999/cmdline
+}
+server_pids "$work/mysql" >"$dir/out" 2>"$dir/err" || fail "a process gone meanwhile: the look failed"
+unset -f grep
+[ ! -s "$dir/out" ] && [ ! -s "$dir/err" ] || fail "a process gone meanwhile: said $(cat "$dir/out" "$dir/err")"
+echo "a process gone while looked at: nothing said"
+
+# A server that runs but does not answer (held stopped, as on a failing
+# disk): a statement of the tools and a run give up at their bounds, naming
+# the server's process and log, and a wait of more than 10 s says what it
+# waits for. The bounds asserted are those said, with a wide margin.
+prepare_private_server "$work" >/dev/null || fail "frozen: no start"
+pid=$(server_pid "$work/mysql")
+kill -STOP "$pid"
+named="(process $pid; its log: $work/mysql/error.log)"
+# Runs the tools' function $1 with the arguments that follow, its start
+# bound 15 s, given 120 s to end; fails the test when it does not, and when
+# it ends with 0.
+bounded() {
+    local began=$SECONDS
+    rc=0
+    timeout -k 5 120 bash -c 'source "$0"; server_start_bound=15; "$@"' "$tools/privateserver.sh" "$@" \
+        >"$dir/out" 2>"$dir/err" || rc=$?
+    [ $((SECONDS - began)) -lt 120 ] || fail "frozen, $1: no end within 120 s"
+    [ "$rc" -ne 0 ] || fail "frozen, $1: status 0"
+}
+bounded root_sql "$work/mysql" -e "SELECT 1"
+grep -qF "$named did not answer within 10 s." "$dir/err" || fail "frozen statement: said $(cat "$dir/err")"
+bounded prepare_private_server "$work"
+grep -qF "$named does not answer yet (after a power cut it first recovers its data): waited 1" "$dir/err" ||
+    fail "frozen run: the wait not said: $(cat "$dir/err")"
+grep -qF "$named did not answer within 15 s." "$dir/err" || fail "frozen run: said $(cat "$dir/err")"
+kill -CONT "$pid"
+echo "a server that does not answer: a statement and a run end at their bounds, saying so"
+
+# Runs prepare_private_server on the working directory $1 in a process of
+# its own, killed as by a power cut when it calls the function $2 for the
+# $3rd time, before that call does anything; $4 "gone" when the server goes
+# with it.
+cut_run() {
+    {
+        (
+            run=$BASHPID
+            calls=0
+            eval "uncut_$2() $(declare -f "$2" | tail -n +2)"
+            eval "$2() { calls=\$((calls + 1)); [ \"\$calls\" -lt $3 ] || kill -KILL $run; uncut_$2 \"\$@\"; }"
+            prepare_private_server "$1"
+        ) >/dev/null 2>&1 || true
+    } 2>/dev/null
+    [ "$4" != gone ] || stop_private_server "$1/mysql" || fail "$2 $3 $4: the server did not stop"
+}
+
+# The run after a cut one serves the shop: its settings file names the
+# server as it answers, and the program's account logs in with it.
+served_after() {
+    local work=$1 port
+    out=$(prepare_private_server "$work") || fail "$2: the next run failed"
+    names_private_server "$work" || fail "$2: run/config.cfg names another server: $(cat "$work/config.cfg")"
+    port=$(config_value "$work/config.cfg" SERVER_PORT)
+    [ "$(root_sql "$work/mysql" -e "SELECT @@port")" = "$port" ] || fail "$2: the server is not on port $port"
+    [ "$out" = "The private server answers this computer alone: 127.0.0.1, port $port." ] || fail "$2: said $out"
+    [ "$(program_of "$work" -e "SELECT CURRENT_USER()")" = "norvel@127.0.0.1" ] ||
+        fail "$2: the program's account does not log in"
+}
+
+# A first run cut at any point after its server started.
+fresh="$dir/cut run"
+while read -r at nth server; do
+    stop_private_server "$fresh/mysql" || fail "first run cut: the server before did not stop"
+    rm -rf "$fresh"
+    cut_run "$fresh" "$at" "$nth" "$server"
+    [ ! -f "$fresh/config.cfg" ] || [ "$at" = create_account ] || fail "first run cut at $at: a settings file"
+    served_after "$fresh" "first run cut at $at $nth, the server $server"
+done <<'CUTS'
+record_port 1 running
+record_port 1 gone
+write_config 1 running
+create_account 1 running
+create_account 1 gone
+CUTS
+stop_private_server "$fresh/mysql" || fail "first run cut: the server did not stop"
+echo "a first run cut at any point: the next run serves the shop"
+
+# A run cut while it moves the server to another port: its port taken while
+# it was stopped, the server starts on the next one.
+while read -r at nth server; do
+    stop_private_server "$work/mysql" || fail "port moved: the server did not stop"
+    standin=
+    take_port "$(recorded_port "$work/mysql")" listen || fail "port moved: the port cannot be taken"
+    cut_run "$work" "$at" "$nth" "$server"
+    served_after "$work" "port moved, run cut at $at $nth, the server $server"
+    release_port
+done <<'CUTS'
+record_port 1 running
+write_file 1 running
+set_config_port 1 running
+set_config_port 1 gone
+write_file 2 running
+write_file 2 gone
+CUTS
+echo "a run cut while the port moves: the next run serves the shop on the port it has"
 echo "PASS"

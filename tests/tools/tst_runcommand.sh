@@ -111,6 +111,89 @@ program_started "--share off with another server named"
 cp "$dir/own.cfg" "$work/config.cfg"
 echo "server.sh: starts and stops the server alone; refuses another server"
 
+# The bounds of the copy's waits, in seconds: a start, a stop, a whole run.
+bounds() {
+    sed -i -e "s/^server_start_bound=.*/server_start_bound=$1/" -e "s/^server_stop_bound=.*/server_stop_bound=$2/" \
+        -e "s/^server_run_bound=.*/server_run_bound=$3/" "$tree/tools/privateserver.sh"
+}
+
+# The systemd unit of the README gives the server's start and stop the time
+# their bounds allow them.
+unit_seconds() {
+    sed -n "s/^$1=\([0-9]*\)\$/\1/p" "$source/README.md"
+}
+(
+    source "$source/tools/privateserver.sh"
+    [ "$(unit_seconds TimeoutStartSec)" -gt "$server_run_bound" ] || fail "the unit's start timeout is too short"
+    [ "$(unit_seconds TimeoutStopSec)" -gt $((server_stop_bound + 30)) ] || fail "the unit's stop timeout is too short"
+)
+
+# Two runs at once: the second waits for the first, saying so, or gives up
+# at its bound, the server untouched.
+flock "$work/server.lock" sh -c 'echo "process $$ (the other run)" > "$0"; : > "$1"; exec sleep 600' \
+    "$work/server.lock" "$dir/held" &
+until [ -e "$dir/held" ]; do sleep 0.05; done
+holder=$(cut -d' ' -f2 "$work/server.lock")
+bounds 600 120 15
+pid=$(server_pid_now)
+command_run server
+[ "$rc" -eq 1 ] || fail "server.sh beside another run: status $rc"
+grep -qF "Another run of the tools (process $holder (the other run)) is starting, stopping or changing" "$dir/err" ||
+    fail "server.sh beside another run: said $(cat "$dir/err")"
+grep -qF "Waiting for the other run of the tools (process $holder (the other run)) to end: waited 1" "$dir/err" ||
+    fail "server.sh beside another run: the wait not said: $(cat "$dir/err")"
+grep -qF "still works on the private server after 1" "$dir/err" || fail "server.sh beside another run: said $(cat "$dir/err")"
+[ "$(server_pid_now)" = "$pid" ] || fail "server.sh beside another run: the server was touched"
+bounds 600 120 900
+(cd / && bash "$tree/tools/server.sh" >"$dir/out" 2>"$dir/err") &
+waiter=$!
+until grep -qF "Another run of the tools" "$dir/err"; do
+    kill -0 "$waiter" 2>/dev/null || fail "server.sh did not wait for the other run: $(cat "$dir/out" "$dir/err")"
+    sleep 0.05
+done
+kill "$holder"
+rc=0
+wait "$waiter" || rc=$?
+[ "$rc" -eq 0 ] || fail "server.sh after the other run: status $rc"
+bash "$tree/tools/server.sh" --stop >/dev/null
+for run in 1 2; do
+    (cd / && bash "$tree/tools/server.sh" >"$dir/out$run" 2>"$dir/err$run"; echo $? > "$dir/rc$run") &
+done
+wait
+for run in 1 2; do
+    [ "$(cat "$dir/rc$run")" = 0 ] || fail "two at once: run $run status $(cat "$dir/rc$run"): $(cat "$dir/err$run")"
+done
+[ "$(grep -c "ready for connections" "$work/mysql/error.log")" = 1 ] ||
+    fail "two at once: the server's log $(grep "ready for\|ERROR" "$work/mysql/error.log")"
+echo "two runs at once: the second waits for the first, or gives up at its bound saying so"
+
+# A server that runs but does not answer (held stopped): server.sh and the
+# run end at their bounds, saying what they waited for, and never with 0;
+# the program is not started.
+bounds 15 5 60
+pid=$(server_pid_now)
+kill -STOP "$pid"
+for command in server run; do
+    began=$SECONDS
+    command_run "$command"
+    [ "$rc" -eq 1 ] || fail "frozen server, $command.sh: status $rc"
+    grep -qF "(process $pid; its log: $work/mysql/error.log) does not answer yet" "$dir/err" ||
+        fail "frozen server, $command.sh: the wait not said: $(cat "$dir/err")"
+    grep -qF "(process $pid; its log: $work/mysql/error.log) did not answer within 15 s." "$dir/err" ||
+        fail "frozen server, $command.sh: said $(cat "$dir/err")"
+    [ ! -e "$dir/program.args" ] || fail "frozen server, $command.sh: the program was started"
+    [ $((SECONDS - began)) -lt 120 ] || fail "frozen server, $command.sh: it took $((SECONDS - began)) s"
+done
+command_run server --stop
+[ "$rc" -eq 1 ] || fail "frozen server, server.sh --stop: status $rc"
+grep -qF "(process $pid) did not stop within 5 s" "$dir/err" || fail "frozen server, --stop: said $(cat "$dir/err")"
+kill -CONT "$pid"
+until [ -z "$(server_pid_now)" ]; do sleep 0.1; done
+cp "$source/tools/privateserver.sh" "$tree/tools/"
+command_run server
+[ "$rc" -eq 0 ] || fail "server.sh after the frozen server: status $rc"
+echo "a frozen server: server.sh and the run end at their bounds with a message, never with 0"
+
 if [ -z "$isolated" ]; then
     echo "SKIPPED: the network part: $why"
     exit 77
@@ -176,6 +259,38 @@ command_run server
 [ "$rc" -eq 0 ] || fail "server.sh, address back: status $rc"
 grep -qx 10.251.7.1 "$work/workstation.cfg" || fail "address back: workstation settings missing"
 echo "address lost: the program started, the server this computer's alone until the address is back"
+
+# The address comes while the server starts (a late lease at boot): the
+# server is started again to listen on it. One that comes and goes with
+# every start: the server answers this computer alone, said so, and no
+# address is claimed.
+late() {
+    printf '#!/bin/sh\n%s\nexec %s "$@"\n' "$1" "$(command -v mariadbd)" > "$dir/bin/mariadbd"
+    chmod +x "$dir/bin/mariadbd"
+}
+command_run server --stop
+ip addr del 10.251.7.1/24 dev nvs
+late 'ip addr add 10.251.7.1/24 dev nvs 2>/dev/null'
+command_run server
+[ "$rc" -eq 0 ] || fail "late address: status $rc: $(cat "$dir/err")"
+grep -qF "reach it at 10.251.7.1, port" "$dir/out" || fail "late address: said $(cat "$dir/out")"
+grep -qx 10.251.7.1 "$work/workstation.cfg" || fail "late address: workstation settings missing"
+port=$(sed -n '/SERVER_PORT/{n;p}' "$work/workstation.cfg")
+(exec 3<>"/dev/tcp/10.251.7.1/$port") 2>/dev/null || fail "late address: nothing listens on 10.251.7.1:$port"
+command_run server --stop
+ip addr del 10.251.7.1/24 dev nvs
+late 'if ip -4 addr show dev nvs | grep -q "10.251.7.1/"; then ip addr del 10.251.7.1/24 dev nvs; else ip addr add 10.251.7.1/24 dev nvs; fi'
+command_run server
+[ "$rc" -eq 3 ] || fail "address coming and going: status $rc: $(cat "$dir/err")"
+grep -qF "changed while the server started: it answers this computer alone" "$dir/err" ||
+    fail "address coming and going: said $(cat "$dir/err")"
+! grep -q "reach it at" "$dir/out" || fail "address coming and going: printed $(cat "$dir/out")"
+[ ! -e "$work/workstation.cfg" ] || fail "address coming and going: workstation settings $(cat "$work/workstation.cfg")"
+rm "$dir/bin/mariadbd"
+ip -4 addr show dev nvs | grep -q "10.251.7.1/" || ip addr add 10.251.7.1/24 dev nvs
+command_run server
+[ "$rc" -eq 0 ] || fail "address settled: status $rc"
+echo "an address that comes while the server starts: listened on, or not claimed"
 
 command_run run --share off
 [ "$rc" -eq 0 ] || fail "--share off: status $rc"
