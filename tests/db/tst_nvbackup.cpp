@@ -649,7 +649,10 @@ void TstNVBackup::toolThatCannotStart()
 // cannot be given a bound of its own, is stopped once it has written nothing
 // for the silence bound, and the archive is said to be in use; the other
 // workstation's lock is untouched. Once the table is free the dump goes
-// through.
+// through. The bound is judged by the dump's own event loop, whose first
+// turn is held, as a loaded machine holds it, until the tool's read is seen
+// waiting for the table: however long the tool takes to start and reach the
+// table, the bound is judged only once it waits there.
 void TstNVBackup::realDumpToolTableHeld()
 {
     NVTestDb db;
@@ -659,16 +662,33 @@ void TstNVBackup::realDumpToolTableHeld()
     QVERIFY(altra->invia("LOCK TABLES articoli WRITE"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Norvel: copia di sicurezza non riuscita: .*ha atteso per "
                                                           "1500 ms una tabella tenuta da un'altra connessione"));
+    const QByteArray lettura = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='" + db.nome().toLatin1() +
+                               "' AND INFO LIKE 'SELECT /*!40001 SQL\\_NO\\_CACHE */%FROM `articoli`' AND "
+                               "STATE = 'Waiting for table metadata lock'";
+    bool inAttesa = false;
+    QTimer trattenuta;
+    trattenuta.setSingleShot(true);
+    QObject::connect(&trattenuta, &QTimer::timeout, [&] {
+        QElapsedTimer attesa;
+        attesa.start();
+        while (!(inAttesa = db.valore(lettura) == QString("1")) && attesa.elapsed() < NVTest::limiteEvento)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    trattenuta.start(0);
     const QString strumento = NVBackup::trovaStrumento("");
     NVBackup::Esito esito =
         NVBackup::dump(strumento, db.impostazioni(), file, QProcessEnvironment::systemEnvironment(), 1500);
+    QVERIFY2(inAttesa, "the dump tool's read was never seen waiting for the table held");
     QCOMPARE(esito.guasto, NVBackup::Guasto::occupato);
     QVERIFY(!QFile::exists(file));
     QCOMPARE(parziali(db.cartella()), QStringList());
     QVERIFY(altra->invia("INSERT INTO articoli (articoloID) VALUES (1)"));
     QVERIFY(altra->invia("UNLOCK TABLES"));
-    esito = NVBackup::dump(strumento, db.impostazioni(), file, QProcessEnvironment::systemEnvironment(), 1500);
-    QVERIFY(esito.riuscito());
+    // A dump that goes through does not wait for its bound: this one is
+    // given the bound of an event, however long the tool takes to start.
+    esito = NVBackup::dump(strumento, db.impostazioni(), file, QProcessEnvironment::systemEnvironment(),
+                           NVTest::limiteEvento);
+    QVERIFY2(esito.riuscito(), qPrintable(esito.errore));
     QVERIFY(QString::fromUtf8(leggi(file))
                 .contains(QRegularExpression("INSERT INTO `articoli` (\\([^)]*\\) )?VALUES\\s*\\(1,")));
 }

@@ -129,6 +129,7 @@ struct NVProxy::Stato {
     bool assenza = false;
     bool fermare = false;
     int aperte = 0;
+    std::atomic<int> aperture{0};
     std::atomic<int> chiusure{0};
     // The statement whose answer is to be lost, and what follows it.
     std::string frammento;
@@ -320,12 +321,18 @@ int NVProxy::connessioni() const
     return stato->aperte;
 }
 
+int NVProxy::aperture() const
+{
+    return stato->aperture;
+}
+
 void NVProxy::Stato::accetta()
 {
     for (;;) {
         const int cliente = ::accept(ascolto, nullptr, nullptr);
         if (cliente < 0)
             return;
+        ++aperture;
         if (resettato(cliente)) {
             close(cliente);
             continue;

@@ -40,6 +40,10 @@ public:
     void riprendiDopoAssenza();
     // Connections whose client end is open.
     int connessioni() const;
+    // Connections the program has opened through the link so far, whatever
+    // became of them. One is counted before the program hears the server's
+    // greeting on it.
+    int aperture() const;
     // How many closes of the server's end have been passed on to the client
     // (a session the server ended while it was idle).
     int chiusureDalServer() const;

@@ -9,7 +9,7 @@ std::atomic<QtMessageHandler> precedente{nullptr};
 
 } // namespace
 
-NVRigheRegistro::NVRigheRegistro()
+NVRigheRegistro::NVRigheRegistro(std::function<void(const QString& riga)> ascolta) : ascolta(std::move(ascolta))
 {
     attivo = this;
     precedente = qInstallMessageHandler(annota);
@@ -32,6 +32,8 @@ void NVRigheRegistro::annota(QtMsgType tipo, const QMessageLogContext& contesto,
     if (NVRigheRegistro* registro = attivo; registro && tipo == QtWarningMsg) {
         const std::lock_guard<std::mutex> chiave(registro->mutex);
         registro->scritte.append(testo);
+        if (registro->ascolta)
+            registro->ascolta(testo);
     }
     if (const QtMessageHandler avanti = precedente)
         avanti(tipo, contesto, testo);

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 #include <mutex>
 
 // While one lives, the lines the program writes to its log (its warnings,
@@ -12,7 +13,9 @@
 class NVRigheRegistro
 {
 public:
-    NVRigheRegistro();
+    // `ascolta`, when given, is shown each line as it is written, on the
+    // thread that writes it: a test notes there what it sees at that moment.
+    explicit NVRigheRegistro(std::function<void(const QString& riga)> ascolta = {});
     ~NVRigheRegistro();
     NVRigheRegistro(const NVRigheRegistro&) = delete;
     NVRigheRegistro& operator=(const NVRigheRegistro&) = delete;
@@ -23,6 +26,7 @@ public:
 private:
     static void annota(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo);
 
+    const std::function<void(const QString& riga)> ascolta;
     mutable std::mutex mutex;
     QStringList scritte;
 };

@@ -5,10 +5,13 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <mysql.h>
 
 namespace {
 
 const QByteArray password = "pieno";
+// More than the program ever holds: riempi() stops there.
+constexpr int massimoRiempimento = 64;
 
 void amministra(const QByteArray& istruzione)
 {
@@ -45,23 +48,58 @@ bool NVUtentePieno::occupa(const NVTestDb& db)
 {
     occupante = std::make_unique<NVConnessione>();
     if (occupante->apri(impostazioni(db)) && occupante->invia("SELECT CONNECTION_ID()")) {
-        idOccupante = occupante->risultato().primoCampo().toLatin1();
+        std::lock_guard<std::mutex> g(mutex);
+        idOccupanti << occupante->risultato().primoCampo().toLatin1();
         return true;
     }
     QTest::qFail(qPrintable(occupante->erroreServer()), __FILE__, __LINE__);
     return false;
 }
 
+void NVUtentePieno::riempi(const NVImpostazioni& imp)
+{
+    std::lock_guard<std::mutex> g(mutex);
+    fineRiempimento = "no connection refused";
+    for (int i = 0; i < massimoRiempimento; ++i) {
+        st_mysql* m = mysql_init(nullptr);
+        if (!mysql_real_connect(m, imp.serverAddr.constData(), imp.userLog.constData(), imp.userPwd.constData(),
+                                imp.dbName.constData(), imp.serverPort.toUInt(), nullptr, 0)) {
+            fineRiempimento = mysql_error(m);
+            mysql_close(m);
+            return;
+        }
+        riempitive.push_back(m);
+        idOccupanti << QByteArray::number(qulonglong(mysql_thread_id(m)));
+    }
+}
+
+bool NVUtentePieno::riempito() const
+{
+    std::lock_guard<std::mutex> g(mutex);
+    const bool rifiutata = fineRiempimento.find("max_user_connections") != std::string::npos;
+    if (!rifiutata)
+        QTest::qFail(fineRiempimento.c_str(), __FILE__, __LINE__);
+    return rifiutata;
+}
+
 void NVUtentePieno::libera()
 {
-    if (!occupante)
+    QList<QByteArray> ids;
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        occupante.reset();
+        for (st_mysql* m : riempitive)
+            mysql_close(m);
+        riempitive.clear();
+        ids.swap(idOccupanti);
+    }
+    if (ids.isEmpty())
         return;
-    occupante.reset();
     NVConnessione conn;
     QVERIFY2(conn.apri(NVTestDb::server(), false), qPrintable(conn.erroreServer()));
     // The server ends a closed connection a moment after the client.
     QTRY_VERIFY_WITH_TIMEOUT(
-        conn.invia("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + idOccupante) &&
+        conn.invia("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID IN (" + ids.join(',') + ")") &&
             conn.risultato().primoCampo() == QLatin1String("0"),
         NVTest::limiteEvento);
 }

@@ -3,12 +3,14 @@
 #include "NVFinestra.h"
 #include "NVMainMenu.h"
 #include "NVProxy.h"
+#include "NVRigheRegistro.h"
 #include "NVRiserva.h"
 #include "NVSospese.h"
 #include "NVSospeseConservate.h"
 #include "NVTempo.h"
 #include "NVTestAiuti.h"
 #include "NVTestDb.h"
+#include "NVUtentePieno.h"
 
 #include <QAction>
 #include <QFile>
@@ -302,6 +304,8 @@ private slots:
     void sospeseDopoRiparazioniPerse();
     void passoSenzaRisposta_data();
     void passoSenzaRisposta();
+    void passoAServerPieno_data();
+    void passoAServerPieno();
     void comandiElencati();
     void comandoSezione_data();
     void comandoSezione();
@@ -575,6 +579,93 @@ void TstNVAvvioPerso::passoSenzaRisposta()
     QCOMPARE(modale.messaggi(), QStringList());
     QCOMPARE(annunci, entrambe);
     finestraComeSempre(prossimo);
+}
+
+void TstNVAvvioPerso::passoAServerPieno_data()
+{
+    QTest::addColumn<QByteArray>("passo");  // the step's statement (passiAvvio)
+    QTest::addColumn<QStringList>("detti"); // the boxes of the start
+    QTest::addColumn<bool>("promemoria");   // the deadlines are reminded
+    QTest::newRow("full at the company look-up, room once told")
+        << passiAvvio[2] << QStringList{"Errore: " + NVTest::serverPieno} << true;
+    QTest::newRow("full at the reminders' query")
+        << passiAvvio[3] << QStringList{"Errore: " + NVTest::serverPieno + scadenzeNonViste} << false;
+}
+
+// A step after the repairs that finds no connection left for the program's
+// account: its one connection is lost as its statement reaches the server,
+// the account's other connections are all taken, and the read sent again on
+// a new connection is refused. The server answered: it is full, not silent.
+// The one box says so, no other connection is tried, and no box says that
+// the server cannot be reached. Once the box has been read there is room
+// again: a look-up of the company that found the server full leaves the
+// reminders to be shown as usual.
+void TstNVAvvioPerso::passoAServerPieno()
+{
+    QFETCH(QByteArray, passo);
+    QFETCH(QStringList, detti);
+    QFETCH(bool, promemoria);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    QVERIFY(db.esegui(dueScadenze));
+    // The program runs on an account with room for far more connections
+    // than it opens at the start, through the proxy.
+    NVUtentePieno utente;
+    utente.limita(10);
+    const NVImpostazioni diretta = utente.impostazioni(db);
+    NVImpostazioni attraverso = diretta;
+    attraverso.serverPort = QByteArray::number(proxy.porta());
+    QFile config("config.cfg");
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    attraverso.scrivi(config);
+    config.close();
+    // As the step's statement arrives, while the program waits for its
+    // answer, the account's last connections are taken; the statement
+    // reaches the server, whose session keeps its place, and the link
+    // breaks at the program's end.
+    const std::string frammento = passo.toStdString();
+    std::atomic<bool> riempito{false};
+    proxy.osserva([&utente, &riempito, diretta, frammento](const std::string& inviato) {
+        if (!riempito && inviato.find(frammento) != std::string::npos) {
+            utente.riempi(diretta);
+            riempito = true;
+        }
+    });
+    proxy.tagliaDopo(frammento);
+    // The connections the program has opened through the proxy, as the
+    // step's refusal is logged and as its box is shown.
+    std::atomic<int> alRifiuto{-1};
+    const NVRigheRegistro registro([&proxy, &alRifiuto, passo](const QString& riga) {
+        if (riga.contains("connessione non riuscita") && riga.contains("max_user_connections") &&
+            riga.contains(QString::fromUtf8(passo)))
+            alRifiuto = proxy.aperture();
+    });
+    FintoModale modale;
+    int alBox = -1;
+    modale.rispondi([&](QDialog*) {
+        alBox = proxy.aperture();
+        utente.libera();
+        return int(QMessageBox::Ok);
+    });
+    QStringList annunci;
+    const QStringList entrambe = {"Gas", "Luce"};
+    for (int i = 0; i < (promemoria ? entrambe.size() : 0); ++i)
+        modale.rispondi(ignoraOgni(annunci));
+    NVTest::attendiConnessioneNelRegistro("max_user_connections");
+    NVFinestra finestra;
+    finestra.show();
+    proxy.osserva({});
+    QVERIFY(proxy.rispostaPersa());
+    QVERIFY(utente.riempito());
+    QCOMPARE(modale.messaggi(), detti);
+    QVERIFY2(alRifiuto >= 0, "the step's refusal was not logged");
+    QVERIFY2(alBox == alRifiuto,
+             qPrintable(QString("connections tried after the step was refused: %1").arg(alBox - alRifiuto)));
+    QCOMPARE(annunci, promemoria ? entrambe : QStringList());
+    finestraComeSempre(finestra);
+    QCoreApplication::processEvents();
+    aziendaMostrata(finestra, modale);
 }
 
 // The table of the section commands is the window's: a command added to the

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -155,10 +156,13 @@ void TstNVProgrammiEsterni::openerStillRunning_data()
 
 // The window's event loop goes on while the opener runs, and what it is
 // told comes once the opener ends; a window closed first is told nothing,
-// and no opener is left running.
+// and no opener is left running. The window's close ends the opener
+// itself: an opener left to Qt is ended only when the object that runs it
+// is destroyed, which Qt tells with a warning.
 void TstNVProgrammiEsterni::openerStillRunning()
 {
     QFETCH(int, fine);
+    QTest::failOnWarning(QRegularExpression("^QProcess: Destroyed while process .* is still running"));
     QTemporaryDir cartella;
     const QString lavoro = cartella.filePath("lavoro");
     const QString file = lavoro + "/docs/it/index.html";
@@ -207,8 +211,18 @@ void TstNVProgrammiEsterni::openerStillRunning()
     QVERIFY(numero.open(QIODevice::ReadOnly));
     const pid_t apritore = pid_t(numero.readAll().trimmed().toLongLong());
     QVERIFY(apritore > 0);
+    // The opener's process is gone and reaped.
+    const auto andato = [apritore] {
+        errno = 0;
+        return ::kill(apritore, 0) == -1 && errno == ESRCH;
+    };
     if (fine == FinestraChiusa) {
+        // Looked at as the window goes: after what the window does as it is
+        // destroyed, before the objects it holds are destroyed with it.
+        bool andatoConLaFinestra = false;
+        QObject::connect(genitore.get(), &QObject::destroyed, [&] { andatoConLaFinestra = andato(); });
         genitore.reset();
+        QVERIFY2(andatoConLaFinestra, "the opener still ran when the window was gone");
     } else {
         QVERIFY(QFile(rilascio).open(QIODevice::WriteOnly));
         QTRY_VERIFY_WITH_TIMEOUT(!avvisi.isEmpty(), NVTest::limiteEvento);
@@ -221,10 +235,8 @@ void TstNVProgrammiEsterni::openerStillRunning()
         QVERIFY(scritto.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(scritto.readAll()), file);
     }
-    // Nothing left: the opener's process is gone, reaped, and so is the
-    // object that ran it.
-    errno = 0;
-    QVERIFY2(::kill(apritore, 0) == -1 && errno == ESRCH, "the opener is still there");
+    // Nothing left: the opener's process, and the object that ran it.
+    QVERIFY2(andato(), "the opener is still there");
     if (genitore)
         QTRY_VERIFY_WITH_TIMEOUT(genitore->findChildren<QProcess*>().isEmpty(), NVTest::limiteEvento);
     QCoreApplication::processEvents();
