@@ -544,7 +544,10 @@ enum Altrove { Nessuno, Modificata, Cancellata, AltraSalvata };
 // write left it, else told changed or deleted since, and nothing is sent.
 // Found not done (its session gone, no record): the record is written
 // afresh, over the version it had. An edit refused by its version writes
-// no record, so its lost answer is found not done.
+// no record, so its lost answer is found not done. A new deadline saved
+// after one typed again and taken back on the same form is told by its own
+// save: deleted since, it is told so and never inserted again, as only a
+// record typed again would be.
 void TstNVScrittura::dopoScrittura_data()
 {
     QTest::addColumn<bool>("nuova");
@@ -556,32 +559,41 @@ void TstNVScrittura::dopoScrittura_data()
     QTest::addColumn<int>("invii");
     QTest::addColumn<QStringList>("righe");
     QTest::addColumn<QString>("registrati");
+    QTest::addColumn<bool>("ribattuta"); // a deadline typed again and taken back on the form before it
 
     const QString aprile = "Affitto di aprile";
     const QString maggio = "Affitto di maggio";
     QTest::newRow("new deadline written, edited elsewhere: told changed, nothing sent")
         << true << true << false << int(Modificata) << aprile << Verdetto::modificataDopo << 1 << QStringList{maggio}
-        << "1";
+        << "1" << false;
     QTest::newRow("new deadline written, edited elsewhere, saved unchanged: told changed")
         << true << true << false << int(Modificata) << bolletta << Verdetto::modificataDopo << 1 << QStringList{maggio}
-        << "1";
+        << "1" << false;
     QTest::newRow("new deadline written, deleted elsewhere: told deleted, nothing sent")
-        << true << true << false << int(Cancellata) << aprile << Verdetto::cancellataDopo << 1 << QStringList() << "1";
+        << true << true << false << int(Cancellata) << aprile << Verdetto::cancellataDopo << 1 << QStringList() << "1"
+        << false;
+    QTest::newRow("after a deadline typed again and taken back, new deadline written, deleted elsewhere: told "
+                  "deleted, nothing sent")
+        << true << true << false << int(Cancellata) << aprile << Verdetto::cancellataDopo << 2 << QStringList() << "2"
+        << true;
     QTest::newRow("new deadline written, another saved elsewhere: corrected over it")
         << true << true << false << int(AltraSalvata) << aprile << Verdetto::corretta << 2
-        << QStringList{aprile, "Altra"} << "2";
+        << QStringList{aprile, "Altra"} << "2" << false;
     QTest::newRow("edit written, edited elsewhere: told changed, nothing sent")
         << false << true << false << int(Modificata) << aprile << Verdetto::modificataDopo << 1 << QStringList{maggio}
-        << "1";
+        << "1" << false;
     QTest::newRow("edit written, deleted elsewhere: told deleted, nothing sent")
-        << false << true << false << int(Cancellata) << aprile << Verdetto::cancellataDopo << 1 << QStringList() << "1";
+        << false << true << false << int(Cancellata) << aprile << Verdetto::cancellataDopo << 1 << QStringList() << "1"
+        << false;
     QTest::newRow("edit never run, edited elsewhere: not written, sent afresh over its version and refused")
         << false << false << false << int(Modificata) << aprile << Verdetto::rifiutata << 2 << QStringList{maggio}
-        << "0";
+        << "0" << false;
     QTest::newRow("edit never run, nothing else: not written, written now")
-        << false << false << false << int(Nessuno) << aprile << Verdetto::scritta << 2 << QStringList{aprile} << "1";
+        << false << false << false << int(Nessuno) << aprile << Verdetto::scritta << 2 << QStringList{aprile} << "1"
+        << false;
     QTest::newRow("edit refused by its version, answer lost: not recorded, found not written")
-        << false << true << true << int(Nessuno) << aprile << Verdetto::rifiutata << 2 << QStringList{"Affitto"} << "0";
+        << false << true << true << int(Nessuno) << aprile << Verdetto::rifiutata << 2 << QStringList{"Affitto"} << "0"
+        << false;
 }
 
 void TstNVScrittura::dopoScrittura()
@@ -595,6 +607,7 @@ void TstNVScrittura::dopoScrittura()
     QFETCH(int, invii);
     QFETCH(QStringList, righe);
     QFETCH(QString, registrati);
+    QFETCH(bool, ribattuta);
     Banco b;
     QVERIFY(b.prepara());
     if (nuova) {
@@ -602,6 +615,18 @@ void TstNVScrittura::dopoScrittura()
         b.scrittura.nuovoRecord();
     } else {
         b.scrittura.nuovoRecord("1", superata ? "superata" : "caricata");
+    }
+    if (ribattuta) {
+        // Its answer lost, a deadline is typed again on the form cleared for
+        // a new one: taken back, found done, not written twice. Then the form
+        // is cleared for the deadline of this case.
+        b.proxy.perdiRisposta("COMMIT");
+        QCOMPARE(b.salva("Affitto di marzo"), Verdetto::ignota);
+        QVERIFY(b.proxy.rispostaPersa());
+        prossimaAzione();
+        b.scrittura.nuovoRecord();
+        QCOMPARE(b.salva("Affitto di marzo"), Verdetto::giaScritta);
+        b.scrittura.nuovoRecord();
     }
     // An edit never run: another workstation holds the row while it is
     // sent, its session ends with the link.
