@@ -12,6 +12,7 @@
 #include "NVFinestra.h"
 #include "NVFornitore.h"
 #include "NVGrigliaBol.h"
+#include "NVGrigliaCli.h"
 #include "NVGrigliaFat.h"
 #include "NVGrigliaSca.h"
 #include "NVPostazione.h"
@@ -119,6 +120,7 @@ struct Postazione : NVPostazione {
     NVFornitore* fornitore = finestra.findChild<NVFornitore*>("moduloFornitore");
     NVServizio* servizio = finestra.findChild<NVServizio*>("moduloServizio");
     NVGrigliaSca* grigliaSca = finestra.findChild<NVGrigliaSca*>("grigliaSca");
+    NVGrigliaCli* grigliaCli = finestra.findChild<NVGrigliaCli*>("grigliaCli");
 
     using NVPostazione::NVPostazione;
 
@@ -340,11 +342,12 @@ QString giaInserita(const Scheda& s)
 }
 
 // Inserted now, its earlier row, written by the save whose answer was
-// lost, having been deleted at another workstation before the user was told.
+// lost, having been deleted before the user was told: who deleted it is not
+// known, so the box does not say.
 QString reinserita(const Scheda& s)
 {
-    return s.inserito + concorda(s, "\nIl salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi "
-                                    "un'altra postazione l'ha cancellata: ora è stata inserita di nuovo.");
+    return s.inserito + concorda(s, "\nIl salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi è "
+                                    "stata cancellata: ora è stata inserita di nuovo.");
 }
 
 // The texts of the message boxes shown, the dialogs left out.
@@ -544,6 +547,15 @@ struct Sportello : Postazione {
             apriScadenza();
             aperta.campo = NVTest::campo(scadenza, "campoDescrizione");
         }
+    }
+
+    // The customer `chiave` deleted from this workstation's customer list.
+    void cancellaCliente(const QString& chiave)
+    {
+        finestra.visClienti();
+        NVTest::scegliRiga(grigliaCli->tabella, chiave);
+        modale.rispondi(QMessageBox::Yes);
+        grigliaCli->pulsanteCancella->click();
     }
 
     // One field of the first record typed otherwise: the deadline's amount
@@ -1151,9 +1163,11 @@ void TstNVEsito::nuovoASilenzio_data()
     const QString connessione = "Errore di connessione al database!";
     // Without a section the form clears for the new record and tells that
     // the first is not known yet; the record typed again is that record
-    // until the user is told of it. Typed with one field changed, it is
-    // another record: the first is told on its own, by its own outcome,
-    // and the second is a row of its own.
+    // until the user is told of it; its row deleted meanwhile, at another
+    // workstation or from this one's own list, it is inserted again, and
+    // the box does not say who deleted it. Typed with one field changed,
+    // it is another record: the first is told on its own, by its own
+    // outcome, and the second is a row of its own.
     const std::pair<Modulo, const char*> senzaSezione[] = {{ModuloCliente, "new customer"},
                                                            {ModuloFornitore, "new supplier"},
                                                            {ModuloServizio, "new service"},
@@ -1169,6 +1183,10 @@ void TstNVEsito::nuovoASilenzio_data()
         QTest::addRow("%s, written, deleted elsewhere", nome)
             << int(m) << true << int(CancellataAltrove) << avvio << QString() << QStringList{reinserita(s)} << righe
             << "1";
+        if (m == ModuloCliente)
+            QTest::addRow("%s, written, deleted from this workstation's list", nome)
+                << int(m) << true << int(CancellataQui) << avvio << QString() << QStringList{reinserita(s)} << righe
+                << "1";
         QTest::addRow("%s, written, typed again with one field changed", nome)
             << int(m) << true << int(UnCampoCambiato) << avvio << QString() << QStringList{salvata(s), s.inserito}
             << righe << "2";
@@ -1246,6 +1264,11 @@ void TstNVEsito::nuovoASilenzio()
     QCOMPARE(db.valore(s.conteggio), QString(fatto ? "1" : "0"));
     if (ribattuta == CancellataAltrove)
         QVERIFY(db.esegui(s.cancellazione()));
+    if (ribattuta == CancellataQui) {
+        p.cancellaCliente(db.valore("SELECT clienteID FROM clienti WHERE nome='Bianchi'").testo());
+        QCOMPARE(modale.testi().last(), QString("Cliente cancellato!"));
+        QCOMPARE(db.valore(s.conteggio), QString("0"));
+    }
 
     proxy.silenzia();
     auto riprendi = qScopeGuard([&] { proxy.riprendi(); });
