@@ -167,8 +167,9 @@ NVScrittura::Verdetto NVScrittura::scrivi(const NVImpostazioni& imp, const Descr
     // Told done as it was sent: from now on the record is that row.
     if (v == Verdetto::giaScritta)
         ripresa = false;
-    // Typed again as a new record, whose earlier row another workstation
-    // deleted before the user was told of it: it is inserted now.
+    // Typed again as a new record, whose earlier row was deleted (from any
+    // workstation, this one too) before the user was told of it: it is
+    // inserted now.
     if (v == Verdetto::cancellataDopo && ribattuta) {
         nuovoRecord();
         const Verdetto nuova = invia(imp, descrizione, scrittore, inviato);
@@ -417,10 +418,10 @@ QString NVScrittura::messaggioInserimento(Verdetto verdetto, const QString& inse
     if (reinserita && verdetto == Verdetto::scritta)
         return inserito + QLatin1Char('\n') +
                tradotto(descrizioneRipresa.femminile
-                            ? "Il salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi un'altra "
-                              "postazione l'ha cancellata: ora è stata inserita di nuovo."
-                            : "Il salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi un'altra "
-                              "postazione l'ha cancellato: ora è stato inserito di nuovo.");
+                            ? "Il salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi è stata "
+                              "cancellata: ora è stata inserita di nuovo."
+                            : "Il salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi è stato "
+                              "cancellato: ora è stato inserito di nuovo.");
     if (verdetto != Verdetto::giaScritta && verdetto != Verdetto::corretta)
         return inserito;
     return concordato(descrizioneRipresa, "%1 era già stata inserita.", "%1 era già stato inserito.") +
@@ -483,10 +484,8 @@ QString NVScrittura::messaggioSalvataModificata(const Descrizione& descrizione)
 QString NVScrittura::messaggioSalvataCancellata(const Descrizione& descrizione)
 {
     return concordato(descrizione,
-                      "%1 risulta salvata, ma poi un'altra postazione l'ha cancellata.\nSe serve ancora, va "
-                      "inserita di nuovo.",
-                      "%1 risulta salvato, ma poi un'altra postazione l'ha cancellato.\nSe serve ancora, va "
-                      "inserito di nuovo.");
+                      "%1 risulta salvata, ma poi è stata cancellata.\nSe serve ancora, va inserita di nuovo.",
+                      "%1 risulta salvato, ma poi è stato cancellato.\nSe serve ancora, va inserito di nuovo.");
 }
 
 QString NVScrittura::messaggioNonSalvata(const Descrizione& descrizione)
@@ -521,12 +520,12 @@ QString NVScrittura::messaggioModificataDopo(const Descrizione& descrizione)
 QString NVScrittura::messaggioCancellataDopo(const Descrizione& descrizione)
 {
     return concordato(descrizione,
-                      "%1 era stata salvata dal salvataggio rimasto senza risposta, ma poi un'altra postazione l'ha "
-                      "cancellata: le correzioni fatte dopo non sono state salvate e nulla è stato scritto.\nSe "
-                      "serve ancora, va inserita di nuovo.",
-                      "%1 era stato salvato dal salvataggio rimasto senza risposta, ma poi un'altra postazione l'ha "
-                      "cancellato: le correzioni fatte dopo non sono state salvate e nulla è stato scritto.\nSe "
-                      "serve ancora, va inserito di nuovo.");
+                      "%1 era stata salvata dal salvataggio rimasto senza risposta, ma poi è stata cancellata: le "
+                      "correzioni fatte dopo non sono state salvate e nulla è stato scritto.\nSe serve ancora, va "
+                      "inserita di nuovo.",
+                      "%1 era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato cancellato: le "
+                      "correzioni fatte dopo non sono state salvate e nulla è stato scritto.\nSe serve ancora, va "
+                      "inserito di nuovo.");
 }
 
 QString NVScrittura::messaggioCorrezioneRifiutata(const Descrizione& descrizione, const QString& motivo)

@@ -261,10 +261,10 @@ public:
     // corretta), the record as that save sent it and notaRipresa() ("La
     // scadenza «…» del … era già stata inserita."): a box never says that
     // a save inserted what it did not. A record typed again whose earlier
-    // row another workstation deleted before the user was told of it is
-    // inserted now, and the text adds it to `inserito`: "… era avvenuto, ma
-    // poi un'altra postazione l'ha cancellata: ora è stata inserita di
-    // nuovo."
+    // row was deleted before the user was told of it is inserted now, and
+    // the text adds it to `inserito`: "… era avvenuto, ma poi è stata
+    // cancellata: ora è stata inserita di nuovo." Nor does a box say who
+    // deleted a row: this workstation may have done it from its own list.
     QString messaggioInserimento(Verdetto verdetto, const QString& inserito) const;
     // What the user reads of the shown record's write that was not done,
     // or of which nothing more is known, or that was done and then changed

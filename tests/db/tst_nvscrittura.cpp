@@ -28,6 +28,8 @@ using Invio = NVScrittura::Invio;
 
 const QString bolletta = "Bolletta luce";
 const QString assicurazione = "Assicurazione negozio";
+// A deadline form's own text of a deadline it inserts.
+const QString inserita = "Nuova scadenza inserita";
 
 NVScrittura::Descrizione descrizione(const QString& testo)
 {
@@ -203,8 +205,8 @@ void TstNVScrittura::rispostaPersa_data()
                                "suoi dati vanno inseriti di nuovo.";
     const QString modificata = "La scadenza «Bolletta luce» del 15/12/2026 risulta salvata, ma poi un'altra "
                                "postazione l'ha modificata: è salvata come l'ha lasciata quella postazione.";
-    const QString cancellata = "La scadenza «Bolletta luce» del 15/12/2026 risulta salvata, ma poi un'altra "
-                               "postazione l'ha cancellata.\nSe serve ancora, va inserita di nuovo.";
+    const QString cancellata = "La scadenza «Bolletta luce» del 15/12/2026 risulta salvata, ma poi è stata "
+                               "cancellata.\nSe serve ancora, va inserita di nuovo.";
     QTest::newRow("COMMIT run, same deadline again: found, not written twice")
         << QByteArray("COMMIT") << int(StessoRecord) << Verdetto::giaScritta << QStringList() << "1"
         << "0" << 1 << QByteArray();
@@ -277,8 +279,9 @@ void TstNVScrittura::rispostaPersa()
 // again exactly as it was sent, and saves. Until the user is told what
 // became of the first (the save looks up the others first, taking back the
 // one the form holds), it is that deadline: found done, not written twice;
-// not done, or done and deleted since by another workstation, written now.
-// Once told, saved or not, it is another deadline, written as such.
+// not done, or done and deleted since, written now, and the box says the
+// latter without naming who deleted it. Once told, saved or not, it is
+// another deadline, written as such, and told as any new one.
 void TstNVScrittura::battutaDiNuovo_data()
 {
     QTest::addColumn<QByteArray>("frammento");
@@ -287,20 +290,25 @@ void TstNVScrittura::battutaDiNuovo_data()
     QTest::addColumn<Verdetto>("verdetto");  // of the save of the deadline typed again
     QTest::addColumn<QString>("bollette");
     QTest::addColumn<int>("invii");
+    QTest::addColumn<QString>("detto"); // the save's box
 
     const QByteArray cancella = "DELETE FROM scadenze";
     QTest::newRow("COMMIT run, untold: found, not written twice")
-        << QByteArray("COMMIT") << false << QByteArray() << Verdetto::giaScritta << "1" << 1;
+        << QByteArray("COMMIT") << false << QByteArray() << Verdetto::giaScritta << "1" << 1
+        << "La scadenza «Bolletta luce» del 15/12/2026 era già stata inserita.\nIl salvataggio precedente, rimasto "
+           "senza risposta, era già avvenuto: non è stato ripetuto.";
     QTest::newRow("never committed, untold: written now")
-        << QByteArray("SET esito") << false << QByteArray() << Verdetto::scritta << "1" << 2;
+        << QByteArray("SET esito") << false << QByteArray() << Verdetto::scritta << "1" << 2 << inserita;
     QTest::newRow("COMMIT run, deleted elsewhere, untold: written now")
-        << QByteArray("COMMIT") << false << cancella << Verdetto::scritta << "1" << 2;
+        << QByteArray("COMMIT") << false << cancella << Verdetto::scritta << "1" << 2
+        << inserita + "\nIl salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi è stata cancellata: "
+                      "ora è stata inserita di nuovo.";
     QTest::newRow("COMMIT run, told saved: another deadline")
-        << QByteArray("COMMIT") << true << QByteArray() << Verdetto::scritta << "2" << 2;
+        << QByteArray("COMMIT") << true << QByteArray() << Verdetto::scritta << "2" << 2 << inserita;
     QTest::newRow("COMMIT run, deleted elsewhere, told: another deadline")
-        << QByteArray("COMMIT") << true << cancella << Verdetto::scritta << "1" << 2;
+        << QByteArray("COMMIT") << true << cancella << Verdetto::scritta << "1" << 2 << inserita;
     QTest::newRow("never committed, told not saved: written now")
-        << QByteArray("SET esito") << true << QByteArray() << Verdetto::scritta << "1" << 2;
+        << QByteArray("SET esito") << true << QByteArray() << Verdetto::scritta << "1" << 2 << inserita;
 }
 
 void TstNVScrittura::battutaDiNuovo()
@@ -311,6 +319,7 @@ void TstNVScrittura::battutaDiNuovo()
     QFETCH(Verdetto, verdetto);
     QFETCH(QString, bollette);
     QFETCH(int, invii);
+    QFETCH(QString, detto);
     Banco b;
     QVERIFY(b.prepara());
     QVERIFY(b.db.esegui("DELETE FROM scadenze"));
@@ -329,7 +338,9 @@ void TstNVScrittura::battutaDiNuovo()
     // The save: the pending writes of other records are looked up and told
     // first, but for the one the form holds again.
     QCOMPARE(b.scrittura.regola(b.imp, bolletta.toUtf8()).size(), 0);
-    QCOMPARE(b.salva(bolletta), verdetto);
+    const Verdetto v = b.salva(bolletta);
+    QCOMPARE(v, verdetto);
+    QCOMPARE(b.scrittura.messaggioInserimento(v, inserita), detto);
     QCOMPARE(b.quante(bolletta), bollette);
     QCOMPARE(b.invii, invii);
     QVERIFY(!b.scrittura.isSospesa());
@@ -544,7 +555,10 @@ enum Altrove { Nessuno, Modificata, Cancellata, AltraSalvata };
 // write left it, else told changed or deleted since, and nothing is sent.
 // Found not done (its session gone, no record): the record is written
 // afresh, over the version it had. An edit refused by its version writes
-// no record, so its lost answer is found not done.
+// no record, so its lost answer is found not done. A new deadline saved
+// after one typed again and taken back on the same form is told by its own
+// save: deleted since, it is told so and never inserted again, as only a
+// record typed again would be.
 void TstNVScrittura::dopoScrittura_data()
 {
     QTest::addColumn<bool>("nuova");
@@ -556,32 +570,41 @@ void TstNVScrittura::dopoScrittura_data()
     QTest::addColumn<int>("invii");
     QTest::addColumn<QStringList>("righe");
     QTest::addColumn<QString>("registrati");
+    QTest::addColumn<bool>("ribattuta"); // a deadline typed again and taken back on the form before it
 
     const QString aprile = "Affitto di aprile";
     const QString maggio = "Affitto di maggio";
     QTest::newRow("new deadline written, edited elsewhere: told changed, nothing sent")
         << true << true << false << int(Modificata) << aprile << Verdetto::modificataDopo << 1 << QStringList{maggio}
-        << "1";
+        << "1" << false;
     QTest::newRow("new deadline written, edited elsewhere, saved unchanged: told changed")
         << true << true << false << int(Modificata) << bolletta << Verdetto::modificataDopo << 1 << QStringList{maggio}
-        << "1";
+        << "1" << false;
     QTest::newRow("new deadline written, deleted elsewhere: told deleted, nothing sent")
-        << true << true << false << int(Cancellata) << aprile << Verdetto::cancellataDopo << 1 << QStringList() << "1";
+        << true << true << false << int(Cancellata) << aprile << Verdetto::cancellataDopo << 1 << QStringList() << "1"
+        << false;
+    QTest::newRow("after a deadline typed again and taken back, new deadline written, deleted elsewhere: told "
+                  "deleted, nothing sent")
+        << true << true << false << int(Cancellata) << aprile << Verdetto::cancellataDopo << 2 << QStringList() << "2"
+        << true;
     QTest::newRow("new deadline written, another saved elsewhere: corrected over it")
         << true << true << false << int(AltraSalvata) << aprile << Verdetto::corretta << 2
-        << QStringList{aprile, "Altra"} << "2";
+        << QStringList{aprile, "Altra"} << "2" << false;
     QTest::newRow("edit written, edited elsewhere: told changed, nothing sent")
         << false << true << false << int(Modificata) << aprile << Verdetto::modificataDopo << 1 << QStringList{maggio}
-        << "1";
+        << "1" << false;
     QTest::newRow("edit written, deleted elsewhere: told deleted, nothing sent")
-        << false << true << false << int(Cancellata) << aprile << Verdetto::cancellataDopo << 1 << QStringList() << "1";
+        << false << true << false << int(Cancellata) << aprile << Verdetto::cancellataDopo << 1 << QStringList() << "1"
+        << false;
     QTest::newRow("edit never run, edited elsewhere: not written, sent afresh over its version and refused")
         << false << false << false << int(Modificata) << aprile << Verdetto::rifiutata << 2 << QStringList{maggio}
-        << "0";
+        << "0" << false;
     QTest::newRow("edit never run, nothing else: not written, written now")
-        << false << false << false << int(Nessuno) << aprile << Verdetto::scritta << 2 << QStringList{aprile} << "1";
+        << false << false << false << int(Nessuno) << aprile << Verdetto::scritta << 2 << QStringList{aprile} << "1"
+        << false;
     QTest::newRow("edit refused by its version, answer lost: not recorded, found not written")
-        << false << true << true << int(Nessuno) << aprile << Verdetto::rifiutata << 2 << QStringList{"Affitto"} << "0";
+        << false << true << true << int(Nessuno) << aprile << Verdetto::rifiutata << 2 << QStringList{"Affitto"} << "0"
+        << false;
 }
 
 void TstNVScrittura::dopoScrittura()
@@ -595,6 +618,7 @@ void TstNVScrittura::dopoScrittura()
     QFETCH(int, invii);
     QFETCH(QStringList, righe);
     QFETCH(QString, registrati);
+    QFETCH(bool, ribattuta);
     Banco b;
     QVERIFY(b.prepara());
     if (nuova) {
@@ -602,6 +626,18 @@ void TstNVScrittura::dopoScrittura()
         b.scrittura.nuovoRecord();
     } else {
         b.scrittura.nuovoRecord("1", superata ? "superata" : "caricata");
+    }
+    if (ribattuta) {
+        // Its answer lost, a deadline is typed again on the form cleared for
+        // a new one: taken back, found done, not written twice. Then the form
+        // is cleared for the deadline of this case.
+        b.proxy.perdiRisposta("COMMIT");
+        QCOMPARE(b.salva("Affitto di marzo"), Verdetto::ignota);
+        QVERIFY(b.proxy.rispostaPersa());
+        prossimaAzione();
+        b.scrittura.nuovoRecord();
+        QCOMPARE(b.salva("Affitto di marzo"), Verdetto::giaScritta);
+        b.scrittura.nuovoRecord();
     }
     // An edit never run: another workstation holds the row while it is
     // sent, its session ends with the link.

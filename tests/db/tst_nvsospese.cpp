@@ -408,14 +408,14 @@ void TstNVSospese::toldAsTheRecordStands_data()
             << uscita << "scadenze" << int(SegnataComeEra) << scadenza + ".";
         QTest::addRow("deadline deleted since, %s", quando)
             << uscita << "scadenze" << int(Cancellata)
-            << scadenza + ", ma poi un'altra postazione l'ha cancellata.\nSe serve ancora, va inserita di nuovo.";
+            << scadenza + ", ma poi è stata cancellata.\nSe serve ancora, va inserita di nuovo.";
         QTest::addRow("invoice edited since, %s", quando)
             << uscita << "fatture" << int(Modificata)
             << fattura + ", ma poi un'altra postazione l'ha modificata: è salvata come l'ha lasciata quella "
                          "postazione.";
         QTest::addRow("invoice deleted since, %s", quando)
             << uscita << "fatture" << int(Cancellata)
-            << fattura + ", ma poi un'altra postazione l'ha cancellata.\nSe serve ancora, va inserita di nuovo.";
+            << fattura + ", ma poi è stata cancellata.\nSe serve ancora, va inserita di nuovo.";
         // A piece sold goes on living (returned, put on a document): the
         // sale is told by its record alone.
         QTest::addRow("sale, the piece changed since, %s", quando)

@@ -12,6 +12,7 @@
 #include "NVFinestra.h"
 #include "NVFornitore.h"
 #include "NVGrigliaBol.h"
+#include "NVGrigliaCli.h"
 #include "NVGrigliaFat.h"
 #include "NVGrigliaSca.h"
 #include "NVPostazione.h"
@@ -119,6 +120,7 @@ struct Postazione : NVPostazione {
     NVFornitore* fornitore = finestra.findChild<NVFornitore*>("moduloFornitore");
     NVServizio* servizio = finestra.findChild<NVServizio*>("moduloServizio");
     NVGrigliaSca* grigliaSca = finestra.findChild<NVGrigliaSca*>("grigliaSca");
+    NVGrigliaCli* grigliaCli = finestra.findChild<NVGrigliaCli*>("grigliaCli");
 
     using NVPostazione::NVPostazione;
 
@@ -340,11 +342,12 @@ QString giaInserita(const Scheda& s)
 }
 
 // Inserted now, its earlier row, written by the save whose answer was
-// lost, having been deleted at another workstation before the user was told.
+// lost, having been deleted before the user was told: who deleted it is not
+// known, so the box does not say.
 QString reinserita(const Scheda& s)
 {
-    return s.inserito + concorda(s, "\nIl salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi "
-                                    "un'altra postazione l'ha cancellata: ora è stata inserita di nuovo.");
+    return s.inserito + concorda(s, "\nIl salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi è "
+                                    "stata cancellata: ora è stata inserita di nuovo.");
 }
 
 // The texts of the message boxes shown, the dialogs left out.
@@ -543,6 +546,37 @@ struct Sportello : Postazione {
         default:
             apriScadenza();
             aperta.campo = NVTest::campo(scadenza, "campoDescrizione");
+        }
+    }
+
+    // The customer `chiave` deleted from this workstation's customer list.
+    void cancellaCliente(const QString& chiave)
+    {
+        finestra.visClienti();
+        NVTest::scegliRiga(grigliaCli->tabella, chiave);
+        modale.rispondi(QMessageBox::Yes);
+        grigliaCli->pulsanteCancella->click();
+    }
+
+    // One field of the first record typed otherwise: the deadline's amount
+    // (90), the service's description ("Risuolatura tacco"), the town of the
+    // others ("Milano").
+    void cambiaUnCampo(Modulo m)
+    {
+        switch (m) {
+        case ModuloScadenza:
+            NVTest::campo(scadenza, "campoSomma")->setText("90");
+            break;
+        case ModuloServizio:
+            NVTest::campo(servizio, "campoDescrizione")->setText("Risuolatura tacco");
+            break;
+        default: {
+            QWidget* modulo = m == ModuloCliente     ? static_cast<QWidget*>(cliente)
+                              : m == ModuloFornitore ? static_cast<QWidget*>(fornitore)
+                              : m == ModuloAzienda   ? static_cast<QWidget*>(azienda)
+                                                     : static_cast<QWidget*>(indirizzo);
+            NVTest::campo(modulo, "campoCitta")->setText("Milano");
+        }
         }
     }
 
@@ -1109,11 +1143,16 @@ void TstNVEsito::stessoRecord()
     QCOMPARE(elencati(), db.righe(stored));
 }
 
+// How the first record stands when it is typed again: as it was sent; its
+// row deleted, before anything is told, at another workstation or from
+// this workstation's own list (a customer); typed with one field changed.
+enum Ribattuta { Uguale, CancellataAltrove, CancellataQui, UnCampoCambiato };
+
 void TstNVEsito::nuovoASilenzio_data()
 {
     QTest::addColumn<int>("modulo");
-    QTest::addColumn<bool>("fatto");        // the lost save was done
-    QTest::addColumn<bool>("cancellata");   // and its row deleted elsewhere before anything is told
+    QTest::addColumn<bool>("fatto"); // the lost save was done
+    QTest::addColumn<int>("ribattuta");
     QTest::addColumn<QStringList>("avvio"); // the boxes of the new record started while the server is silent
     QTest::addColumn<QString>("ritorno");   // what the form opened again tells first (a form with a section)
     QTest::addColumn<QStringList>("detti"); // the boxes of the save of the record typed again
@@ -1124,7 +1163,11 @@ void TstNVEsito::nuovoASilenzio_data()
     const QString connessione = "Errore di connessione al database!";
     // Without a section the form clears for the new record and tells that
     // the first is not known yet; the record typed again is that record
-    // until the user is told of it.
+    // until the user is told of it; its row deleted meanwhile, at another
+    // workstation or from this one's own list, it is inserted again, and
+    // the box does not say who deleted it. Typed with one field changed,
+    // it is another record: the first is told on its own, by its own
+    // outcome, and the second is a row of its own.
     const std::pair<Modulo, const char*> senzaSezione[] = {{ModuloCliente, "new customer"},
                                                            {ModuloFornitore, "new supplier"},
                                                            {ModuloServizio, "new service"},
@@ -1133,12 +1176,20 @@ void TstNVEsito::nuovoASilenzio_data()
         const Scheda s = scheda(m);
         const QStringList avvio{ancoraIgnota(s)};
         const QByteArray righe = s.conteggio;
-        QTest::addRow("%s, written", nome)
-            << int(m) << true << false << avvio << QString() << QStringList{giaInserita(s) + nota} << righe << "1";
+        QTest::addRow("%s, written", nome) << int(m) << true << int(Uguale) << avvio << QString()
+                                           << QStringList{giaInserita(s) + nota} << righe << "1";
         QTest::addRow("%s, not written", nome)
-            << int(m) << false << false << avvio << QString() << QStringList{s.inserito} << righe << "1";
+            << int(m) << false << int(Uguale) << avvio << QString() << QStringList{s.inserito} << righe << "1";
         QTest::addRow("%s, written, deleted elsewhere", nome)
-            << int(m) << true << true << avvio << QString() << QStringList{reinserita(s)} << righe << "1";
+            << int(m) << true << int(CancellataAltrove) << avvio << QString() << QStringList{reinserita(s)} << righe
+            << "1";
+        if (m == ModuloCliente)
+            QTest::addRow("%s, written, deleted from this workstation's list", nome)
+                << int(m) << true << int(CancellataQui) << avvio << QString() << QStringList{reinserita(s)} << righe
+                << "1";
+        QTest::addRow("%s, written, typed again with one field changed", nome)
+            << int(m) << true << int(UnCampoCambiato) << avvio << QString() << QStringList{salvata(s), s.inserito}
+            << righe << "2";
     }
     // A deadline, an invoice and a D.D.T. need their section: the new record
     // is not started while the server is silent, and the form opened again
@@ -1153,22 +1204,22 @@ void TstNVEsito::nuovoASilenzio_data()
     const QByteArray bolle = "SELECT GROUP_CONCAT(CONCAT(b.numero, ':', a.articoloID)) FROM bolle b JOIN articoli a "
                              "USING (bollaID) WHERE b.numero>4";
     QTest::newRow("new deadline, written")
-        << int(ModuloScadenza) << true << false << QStringList{nonRaggiungibile} << salvata(scadenza)
+        << int(ModuloScadenza) << true << int(Uguale) << QStringList{nonRaggiungibile} << salvata(scadenza)
         << QStringList{scadenza.inserito} << scadenza.conteggio << "2";
     QTest::newRow("new deadline, not written")
-        << int(ModuloScadenza) << false << false << QStringList{nonRaggiungibile} << nonSalvata(scadenza)
+        << int(ModuloScadenza) << false << int(Uguale) << QStringList{nonRaggiungibile} << nonSalvata(scadenza)
         << QStringList{scadenza.inserito} << scadenza.conteggio << "1";
     QTest::newRow("new invoice, written")
-        << int(ModuloFattura) << true << false << QStringList{connessione} << salvata(fattura)
+        << int(ModuloFattura) << true << int(Uguale) << QStringList{connessione} << salvata(fattura)
         << QStringList{"Confermi salvataggio fattura?", fattura.inserito} << fatture << "6,7";
     QTest::newRow("new invoice, not written")
-        << int(ModuloFattura) << false << false << QStringList{connessione} << nonSalvata(fattura)
+        << int(ModuloFattura) << false << int(Uguale) << QStringList{connessione} << nonSalvata(fattura)
         << QStringList{"Confermi salvataggio fattura?", fattura.inserito} << fatture << "6";
-    QTest::newRow("new D.D.T., written") << int(ModuloBolla) << true << false << QStringList{connessione}
+    QTest::newRow("new D.D.T., written") << int(ModuloBolla) << true << int(Uguale) << QStringList{connessione}
                                          << salvata(bolla) << QStringList{"Nessun articolo selezionato"} << bolle
                                          << "5:3";
     QTest::newRow("new D.D.T., not written")
-        << int(ModuloBolla) << false << false << QStringList{connessione} << nonSalvata(bolla)
+        << int(ModuloBolla) << false << int(Uguale) << QStringList{connessione} << nonSalvata(bolla)
         << QStringList{"Confermi salvataggio D.D.T.?", bolla.inserito} << bolle << "5:3";
 }
 
@@ -1181,7 +1232,7 @@ void TstNVEsito::nuovoASilenzio()
 {
     QFETCH(int, modulo);
     QFETCH(bool, fatto);
-    QFETCH(bool, cancellata);
+    QFETCH(int, ribattuta);
     QFETCH(QStringList, avvio);
     QFETCH(QString, ritorno);
     QFETCH(QStringList, detti);
@@ -1211,8 +1262,13 @@ void TstNVEsito::nuovoASilenzio()
         QVERIFY(db.accettaScritture(registro));
     }
     QCOMPARE(db.valore(s.conteggio), QString(fatto ? "1" : "0"));
-    if (cancellata)
+    if (ribattuta == CancellataAltrove)
         QVERIFY(db.esegui(s.cancellazione()));
+    if (ribattuta == CancellataQui) {
+        p.cancellaCliente(db.valore("SELECT clienteID FROM clienti WHERE nome='Bianchi'").testo());
+        QCOMPARE(modale.testi().last(), QString("Cliente cancellato!"));
+        QCOMPARE(db.valore(s.conteggio), QString("0"));
+    }
 
     proxy.silenzia();
     auto riprendi = qScopeGuard([&] { proxy.riprendi(); });
@@ -1237,6 +1293,8 @@ void TstNVEsito::nuovoASilenzio()
     } else {
         p.compila(m, 0);
     }
+    if (ribattuta == UnCampoCambiato)
+        p.cambiaUnCampo(m);
     modale.svuota();
     // A D.D.T. without pieces asks nothing before it is refused.
     if (m == ModuloBolla && p.bolla->tabellaRighe->rowCount() == 0)
@@ -1319,23 +1377,8 @@ void TstNVEsito::titoloDelSalvataggio()
     }
     if (QTest::currentTestFailed())
         return;
-    if (f == Corretto) {
-        switch (m) {
-        case ModuloScadenza:
-            NVTest::campo(p.scadenza, "campoSomma")->setText("90");
-            break;
-        case ModuloServizio:
-            NVTest::campo(p.servizio, "campoDescrizione")->setText("Risuolatura tacco");
-            break;
-        default: {
-            QWidget* modulo = m == ModuloCliente     ? static_cast<QWidget*>(p.cliente)
-                              : m == ModuloFornitore ? static_cast<QWidget*>(p.fornitore)
-                              : m == ModuloAzienda   ? static_cast<QWidget*>(p.azienda)
-                                                     : static_cast<QWidget*>(p.indirizzo);
-            NVTest::campo(modulo, "campoCitta")->setText("Milano");
-        }
-        }
-    }
+    if (f == Corretto)
+        p.cambiaUnCampo(m);
     modale.svuota();
     p.salva(m);
     QCOMPARE(modale.testi(), QStringList{detto});

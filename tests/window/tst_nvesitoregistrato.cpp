@@ -463,8 +463,8 @@ Atteso scadenza(bool fatto, Altrove a)
         return {{},
                 1,
                 {"La scadenza «Bolletta luce» del 14/12/2026 era stata salvata dal salvataggio rimasto senza risposta, "
-                 "ma poi un'altra postazione l'ha cancellata: le correzioni fatte dopo non sono state salvate e nulla "
-                 "è stato scritto.\nSe serve ancora, va inserita di nuovo."},
+                 "ma poi è stata cancellata: le correzioni fatte dopo non sono state salvate e nulla è stato "
+                 "scritto.\nSe serve ancora, va inserita di nuovo."},
                 {"Affitto|500.00"},
                 nuova,
                 {},
@@ -518,9 +518,9 @@ Atteso cliente(bool fatto, Altrove a)
     case Cancellato:
         return {{},
                 1,
-                {"Il cliente «Bianchi» era stato salvato dal salvataggio rimasto senza risposta, ma poi un'altra "
-                 "postazione l'ha cancellato: le correzioni fatte dopo non sono state salvate e nulla è stato "
-                 "scritto.\nSe serve ancora, va inserito di nuovo."},
+                {"Il cliente «Bianchi» era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato "
+                 "cancellato: le correzioni fatte dopo non sono state salvate e nulla è stato scritto.\nSe serve "
+                 "ancora, va inserito di nuovo."},
                 {"Rossi|"},
                 nuovo,
                 {},
@@ -616,8 +616,8 @@ Atteso fattura(bool fatto, Altrove a, bool pezzo)
                 1,
                 {confermaFattura,
                  "La fattura n. 6 del 14/12/2026 era stata salvata dal salvataggio rimasto senza "
-                 "risposta, ma poi un'altra postazione l'ha cancellata: le correzioni fatte dopo non sono "
-                 "state salvate e nulla è stato scritto.\nSe serve ancora, va inserita di nuovo."},
+                 "risposta, ma poi è stata cancellata: le correzioni fatte dopo non sono state salvate e "
+                 "nulla è stato scritto.\nSe serve ancora, va inserita di nuovo."},
                 {quinta},
                 nuova.arg(6),
                 {},
@@ -691,8 +691,8 @@ Atteso bolla(bool fatto, Altrove a)
         return {{si},
                 1,
                 {confermaBolla, "Il D.D.T. n. 5 del 14/12/2026 era stato salvato dal salvataggio rimasto senza "
-                                "risposta, ma poi un'altra postazione l'ha cancellato: le correzioni fatte dopo non "
-                                "sono state salvate e nulla è stato scritto.\nSe serve ancora, va inserito di nuovo."},
+                                "risposta, ma poi è stato cancellato: le correzioni fatte dopo non sono state "
+                                "salvate e nulla è stato scritto.\nSe serve ancora, va inserito di nuovo."},
                 {quarta},
                 nuova.arg(5),
                 {},
@@ -786,13 +786,12 @@ Atteso modifica(Tipo t, Altrove a)
         return {{si, QDialog::Rejected},
                 1,
                 {domanda, "",
-                 fattura
-                     ? QString("La fattura n. 5 del 10/01/2026 era stata salvata dal salvataggio rimasto senza "
-                               "risposta, ma poi un'altra postazione l'ha cancellata: le correzioni fatte dopo non "
-                               "sono state salvate e nulla è stato scritto.\nSe serve ancora, va inserita di nuovo.")
-                     : QString("Il D.D.T. n. 4 del 10/01/2026 era stato salvato dal salvataggio rimasto senza "
-                               "risposta, ma poi un'altra postazione l'ha cancellato: le correzioni fatte dopo non "
-                               "sono state salvate e nulla è stato scritto.\nSe serve ancora, va inserito di nuovo.")},
+                 fattura ? QString("La fattura n. 5 del 10/01/2026 era stata salvata dal salvataggio rimasto senza "
+                                   "risposta, ma poi è stata cancellata: le correzioni fatte dopo non sono state "
+                                   "salvate e nulla è stato scritto.\nSe serve ancora, va inserita di nuovo.")
+                         : QString("Il D.D.T. n. 4 del 10/01/2026 era stato salvato dal salvataggio rimasto senza "
+                                   "risposta, ma poi è stato cancellato: le correzioni fatte dopo non sono state "
+                                   "salvate e nulla è stato scritto.\nSe serve ancora, va inserito di nuovo.")},
                 {},
                 fattura ? "0|Crea nuova fattura ||||modificabile" : "0|Crea nuovo documento di trasporto |||",
                 {},

@@ -103,8 +103,7 @@ void TstNVUscita::salvataggioSospeso_data()
         << int(Fattura) << true << false << QByteArray() << salvata(record(Fattura));
     QTest::newRow("&Esci, server silent at exit, the invoice deleted elsewhere before the next start")
         << int(Fattura) << true << false << QByteArray("DELETE FROM fatture WHERE numero=6")
-        << fattura + " risulta salvata, ma poi un'altra postazione l'ha cancellata.\nSe serve ancora, va inserita "
-                     "di nuovo.";
+        << fattura + " risulta salvata, ma poi è stata cancellata.\nSe serve ancora, va inserita di nuovo.";
     QTest::newRow("&Esci, server silent at exit, the invoice edited elsewhere before the next start")
         << int(Fattura) << true << false
         << QByteArray("UPDATE fatture SET note='Consegnata', esito='altra' WHERE numero=6")
