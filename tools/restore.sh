@@ -48,9 +48,9 @@ refuse() {
     exit 1
 }
 
-# The command with which the administrator drops the database $1.
-drop_command() {
-    printf 'mariadb --socket=%q -u %q -e "DROP DATABASE %s"' "$server/sock" "$(id -un)" "$1"
+# The command with which the administrator runs the statement $1.
+admin_command() {
+    printf 'mariadb --socket=%q -u %q -e "%s"' "$server/sock" "$(id -un)" "$1"
 }
 
 # Whether the file $1 is a whole backup of the program's database, saying
@@ -89,16 +89,19 @@ check_backup() {
 
 # Whether the program is in use: sessions of its accounts (norvel, from this
 # computer or from the network) in the server's process list, said with how
-# many and from where. 2 when the server was not asked.
+# many and, for each, its number and where from. 2 when the server was not
+# asked.
 in_use() {
-    local answer count hosts
-    answer=$(root_sql "$server" -e "SELECT COUNT(*), COALESCE(GROUP_CONCAT(DISTINCT
-        SUBSTRING_INDEX(HOST, ':', 1) SEPARATOR ', '), '') FROM information_schema.PROCESSLIST WHERE USER = 'norvel'") ||
-        return 2
-    IFS=$'\t' read -r count hosts <<< "$answer"
+    local answer count sessions
+    answer=$(root_sql "$server" -e "SELECT COUNT(*), COALESCE(GROUP_CONCAT(CONCAT(ID, ' from ',
+        SUBSTRING_INDEX(HOST, ':', 1)) ORDER BY ID SEPARATOR ', '), '')
+        FROM information_schema.PROCESSLIST WHERE USER = 'norvel'") || return 2
+    IFS=$'\t' read -r count sessions <<< "$answer"
     [ "$count" != 0 ] || return 1
-    echo "The program is in use: $count session(s) of its account norvel on the private server, from $hosts." \
-        "Close the program on every workstation first, then run this again." >&2
+    echo "The program is in use: $count session(s) of its account norvel on the private server ($sessions)." \
+        "Close the program on every workstation first, then run this again. A session still listed once the" \
+        "program is closed everywhere was left by a workstation that went off: end it by its number, e.g." \
+        "$(admin_command "KILL ${sessions%% *}")" >&2
 }
 
 # Refuses, saying why, while the program is in use or the server does not
@@ -214,28 +217,45 @@ drop_if_empty() {
     [ "$count" = 0 ] && root_sql "$server" -e "SET SESSION lock_wait_timeout = 5; DROP DATABASE \`$1\`"
 }
 
-# Swaps the loaded tables in, in one statement: each table of the program's
-# database that the backup holds into the database $1, made for them, and
-# each staged table into the program's database, made first when it is not
-# there (a new computer). Prints how many tables were kept; fails, saying
-# why, with the program's database as it was.
-swap_in() {
-    local kept=$1 staged current='' held exists=0
-    staged=$(staged_tables) || return 1
+# The base tables of the program's database, one a line; the database is
+# made first when it is not there (a new computer).
+program_tables() {
+    local exists=0
     database_exists "$db" || exists=$?
     case $exists in
-    0) current=$(tables_of "$db") || return 1 ;;
-    1) root_sql "$server" -e "CREATE DATABASE \`$db\` CHARACTER SET utf8mb4" || return 1 ;;
+    0) tables_of "$db" ;;
+    1) root_sql "$server" -e "CREATE DATABASE \`$db\` CHARACTER SET utf8mb4" ;;
     *) return 1 ;;
     esac
+}
+
+# Swaps the loaded tables in, in one statement: each table of the program's
+# database that the backup holds into the database $1, made for them, and
+# each staged table into the program's database. Prints how many tables were kept; fails, saying
+# why, with the program's database as it was, or with 3 when the server did
+# not answer the swap, which it may then have done or not (said too).
+swap_in() {
+    local kept=$1 staged current held rc=0
+    staged=$(staged_tables) || return 1
+    current=$(program_tables) || return 1
     held=$(grep -xF -- "$staged" <<< "$current") || held=
     [ -z "$held" ] || root_sql "$server" -e "CREATE DATABASE \`$kept\` CHARACTER SET utf8mb4" || return 1
-    if ! root_sql "$server" -e "SET SESSION lock_wait_timeout = 5; $(swap_statement "$staged" "$held" "$kept")"; then
+    root_sql "$server" -e "SET SESSION lock_wait_timeout = 5; $(swap_statement "$staged" "$held" "$kept")" || rc=$?
+    case $rc in
+    0) grep -c . <<< "$held" || true ;;
+    124 | 137)
+        echo "Whether the backup's tables took their place in the database $db is not known." >&2
+        [ -z "$held" ] || echo "Once the server answers: when the database $kept holds tables, they are the data" \
+            "before and the backup is in place; when it is empty, nothing was restored, and it can be dropped with" \
+            "$(admin_command "DROP DATABASE $kept")" >&2
+        return 3
+        ;;
+    *)
         echo "The tables could not be swapped in (a workstation may hold them)." >&2
         [ -z "$held" ] || drop_if_empty "$kept" || true
         return 1
-    fi
-    grep -c . <<< "$held" || true
+        ;;
+    esac
 }
 
 # Runs at the end of the run, however it ends: a load still running is
@@ -249,7 +269,7 @@ clean_up() {
     [ -n "$staging" ] || return 0
     if ! root_sql "$server" -e "SET SESSION lock_wait_timeout = 5; DROP DATABASE IF EXISTS \`$staging\`"; then
         echo "The staging database $staging could not be dropped; once the server answers, drop it with" \
-            "$(drop_command "$staging")" >&2
+            "$(admin_command "DROP DATABASE $staging")" >&2
         exit 1
     fi
 }
@@ -259,6 +279,12 @@ if ! check_backup "$file"; then
 fi
 if [ ! -d "$work" ]; then
     refuse "There is no run/ folder: the first bash tools/run.sh sets the private server up. Nothing restored."
+fi
+# The server's administrator is the user who set it up, and a server started
+# by another user would write its files as that user.
+if [ -d "$server" ] && [ ! -O "$server" ]; then
+    refuse "The private server under run/mysql was set up by the user $(stat -c %U "$server"): run this as that" \
+        "user. Nothing restored."
 fi
 set_deadline "$server_run_bound"
 hold_server_lock "$work" || exit 1
@@ -279,10 +305,16 @@ echo "Loading $file into the staging database $staging..."
 load_backup "$file" || refuse "Nothing restored: the database $db is as it was."
 refuse_while_in_use
 kept=${db:0:36}_before_$stamp
-held=$(swap_in "$kept") || refuse "Nothing restored: the database $db is as it was."
+swapped=0
+held=$(swap_in "$kept") || swapped=$?
+case $swapped in
+0) ;;
+3) exit 1 ;;
+*) refuse "Nothing restored: the database $db is as it was." ;;
+esac
 drop_if_empty "$staging" ||
     refuse "The database $db is restored from $file, but the staging database $staging, which should be empty now," \
-        "could not be dropped: drop it with $(drop_command "$staging")"
+        "could not be dropped: drop it with $(admin_command "DROP DATABASE $staging")"
 staging=
 if [ "$held" -eq 0 ]; then
     echo "The database $db is restored from $file; it held none of the backup's tables before: nothing was kept."
@@ -290,4 +322,4 @@ if [ "$held" -eq 0 ]; then
 fi
 echo "The database $db is restored from $file; the data before are kept in the database $kept" \
     "($held tables, which the program does not use). Once they are no longer needed, drop it with:"
-echo "    $(drop_command "$kept")"
+echo "    $(admin_command "DROP DATABASE $kept")"

@@ -10,8 +10,9 @@
 #    a database that is not there (a new computer) is made;
 #  - the program's account cannot load the backup itself (it holds no DROP);
 #  - a file that is not a whole backup of the program, a settings file
-#    naming another server and a workstation connected are refused, nothing
-#    changed;
+#    naming another server, a workstation connected (whose session the
+#    command the refusal gives ends) and another user than the one who set
+#    the server up are refused, nothing changed;
 #  - a load that fails midway leaves the database as it was and no staging
 #    database;
 #  - a load that goes on reading is waited for however long it takes, saying
@@ -250,20 +251,37 @@ mv "$dir/own.cfg" "$work/config.cfg"
 unchanged "another server"
 echo "settings naming another server refused, nothing changed"
 
-# A workstation connected, idle.
+# A workstation connected, idle; the session, as one left behind, ended by
+# the command the refusal gives.
 mkfifo "$dir/workstation"
 as_program < "$dir/workstation" &
 workstation=$!
 exec 7> "$dir/workstation"
 await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE USER = 'norvel'" "workstation's session"
+session=$(root_sql "$server" -e "SELECT ID FROM information_schema.PROCESSLIST WHERE USER = 'norvel'")
 restore "$bak"
-exec 7>&-
-wait "$workstation" || fail "the workstation's session failed"
 [ "$rc" -eq 1 ] || fail "workstation connected: status $rc"
-grep -qF "1 session(s) of its account norvel on the private server, from 127.0.0.1. Close the program on every" \
+grep -qF "1 session(s) of its account norvel on the private server ($session from 127.0.0.1). Close the program" \
     "$dir/err" || fail "workstation connected: said $(cat "$dir/err")"
 unchanged "workstation connected"
-echo "a workstation connected: refused, nothing changed"
+bash -c "$(sed -n 's/.*end it by its number, e\.g\. \(mariadb .*\)$/\1/p' "$dir/err")" ||
+    fail "workstation connected: its command to end the session failed"
+await_sql "SELECT COUNT(*) = 0 FROM information_schema.PROCESSLIST WHERE USER = 'norvel'" "session ended"
+exec 7>&-
+wait "$workstation" || true
+echo "a workstation connected: refused, nothing changed; its session ended by the command given"
+
+# Another user than the one who set the server up.
+cp "$bak" "$dir/readable.sql"
+chmod 644 "$dir/readable.sql"
+chmod 711 "$dir"
+run_in / setpriv --reuid=65534 --regid=65534 --clear-groups bash "$tree/tools/restore.sh" "$dir/readable.sql"
+chmod 700 "$dir"
+[ "$rc" -eq 1 ] || fail "another user: status $rc"
+grep -qF "The private server under run/mysql was set up by the user $(id -un): run this as that user." "$dir/err" ||
+    fail "another user: said $(cat "$dir/err")"
+unchanged "another user"
+echo "another user: refused, nothing changed"
 
 # Loads that fail midway: a bad statement after some tables, an INSERT cut
 # in half in the middle of the file.
