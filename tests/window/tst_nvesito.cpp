@@ -1698,9 +1698,9 @@ void TstNVEsito::salvataAltrove()
     NVRiserva::svuota();
     FintoModale modale;
     Sportello p(modale);
-    QString cambiata = "La scadenza «Affitto di marzo» del 14/12/2026 era stata salvata dal salvataggio rimasto "
-                       "senza risposta, ma poi un'altra postazione l'ha modificata: le correzioni fatte dopo non sono "
-                       "state salvate, per non cancellare le sue modifiche.\nIl modulo ora la mostra com'è salvata.";
+    QString cambiata = "La scadenza «Affitto di marzo» del 14/12/2026 era stata salvata dal salvataggio rimasto senza "
+                       "risposta, ma poi è stata modificata: le correzioni fatte dopo non sono state salvate, per non "
+                       "cancellare quelle modifiche.\nIl modulo ora la mostra com'è salvata.";
     QLineEdit* campo = NVTest::campo(p.scadenza, "campoDescrizione");
     QByteArray altrove = "UPDATE scadenze SET descrizione='Affitto di maggio', esito='altra' WHERE scadenzaID=1";
     QByteArray letto = "SELECT descrizione FROM scadenze";
@@ -1708,8 +1708,8 @@ void TstNVEsito::salvataAltrove()
     switch (c) {
     case NuovaScadenzaAltrove:
         p.salvaSenzaRisposta(ModuloScadenza, proxy);
-        cambiata = "La scadenza «Bolletta luce» del 14/12/2026 risulta salvata, ma poi un'altra postazione l'ha "
-                   "modificata: è salvata come l'ha lasciata quella postazione.";
+        cambiata = "La scadenza «Bolletta luce» del 14/12/2026 risulta salvata, ma poi è stata modificata: è salvata "
+                   "com'è stata lasciata.";
         break;
     case ScadenzaAltrove:
         p.apriScadenza();
@@ -1724,9 +1724,9 @@ void TstNVEsito::salvataAltrove()
         QVERIFY(p.servizio->visServizio("1"));
         campo = NVTest::campo(p.servizio, "campoDescrizione");
         campo->setText("Risuolatura tacco");
-        cambiata = "Il servizio «R1» era stato salvato dal salvataggio rimasto senza risposta, ma poi un'altra "
-                   "postazione l'ha modificato: le correzioni fatte dopo non sono state salvate, per non cancellare "
-                   "le sue modifiche.\nIl modulo ora lo mostra com'è salvato.";
+        cambiata = "Il servizio «R1» era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato "
+                   "modificato: le correzioni fatte dopo non sono state salvate, per non cancellare quelle "
+                   "modifiche.\nIl modulo ora lo mostra com'è salvato.";
         altrove = "UPDATE servizi SET descrizione='Lucidatura', esito='altra'";
         letto = "SELECT descrizione FROM servizi";
         salvato = "Lucidatura";
@@ -1739,9 +1739,9 @@ void TstNVEsito::salvataAltrove()
         campo = NVTest::campo(p.cliente, "campoNome");
         campo->setText("Rossi Mario");
         NVTest::campo(p.cliente, "campoPiva")->setText("12345678901");
-        cambiata = "Il cliente «Rossi Mario» era stato salvato dal salvataggio rimasto senza risposta, ma poi "
-                   "un'altra postazione l'ha modificato: le correzioni fatte dopo non sono state salvate, per non "
-                   "cancellare le sue modifiche.\nIl modulo ora lo mostra com'è salvato.";
+        cambiata = "Il cliente «Rossi Mario» era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato "
+                   "modificato: le correzioni fatte dopo non sono state salvate, per non cancellare quelle "
+                   "modifiche.\nIl modulo ora lo mostra com'è salvato.";
         altrove = "UPDATE clienti SET nome='Rossi Anna', esito='altra'";
         letto = "SELECT nome FROM clienti";
         salvato = "Rossi Anna";
