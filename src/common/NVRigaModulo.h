@@ -57,7 +57,7 @@ QByteArray contenuto(const Riga& riga);
 QString inviato(const Riga& riga);
 
 // What the form shows after a save: as it is (saved, refused, unknown), a
-// new record (the save found done, then deleted by another workstation), or
+// new record (the save found done, then deleted since), or
 // the row as stored (found done, then changed since, or its corrections
 // refused).
 enum class Vista { comeEra, nuovo, salvato };

@@ -474,11 +474,8 @@ QString NVScrittura::messaggioSalvata(const Descrizione& descrizione)
 
 QString NVScrittura::messaggioSalvataModificata(const Descrizione& descrizione)
 {
-    return concordato(descrizione,
-                      "%1 risulta salvata, ma poi un'altra postazione l'ha modificata: è salvata come l'ha lasciata "
-                      "quella postazione.",
-                      "%1 risulta salvato, ma poi un'altra postazione l'ha modificato: è salvato come l'ha lasciato "
-                      "quella postazione.");
+    return concordato(descrizione, "%1 risulta salvata, ma poi è stata modificata: è salvata com'è stata lasciata.",
+                      "%1 risulta salvato, ma poi è stato modificato: è salvato com'è stato lasciato.");
 }
 
 QString NVScrittura::messaggioSalvataCancellata(const Descrizione& descrizione)
@@ -509,12 +506,12 @@ QString NVScrittura::messaggioAncoraIgnota(const Descrizione& descrizione)
 QString NVScrittura::messaggioModificataDopo(const Descrizione& descrizione)
 {
     return concordato(descrizione,
-                      "%1 era stata salvata dal salvataggio rimasto senza risposta, ma poi un'altra postazione l'ha "
-                      "modificata: le correzioni fatte dopo non sono state salvate, per non cancellare le sue "
-                      "modifiche.\nIl modulo ora la mostra com'è salvata.",
-                      "%1 era stato salvato dal salvataggio rimasto senza risposta, ma poi un'altra postazione l'ha "
-                      "modificato: le correzioni fatte dopo non sono state salvate, per non cancellare le sue "
-                      "modifiche.\nIl modulo ora lo mostra com'è salvato.");
+                      "%1 era stata salvata dal salvataggio rimasto senza risposta, ma poi è stata modificata: le "
+                      "correzioni fatte dopo non sono state salvate, per non cancellare quelle modifiche.\nIl modulo "
+                      "ora la mostra com'è salvata.",
+                      "%1 era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato modificato: le "
+                      "correzioni fatte dopo non sono state salvate, per non cancellare quelle modifiche.\nIl modulo "
+                      "ora lo mostra com'è salvato.");
 }
 
 QString NVScrittura::messaggioCancellataDopo(const Descrizione& descrizione)

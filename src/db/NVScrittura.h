@@ -291,13 +291,16 @@ public:
     static QString notaRipresa(Verdetto verdetto);
     // What he reads of a pending write of another record.
     static QString messaggioSalvata(const Descrizione& descrizione);
-    // Saved, then changed or deleted by another save.
+    // Saved, then changed or deleted by another save. Neither says whose:
+    // this workstation may have made it itself (a deadline marked paid from
+    // its own list, a row deleted there).
     static QString messaggioSalvataModificata(const Descrizione& descrizione);
     static QString messaggioSalvataCancellata(const Descrizione& descrizione);
     static QString messaggioNonSalvata(const Descrizione& descrizione);
     static QString messaggioAncoraIgnota(const Descrizione& descrizione);
     // A record the earlier attempt had written, then changed or deleted by
-    // another save; one whose corrections were refused, for `motivo`.
+    // another save (whose, as above, is not said); one whose corrections
+    // were refused, for `motivo`.
     static QString messaggioModificataDopo(const Descrizione& descrizione);
     static QString messaggioCancellataDopo(const Descrizione& descrizione);
     static QString messaggioCorrezioneRifiutata(const Descrizione& descrizione, const QString& motivo);

@@ -242,7 +242,7 @@ public:
 signals:
     // A write of a record the form no longer shows, whose answer was lost,
     // was found done (regola): its row is stored, or was and then changed or
-    // deleted at another workstation.
+    // deleted since (at any workstation, this one too).
     void scritturaTrovata();
 
 private:

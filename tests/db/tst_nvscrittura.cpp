@@ -203,8 +203,8 @@ void TstNVScrittura::rispostaPersa_data()
     const QString nonSalvata = "La scadenza «Bolletta luce» del 15/12/2026 non risulta salvata: il salvataggio "
                                "rimasto senza risposta non è avvenuto e nulla è stato scritto.\nSe servono, i "
                                "suoi dati vanno inseriti di nuovo.";
-    const QString modificata = "La scadenza «Bolletta luce» del 15/12/2026 risulta salvata, ma poi un'altra "
-                               "postazione l'ha modificata: è salvata come l'ha lasciata quella postazione.";
+    const QString modificata = "La scadenza «Bolletta luce» del 15/12/2026 risulta salvata, ma poi è stata modificata: "
+                               "è salvata com'è stata lasciata.";
     const QString cancellata = "La scadenza «Bolletta luce» del 15/12/2026 risulta salvata, ma poi è stata "
                                "cancellata.\nSe serve ancora, va inserita di nuovo.";
     QTest::newRow("COMMIT run, same deadline again: found, not written twice")

@@ -398,12 +398,10 @@ void TstNVSospese::toldAsTheRecordStands_data()
             << uscita << "scadenze" << int(ComeLasciata) << scadenza + ".";
         QTest::addRow("deadline edited since, %s", quando)
             << uscita << "scadenze" << int(Modificata)
-            << scadenza + ", ma poi un'altra postazione l'ha modificata: è salvata come l'ha lasciata quella "
-                          "postazione.";
+            << scadenza + ", ma poi è stata modificata: è salvata com'è stata lasciata.";
         QTest::addRow("deadline marked paid since, %s", quando)
             << uscita << "scadenze" << int(Segnata)
-            << scadenza + ", ma poi un'altra postazione l'ha modificata: è salvata come l'ha lasciata quella "
-                          "postazione.";
+            << scadenza + ", ma poi è stata modificata: è salvata com'è stata lasciata.";
         QTest::addRow("deadline marked unpaid as it was, %s", quando)
             << uscita << "scadenze" << int(SegnataComeEra) << scadenza + ".";
         QTest::addRow("deadline deleted since, %s", quando)
@@ -411,8 +409,7 @@ void TstNVSospese::toldAsTheRecordStands_data()
             << scadenza + ", ma poi è stata cancellata.\nSe serve ancora, va inserita di nuovo.";
         QTest::addRow("invoice edited since, %s", quando)
             << uscita << "fatture" << int(Modificata)
-            << fattura + ", ma poi un'altra postazione l'ha modificata: è salvata come l'ha lasciata quella "
-                         "postazione.";
+            << fattura + ", ma poi è stata modificata: è salvata com'è stata lasciata.";
         QTest::addRow("invoice deleted since, %s", quando)
             << uscita << "fatture" << int(Cancellata)
             << fattura + ", ma poi è stata cancellata.\nSe serve ancora, va inserita di nuovo.";

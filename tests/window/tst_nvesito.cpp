@@ -849,6 +849,8 @@ private slots:
     void correzione();
     void salvataAltrove_data();
     void salvataAltrove();
+    void modificataDallaLista_data();
+    void modificataDallaLista();
     void correzioneRifiutata_data();
     void correzioneRifiutata();
 
@@ -1698,9 +1700,9 @@ void TstNVEsito::salvataAltrove()
     NVRiserva::svuota();
     FintoModale modale;
     Sportello p(modale);
-    QString cambiata = "La scadenza «Affitto di marzo» del 14/12/2026 era stata salvata dal salvataggio rimasto "
-                       "senza risposta, ma poi un'altra postazione l'ha modificata: le correzioni fatte dopo non sono "
-                       "state salvate, per non cancellare le sue modifiche.\nIl modulo ora la mostra com'è salvata.";
+    QString cambiata = "La scadenza «Affitto di marzo» del 14/12/2026 era stata salvata dal salvataggio rimasto senza "
+                       "risposta, ma poi è stata modificata: le correzioni fatte dopo non sono state salvate, per non "
+                       "cancellare quelle modifiche.\nIl modulo ora la mostra com'è salvata.";
     QLineEdit* campo = NVTest::campo(p.scadenza, "campoDescrizione");
     QByteArray altrove = "UPDATE scadenze SET descrizione='Affitto di maggio', esito='altra' WHERE scadenzaID=1";
     QByteArray letto = "SELECT descrizione FROM scadenze";
@@ -1708,8 +1710,8 @@ void TstNVEsito::salvataAltrove()
     switch (c) {
     case NuovaScadenzaAltrove:
         p.salvaSenzaRisposta(ModuloScadenza, proxy);
-        cambiata = "La scadenza «Bolletta luce» del 14/12/2026 risulta salvata, ma poi un'altra postazione l'ha "
-                   "modificata: è salvata come l'ha lasciata quella postazione.";
+        cambiata = "La scadenza «Bolletta luce» del 14/12/2026 risulta salvata, ma poi è stata modificata: è salvata "
+                   "com'è stata lasciata.";
         break;
     case ScadenzaAltrove:
         p.apriScadenza();
@@ -1724,9 +1726,9 @@ void TstNVEsito::salvataAltrove()
         QVERIFY(p.servizio->visServizio("1"));
         campo = NVTest::campo(p.servizio, "campoDescrizione");
         campo->setText("Risuolatura tacco");
-        cambiata = "Il servizio «R1» era stato salvato dal salvataggio rimasto senza risposta, ma poi un'altra "
-                   "postazione l'ha modificato: le correzioni fatte dopo non sono state salvate, per non cancellare "
-                   "le sue modifiche.\nIl modulo ora lo mostra com'è salvato.";
+        cambiata = "Il servizio «R1» era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato "
+                   "modificato: le correzioni fatte dopo non sono state salvate, per non cancellare quelle "
+                   "modifiche.\nIl modulo ora lo mostra com'è salvato.";
         altrove = "UPDATE servizi SET descrizione='Lucidatura', esito='altra'";
         letto = "SELECT descrizione FROM servizi";
         salvato = "Lucidatura";
@@ -1739,9 +1741,9 @@ void TstNVEsito::salvataAltrove()
         campo = NVTest::campo(p.cliente, "campoNome");
         campo->setText("Rossi Mario");
         NVTest::campo(p.cliente, "campoPiva")->setText("12345678901");
-        cambiata = "Il cliente «Rossi Mario» era stato salvato dal salvataggio rimasto senza risposta, ma poi "
-                   "un'altra postazione l'ha modificato: le correzioni fatte dopo non sono state salvate, per non "
-                   "cancellare le sue modifiche.\nIl modulo ora lo mostra com'è salvato.";
+        cambiata = "Il cliente «Rossi Mario» era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato "
+                   "modificato: le correzioni fatte dopo non sono state salvate, per non cancellare quelle "
+                   "modifiche.\nIl modulo ora lo mostra com'è salvato.";
         altrove = "UPDATE clienti SET nome='Rossi Anna', esito='altra'";
         letto = "SELECT nome FROM clienti";
         salvato = "Rossi Anna";
@@ -1787,6 +1789,89 @@ void TstNVEsito::salvataAltrove()
     QCOMPARE(detti, QStringList{cambiata});
     QCOMPARE(campo->text(), salvato);
     QCOMPARE(db.righe(letto), QStringList{salvato});
+}
+
+void TstNVEsito::modificataDallaLista_data()
+{
+    QTest::addColumn<bool>("nuova"); // a new deadline, else an edit of deadline 1
+    QTest::addColumn<QString>("detto");
+    QTest::addColumn<QString>("prima");   // the deadline as stored, "description|state", before the mark
+    QTest::addColumn<QString>("salvata"); // and after it
+    QTest::newRow("new deadline, then the form cleared for another")
+        << true
+        << "La scadenza «Bolletta luce» del 14/12/2026 risulta salvata, ma poi è stata modificata: è salvata com'è "
+           "stata lasciata."
+        << "Bolletta luce|0"
+        << "Bolletta luce|1";
+    QTest::newRow("deadline edit, then opened again from the list")
+        << false
+        << "La scadenza «Affitto di marzo» del 14/12/2026 risulta salvata, ma poi è stata modificata: è salvata "
+           "com'è stata lasciata."
+        << "Affitto di marzo|0"
+        << "Affitto di marzo|1";
+}
+
+// A deadline's save loses its answer (done); then this same workstation
+// marks the deadline paid from its own deadline list, which gives the row a
+// new token. The save, told once the form is used again, is told saved and
+// then changed: who changed it the program cannot tell, so no box says it
+// was another workstation.
+void TstNVEsito::modificataDallaLista()
+{
+    QFETCH(bool, nuova);
+    QFETCH(QString, detto);
+    QFETCH(QString, prima);
+    QFETCH(QString, salvata);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    NVRiserva::svuota();
+    FintoModale modale;
+    Sportello p(modale);
+    if (nuova) {
+        p.salvaSenzaRisposta(ModuloScadenza, proxy);
+    } else {
+        p.apriScadenza();
+        NVTest::campo(p.scadenza, "campoDescrizione")->setText("Affitto di marzo");
+        proxy.perdiRisposta("UPDATE scadenze");
+        modale.svuota();
+        modale.attendiErrore();
+        p.salva(ModuloScadenza);
+    }
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), ignoto);
+    QCoreApplication::processEvents();
+    const QByteArray lettura = "SELECT CONCAT(descrizione, '|', stato) FROM scadenze";
+    QCOMPARE(db.righe(lettura), QStringList{prima});
+    const NVCampoLetto gettone = db.valore("SELECT esito FROM scadenze");
+
+    // Paid from this workstation's own list.
+    p.finestra.visScadenze();
+    QVERIFY(p.grigliaSca->isVisible());
+    NVTest::scegliRiga(p.grigliaSca->tabella, "1");
+    modale.svuota();
+    modale.rispondi(QMessageBox::Yes);
+    p.grigliaSca->azionePaga->trigger();
+    QCOMPARE(modale.testi().last(), QString("Scadenza segnata come pagata!"));
+    QCOMPARE(db.righe(lettura), QStringList{salvata});
+    QVERIFY(db.valore("SELECT esito FROM scadenze").testo() != gettone.testo());
+
+    // The form used again: cleared for a new deadline, or the deadline
+    // opened again from the list.
+    modale.svuota();
+    if (nuova) {
+        p.apri(ModuloScadenza);
+    } else {
+        NVTest::vaiACella(p.grigliaSca->tabella, "1", 1);
+        p.finestra.editScadenza();
+        QVERIFY(p.scadenza->isVisible());
+        QCOMPARE(NVTest::campo(p.scadenza, "campoDescrizione")->text(), QString("Affitto di marzo"));
+    }
+    const QStringList detti = messaggi(modale);
+    QCOMPARE(detti, QStringList{detto});
+    for (const QString& t : detti)
+        QVERIFY2(!t.contains("postazione"), qPrintable(t));
+    QCOMPARE(db.righe(lettura), QStringList{salvata});
 }
 
 void TstNVEsito::correzioneRifiutata_data()

@@ -453,8 +453,8 @@ Atteso scadenza(bool fatto, Altrove a)
         return {{},
                 1,
                 {"La scadenza «Bolletta luce» del 14/12/2026 era stata salvata dal salvataggio rimasto senza risposta, "
-                 "ma poi un'altra postazione l'ha modificata: le correzioni fatte dopo non sono state salvate, per non "
-                 "cancellare le sue modifiche.\nIl modulo ora la mostra com'è salvata."},
+                 "ma poi è stata modificata: le correzioni fatte dopo non sono state salvate, per non cancellare "
+                 "quelle modifiche.\nIl modulo ora la mostra com'è salvata."},
                 {"Affitto|500.00", "Bolletta gas|80.00"},
                 "1|Visualizza scadenza |Bolletta gas|80.00",
                 {},
@@ -481,9 +481,9 @@ Atteso scadenza(bool fatto, Altrove a)
     case PrimaSenzaGettone:
         return {{},
                 1,
-                {"La scadenza «Bolletta luce» del 14/12/2026 era stata salvata dal salvataggio rimasto senza "
-                 "risposta, ma poi un'altra postazione l'ha modificata: le correzioni fatte dopo non sono state "
-                 "salvate, per non cancellare le sue modifiche.\nIl modulo ora la mostra com'è salvata."},
+                {"La scadenza «Bolletta luce» del 14/12/2026 era stata salvata dal salvataggio rimasto senza risposta, "
+                 "ma poi è stata modificata: le correzioni fatte dopo non sono state salvate, per non cancellare "
+                 "quelle modifiche.\nIl modulo ora la mostra com'è salvata."},
                 {"Affitto|500.00", "Bolletta luce|80.00"},
                 "1|Visualizza scadenza |Bolletta luce|80.00",
                 {},
@@ -508,9 +508,9 @@ Atteso cliente(bool fatto, Altrove a)
     case PrimaSenzaGettone:
         return {{},
                 1,
-                {"Il cliente «Bianchi» era stato salvato dal salvataggio rimasto senza risposta, ma poi un'altra "
-                 "postazione l'ha modificato: le correzioni fatte dopo non sono state salvate, per non cancellare le "
-                 "sue modifiche.\nIl modulo ora lo mostra com'è salvato."},
+                {"Il cliente «Bianchi» era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato "
+                 "modificato: le correzioni fatte dopo non sono state salvate, per non cancellare quelle "
+                 "modifiche.\nIl modulo ora lo mostra com'è salvato."},
                 {"Rossi|", "Bianchi Anna|"},
                 "1|Visualizza cliente |Bianchi Anna|",
                 {},
@@ -536,9 +536,9 @@ Atteso cliente(bool fatto, Altrove a)
     case SenzaGettone:
         return {{},
                 1,
-                {"Il cliente «Bianchi» era stato salvato dal salvataggio rimasto senza risposta, ma poi un'altra "
-                 "postazione l'ha modificato: le correzioni fatte dopo non sono state salvate, per non cancellare le "
-                 "sue modifiche.\nIl modulo ora lo mostra com'è salvato."},
+                {"Il cliente «Bianchi» era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato "
+                 "modificato: le correzioni fatte dopo non sono state salvate, per non cancellare quelle "
+                 "modifiche.\nIl modulo ora lo mostra com'è salvato."},
                 {"Rossi|", "Bianchi|"},
                 "1|Visualizza cliente |Bianchi|",
                 {},
@@ -562,9 +562,9 @@ Atteso servizio(Altrove a)
                 {"Devi inserire la descrizione del servizio"}};
     return {{},
             1,
-            {"Il servizio «Risuolatura» era stato salvato dal salvataggio rimasto senza risposta, ma poi un'altra "
-             "postazione l'ha modificato: le correzioni fatte dopo non sono state salvate, per non cancellare le sue "
-             "modifiche.\nIl modulo ora lo mostra com'è salvato."},
+            {"Il servizio «Risuolatura» era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato "
+             "modificato: le correzioni fatte dopo non sono state salvate, per non cancellare quelle modifiche.\nIl "
+             "modulo ora lo mostra com'è salvato."},
             {"Risuolatura|25.00"},
             "1|Visualizza servizio |Risuolatura|25.00",
             {},
@@ -601,16 +601,16 @@ Atteso fattura(bool fatto, Altrove a, bool pezzo)
     }
     switch (a) {
     case Modificato:
-        return {{si},
-                1,
-                {confermaFattura,
-                 "La fattura n. 6 del 14/12/2026 era stata salvata dal salvataggio rimasto senza risposta, ma poi "
-                 "un'altra postazione l'ha modificata: le correzioni fatte dopo non sono state salvate, per non "
-                 "cancellare le sue modifiche.\nIl modulo ora la mostra com'è salvata."},
-                {quinta, "6|Consegnata" + salvata.mid(1)},
-                "1|Visualizza fattura |6|Consegnata|" + riga + "|modificabile",
-                {si},
-                {confermaModificaFattura, "Fattura modificata e salvata!"}};
+        return {
+            {si},
+            1,
+            {confermaFattura, "La fattura n. 6 del 14/12/2026 era stata salvata dal salvataggio rimasto senza "
+                              "risposta, ma poi è stata modificata: le correzioni fatte dopo non sono state salvate, "
+                              "per non cancellare quelle modifiche.\nIl modulo ora la mostra com'è salvata."},
+            {quinta, "6|Consegnata" + salvata.mid(1)},
+            "1|Visualizza fattura |6|Consegnata|" + riga + "|modificabile",
+            {si},
+            {confermaModificaFattura, "Fattura modificata e salvata!"}};
     case Cancellato:
         return {{si},
                 1,
@@ -633,16 +633,16 @@ Atteso fattura(bool fatto, Altrove a, bool pezzo)
                 {},
                 {}};
     case SenzaGettone:
-        return {{si},
-                1,
-                {confermaFattura,
-                 "La fattura n. 6 del 14/12/2026 era stata salvata dal salvataggio rimasto senza risposta, ma poi "
-                 "un'altra postazione l'ha modificata: le correzioni fatte dopo non sono state salvate, per non "
-                 "cancellare le sue modifiche.\nIl modulo ora la mostra com'è salvata."},
-                {quinta, "6|Ritirata in negozio" + salvata.mid(1)},
-                "1|Visualizza fattura |6|Ritirata in negozio|" + riga + "|modificabile",
-                {si},
-                {confermaModificaFattura, "Fattura modificata e salvata!"}};
+        return {
+            {si},
+            1,
+            {confermaFattura, "La fattura n. 6 del 14/12/2026 era stata salvata dal salvataggio rimasto senza "
+                              "risposta, ma poi è stata modificata: le correzioni fatte dopo non sono state salvate, "
+                              "per non cancellare quelle modifiche.\nIl modulo ora la mostra com'è salvata."},
+            {quinta, "6|Ritirata in negozio" + salvata.mid(1)},
+            "1|Visualizza fattura |6|Ritirata in negozio|" + riga + "|modificabile",
+            {si},
+            {confermaModificaFattura, "Fattura modificata e salvata!"}};
     case PrimaSenzaGettone:
         break;
     }
@@ -679,10 +679,9 @@ Atteso bolla(bool fatto, Altrove a)
     case Modificato:
         return {{si},
                 1,
-                {confermaBolla,
-                 "Il D.D.T. n. 5 del 14/12/2026 era stato salvato dal salvataggio rimasto senza risposta, "
-                 "ma poi un'altra postazione l'ha modificato: le correzioni fatte dopo non sono state "
-                 "salvate, per non cancellare le sue modifiche.\nIl modulo ora lo mostra com'è salvato."},
+                {confermaBolla, "Il D.D.T. n. 5 del 14/12/2026 era stato salvato dal salvataggio rimasto senza "
+                                "risposta, ma poi è stato modificato: le correzioni fatte dopo non sono state salvate, "
+                                "per non cancellare quelle modifiche.\nIl modulo ora lo mostra com'è salvato."},
                 {quarta, "5|Riparazione|3"},
                 "1|Visualizza documento di trasporto |5|Riparazione|3",
                 {si},
@@ -708,10 +707,9 @@ Atteso bolla(bool fatto, Altrove a)
     case SenzaGettone:
         return {{si},
                 1,
-                {confermaBolla,
-                 "Il D.D.T. n. 5 del 14/12/2026 era stato salvato dal salvataggio rimasto senza risposta, ma poi "
-                 "un'altra postazione l'ha modificato: le correzioni fatte dopo non sono state salvate, per non "
-                 "cancellare le sue modifiche.\nIl modulo ora lo mostra com'è salvato."},
+                {confermaBolla, "Il D.D.T. n. 5 del 14/12/2026 era stato salvato dal salvataggio rimasto senza "
+                                "risposta, ma poi è stato modificato: le correzioni fatte dopo non sono state salvate, "
+                                "per non cancellare quelle modifiche.\nIl modulo ora lo mostra com'è salvato."},
                 {quarta, "5|Reso|3"},
                 "1|Visualizza documento di trasporto |5|Reso|3",
                 {si},
@@ -764,22 +762,21 @@ Atteso modifica(Tipo t, Altrove a)
     switch (a) {
     case Modificato:
     case SenzaGettone:
-        return {
-            {si},
-            1,
-            {domanda,
-             fattura
-                 ? QString("La fattura n. 5 del 10/01/2026 era stata salvata dal salvataggio rimasto senza risposta, "
-                           "ma poi un'altra postazione l'ha modificata: le correzioni fatte dopo non sono state "
-                           "salvate, per non cancellare le sue modifiche.\nIl modulo ora la mostra com'è salvata.")
-                 : QString("Il D.D.T. n. 4 del 10/01/2026 era stato salvato dal salvataggio rimasto senza risposta, ma "
-                           "poi un'altra postazione l'ha modificato: le correzioni fatte dopo non sono state salvate, "
-                           "per non cancellare le sue modifiche.\nIl modulo ora lo mostra com'è salvato.")},
-            {fattura ? QString("5|" + cambiata + "|12.00|<NULL>") : QString("4|" + cambiata + "|1")},
-            fattura ? QString("1|Visualizza fattura |5|" + cambiata + "|" + riga + "|modificabile")
-                    : QString("1|Visualizza documento di trasporto |4|" + cambiata + "|" + riga),
-            {si},
-            {domanda, fattura ? "Fattura modificata e salvata!" : "D.D.T. modificato e salvato!"}};
+        return {{si},
+                1,
+                {domanda,
+                 fattura
+                     ? QString("La fattura n. 5 del 10/01/2026 era stata salvata dal salvataggio rimasto senza "
+                               "risposta, ma poi è stata modificata: le correzioni fatte dopo non sono state salvate, "
+                               "per non cancellare quelle modifiche.\nIl modulo ora la mostra com'è salvata.")
+                     : QString("Il D.D.T. n. 4 del 10/01/2026 era stato salvato dal salvataggio rimasto senza "
+                               "risposta, ma poi è stato modificato: le correzioni fatte dopo non sono state salvate, "
+                               "per non cancellare quelle modifiche.\nIl modulo ora lo mostra com'è salvato.")},
+                {fattura ? QString("5|" + cambiata + "|12.00|<NULL>") : QString("4|" + cambiata + "|1")},
+                fattura ? QString("1|Visualizza fattura |5|" + cambiata + "|" + riga + "|modificabile")
+                        : QString("1|Visualizza documento di trasporto |4|" + cambiata + "|" + riga),
+                {si},
+                {domanda, fattura ? "Fattura modificata e salvata!" : "D.D.T. modificato e salvato!"}};
     case Cancellato:
         // The only document of its year gone, the new one asks for its
         // number: none given, none shown.

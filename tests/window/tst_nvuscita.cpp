@@ -107,8 +107,7 @@ void TstNVUscita::salvataggioSospeso_data()
     QTest::newRow("&Esci, server silent at exit, the invoice edited elsewhere before the next start")
         << int(Fattura) << true << false
         << QByteArray("UPDATE fatture SET note='Consegnata', esito='altra' WHERE numero=6")
-        << fattura + " risulta salvata, ma poi un'altra postazione l'ha modificata: è salvata come l'ha lasciata "
-                     "quella postazione.";
+        << fattura + " risulta salvata, ma poi è stata modificata: è salvata com'è stata lasciata.";
     for (const auto& [m, nome] : {std::pair{Indirizzo, "return address"}, std::pair{Azienda, "company"}}) {
         QTest::addRow("%s, &Esci, server answers at exit", nome)
             << int(m) << false << false << QByteArray() << QString();
@@ -119,8 +118,7 @@ void TstNVUscita::salvataggioSospeso_data()
         << int(Indirizzo) << true << false
         << QByteArray("UPDATE indirizzi_reso SET tel='011', esito='altra' WHERE indirizzo='Via Po 1'")
         << record(Indirizzo).descrizione +
-               " risulta salvato, ma poi un'altra postazione l'ha modificato: è salvato come l'ha lasciato quella "
-               "postazione.";
+               " risulta salvato, ma poi è stato modificato: è salvato com'è stato lasciato.";
 }
 
 void TstNVUscita::salvataggioSospeso()
