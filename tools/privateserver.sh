@@ -62,10 +62,18 @@ note_wait() {
 # The lock goes with the process that holds it, however it ends; what would
 # outlive the run (the server, the program) is started without it (9>&-).
 hold_server_lock() {
-    local lock=$1/server.lock holder
+    local lock=$1/server.lock
     exec 9>>"$lock" || return 1
-    flock -n 9 && { printf 'process %s (%s)\n' "$$" "${0##*/}" > "$lock"; return 0; }
-    holder=$(head -n 1 "$lock" 2>/dev/null) || holder=
+    flock -n 9 || await_server_lock "$lock" || return 1
+    printf 'process %s (%s)\n' "$$" "${0##*/}" > "$lock"
+}
+
+# Waits for the other run that holds the tools' lock $1 (opened on
+# descriptor 9) to end, saying which it is, up to this run's deadline;
+# fails, saying so and letting go of the file, at the bound.
+await_server_lock() {
+    local holder
+    holder=$(head -n 1 "$1" 2>/dev/null) || holder=
     holder=${holder:-a process}
     echo "Another run of the tools ($holder) is starting, stopping or changing the private server: this one" \
         "waits for it to end." >&2
@@ -79,7 +87,6 @@ hold_server_lock() {
         fi
         note_wait "Waiting for the other run of the tools ($holder) to end"
     done
-    printf 'process %s (%s)\n' "$$" "${0##*/}" > "$lock"
 }
 
 # The first port from $1 on which nothing answers on 127.0.0.1.
@@ -128,14 +135,21 @@ server_named() {
     echo "The private database server (process ${pids:-not running}; its log: $1/error.log)"
 }
 
-# Runs the client on the server of the folder $1 with the arguments that
-# follow, as its administrator: the system user who set it up, through the
-# socket (mariadb-install-db makes root and that user so, and only root is
-# let in as root). Every call waits at most server_sql_bound seconds, its
+# The client on the server of the folder $1 as its administrator, into the
+# array admin_client: the system user who set it up, through the socket
+# (mariadb-install-db makes root and that user so, and only root is let in
+# as root).
+set_admin_client() {
+    admin_client=(mariadb --no-defaults --socket="$1/sock" -u"$(id -un)")
+}
+
+# Runs the administrator's client (set_admin_client) with the arguments
+# that follow; every call waits at most server_sql_bound seconds, its
 # connection included, and says so when the server did not answer.
 root_sql() {
-    local rc=0
-    timeout -k 2 "$server_sql_bound" mariadb --no-defaults --socket="$1/sock" -u"$(id -un)" -N "${@:2}" || rc=$?
+    local rc=0 admin_client
+    set_admin_client "$1"
+    timeout -k 2 "$server_sql_bound" "${admin_client[@]}" -N "${@:2}" || rc=$?
     if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
         echo "$(server_named "$1") did not answer within $server_sql_bound s." >&2
     fi
@@ -145,8 +159,9 @@ root_sql() {
 # The port on which the server of the folder $1 answers on its socket, asked
 # once within a few seconds, silently; fails when it does not answer.
 answering_port() {
-    timeout -k 1 5 mariadb --no-defaults --connect-timeout=3 --socket="$1/sock" -u"$(id -un)" -N \
-        -e "SELECT @@port" 2>/dev/null
+    local admin_client
+    set_admin_client "$1"
+    timeout -k 1 5 "${admin_client[@]}" --connect-timeout=3 -N -e "SELECT @@port" 2>/dev/null
 }
 
 # Waits for the server process $2 of the folder $1 to answer on its socket,
@@ -443,27 +458,27 @@ listen_addresses() {
 
 # What the running server of the folder $1 listens on, as it says itself:
 # its port into bound_port, its addresses (as its bind_address lists them)
-# into bound_addresses. What a run says and writes of the server comes from
-# here, never from a look-up of this computer's addresses alone.
+# into bound_addresses; while it is shared, this computer's addresses in
+# that network into net_addresses and the first of them the server listens
+# on into reach_address (empty when none). What a run says and writes of
+# the server comes from here, never from a look-up of this computer's
+# addresses alone.
 read_binding() {
-    local answer
+    local answer net address
     answer=$(root_sql "$1" -e "SELECT @@port, @@bind_address") || return 1
     read -r bound_port bound_addresses <<< "$answer"
+    net_addresses=
+    reach_address=
+    if net=$(shared_network "$1"); then
+        net_addresses=$(addresses_in "$net")
+        for address in ${bound_addresses//,/ }; do
+            if [ "$address" != 127.0.0.1 ] && grep -qxF -- "$address" <<< "$net_addresses"; then
+                reach_address=$address
+                break
+            fi
+        done
+    fi
     [ -n "$bound_port" ] && [ -n "$bound_addresses" ]
-}
-
-# The first address of this computer in the network $1 on which the server
-# listens (read_binding); fails when there is none.
-shared_address() {
-    local address here
-    here=$(addresses_in "$1")
-    for address in ${bound_addresses//,/ }; do
-        if [ "$address" != 127.0.0.1 ] && grep -qxF -- "$address" <<< "$here"; then
-            echo "$address"
-            return 0
-        fi
-    done
-    return 1
 }
 
 # The host part of the program's account for the network $1: address/netmask,
@@ -709,7 +724,7 @@ remember_share() {
 # the address of this computer in the network on which the server listens,
 # and is not written while it listens on none.
 serve_accounts() {
-    local work=$1 server=$1/mysql net db password address
+    local work=$1 server=$1/mysql net db password
     db=$(config_database "$work/config.cfg") || return 1
     password=$(config_value "$work/config.cfg" USER_PWD) || password=
     create_account "$server" "$password" || return 1
@@ -720,29 +735,28 @@ serve_accounts() {
         return
     fi
     open_network_account "$server" "$net" "$db" || return 1
-    if address=$(shared_address "$net"); then
-        write_workstation_config "$work" "$work/workstation.cfg" "$address"
-    fi
+    [ -z "$reach_address" ] || write_workstation_config "$work" "$work/workstation.cfg" "$reach_address"
 }
 
 # Says how the private server of the working directory $1 answers after a
 # run given the share $2, as the server itself listens (read_binding).
 report_server() {
-    local server=$1/mysql net address
+    local server=$1/mysql net
     if ! net=$(shared_network "$server"); then
         [ "$2" != off ] || echo "The private server is not shared any more."
         echo "The private server answers this computer alone: 127.0.0.1, port $bound_port."
         return
     fi
-    if address=$(shared_address "$net"); then
-        echo "The private server is shared with $net: other workstations reach it at $address, port $bound_port."
+    if [ -n "$reach_address" ]; then
+        echo "The private server is shared with $net: other workstations reach it at $reach_address, port" \
+            "$bound_port."
         echo "Each one's config.cfg, in its folder, holds what $1/workstation.cfg holds (readable by its owner" \
             "only; copy it there):"
         sed '/^\[USER_PWD\]$/{n;s/.*/********/}' "$1/workstation.cfg"
         return
     fi
     share_unreached=yes
-    if [ -z "$(addresses_in "$net")" ]; then
+    if [ -z "$net_addresses" ]; then
         echo "This computer has no address in $net, the network the private server is shared with: it answers" \
             "this computer alone (127.0.0.1, port $bound_port). The other workstations cannot reach it until this" \
             "computer has an address there again and bash tools/run.sh (or tools/server.sh) has run." >&2

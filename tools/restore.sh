@@ -128,11 +128,11 @@ read_position() {
 # for restore_stall_bound seconds is stopped. Fails, saying so, when the
 # client fails or is stopped.
 load_backup() {
-    local file=$1 size began=$SECONDS moved=$SECONDS last='' position next_note rc=0
+    local file=$1 size began=$SECONDS moved=$SECONDS last='' position next_note rc=0 admin_client
     size=$(stat -c %s "$file")
     next_note=$((SECONDS + 10))
-    mariadb --no-defaults --connect-timeout=5 --socket="$server/sock" -u"$(id -un)" --sandbox \
-        --database="$staging" <"$file" 9>&- &
+    set_admin_client "$server"
+    "${admin_client[@]}" --connect-timeout=5 --sandbox --database="$staging" <"$file" 9>&- &
     loader=$!
     while kill -0 "$loader" 2>/dev/null; do
         position=$(read_position "$loader") || position=

@@ -103,10 +103,10 @@ bool NVAzienda::inserisci()
     return false;
 }
 
-// A first save found done after its answer was lost, then changed since (from
-// any workstation, this one too) or its corrections refused: the company is there, so the
-// program is unlocked and the form shows the company as stored, as its
-// menu entry does.
+// A first save found done after its answer was lost, then changed since
+// (from any workstation, this one too) or its corrections refused: the
+// company is there, so the program is unlocked and the form shows the
+// company as stored, as its menu entry does.
 void NVAzienda::mostraSalvato(const QString& chiave)
 {
     if (!isModo(0) || !finestra) {

@@ -88,12 +88,11 @@ public:
     // (regola), but for a new row's write that the record is typed again
     // exactly as, which this save settles. scritta, giaScritta or corretta
     // when written (getLastId() gives the row's key); every failure, every
-    // unknown outcome and what
-    // became of a write found done is shown here (the form then shows the
-    // record as stored). A statement that changed no row (an edit of a row
-    // gone or saved elsewhere, an INSERT whose own condition or key let it
-    // insert nothing) wrote nothing, marked and recorded nothing: rifiutata,
-    // with isErrore(0).
+    // unknown outcome and what became of a write found done is shown here
+    // (the form then shows the record as stored). A statement that changed
+    // no row (an edit of a row gone or saved elsewhere, an INSERT whose own
+    // condition or key let it insert nothing) wrote nothing, marked and
+    // recorded nothing: rifiutata, with isErrore(0).
     NVScrittura::Verdetto scrivi(NVScrittura& scrittura, const NVScrittura::Descrizione& descrizione,
                                  const QByteArray& contenuto,
                                  const std::function<QString(const NVEsito& esito)>& istruzione,

@@ -62,9 +62,10 @@ void NVDialogIndirReso::preparaModifica(const QString& chiave)
     pulsante->setIcon(QIcon(QStringLiteral("pic/floppy.png")));
 }
 
-// An address found saved by a save whose answer was lost, then changed since
-// (from any workstation, this one too) or its corrections refused: the form shows it as
-// stored, as an edit of it, and so does the supplier's list.
+// An address found saved by a save whose answer was lost, then changed
+// since (from any workstation, this one too) or its corrections refused:
+// the form shows it as stored, as an edit of it, and so does the supplier's
+// list.
 void NVDialogIndirReso::mostraSalvato(const QString& chiave)
 {
     preparaModifica(chiave);

@@ -216,27 +216,36 @@ as_program norvel -e "UPDATE articoli SET prezzo = prezzo + 1; DELETE FROM cap"
 before=$(checksums norvel)
 databases_before=$(databases)
 
-# Files that are not a whole backup of the program's database.
+# Files that are not a whole backup of the program's database, refused
+# before anything is done; loads that fail midway: a bad statement after
+# some tables, an INSERT cut in half in the middle of the file.
 printf 'Norvel!\n' > "$dir/text.sql"
 : > "$dir/empty.sql"
 head -n 200 "$bak" > "$dir/cut short.sql"
 # shellcheck disable=SC2016 # the backquotes of the names
 sed 's/`articoli`/`pezzi`/g' "$bak" > "$dir/no articoli.sql"
-while IFS='|' read -r name said; do
+awk '{ print } /^UNLOCK TABLES;/ && ++tables == 3 { print "INSERT INTO `nessuna` VALUES (1);" }' "$bak" \
+    > "$dir/bad statement.sql"
+awk '/^INSERT INTO `cap`/ && !cut { print substr($0, 1, length($0) / 2); cut = 1; next } { print }' "$bak" \
+    > "$dir/half insert.sql"
+while IFS='|' read -r name said then; do
+    ! cmp -s "$bak" "$dir/$name" || fail "$name: the same as the backup"
     restore "$dir/$name"
     [ "$rc" -eq 1 ] || fail "$name: status $rc"
     grep -qF "$said" "$dir/err" || fail "$name: said $(cat "$dir/err")"
-    grep -qF "Nothing restored" "$dir/err" || fail "$name: said $(cat "$dir/err")"
+    grep -qF "$then" "$dir/err" || fail "$name: said $(cat "$dir/err")"
     unchanged "$name"
 done <<'FILES'
-missing.sql|missing.sql is not a file that can be read
-text.sql|it does not begin as a dump of mysqldump or mariadb-dump
-empty.sql|it does not begin as a dump of mysqldump or mariadb-dump
-cut short.sql|is cut short
-no articoli.sql|it holds no table articoli
-databases.sql|is a dump of whole databases
+missing.sql|missing.sql is not a file that can be read|Nothing restored
+text.sql|it does not begin as a dump of mysqldump or mariadb-dump|Nothing restored
+empty.sql|it does not begin as a dump of mysqldump or mariadb-dump|Nothing restored
+cut short.sql|is cut short|Nothing restored
+no articoli.sql|it holds no table articoli|Nothing restored
+databases.sql|is a dump of whole databases|Nothing restored
+bad statement.sql|ERROR 1146 (42S02) at line|The backup could not be loaded
+half insert.sql|ERROR 1064 (42000) at line|The backup could not be loaded
 FILES
-echo "files that are not a whole backup of the program refused, nothing changed"
+echo "files that are not a whole backup refused; loads failing midway: the database as it was, no staging left"
 
 # Settings that do not name the private server.
 mv "$work/config.cfg" "$dir/own.cfg"
@@ -282,25 +291,6 @@ grep -qF "The private server under run/mysql was set up by the user $(id -un): r
     fail "another user: said $(cat "$dir/err")"
 unchanged "another user"
 echo "another user: refused, nothing changed"
-
-# Loads that fail midway: a bad statement after some tables, an INSERT cut
-# in half in the middle of the file.
-awk '{ print } /^UNLOCK TABLES;/ && ++tables == 3 { print "INSERT INTO `nessuna` VALUES (1);" }' "$bak" \
-    > "$dir/bad statement.sql"
-awk '/^INSERT INTO `cap`/ && !cut { print substr($0, 1, length($0) / 2); cut = 1; next } { print }' "$bak" \
-    > "$dir/half insert.sql"
-while IFS='|' read -r name said; do
-    ! cmp -s "$bak" "$dir/$name" || fail "$name: the same as the backup"
-    restore "$dir/$name"
-    [ "$rc" -eq 1 ] || fail "$name: status $rc"
-    grep -qF "$said" "$dir/err" || fail "$name: said $(cat "$dir/err")"
-    grep -qF "The backup could not be loaded" "$dir/err" || fail "$name: said $(cat "$dir/err")"
-    unchanged "$name"
-done <<'FILES'
-bad statement.sql|ERROR 1146 (42S02) at line
-half insert.sql|ERROR 1064 (42000) at line
-FILES
-echo "loads failing midway: the database as it was, no staging database left"
 
 # A load that takes long: after the first table, a second's wait at a time,
 # each followed by enough of a comment for the client to read the file on
