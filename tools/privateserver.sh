@@ -284,26 +284,42 @@ install_private_server() {
 # within the bound of a start, and returns its status. The tool runs in a
 # process group of its own (timeout's), which an interrupt from the terminal
 # (Ctrl-C) does not reach: an interrupt or a stop of this run (SIGINT,
-# SIGTERM) is passed on to it and waited for, so that nothing of the set-up
-# outlives the run, and named in the caller's "signalled" (the caller then
-# ends by it, its own handling of those signals back in place).
+# SIGTERM) ends that group, and is named in the caller's "signalled" (the
+# caller then ends by it, its own handling of those signals back in place).
+# However the tool ends, nothing of its group outlives it.
 run_install_tool() {
     local data=$1 log=$2 tool='' rc=0 traps
     traps=$(trap -p INT TERM)
-    trap 'signalled=INT; [ -z "$tool" ] || kill -TERM "$tool" 2>/dev/null' INT
-    trap 'signalled=TERM; [ -z "$tool" ] || kill -TERM "$tool" 2>/dev/null' TERM
+    trap 'signalled=INT; [ -z "$tool" ] || end_install_group "$tool"' INT
+    trap 'signalled=TERM; [ -z "$tool" ] || end_install_group "$tool"' TERM
     begin_wait "$server_start_bound"
     timeout -k 5 $((wait_until - wait_began)) mariadb-install-db --no-defaults --datadir="$data" --user="$(id -un)" \
         --auth-root-authentication-method=socket --skip-test-db >"$log" 2>&1 9>&- &
     tool=$!
-    [ -z "$signalled" ] || kill -TERM "$tool" 2>/dev/null
+    [ -z "$signalled" ] || end_install_group "$tool"
     # A signal ends the wait early: wait again until the tool has ended.
     while wait "$tool" || rc=$?; [ -n "$signalled" ] && kill -0 "$tool" 2>/dev/null; do
         rc=0
     done
+    if [ "$rc" -ne 0 ] && ! end_install_group "$tool"; then
+        echo "The set-up tool's processes (process group $tool) did not end within 30 s." >&2
+    fi
     trap - INT TERM
     eval "$traps"
     return "$rc"
+}
+
+# Ends the processes of the setup tool's group $1 (timeout's, numbered as
+# its first process), waiting up to 30 s for them to go; fails when one is
+# still there. While one of them runs, no other process can be given that
+# number, so the signal reaches the tool's alone.
+end_install_group() {
+    local end=$((SECONDS + 30))
+    while ps -e -o pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { found = 1 } END { exit !found }'; do
+        kill -KILL -- "-$1" 2>/dev/null || true
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.05
+    done
 }
 
 # Creates the program's account norvel@127.0.0.1 with the password $2 on the
