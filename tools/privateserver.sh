@@ -254,6 +254,10 @@ stop_private_server() {
 # temporary folder of its own.
 install_private_server() {
     local server=$1 aside link signalled='' rc=0
+    if [ -e "$server/data" ]; then
+        echo "$server/data is there already: no other server set up over it." >&2
+        return 1
+    fi
     mkdir -p "$server" || return 1
     aside=$(mktemp -d "$server/data.new.XXXXXX") || return 1
     if link=$(mktemp -d); then
@@ -262,7 +266,7 @@ install_private_server() {
     else
         rc=1
     fi
-    if [ "$rc" -eq 0 ] && [ ! -e "$server/data" ] && mv -T "$aside" "$server/data"; then
+    if [ "$rc" -eq 0 ] && mv -T "$aside" "$server/data"; then
         return 0
     fi
     rm -rf "$aside"
@@ -272,10 +276,10 @@ install_private_server() {
         return 1
     fi
     if [ "$rc" -eq 124 ]; then
-        echo "The set-up of the private server did not end within $((wait_until - wait_began)) s; see" \
+        echo "The set-up of the private database server did not end within $((wait_until - wait_began)) s; see" \
             "$server/install.log" >&2
     else
-        echo "The private server could not be set up; see $server/install.log" >&2
+        echo "The private database server could not be set up; see $server/install.log" >&2
     fi
     return 1
 }
@@ -801,12 +805,13 @@ clear_unfinished_setup() {
 
 # Whether the data folder $1 of a private server may hold a shop's data,
 # read from its files (the server may not start from them): a database
-# beside the server's own (mysql, performance_schema, sys, and test when
-# not empty counts), or an account of the program, norvel@127.0.0.1 or
-# norvel@ a network (host and user side by side in a row), in the server's
-# tables or in the log of their changes (aria_log.*, where a change lies
-# until the server writes it into its tables). Anything that cannot be read
-# may hold them.
+# other than the server's own (mysql, performance_schema, sys; test counts
+# when it holds anything), or an account of the program, norvel@127.0.0.1
+# or norvel@ a network (host and user side by side in a row), in the
+# server's tables or in the log of their changes (aria_log.*, where a
+# change lies until the server writes it into its tables): the setup
+# tool's own account for the system user is never one, whatever its name.
+# Anything that cannot be read may hold them.
 may_hold_shop_data() {
     local data=$1 entry files=() rc=0
     [ -r "$data" ] && [ -x "$data" ] || return 0
