@@ -946,6 +946,7 @@ report_server() {
         sed '/^\[USER_PWD\]$/{n;s/.*/********/}' "$1/workstation.cfg"
         return
     fi
+    # shellcheck disable=SC2034 # read by tools/server.sh
     share_unreached=yes
     bound=${shared_bound%$'\n'}
     if [ -z "$net_addresses" ] && [ -n "$bound" ]; then

@@ -157,6 +157,7 @@ cut_run() {
     {
         (
             run=$BASHPID
+            # shellcheck disable=SC2034 # counted by the function defined below
             calls=0
             eval "uncut_$2() $(declare -f "$2" | tail -n +2)"
             eval "$2() { calls=\$((calls + 1)); [ \"\$calls\" -lt $3 ] || kill -KILL $run; uncut_$2 \"\$@\"; }"
