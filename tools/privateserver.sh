@@ -191,12 +191,17 @@ await_answer() {
 # taken before the server binds it (another program, another server starting
 # at the same time): the server then stops at once, and the next free port
 # is tried, on the addresses of now. Returns 1, with the error log named,
-# on any other failure. The server reads and writes files for no one: its
-# folder for them is empty, and no server's process but root's may write
-# there.
+# on any other failure. Each start writes a new error.log; the one of the
+# start before is kept as error.log.1, so that the log a failed start (or
+# a tool) named is still there after the next start. The server reads and
+# writes files for no one: its folder for them is empty, and no server's
+# process but root's may write there.
 start_private_server() {
     local server=$1 port=$2 bind pid answer
     if ! mkdir -p "$server/no-files" || ! chmod 500 "$server/no-files"; then
+        return 1
+    fi
+    if [ -e "$server/error.log" ] && ! mv -f "$server/error.log" "$server/error.log.1"; then
         return 1
     fi
     for _ in $(seq 1 20); do
@@ -240,26 +245,85 @@ stop_private_server() {
     done
 }
 
-# Sets up a new server in the folder $1 (its data under data/), within the
-# bound of a start. The setup tool cannot name a folder whose path holds a
-# space, so it is given a link to it from a temporary folder of its own.
+# Sets up a new server in the folder $1, within the bound of a start: its
+# data are made in a folder beside data/ (data.new.*) and renamed data only
+# once the set-up tool ended well, so that data/ is always whole, and a run
+# cut meanwhile leaves only that folder, which never served (the next run
+# removes it, see clear_unfinished_setup). The setup tool cannot name a
+# folder whose path holds a space, so it is given a link to it from a
+# temporary folder of its own.
 install_private_server() {
-    local server=$1 link rc=0
+    local server=$1 aside link signalled='' rc=0
     if [ -e "$server/data" ]; then
-        echo "A set-up of the private server that did not end left $server/data: move it away and run again." >&2
+        echo "$server/data is there already: no other server set up over it." >&2
         return 1
     fi
-    mkdir -p "$server" && mkdir -m 700 "$server/data" || return 1
-    link=$(mktemp -d) || return 1
-    begin_wait "$server_start_bound"
-    ln -s "$server/data" "$link/data" &&
-        timeout -k 5 $((wait_until - wait_began)) mariadb-install-db --no-defaults --datadir="$link/data" --user="$(id -un)" \
-            --auth-root-authentication-method=socket --skip-test-db >"$server/install.log" 2>&1 9>&- || rc=1
-    rm -rf "$link"
-    if [ "$rc" -ne 0 ]; then
+    mkdir -p "$server" || return 1
+    aside=$(mktemp -d "$server/data.new.XXXXXX") || return 1
+    if link=$(mktemp -d); then
+        ln -s "$aside" "$link/data" && run_install_tool "$link/data" "$server/install.log" || rc=$?
+        rm -rf "$link"
+    else
+        rc=1
+    fi
+    if [ "$rc" -eq 0 ] && mv -T "$aside" "$server/data"; then
+        return 0
+    fi
+    rm -rf "$aside"
+    if [ -n "$signalled" ]; then
+        echo "The set-up of the private server was interrupted: nothing of it is kept; the next run sets it up." >&2
+        kill -s "$signalled" "$BASHPID"
+        return 1
+    fi
+    if [ "$rc" -eq 124 ]; then
+        echo "The set-up of the private database server did not end within $((wait_until - wait_began)) s; see" \
+            "$server/install.log" >&2
+    else
         echo "The private database server could not be set up; see $server/install.log" >&2
-        return 1
     fi
+    return 1
+}
+
+# Runs the setup tool on the data folder $1, what it says into the file $2,
+# within the bound of a start, and returns its status. The tool runs in a
+# process group of its own (timeout's), which an interrupt from the terminal
+# (Ctrl-C) does not reach: an interrupt or a stop of this run (SIGINT,
+# SIGTERM) ends that group, and is named in the caller's "signalled" (the
+# caller then ends by it, its own handling of those signals back in place).
+# However the tool ends, nothing of its group outlives it.
+run_install_tool() {
+    local data=$1 log=$2 tool='' rc=0 traps
+    traps=$(trap -p INT TERM)
+    trap 'signalled=INT; [ -z "$tool" ] || end_install_group "$tool"' INT
+    trap 'signalled=TERM; [ -z "$tool" ] || end_install_group "$tool"' TERM
+    begin_wait "$server_start_bound"
+    timeout -k 5 $((wait_until - wait_began)) mariadb-install-db --no-defaults --datadir="$data" --user="$(id -un)" \
+        --auth-root-authentication-method=socket --skip-test-db >"$log" 2>&1 9>&- &
+    tool=$!
+    [ -z "$signalled" ] || end_install_group "$tool"
+    # A signal ends the wait early: wait again until the tool has ended.
+    while wait "$tool" || rc=$?; [ -n "$signalled" ] && kill -0 "$tool" 2>/dev/null; do
+        rc=0
+    done
+    if [ "$rc" -ne 0 ] && ! end_install_group "$tool"; then
+        echo "The set-up tool's processes (process group $tool) did not end within 30 s." >&2
+    fi
+    trap - INT TERM
+    eval "$traps"
+    return "$rc"
+}
+
+# Ends the processes of the setup tool's group $1 (timeout's, numbered as
+# its first process), waiting up to 30 s for them to go; fails when one is
+# still there. While one of them runs, no other process can be given that
+# number, so the signal reaches the tool's alone.
+end_install_group() {
+    local end=$((SECONDS + 30))
+    while ps -e -o pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { found = 1 } END { exit !found }'; do
+        kill -KILL -- "-$1" 2>/dev/null || true
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.05
+    done
 }
 
 # Creates the program's account norvel@127.0.0.1 with the password $2 on the
@@ -443,42 +507,100 @@ shared_network() {
 }
 
 # The addresses the server of the folder $1 is to listen on: 127.0.0.1 and,
-# while it is shared, this computer's addresses in the shared network (none
-# while this computer has lost them: the server then answers it alone).
+# while it is shared, this computer's addresses in the shared network, or,
+# while this computer has none there (the cable out, a lease that comes late
+# at boot), those it last listened on there (remembered_addresses): the
+# server binds an address that this computer does not have yet, and answers
+# on it as soon as it comes, with no other run.
 listen_addresses() {
-    local net addresses
-    net=$(shared_network "$1") || net=
-    [ -z "$net" ] || addresses=$(addresses_in "$net")
-    if [ -z "${addresses:-}" ]; then
+    local net addresses=
+    if net=$(shared_network "$1"); then
+        addresses=$(addresses_in "$net")
+        [ -n "$addresses" ] || addresses=$(remembered_addresses "$1" "$net")
+    fi
+    if [ -z "$addresses" ]; then
         echo 127.0.0.1
     else
         echo "127.0.0.1,${addresses//$'\n'/,}"
     fi
 }
 
+# Whether $1 is a dotted IPv4 address.
+is_ipv4() {
+    local octet
+    [[ $1 =~ ^[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}$ ]] || return 1
+    for octet in ${1//./ }; do
+        [ $((10#$octet)) -le 255 ] || return 1
+    done
+}
+
+# The addresses of this computer in the network $2 on which the server of
+# the folder $1 last listened (remember_addresses), one a line; none when
+# not known. They go into the server's command line: anything else in the
+# file is passed over.
+remembered_addresses() {
+    local address
+    [ -f "$1/share-addresses" ] || return 0
+    while read -r address; do
+        if is_ipv4 "$address" && in_network "$address" "$2"; then
+            echo "$address"
+        fi
+    done < "$1/share-addresses"
+}
+
+# Remembers under the server's folder $1 this computer's addresses in the
+# shared network on which the server listens now (reach_addresses, when
+# any), for the starts while this computer has none there.
+remember_addresses() {
+    local addresses=${reach_addresses%$'\n'}
+    [ -n "$addresses" ] || return 0
+    [ "$(cat "$1/share-addresses" 2>/dev/null)" = "$addresses" ] || write_file "$1/share-addresses" "$addresses"
+}
+
 # What the running server of the folder $1 listens on, as it says itself:
 # its port into bound_port, its addresses (as its bind_address lists them)
 # into bound_addresses; while it is shared, this computer's addresses in
-# that network into net_addresses and the first of them the server listens
-# on into reach_address (empty when none). What a run says and writes of
-# the server comes from here, never from a look-up of this computer's
+# that network into net_addresses, the addresses of that network the server
+# listens on into shared_bound (this computer's or not: one it bound before
+# this computer had it, or after this computer lost it), those of them that
+# are this computer's into reach_addresses, and the first of these into
+# reach_address (empty when none); one a line. What a run says and writes
+# of the server comes from here, never from a look-up of this computer's
 # addresses alone.
 read_binding() {
     local answer net address
     answer=$(root_sql "$1" -e "SELECT @@port, @@bind_address") || return 1
     read -r bound_port bound_addresses <<< "$answer"
     net_addresses=
-    reach_address=
+    shared_bound=
+    reach_addresses=
     if net=$(shared_network "$1"); then
         net_addresses=$(addresses_in "$net")
         for address in ${bound_addresses//,/ }; do
-            if [ "$address" != 127.0.0.1 ] && grep -qxF -- "$address" <<< "$net_addresses"; then
-                reach_address=$address
-                break
+            if [ "$address" = 127.0.0.1 ] || ! is_ipv4 "$address" || ! in_network "$address" "$net"; then
+                continue
             fi
+            shared_bound+=$address$'\n'
+            ! grep -qxF -- "$address" <<< "$net_addresses" || reach_addresses+=$address$'\n'
         done
     fi
+    reach_address=${reach_addresses%%$'\n'*}
     [ -n "$bound_port" ] && [ -n "$bound_addresses" ]
+}
+
+# Whether the running server listens as it should, as read_binding read it:
+# on 127.0.0.1 and on every address of this computer in the shared network,
+# and besides on addresses of that network alone. One more of them (one this
+# computer lost, or does not have yet) is no reason to start it again, which
+# would end every session, this computer's own too.
+listens_as_it_should() {
+    local address
+    for address in 127.0.0.1 ${net_addresses//$'\n'/ }; do
+        [[ ,$bound_addresses, == *",$address,"* ]] || return 1
+    done
+    for address in ${bound_addresses//,/ }; do
+        [ "$address" = 127.0.0.1 ] || grep -qxF -- "$address" <<< "$shared_bound" || return 1
+    done
 }
 
 # The host part of the program's account for the network $1: address/netmask,
@@ -594,14 +716,16 @@ write_workstation_config() {
 #    settings file naming it.
 #  - With a settings file naming that server: the server started when it is
 #    not running, or restarted when it does not listen on this computer's
-#    addresses of now, on its port or the next free one, which the file
-#    then gets.
+#    addresses of now or listens outside the shared network
+#    (listens_as_it_should), on its port or the next free one, which the
+#    file then gets.
 #  - With one naming any other server: nothing is started or written; "off"
 #    still closes the private server's share.
 # A new network without an address of this computer changes nothing. Once
 # done, share_unreached is "yes" when the server is shared but listens on
 # no address of this computer in that network: it answers this computer
-# alone.
+# alone (for now, when it listens on an address that this computer is yet
+# to have).
 prepare_private_server() {
     local work=$1 share=${2:-}
     share_unreached=
@@ -623,18 +747,25 @@ prepare_private_server() {
 # Sets up a new private server in the working directory $1, shared with the
 # network $2 (none when empty or "off"), and the settings file naming it,
 # before its account: a set-up cut short at any point goes on from there
-# at the next run. A server whose account is made already (its settings
-# file lost) is left alone.
+# at the next run, or is made again when nothing of it can have served
+# (clear_unfinished_setup). A server whose data may hold a shop's (its
+# settings file lost) is left alone.
 set_up_private_server() {
-    local work=$1 server=$1/mysql port accounts password
-    if [ ! -d "$server/data/mysql" ]; then
+    local work=$1 server=$1/mysql port accounts password found=yes
+    clear_unfinished_setup "$server" || return 1
+    if [ ! -e "$server/data" ]; then
         install_private_server "$server" || return 1
+        found=
     fi
     remember_share "$server" "$2"
     if server_running "$server"; then
         port=$(await_answer "$server" "$(server_pid "$server")") || return 1
-    else
-        port=$(start_private_server "$server" "$private_server_first_port") || return 1
+    elif ! port=$(start_private_server "$server" "$private_server_first_port"); then
+        [ -z "$found" ] || echo "No run/config.cfg names the private server under $server, whose data may hold" \
+            "a shop's (a database, or the program's account): nothing is removed. Its log says why it does not" \
+            "start; once it starts, put back the copy of run/config.cfg, or move $server away to set up a new" \
+            "private server." >&2
+        return 1
     fi
     accounts=$(root_sql "$server" -e "SELECT 1 FROM mysql.user WHERE User='norvel' AND Host='127.0.0.1'") ||
         return 1
@@ -649,12 +780,65 @@ set_up_private_server() {
     write_config "$work/config.cfg" "$port" "$password" 127.0.0.1 norvel
 }
 
+# Removes what a first set-up of the server of the folder $1, cut short,
+# left and the next cannot finish, saying so (it runs while no settings
+# file names the server): the folders in which its data were being made
+# (data.new.*), and a data folder that holds neither a database of its own
+# nor an account of the program, which never served a shop (as an earlier
+# version's set-up, cut short, left it: empty, or half-made so that the
+# server does not start), stopping the server that runs on it. Then the
+# set-up starts again from its beginning.
+clear_unfinished_setup() {
+    local server=$1 aside
+    for aside in "$server"/data.new.*; do
+        [ -e "$aside" ] || continue
+        echo "A set-up of the private server cut short left $aside, which never served: it is removed." >&2
+        rm -rf "$aside" || return 1
+    done
+    if [ ! -e "$server/data" ] || may_hold_shop_data "$server/data"; then
+        return 0
+    fi
+    echo "$server/data holds no database and no account of the program, and no run/config.cfg names it: a" \
+        "set-up of the private server that did not end left it. It is made again." >&2
+    stop_private_server "$server" && rm -rf "$server/data"
+}
+
+# Whether the data folder $1 of a private server may hold a shop's data,
+# read from its files (the server may not start from them): a database
+# other than the server's own (mysql, performance_schema, sys; test counts
+# when it holds anything), or an account of the program, norvel@127.0.0.1
+# or norvel@ a network (host and user side by side in a row), in the
+# server's tables or in the log of their changes (aria_log.*, where a
+# change lies until the server writes it into its tables): the setup
+# tool's own account for the system user is never one, whatever its name.
+# Anything that cannot be read may hold them.
+may_hold_shop_data() {
+    local data=$1 entry files=() rc=0
+    [ -r "$data" ] && [ -x "$data" ] || return 0
+    for entry in "$data"/* "$data"/.[!.]*; do
+        [ -d "$entry" ] || continue
+        case ${entry##*/} in
+        mysql | performance_schema | sys) ;;
+        test) [ -z "$(ls -A "$entry")" ] || return 0 ;;
+        *) return 0 ;;
+        esac
+    done
+    for entry in "$data/mysql" "$data"/aria_log.*; do
+        [ ! -e "$entry" ] || files+=("$entry")
+    done
+    [ "${#files[@]}" -gt 0 ] || return 1
+    LC_ALL=C grep -rqaE '(127\.0\.0\.1|/[0-9]{1,3}(\.[0-9]{1,3}){3})norvel' "${files[@]}" || rc=$?
+    [ "$rc" -ne 1 ]
+}
+
 # Makes the private server of the working directory $1 run and listen on
 # the addresses it is to listen on now (listen_addresses): started when it
-# is not running, restarted when it listens elsewhere (the workstations
-# connected lose their connection), also when an address comes or goes
-# while it starts, twice at most; then read_binding holds what it listens
-# on, and the settings file its port.
+# is not running, restarted when it does not listen as it should
+# (listens_as_it_should: the workstations connected lose their connection),
+# also when an address of this computer comes while it starts, twice at
+# most; then read_binding holds what it listens on, the settings file its
+# port, and the server's folder the addresses of this computer it listens
+# on in the shared network.
 follow_addresses() {
     local work=$1 server=$1/mysql port bind restarts
     if server_running "$server"; then
@@ -665,12 +849,15 @@ follow_addresses() {
     fi
     for restarts in 0 1 2; do
         read_binding "$server" || return 1
+        if listens_as_it_should || [ "$restarts" -eq 2 ]; then
+            break
+        fi
         bind=$(listen_addresses "$server")
-        [ "$bound_addresses" != "$bind" ] && [ "$restarts" -lt 2 ] || break
         echo "The private server listened on $bound_addresses; it restarts to listen on $bind."
         stop_private_server "$server" || return 1
         port=$(start_private_server "$server" "$port") || return 1
     done
+    remember_addresses "$server" || return 1
     record_port "$work" "$bound_port"
 }
 
@@ -707,12 +894,16 @@ close_share() {
 }
 
 # Remembers under the server's folder $1 the network $2 it is shared with
-# ("off": none; empty: as it was).
+# ("off": none; empty: as it was); the addresses it listened on in the
+# network before are forgotten with it.
 remember_share() {
     case $2 in
     "") ;;
-    off) rm -f "$1/share" ;;
-    *) echo "$2" > "$1/share" ;;
+    off) rm -f "$1/share" "$1/share-addresses" ;;
+    *)
+        [ "$(cat "$1/share" 2>/dev/null)" = "$2" ] || rm -f "$1/share-addresses"
+        echo "$2" > "$1/share"
+        ;;
     esac
 }
 
@@ -741,7 +932,7 @@ serve_accounts() {
 # Says how the private server of the working directory $1 answers after a
 # run given the share $2, as the server itself listens (read_binding).
 report_server() {
-    local server=$1/mysql net
+    local server=$1/mysql net bound
     if ! net=$(shared_network "$server"); then
         [ "$2" != off ] || echo "The private server is not shared any more."
         echo "The private server answers this computer alone: 127.0.0.1, port $bound_port."
@@ -755,7 +946,16 @@ report_server() {
         sed '/^\[USER_PWD\]$/{n;s/.*/********/}' "$1/workstation.cfg"
         return
     fi
+    # shellcheck disable=SC2034 # read by tools/server.sh
     share_unreached=yes
+    bound=${shared_bound%$'\n'}
+    if [ -z "$net_addresses" ] && [ -n "$bound" ]; then
+        echo "This computer has no address in $net, the network the private server is shared with: for now it" \
+            "answers this computer alone (127.0.0.1, port $bound_port). It answers the other workstations at" \
+            "${bound//$'\n'/ or }, port $bound_port, as soon as this computer has that address again, with no" \
+            "other run." >&2
+        return
+    fi
     if [ -z "$net_addresses" ]; then
         echo "This computer has no address in $net, the network the private server is shared with: it answers" \
             "this computer alone (127.0.0.1, port $bound_port). The other workstations cannot reach it until this" \

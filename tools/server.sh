@@ -4,13 +4,17 @@
 # anything else: for the computer that holds it once it has started again
 # (at boot, for example), so that the other workstations can work before
 # anyone runs the program there. The server stays shared as the last run
-# chose, listening on this computer's addresses of now.
+# chose, listening on this computer's addresses of now; while this computer
+# has none in the shared network (a lease that comes late at boot), on those
+# it listened on last, so that it answers the other workstations there as
+# soon as the address comes, with no other run.
 #   server.sh          ends with 0 once the server answers (on the shared
 #                      network too, while shared), 3 when it answers this
 #                      computer alone because it listens on no address of
-#                      this computer in the shared network, 1 when it does
-#                      not run or does not answer; within server_run_bound
-#                      seconds (15 minutes) whatever happens
+#                      this computer in the shared network (for now, when
+#                      it listens on one to come), 1 when it does not run
+#                      or does not answer; within server_run_bound seconds
+#                      (15 minutes) whatever happens
 #   server.sh --stop   stops it; 0 once it is gone (or was not running),
 #                      1 when it is still there after 150 s, a wait for
 #                      another run of the tools included (the stop itself

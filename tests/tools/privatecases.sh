@@ -157,6 +157,7 @@ cut_run() {
     {
         (
             run=$BASHPID
+            # shellcheck disable=SC2034 # counted by the function defined below
             calls=0
             eval "uncut_$2() $(declare -f "$2" | tail -n +2)"
             eval "$2() { calls=\$((calls + 1)); [ \"\$calls\" -lt $3 ] || kill -KILL $run; uncut_$2 \"\$@\"; }"
@@ -167,10 +168,11 @@ cut_run() {
 }
 
 # The run after a cut one serves the shop: its settings file names the
-# server as it answers, and the program's account logs in with it.
+# server as it answers, and the program's account logs in with it; what it
+# said on its standard error is in $dir/said.
 served_after() {
     local work=$1 port
-    out=$(prepare_private_server "$work") || fail "$2: the next run failed"
+    out=$(prepare_private_server "$work" 2>"$dir/said") || fail "$2: the next run failed: $(cat "$dir/said")"
     names_private_server "$work" || fail "$2: run/config.cfg names another server: $(cat "$work/config.cfg")"
     port=$(config_value "$work/config.cfg" SERVER_PORT)
     [ "$(root_sql "$work/mysql" -e "SELECT @@port")" = "$port" ] || fail "$2: the server is not on port $port"

@@ -11,10 +11,17 @@
 #    computers, or in which this computer has no address, is refused before
 #    anything is built, the server and its share left as they were;
 #  - with the shared network's address lost the program still starts, the
-#    server answering this computer alone;
+#    server answering this computer alone for now;
 #  - tools/server.sh starts the server alone and says by its status whether
 #    it answers, and the other workstations too; it stops it, also when it
-#    is stopped already.
+#    is stopped already; two at once start one server, and a frozen server
+#    ends them at their bounds;
+#  - a lease late at boot: server.sh ends with 3 saying so, and the till
+#    (another computer) works as soon as the address comes, with no other
+#    run; an address gone while the server starts does not start it again
+#    (this computer's session kept), a new one that comes does, and one
+#    that changes with every start is never claimed;
+#  - the README's boot unit leaves a server whose start gave up running.
 # The test runs in namespaces of its own (tests/tools/namespaces.sh); the
 # part on the network is skipped where they cannot be made.
 #   tst_runcommand.sh SOURCE_DIR
@@ -117,15 +124,28 @@ bounds() {
         -e "s/^server_run_bound=.*/server_run_bound=$3/" "$tree/tools/privateserver.sh"
 }
 
-# The systemd unit of the README gives the server's start and stop the time
-# their bounds allow them.
+# The systemd unit of the README: the block from its [Unit] line. It gives
+# the server's start and stop the time their bounds allow them, and a start
+# that gave up (the server still recovering its data, or the unit's timeout
+# reached) leaves the server running: systemd then stops the script alone
+# (KillMode=process), not the rest of the unit's processes, while the
+# unit's stop still stops the server through the script.
+unit_text() {
+    sed -n '/^\[Unit\]$/,/^```$/p' "$source/README.md"
+}
+unit_service() {
+    unit_text | sed -n '/^\[Service\]$/,/^\[/p'
+}
 unit_seconds() {
-    sed -n "s/^$1=\([0-9]*\)\$/\1/p" "$source/README.md"
+    unit_service | sed -n "s/^$1=\([0-9]*\)\$/\1/p"
 }
 (
     source "$source/tools/privateserver.sh"
     [ "$(unit_seconds TimeoutStartSec)" -gt "$server_run_bound" ] || fail "the unit's start timeout is too short"
     [ "$(unit_seconds TimeoutStopSec)" -gt $((server_stop_bound + 30)) ] || fail "the unit's stop timeout is too short"
+    unit_service | grep -qx "KillMode=process" ||
+        fail "the unit stops the server with a start that gave up: no KillMode=process in $(unit_service)"
+    unit_service | grep -qx "ExecStop=.*tools/server.sh --stop" || fail "the unit's stop: $(unit_service)"
 )
 
 # Two runs at once: the second waits for the first, saying so, or gives up
@@ -155,16 +175,38 @@ kill "$holder"
 rc=0
 wait "$waiter" || rc=$?
 [ "$rc" -eq 0 ] || fail "server.sh after the other run: status $rc"
+
+# Two started at once: one server is started. A stand-in in front of the
+# server counts its starts, and holds the first until the other run is seen
+# waiting for it (the tools' lock) or starting a server of its own (at most
+# 120 s): without the lock, both would start one.
 bash "$tree/tools/server.sh" --stop >/dev/null
+rm -f "$dir/starts" "$dir/err1" "$dir/err2"
+cat > "$dir/bin/mariadbd" <<EOF
+#!/bin/sh
+echo "\$\$" >> "$dir/starts"
+waited=0
+until grep -qs "Another run of the tools" "$dir/err1" "$dir/err2" || [ "\$(wc -l < "$dir/starts")" -ge 2 ] ||
+    [ "\$waited" -ge 1200 ]; do
+    sleep 0.1
+    waited=\$((waited + 1))
+done
+exec "$(command -v mariadbd)" "\$@"
+EOF
+chmod +x "$dir/bin/mariadbd"
 for run in 1 2; do
-    (cd / && bash "$tree/tools/server.sh" >"$dir/out$run" 2>"$dir/err$run"; echo $? > "$dir/rc$run") &
+    (
+        status=0
+        cd / && PATH="$dir/bin:$PATH" bash "$tree/tools/server.sh" >"$dir/out$run" 2>"$dir/err$run" || status=$?
+        echo "$status" > "$dir/rc$run"
+    ) &
 done
 wait
+rm "$dir/bin/mariadbd"
+[ "$(wc -l < "$dir/starts")" = 1 ] || fail "two at once: $(wc -l < "$dir/starts") servers started on one data folder"
 for run in 1 2; do
     [ "$(cat "$dir/rc$run")" = 0 ] || fail "two at once: run $run status $(cat "$dir/rc$run"): $(cat "$dir/err$run")"
 done
-[ "$(grep -c "ready for connections" "$work/mysql/error.log")" = 1 ] ||
-    fail "two at once: the server's log $(grep "ready for\|ERROR" "$work/mysql/error.log")"
 echo "two runs at once: the second waits for the first, or gives up at its bound saying so"
 
 # A server that runs but does not answer (held stopped): server.sh and the
@@ -199,10 +241,11 @@ if [ -z "$isolated" ]; then
     exit 77
 fi
 
-# This computer's address in the shop's network.
+# This computer's address in the shop's network, and the shop's till, a
+# computer of its own (a network namespace) at 10.251.7.2.
 net=10.251.7.0/24
-ip link add nvs type veth peer name nvp
-ip link set nvs up
+till=$(other_computer) || fail "no namespace for the till"
+veth_to "$till" nvs nvp 10.251.7.2/24 || fail "no veth pair"
 ip addr add 10.251.7.1/24 dev nvs
 
 while read -r given; do
@@ -243,51 +286,141 @@ REFUSED
 echo "--share refused before anything is built: nothing changed"
 
 # The address lost: the run still starts the program, the server answering
-# this computer alone; tools/server.sh says so by its status, and follows
-# the address once it is back.
+# this computer alone for now; tools/server.sh says so by its status, and
+# follows the address once it is back.
 ip addr del 10.251.7.1/24 dev nvs
+port=$(cat "$work/mysql/port")
+lost="for now it answers this computer alone (127.0.0.1, port $port). It answers the other workstations at 10.251.7.1, port $port, as soon as this computer has that address again, with no other run."
 command_run run
 [ "$rc" -eq 0 ] || fail "address lost: status $rc"
-grep -qF "cannot reach it until" "$dir/err" || fail "address lost: said $(cat "$dir/err")"
+grep -qF "$lost" "$dir/err" || fail "address lost: said $(cat "$dir/err")"
 ! grep -q "reach it at" "$dir/out" || fail "address lost: printed $(cat "$dir/out")"
 [ ! -e "$work/workstation.cfg" ] || fail "address lost: workstation settings $(cat "$work/workstation.cfg")"
 program_started "address lost"
 command_run server
 [ "$rc" -eq 3 ] || fail "server.sh, address lost: status $rc"
+grep -qF "$lost" "$dir/err" || fail "server.sh, address lost: said $(cat "$dir/err")"
 ip addr add 10.251.7.1/24 dev nvs
 command_run server
 [ "$rc" -eq 0 ] || fail "server.sh, address back: status $rc"
 grep -qx 10.251.7.1 "$work/workstation.cfg" || fail "address back: workstation settings missing"
 echo "address lost: the program started, the server this computer's alone until the address is back"
 
-# The address comes while the server starts (a late lease at boot): the
-# server is started again to listen on it. One that comes and goes with
-# every start: the server answers this computer alone, said so, and no
-# address is claimed.
+# The till: the shop's other workstation, at 10.251.7.2, with the settings
+# file that the server's computer wrote for it.
+# This computer's program has its own, on 127.0.0.1.
+setting() {
+    sed -n "/^\[$1\]\$/{n;p}" "$dir/workstation.cfg"
+}
+password=$(setting USER_PWD)
+(
+    umask 077
+    printf '[client]\nuser=norvel\npassword="%s"\nhost=%s\nport=%s\n' "${password//\\/\\\\}" \
+        "$(setting SERVER_ADDR)" "$(setting SERVER_PORT)" > "$dir/till.cnf"
+    printf '[client]\nuser=norvel\npassword="%s"\nhost=127.0.0.1\nport=%s\n' "${password//\\/\\\\}" "$port" \
+        > "$dir/local.cnf"
+)
+on_till() {
+    on_other "$till" timeout 60 mariadb --defaults-file="$dir/till.cnf" --connect-timeout=20 -N -e "$1"
+}
+
+# A lease that comes late at boot: tools/server.sh, run while this computer
+# has no address in the shared network yet, ends with 3 saying so, and
+# writes no workstation file; the till works as soon as the address comes,
+# with no other run and the server not started again.
+command_run server --stop
+ip addr del 10.251.7.1/24 dev nvs
+command_run server
+[ "$rc" -eq 3 ] || fail "late lease: status $rc: $(cat "$dir/err")"
+grep -qF "$lost" "$dir/err" || fail "late lease: said $(cat "$dir/err")"
+! grep -q "reach it at" "$dir/out" || fail "late lease: printed $(cat "$dir/out")"
+[ ! -e "$work/workstation.cfg" ] || fail "late lease: workstation settings $(cat "$work/workstation.cfg")"
+! on_till "SELECT 1" >/dev/null 2>&1 || fail "late lease: the till reached an address this computer does not have"
+pid=$(server_pid_now)
+ip addr add 10.251.7.1/24 dev nvs
+for _ in $(seq 1 120); do
+    who=$(on_till "SELECT CURRENT_USER()" 2>"$dir/err") && break
+    sleep 1
+done
+[ "${who:-}" = "norvel@10.251.7.0/255.255.255.0" ] || fail "late lease: the till not served within 120 s: $(cat "$dir/err")"
+[ "$(on_till "CREATE DATABASE IF NOT EXISTS norvel; CREATE TABLE IF NOT EXISTS norvel.cassa (n INT) ENGINE=InnoDB;
+    INSERT INTO norvel.cassa VALUES (1); SELECT COUNT(*) FROM norvel.cassa")" -ge 1 ] ||
+    fail "late lease: the till cannot use the program's database"
+[ "$(server_pid_now)" = "$pid" ] || fail "late lease: the server was started again"
+echo "a late lease at boot: status 3 until it comes, then the till served with no other run"
+
+# An address that goes while the server starts, one that an earlier version
+# did not remember: the server is not started again for it, which would end
+# this computer's own session, begun as soon as the server answered. A
+# stand-in in front of the client, when the run asks the server what it
+# listens on, begins that session, waits until the server has it, takes the
+# address away, and lets the question go on.
+command_run server --stop
+rm "$work/mysql/share-addresses"
+# The stand-in runs within the bound of the run's statement (10 s): it
+# waits for the session 5 s at most.
+cat > "$dir/bin/mariadb" <<EOF
+#!/bin/bash
+if [[ \$* == *@@bind_address* ]] && [ ! -e "$dir/session" ]; then
+    "$(command -v mariadb)" --defaults-file="$dir/local.cnf" -N -e "SELECT SLEEP(600)" >/dev/null 2>&1 &
+    echo "\$!" > "$dir/session"
+    until "$(command -v mariadb)" --defaults-file="$dir/local.cnf" -N -e "SHOW PROCESSLIST" | grep -q "SLEEP(600)" ||
+        [ "\$SECONDS" -ge 5 ]; do
+        sleep 0.1
+    done
+    ip addr del 10.251.7.1/24 dev nvs
+fi
+exec "$(command -v mariadb)" "\$@"
+EOF
+chmod +x "$dir/bin/mariadb"
+rm -f "$dir/session"
+command_run server
+rm "$dir/bin/mariadb"
+[ -s "$dir/session" ] || fail "address gone while starting: the stand-in was not asked"
+[ "$rc" -eq 3 ] || fail "address gone while starting: status $rc: $(cat "$dir/err")"
+! grep -qF "restarts" "$dir/out" || fail "address gone while starting: the server was started again: $(cat "$dir/out")"
+grep -qF "$lost" "$dir/err" || fail "address gone while starting: said $(cat "$dir/err")"
+[ ! -e "$work/workstation.cfg" ] || fail "address gone while starting: workstation settings $(cat "$work/workstation.cfg")"
+kill -0 "$(cat "$dir/session")" 2>/dev/null || fail "address gone while starting: this computer's session ended"
+mariadb --defaults-file="$dir/local.cnf" -N -e "SHOW PROCESSLIST" | grep -q "SLEEP(600)" ||
+    fail "address gone while starting: this computer's session is gone"
+kill "$(cat "$dir/session")"
+ip addr add 10.251.7.1/24 dev nvs
+command_run server
+[ "$rc" -eq 0 ] || fail "address gone while starting, then back: status $rc"
+echo "an address gone while the server starts: no start again, this computer's session kept"
+
+# An address that comes while the server starts: another lease than the
+# address remembered. The server is started again to listen on it. One
+# that changes with every start: after two starts again the server answers
+# this computer alone, said so, and no address is claimed. A stand-in for
+# mariadbd changes the address just before the server binds.
 late() {
     printf '#!/bin/sh\n%s\nexec %s "$@"\n' "$1" "$(command -v mariadbd)" > "$dir/bin/mariadbd"
     chmod +x "$dir/bin/mariadbd"
 }
 command_run server --stop
 ip addr del 10.251.7.1/24 dev nvs
-late 'ip addr add 10.251.7.1/24 dev nvs 2>/dev/null'
+late 'ip addr add 10.251.7.5/24 dev nvs 2>/dev/null'
 command_run server
 [ "$rc" -eq 0 ] || fail "late address: status $rc: $(cat "$dir/err")"
-grep -qF "reach it at 10.251.7.1, port" "$dir/out" || fail "late address: said $(cat "$dir/out")"
-grep -qx 10.251.7.1 "$work/workstation.cfg" || fail "late address: workstation settings missing"
+grep -qF "it restarts to listen on 127.0.0.1,10.251.7.5." "$dir/out" || fail "late address: said $(cat "$dir/out")"
+grep -qF "reach it at 10.251.7.5, port" "$dir/out" || fail "late address: said $(cat "$dir/out")"
+grep -qx 10.251.7.5 "$work/workstation.cfg" || fail "late address: workstation settings missing"
 port=$(sed -n '/SERVER_PORT/{n;p}' "$work/workstation.cfg")
-(exec 3<>"/dev/tcp/10.251.7.1/$port") 2>/dev/null || fail "late address: nothing listens on 10.251.7.1:$port"
+(exec 3<>"/dev/tcp/10.251.7.5/$port") 2>/dev/null || fail "late address: nothing listens on 10.251.7.5:$port"
 command_run server --stop
-ip addr del 10.251.7.1/24 dev nvs
-late 'if ip -4 addr show dev nvs | grep -q "10.251.7.1/"; then ip addr del 10.251.7.1/24 dev nvs; else ip addr add 10.251.7.1/24 dev nvs; fi'
+echo 20 > "$dir/next"
+late 'n=$(cat "'"$dir"'/next"); ip -4 addr flush dev nvs; ip addr add 10.251.7.$n/24 dev nvs; echo $((n + 1)) > "'"$dir"'/next"'
 command_run server
-[ "$rc" -eq 3 ] || fail "address coming and going: status $rc: $(cat "$dir/err")"
+[ "$rc" -eq 3 ] || fail "address changing: status $rc: $(cat "$dir/err")"
 grep -qF "changed while the server started: it answers this computer alone" "$dir/err" ||
-    fail "address coming and going: said $(cat "$dir/err")"
-! grep -q "reach it at" "$dir/out" || fail "address coming and going: printed $(cat "$dir/out")"
-[ ! -e "$work/workstation.cfg" ] || fail "address coming and going: workstation settings $(cat "$work/workstation.cfg")"
+    fail "address changing: said $(cat "$dir/err")"
+! grep -q "reach it at" "$dir/out" || fail "address changing: printed $(cat "$dir/out")"
+[ ! -e "$work/workstation.cfg" ] || fail "address changing: workstation settings $(cat "$work/workstation.cfg")"
 rm "$dir/bin/mariadbd"
-ip -4 addr show dev nvs | grep -q "10.251.7.1/" || ip addr add 10.251.7.1/24 dev nvs
+ip -4 addr flush dev nvs
+ip addr add 10.251.7.1/24 dev nvs
 command_run server
 [ "$rc" -eq 0 ] || fail "address settled: status $rc"
 echo "an address that comes while the server starts: listened on, or not claimed"
@@ -296,6 +429,7 @@ command_run run --share off
 [ "$rc" -eq 0 ] || fail "--share off: status $rc"
 grep -qF "not shared any more" "$dir/out" || fail "--share off: said $(cat "$dir/out")"
 [ ! -e "$work/mysql/share" ] || fail "--share off: still remembered"
+[ ! -e "$work/mysql/share-addresses" ] || fail "--share off: the addresses listened on still remembered"
 [ ! -e "$work/workstation.cfg" ] || fail "--share off: workstation settings left"
 program_started "--share off"
 echo "--share off: closed, the program started"

@@ -17,7 +17,10 @@
 #    workstation's session going on;
 #  - a plain run follows this computer's address when it changes; without
 #    one, the server answers this computer alone and no workstation file is
-#    written, until the address is back.
+#    written; it is not started again for that, goes on listening on the
+#    address, also when started without it, and answers the workstation
+#    there as soon as it is back, with no other run; the addresses listened
+#    on are forgotten with the network.
 # The test runs in namespaces of its own (tests/tools/namespaces.sh); the
 # part on the network is skipped where they cannot be made.
 #   tst_runshare.sh SOURCE_DIR
@@ -257,23 +260,56 @@ grep -qF "reach it at 10.251.7.9," <<< "$out" || fail "the new address not said:
 check_shared "new address" 10.251.7.9
 echo "a new address: followed by a plain run"
 
-# The address is lost: the server answers this computer alone, saying so,
-# and no workstations' file is written, until the address is back.
+# The address is lost (the cable out, a lease late at boot): the server
+# answers this computer alone, saying so, and no workstations' file is
+# written; it is not started again for that, and goes on listening on the
+# address, also once stopped and started while the address is away, so
+# that it answers the workstation there as soon as the address is back,
+# with no other run.
 ip addr del 10.251.7.9/24 dev nvs
-rc=0
-prepare_private_server "$work" >"$dir/out" 2>"$dir/err" || rc=$?
-[ "$rc" -eq 0 ] || fail "address lost: the run failed: $(cat "$dir/out" "$dir/err")"
-grep -qF "This computer has no address in $net" "$dir/err" || fail "address lost: said $(cat "$dir/err")"
-grep -qF "cannot reach it until" "$dir/err" || fail "address lost: said $(cat "$dir/err")"
-! grep -q "reach it at" "$dir/out" || fail "address lost: printed $(cat "$dir/out")"
-[ ! -e "$work/workstation.cfg" ] || fail "address lost: a workstations' file: $(cat "$work/workstation.cfg")"
-listens_on 127.0.0.1 "address lost"
-[ "$(config_value "$work/config.cfg" SERVER_PORT)" = "$(cat "$work/mysql/port")" ] ||
-    fail "address lost: run/config.cfg does not name the server's port"
+lost="It answers the other workstations at 10.251.7.9, port $(cat "$work/mysql/port"), as soon as this computer has that address again, with no other run."
+for when in "while running" "started without it"; do
+    [ "$when" = "while running" ] || stop_private_server "$work/mysql" || fail "address lost: the server did not stop"
+    pid=$(server_pid "$work/mysql") || pid=
+    rc=0
+    prepare_private_server "$work" >"$dir/out" 2>"$dir/err" || rc=$?
+    [ "$rc" -eq 0 ] || fail "address lost $when: the run failed: $(cat "$dir/out" "$dir/err")"
+    grep -qF "This computer has no address in $net, the network the private server is shared with: for now it answers this computer alone" \
+        "$dir/err" || fail "address lost $when: said $(cat "$dir/err")"
+    grep -qF "$lost" "$dir/err" || fail "address lost $when: said $(cat "$dir/err")"
+    ! grep -q "reach it at\|restarts" "$dir/out" || fail "address lost $when: printed $(cat "$dir/out")"
+    [ -z "$pid" ] || [ "$(server_pid "$work/mysql")" = "$pid" ] || fail "address lost $when: the server was restarted"
+    [ ! -e "$work/workstation.cfg" ] || fail "address lost $when: a workstations' file: $(cat "$work/workstation.cfg")"
+    listens_on 127.0.0.1,10.251.7.9 "address lost $when"
+    [ "$(config_value "$work/config.cfg" SERVER_PORT)" = "$(cat "$work/mysql/port")" ] ||
+        fail "address lost $when: run/config.cfg does not name the server's port"
+done
+refused 10.251.7.9 "address lost"
+pid=$(server_pid "$work/mysql")
+ip addr add 10.251.7.9/24 dev nvs
+for _ in $(seq 1 120); do
+    who=$(from_workstation 10.251.7.9 "SELECT CURRENT_USER()" 2>"$dir/err") && break
+    sleep 1
+done
+[ "${who:-}" = "$account" ] || fail "address back: the workstation did not connect within 120 s: $(cat "$dir/err")"
+[ "$(from_workstation 10.251.7.9 "INSERT INTO norvel.prova VALUES (9); SELECT COUNT(*) FROM norvel.prova WHERE n = 9")" -ge 1 ] ||
+    fail "address back: the workstation cannot use the program's database"
+[ "$(server_pid "$work/mysql")" = "$pid" ] || fail "address back: the server was restarted"
+ip addr del 10.251.7.9/24 dev nvs
 ip addr add 10.251.7.1/24 dev nvs
-prepare_private_server "$work" >/dev/null || fail "plain run with the address back"
-check_shared "address back" 10.251.7.1
-echo "address lost: this computer served alone, no workstations' file, until it is back"
+prepare_private_server "$work" >/dev/null || fail "plain run on another address"
+check_shared "another address" 10.251.7.1
+echo "address lost: this computer served alone, no workstations' file; the address back is served with no run"
+
+# The addresses listened on are forgotten with the network: shared with
+# another one, the server listens on this computer's address there alone.
+prepare_private_server "$work" 10.252.7.0/24 >/dev/null || fail "--share 10.252.7.0/24"
+listens_on 127.0.0.1,10.252.7.1 "another network"
+[ "$(cat "$work/mysql/share-addresses")" = 10.252.7.1 ] || fail "another network: remembered $(cat "$work/mysql/share-addresses")"
+prepare_private_server "$work" "$net" >/dev/null || fail "--share $net again"
+check_shared "the network again" 10.251.7.1
+[ "$(cat "$work/mysql/share-addresses")" = 10.251.7.1 ] || fail "the network again: remembered $(cat "$work/mysql/share-addresses")"
+echo "another network: the addresses of the one before forgotten"
 
 out=$(prepare_private_server "$work" off) || fail "--share off"
 grep -qF "not shared any more" <<< "$out" || fail "--share off said $out"
@@ -281,6 +317,7 @@ refused 10.251.7.1 "sharing given up"
 listens_on 127.0.0.1 "sharing given up"
 [ "$(root "SELECT COUNT(*) FROM mysql.user WHERE User='norvel' AND Host<>'127.0.0.1'")" = 0 ] || fail "network account left"
 [ ! -e "$work/workstation.cfg" ] || fail "workstation settings left"
+[ ! -e "$work/mysql/share-addresses" ] || fail "--share off: the addresses listened on still remembered"
 prepare_private_server "$work" >/dev/null || fail "plain run after --share off"
 refused 10.251.7.1 "plain run after --share off"
 echo "sharing given up: the workstation is refused"

@@ -1,6 +1,15 @@
 #!/usr/bin/env bash
 # Runs of tools/run.sh cut short, as by a power cut, at any point: the next
 # run serves the shop.
+#  - a first run cut at moments of the server's install (its tool started,
+#    the server's tables begun, its accounts' table made): the folder being
+#    made is removed, saying so, and the server set up; an earlier version's
+#    data cut short in place (empty, half-made) and named by no settings
+#    file are made again, saying so; data that may hold a shop's (a
+#    database, the program's account) never removed, the way on said;
+#  - an interrupt (Ctrl-C: SIGINT to the run's process group) or a SIGTERM
+#    of the run during the install ends the install too, nothing left;
+#  - the log of a failed start kept after the next start;
 #  - a first run cut once the server's data were made, once the server
 #    started, once the settings file was written; a lost settings file is
 #    said, nothing made over it;
@@ -13,29 +22,207 @@ source "$(dirname "$0")/privatecases.sh"
 run_isolated "$@"
 begin_test
 
+# The processes that descend from the process $1, one a line.
+descendants() {
+    local child
+    for child in $(pgrep -P "$1" || true); do
+        echo "$child"
+        descendants "$child"
+    done
+}
+
+# Cuts the power of the process $1 and of every process descending from it:
+# all are stopped, over again until none is left to start another, and
+# then killed.
+power_cut() {
+    local pids='' all=$1
+    until [ "$all" = "$pids" ]; do
+        pids=$all
+        # shellcheck disable=SC2086 # one process a word
+        kill -STOP $pids 2>/dev/null || true
+        all=$({ echo "$1"; descendants "$1"; } | sort -n)
+    done
+    # shellcheck disable=SC2086
+    kill -KILL $pids 2>/dev/null || true
+}
+
+# Whether the set-up of the working directory $1 reached the moment $2 of
+# its install: "tool", the install's tool started; else the path $2 made in
+# the folder where the data are being made.
+reached() {
+    if [ "$2" = tool ]; then
+        pgrep -f mariadb-install-db >/dev/null
+    else
+        compgen -G "$1/mysql/data.new.*/$2" >/dev/null
+    fi
+}
+
+# Waits for the process $1, the set-up of the working directory $2, to reach
+# the moment $3 of the install (see reached), up to a generous bound.
+await_moment() {
+    local bound=$((SECONDS + 300))
+    until reached "$2" "$3"; do
+        kill -0 "$1" 2>/dev/null || fail "install at $3: the run ended first: $(cat "$dir/out" "$dir/err")"
+        [ "$SECONDS" -lt "$bound" ] || fail "install at $3: not reached within 300 s"
+        sleep 0.01
+    done
+}
+
+# Waits for the process $1 to end, up to a generous bound; its status in rc.
+await_end() {
+    local bound=$((SECONDS + 300))
+    while kill -0 "$1" 2>/dev/null; do
+        [ "$SECONDS" -lt "$bound" ] || fail "$2: the run did not end within 300 s"
+        sleep 0.05
+    done
+    rc=0
+    wait "$1" || rc=$?
+}
+
+# An earlier version's set-up, which made the data in place, cut short once
+# its install made the server's accounts' table: the folder $1/mysql/data
+# half-made.
+cut_in_place() {
+    local data=$1/mysql/data link tool
+    mkdir -p "$1/mysql" && mkdir -m 700 "$data"
+    link=$(mktemp -d)
+    ln -s "$data" "$link/data"
+    mariadb-install-db --no-defaults --datadir="$link/data" --user="$(id -un)" \
+        --auth-root-authentication-method=socket --skip-test-db >/dev/null 2>&1 &
+    tool=$!
+    until [ -e "$data/mysql/global_priv.MAD" ]; do
+        kill -0 "$tool" 2>/dev/null || fail "in place: the install ended first"
+        sleep 0.01
+    done
+    power_cut "$tool"
+    wait "$tool" 2>/dev/null || true
+    rm -rf "$link"
+}
+
+# A first run cut at moments of the server's install: the next run removes
+# the folder being made, saying so, and sets the server up.
+fresh="$dir/cut run"
+while read -r moment; do
+    rm -rf "$fresh"
+    (prepare_private_server "$fresh") >"$dir/out" 2>"$dir/err" &
+    run=$!
+    await_moment "$run" "$fresh" "$moment"
+    power_cut "$run"
+    wait "$run" 2>/dev/null || true
+    [ ! -e "$fresh/mysql/data" ] || fail "install cut at $moment: data/ there before the install ended"
+    aside=$(compgen -G "$fresh/mysql/data.new.*") || fail "install cut at $moment: no folder being made"
+    served_after "$fresh" "install cut at $moment"
+    grep -qF "A set-up of the private server cut short left $aside, which never served: it is removed." \
+        "$dir/said" || fail "install cut at $moment: said $(cat "$dir/said")"
+    ! compgen -G "$fresh/mysql/data.new.*" >/dev/null || fail "install cut at $moment: the folder being made left"
+    stop_private_server "$fresh/mysql" || fail "install cut at $moment: the server did not stop"
+done <<'MOMENTS'
+tool
+mysql
+mysql/global_priv.MAD
+MOMENTS
+echo "a first run cut during the install: the next run sets the server up"
+
+# Data that an earlier version's set-up, cut short, left in place, with no
+# settings file: made again, saying so.
+while read -r left; do
+    rm -rf "$fresh"
+    case $left in
+    empty) mkdir -p "$fresh/mysql/data" ;;
+    half-made) cut_in_place "$fresh" ;;
+    esac
+    served_after "$fresh" "data $left"
+    grep -qF "$fresh/mysql/data holds no database and no account of the program, and no run/config.cfg names it: a set-up of the private server that did not end left it. It is made again." \
+        "$dir/said" || fail "data $left: said $(cat "$dir/said")"
+    stop_private_server "$fresh/mysql" || fail "data $left: the server did not stop"
+done <<'LEFT'
+empty
+half-made
+LEFT
+echo "an earlier version's set-up cut short in place: made again"
+
+# An interrupt from the terminal (Ctrl-C: SIGINT to the run's process group,
+# which the install's own group does not share) or a SIGTERM of the run
+# during the install: the install ends with it, nothing of it is left
+# running or on disk, and the next run sets the server up.
+while read -r signal to; do
+    rm -rf "$fresh"
+    env --default-signal=INT setsid bash -c 'source "$0"; private_server_first_port=$1; prepare_private_server "$2"' \
+        "$tools/privateserver.sh" "$private_server_first_port" "$fresh" >"$dir/out" 2>"$dir/err" &
+    run=$!
+    await_moment "$run" "$fresh" mysql
+    if [ "$to" = group ]; then kill -s "$signal" -- "-$run"; else kill -s "$signal" "$run"; fi
+    await_end "$run" "SIG$signal to the $to"
+    [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal to the $to: status $rc: $(cat "$dir/err")"
+    grep -qF "The set-up of the private server was interrupted: nothing of it is kept; the next run sets it up." \
+        "$dir/err" || fail "SIG$signal to the $to: said $(cat "$dir/err")"
+    ! pgrep -af "mariadb-install-db|--bootstrap" >"$dir/left" || fail "SIG$signal to the $to: left $(cat "$dir/left")"
+    [ "$(ls -A "$fresh/mysql")" = install.log ] || fail "SIG$signal to the $to: left $(ls -A "$fresh/mysql")"
+    served_after "$fresh" "SIG$signal to the $to"
+    stop_private_server "$fresh/mysql" || fail "SIG$signal to the $to: the server did not stop"
+done <<'SIGNALS'
+INT group
+TERM run
+SIGNALS
+echo "an interrupt or a stop of the run during the install: the install ends too, nothing left"
+
 # A first run cut short once the server's data were made: the next run
-# finishes the set-up. The settings file of a set-up server lost: a run
-# says so and makes no other account or settings file.
+# makes them again, since they never served, and finishes the set-up. The
+# settings file of a set-up server lost: a run says so and makes no other
+# account or settings file.
 cut="$dir/cut short"
 install_private_server "$cut/mysql" || fail "cut short: no data made"
-out=$(prepare_private_server "$cut") || fail "cut short: the next run failed"
+out=$(prepare_private_server "$cut" 2>"$dir/err") || fail "cut short: the next run failed"
 names_private_server "$cut" || fail "cut short: the settings file does not name the server: $(cat "$cut/config.cfg")"
 grep -qF "answers this computer alone" <<< "$out" || fail "cut short: said $out"
+grep -qF "It is made again." "$dir/err" || fail "cut short: said $(cat "$dir/err")"
 mv "$cut/config.cfg" "$dir/cut.cfg"
 rc=0
 prepare_private_server "$cut" >/dev/null 2>"$dir/err" || rc=$?
 [ "$rc" -ne 0 ] || fail "settings file lost: the run went on"
 grep -qF "run/config.cfg is gone" "$dir/err" || fail "settings file lost: said $(cat "$dir/err")"
 [ ! -e "$cut/config.cfg" ] || fail "settings file lost: a new one written"
+echo "a set-up cut short is finished by the next run; a settings file lost is said"
+
+# Data that may hold a shop's, named by no settings file, are never
+# removed, also when the server does not start from them, and the run says
+# what to do: the program's account on a server whose accounts of a
+# database cannot be read (its table moved away); a database of its own
+# beside no server's tables. The failed start's log is still there after
+# the next start.
+stop_private_server "$cut/mysql" || fail "account kept: the server did not stop"
+mv "$cut/mysql/data/mysql/db.frm" "$dir/db.frm"
+rm -rf "$fresh"
+mkdir -p "$fresh/mysql/data/negozio"
+printf 'default-character-set=utf8mb4\n' > "$fresh/mysql/data/negozio/db.opt"
+while read -r what kept folder; do
+    (cd "$folder/mysql/data" && find . -type f | sort) > "$dir/files"
+    kept_sum=$(md5sum < "$folder/mysql/data/$kept")
+    rc=0
+    prepare_private_server "$folder" >/dev/null 2>"$dir/err" || rc=$?
+    [ "$rc" -ne 0 ] || fail "$what: the run went on"
+    grep -qF "No run/config.cfg names the private server under $folder/mysql, whose data may hold a shop's (a database, or the program's account): nothing is removed." \
+        "$dir/err" || fail "$what: said $(cat "$dir/err")"
+    (cd "$folder/mysql/data" && find . -type f | sort) | comm -23 "$dir/files" - > "$dir/gone"
+    [ ! -s "$dir/gone" ] || fail "$what: removed $(cat "$dir/gone")"
+    [ "$(md5sum < "$folder/mysql/data/$kept")" = "$kept_sum" ] || fail "$what: $kept changed"
+    [ ! -e "$folder/config.cfg" ] || fail "$what: a settings file written"
+done <<CASES
+account mysql/global_priv.MAD $cut
+database negozio/db.opt $fresh
+CASES
+grep -qF "Table 'mysql.db' doesn't exist" "$cut/mysql/error.log" || fail "account kept: the log $(cat "$cut/mysql/error.log")"
+mv "$dir/db.frm" "$cut/mysql/data/mysql/db.frm"
 mv "$dir/cut.cfg" "$cut/config.cfg"
 prepare_private_server "$cut" >/dev/null || fail "settings file put back: the run failed"
+grep -qF "Table 'mysql.db' doesn't exist" "$cut/mysql/error.log.1" || fail "the failed start's log not kept"
+grep -qF "ready for connections" "$cut/mysql/error.log" || fail "the start's log: $(cat "$cut/mysql/error.log")"
 stop_private_server "$cut/mysql" || fail "cut short: the server did not stop"
-echo "a set-up cut short is finished by the next run; a settings file lost is said"
+echo "data that may hold a shop's: never removed, what to do said; the failed start's log kept"
 
 prepare_private_server "$work" >/dev/null || fail "first run"
 
 # A first run cut at any point after its server started.
-fresh="$dir/cut run"
 while read -r at nth server; do
     stop_private_server "$fresh/mysql" || fail "first run cut: the server before did not stop"
     rm -rf "$fresh"

@@ -7,7 +7,8 @@
 #    over in silence;
 #  - a server that does not stop is said so within a bound;
 #  - on a server that runs but does not answer, a statement of the tools and
-#    a run end at their bounds, saying what they wait for.
+#    a run end at their bounds, saying what they wait for, also when it
+#    stops answering right after it answered the start.
 #   tst_serverprocesses.sh SOURCE_DIR
 set -eEuo pipefail
 # shellcheck source=tests/tools/privatecases.sh
@@ -97,6 +98,29 @@ bounded prepare_private_server "$work"
 grep -qF "$named does not answer yet (after a power cut it first recovers its data): waited 1" "$dir/err" ||
     fail "frozen run: the wait not said: $(cat "$dir/err")"
 grep -qF "$named did not answer within 15 s." "$dir/err" || fail "frozen run: said $(cat "$dir/err")"
+kill -CONT "$pid"
+
+# A server that stops answering right after it answered the start, just
+# before the account's rights are checked: the run ends at that statement's
+# bound, saying so. A stand-in in front of the client, asked for the rights,
+# stops the server and lets the question go on.
+stop_private_server "$work/mysql" || fail "frozen at the rights: the server did not stop before"
+mkdir "$dir/freezer"
+cat > "$dir/freezer/mariadb" <<EOF
+#!/bin/bash
+if [[ \$* == *USER_PRIVILEGES* ]] && [ ! -e "$dir/frozen" ]; then
+    source "$tools/privateserver.sh"
+    server_pid "$work/mysql" > "$dir/frozen"
+    kill -STOP "\$(cat "$dir/frozen")"
+fi
+exec "$(command -v mariadb)" "\$@"
+EOF
+chmod +x "$dir/freezer/mariadb"
+PATH="$dir/freezer:$PATH" bounded prepare_private_server "$work"
+[ -s "$dir/frozen" ] || fail "frozen at the rights: the rights were not asked for: $(cat "$dir/err")"
+pid=$(cat "$dir/frozen")
+grep -qF "(process $pid; its log: $work/mysql/error.log) did not answer within 10 s." "$dir/err" ||
+    fail "frozen at the rights: said $(cat "$dir/err")"
 kill -CONT "$pid"
 echo "a server that does not answer: a statement and a run end at their bounds, saying so"
 echo "PASS"
