@@ -38,7 +38,7 @@ work="$tree/run"
 server="$work/mysql"
 backups="$dir/copie di sicurezza"
 mkdir -p "$tree/tools" "$work" "$backups"
-cp "$source/tools/privateserver.sh" "$source/tools/restore.sh" "$tree/tools/"
+cp "$source/tools/privateserver.sh" "$source/tools/restorecommon.sh" "$source/tools/restore.sh" "$tree/tools/"
 # shellcheck source=tools/privateserver.sh
 source "$tree/tools/privateserver.sh"
 cleanup() {
@@ -251,11 +251,12 @@ echo "files that are not a whole backup refused; loads failing midway: the datab
 mv "$work/config.cfg" "$dir/own.cfg"
 restore "$bak"
 [ "$rc" -eq 1 ] || fail "no settings file: status $rc"
-grep -qF "does not name the private server" "$dir/err" || fail "no settings file: said $(cat "$dir/err")"
+grep -qF "There is no run/config.cfg" "$dir/err" || fail "no settings file: said $(cat "$dir/err")"
 printf '[SERVER_ADDR]\ndb.example.lan\n[SERVER_PORT]\n3306\n' > "$work/config.cfg"
 restore "$bak"
 [ "$rc" -eq 1 ] || fail "another server: status $rc"
-grep -qF "does not name the private server" "$dir/err" || fail "another server: said $(cat "$dir/err")"
+grep -qF "names another server than the private one under run/mysql: restore it with its administrator's account" \
+    "$dir/err" || fail "another server: said $(cat "$dir/err")"
 mv "$dir/own.cfg" "$work/config.cfg"
 unchanged "another server"
 echo "settings naming another server refused, nothing changed"
@@ -333,9 +334,12 @@ case $rc in 124 | 137) fail "frozen server: the run did not end within 120 s" ;;
 grep -qF "(process $pid; its log: $server/error.log) answered nothing for $stall s: the load, which read nothing" \
     "$dir/err" || fail "frozen server: said $(cat "$dir/err")"
 grep -qF "Nothing restored: the database norvel is as it was." "$dir/err" || fail "frozen server: said $(cat "$dir/err")"
-drop=$(sed -n 's/^The staging database .* could not be dropped; once the server answers, drop it with //p' "$dir/err")
-[ -n "$drop" ] || fail "frozen server: no way to drop the staging database said: $(cat "$dir/err")"
-bash -c "$drop" || fail "frozen server: its command to drop the staging database failed"
+grep -qF "is undone by the next run of the tools: bash tools/server.sh" "$dir/err" ||
+    fail "frozen server: what it left not said: $(cat "$dir/err")"
+prepare_private_server "$work" > "$dir/out" 2> "$dir/err" || fail "frozen server: the next run failed"
+grep -qF "A restore of the database norvel that did not end had not swapped its tables in: the database is as it was" \
+    "$dir/out" || fail "frozen server: the next run said $(cat "$dir/out" "$dir/err")"
 unchanged "frozen server"
+[ "$(as_program -e "SELECT COUNT(*) FROM norvel.articoli")" -gt 0 ] || fail "frozen server: the program cannot read"
 echo "a frozen server: the load stopped after $took s, saying so, the database as it was"
 echo "PASS"
