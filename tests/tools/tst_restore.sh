@@ -148,9 +148,14 @@ echo "files that are not a whole backup refused; loads failing midway: the datab
 # Lines added to a real backup before its last line: statements and client
 # commands that reach outside the staging database, each refused where it
 # stands, so the load fails: nothing of the server changed, no command run,
-# no file of this computer read, written or put outside the server.
+# no file of this computer read, written or put outside the server. The
+# backup as an older dump tool writes it, without the first line with which
+# a newer one puts the client in its sandbox mode: the tool does.
 crafted() {
-    { head -n -1 "$bak" && printf '%s\n' "${@:2}" && tail -n 1 "$bak"; } > "$dir/$1"
+    {
+        sed '1{/enable the sandbox mode/d}; $d' "$bak" && printf '%s\n' "${@:2}" && tail -n 1 "$bak"
+    } > "$dir/$1"
+    ! grep -q 'enable the sandbox mode' "$dir/$1" || fail "$1: the sandbox's line is still there"
 }
 printf 'il file del negozio\n' > "$dir/victim"
 printf 'segreto\n' > "$dir/secret"
