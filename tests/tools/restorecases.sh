@@ -47,13 +47,15 @@ fail() {
 # The client as the program's account of the working directory $1's
 # settings file, with its password, the arguments that follow its own.
 program_in() {
+    local options
+    options="$dir/program.$(md5sum <<< "$1" | cut -c 1-8).cnf"
     (
         umask 077
         printf '[client]\nuser=norvel\npassword="%s"\nhost=%s\nport=%s\ndefault-character-set=utf8mb4\n' \
             "$(config_value "$1/config.cfg" USER_PWD)" "$(config_value "$1/config.cfg" SERVER_ADDR)" \
-            "$(config_value "$1/config.cfg" SERVER_PORT)" > "$dir/program.cnf"
+            "$(config_value "$1/config.cfg" SERVER_PORT)" > "$options"
     )
-    timeout 60 mariadb --defaults-file="$dir/program.cnf" --connect-timeout=30 -N "${@:2}"
+    timeout 60 mariadb --defaults-file="$options" --connect-timeout=30 -N "${@:2}"
 }
 
 # The client as the program's account of the run's settings file.
@@ -82,11 +84,14 @@ databases() {
 }
 
 # Every account of the server and all it holds: its row (the lock said
-# the same whether never set or set and taken away) and its grants.
+# the same whether never set or set and taken away; not when its password
+# was last set, which each start of the tools sets again for the network
+# account, but the password itself) and its grants.
 accounts() {
     local on=${1:-$server} user host
-    admin_of "$on" -e "SELECT User, Host, JSON_COMPACT(IF(JSON_EXTRACT(Priv, '$.account_locked') = true, Priv,
-        JSON_REMOVE(Priv, '$.account_locked'))) FROM mysql.global_priv ORDER BY User, Host"
+    admin_of "$on" -e "SELECT User, Host, JSON_COMPACT(JSON_REMOVE(IF(JSON_EXTRACT(Priv, '$.account_locked') = true,
+        Priv, JSON_REMOVE(Priv, '$.account_locked')), '$.password_last_changed'))
+        FROM mysql.global_priv ORDER BY User, Host"
     while IFS=$'\t' read -r user host; do
         admin_of "$on" -e "SHOW GRANTS FOR '$user'@'$host'"
     done < <(admin_of "$on" -e "SELECT User, Host FROM mysql.global_priv WHERE User <> '' ORDER BY User, Host")
@@ -129,10 +134,11 @@ restore() {
 
 # Starts the copy's tools/restore.sh with the arguments given, from
 # elsewhere, in the background, in a process group of its own (which a
-# power cut ends whole): its process in $restoring.
+# power cut ends whole), without the test's own pipes: its process in
+# $restoring.
 start_restore() {
     (cd / && exec setsid timeout -k 5 300 bash "$tree/tools/restore.sh" "$@") > "$dir/out" 2> "$dir/err" \
-        < /dev/null &
+        < /dev/null 7>&- 8>&- &
     restoring=$!
 }
 
