@@ -278,8 +278,25 @@ lock_program_accounts() {
     done <<< "$rows"
     [ ${#accounts[@]} -gt 0 ] || return 0
     local IFS=,
-    admin_sql -e "ALTER USER ${accounts[*]} ACCOUNT LOCK" ||
+    if ! admin_sql -e "ALTER USER ${accounts[*]} ACCOUNT LOCK"; then
+        forget_unlocked
         refuse "The program's account could not be locked: nothing restored, the database $db is as it was."
+    fi
+}
+
+# Takes out of the state the rows of the program's account that the server
+# says are not locked, after a lock that failed: there is nothing to undo.
+forget_unlocked() {
+    local locked host line lines=
+    locked=$(admin_sql -e "SELECT Host FROM mysql.global_priv WHERE User = '$(sql_text "$program")'
+        AND JSON_EXTRACT(Priv, '$.account_locked') = true") || return 0
+    while IFS= read -r line; do
+        host=${line#locked }
+        [ "$host" = "$line" ] || grep -qxF -- "$host" <<< "$locked" || continue
+        lines=${lines:+$lines$'\n'}$line
+    done <<< "$restore_lines"
+    restore_lines=$lines
+    write_file "$restore_state" "$restore_lines"
 }
 
 # Makes the staging database and the loader, each recorded first: the
@@ -292,8 +309,10 @@ make_staging() {
     staging=${db:0:30}_restoring_${stamp}_$tag
     before=${db:0:30}_before_${stamp}_$tag
     record_state "staging $staging"
-    admin_sql -e "CREATE DATABASE \`$staging\` CHARACTER SET utf8mb4" ||
+    if ! admin_sql -e "CREATE DATABASE \`$staging\` CHARACTER SET utf8mb4"; then
+        forget_state "staging $staging"
         refuse "The staging database $staging could not be made: nothing restored, the database $db is as it was."
+    fi
     if [ -n "$restore_dir" ]; then
         loader_host=localhost
     else
@@ -454,7 +473,10 @@ swap_in() {
     held=$(grep -xF -- "$staged" <<< "$current") || held=
     if [ -n "$held" ]; then
         record_state "before $before"
-        admin_sql -e "CREATE DATABASE \`$before\` CHARACTER SET utf8mb4" || return 1
+        if ! admin_sql -e "CREATE DATABASE \`$before\` CHARACTER SET utf8mb4"; then
+            forget_state "before $before"
+            return 1
+        fi
     fi
     record_state "swap begun"
     admin_sql -e "SET SESSION lock_wait_timeout = $restore_lock_bound; $(swap_statement "$staged" "$held")" || rc=$?
@@ -483,14 +505,15 @@ tell_unknown() {
 }
 
 # Runs at the end of the run, however it ends: a load still running is
-# stopped, the run's folder removed, and what the state records undone,
-# unless it is left for the next run; what cannot be undone now is said.
+# stopped, what the state records undone, unless it is left for the next
+# run (what cannot be undone now is said), and the run's folder removed.
 clean_up() {
     trap '' INT TERM HUP
     stop_load
+    if [ -n "$restore_lines" ] && [ -z "$leave_state" ]; then
+        finish_restore || tell_left
+    fi
     [ -z "$tmp" ] || rm -rf "$tmp"
-    [ -n "$restore_lines" ] && [ -z "$leave_state" ] || return 0
-    finish_restore || tell_left
 }
 
 if [ -z "$finish_only" ] && ! check_backup "$file"; then

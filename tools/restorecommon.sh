@@ -109,6 +109,13 @@ record_state() {
     write_file "$restore_state" "$restore_lines"
 }
 
+# Takes out of the state the line $1, or every line of the key $1 when it is
+# a key alone: what is undone, or was never made.
+forget_state() {
+    restore_lines=$(awk -v gone="$1" '$0 != gone && $1 != gone' <<< "$restore_lines")
+    write_file "$restore_state" "$restore_lines"
+}
+
 # The values of the key $1 in the state, one a line.
 state_values() {
     awk -v key="$1" '$1 == key { sub(/^[^ ]+ /, ""); print }' <<< "$restore_lines"
@@ -222,16 +229,21 @@ finish_restore() {
     before=$(state_value before)
     swap=$(state_value swap)
     restore_outcome=
-    # shellcheck disable=SC2086 # the loader's name and host
-    [ -z "$loader" ] || end_loader $loader || return 1
+    if [ -n "$loader" ]; then
+        # shellcheck disable=SC2086 # the loader's name and host
+        end_loader $loader || return 1
+        forget_state "loader $loader"
+    fi
     case $swap in
     begun) settle_swap "$staging" || return $? ;;
     *) restore_outcome=$swap ;;
     esac
-    unlock_program_accounts || failed=1
-    [ -z "$staging" ] || drop_database "$staging" || failed=1
+    if unlock_program_accounts; then forget_state locked; else failed=1; fi
+    if [ -n "$staging" ]; then
+        if drop_database "$staging"; then forget_state "staging $staging"; else failed=1; fi
+    fi
     if [ -n "$before" ] && [ "$restore_outcome" != "done" ]; then
-        drop_if_empty "$before" || failed=1
+        if drop_if_empty "$before"; then forget_state "before $before"; else failed=1; fi
     fi
     [ "$failed" -eq 0 ] || return 1
     rm -f "$restore_state"
@@ -304,4 +316,27 @@ tell_cut_own_restore() {
     echo "A restore of the server ${state% *} (port ${state#* }) did not end: until it is finished, the program's" \
         "account may be locked there. Finish it with bash tools/restore.sh --server ${state% *} --port ${state#* }" \
         "--admin ACCOUNT --finish" >&2
+}
+
+# The statements that give the account $1 ('user'@'host') of a shop's own
+# server what tools/restore.sh needs of an administrator to restore the
+# program's database $2 there, and nothing more: on the server as a whole,
+# to see every session (PROCESS), to lock the program's accounts and make
+# and drop the loader (CREATE USER) and end the loader's sessions
+# (CONNECTION ADMIN); to read which of the program's accounts are locked;
+# on the program's database, to make it on a new server and to move its
+# tables out and in (CREATE, DROP, ALTER, INSERT); on the staging databases,
+# to make, fill through the loader, move out of and drop them, and to give
+# the loader its rights there (hence WITH GRANT OPTION); on the databases of
+# before, to make them, move tables into them and drop them. A database
+# name's "_" would match any character in a grant.
+# shellcheck disable=SC2016 # the backquotes of the names
+restore_admin_grants() {
+    local db=${2//_/\\_} base=${2:0:30}
+    base=${base//_/\\_}
+    printf 'GRANT PROCESS, CREATE USER, CONNECTION ADMIN ON *.* TO %s;\n' "$1"
+    printf 'GRANT SELECT ON mysql.global_priv TO %s;\n' "$1"
+    printf 'GRANT CREATE, DROP, ALTER, INSERT ON `%s`.* TO %s;\n' "$db" "$1"
+    printf 'GRANT %s ON `%s\\_restoring\\_%%`.* TO %s WITH GRANT OPTION;\n' "$loader_rights" "$base" "$1"
+    printf 'GRANT CREATE, DROP, INSERT ON `%s\\_before\\_%%`.* TO %s;\n' "$base" "$1"
 }

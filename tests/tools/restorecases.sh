@@ -80,7 +80,7 @@ checksums() {
 
 # The server's databases, one a line.
 databases() {
-    admin_of "${1:-$server}" -e "SELECT SCHEMA_NAME FROM information_schema.SCHEMATA ORDER BY SCHEMA_NAME"
+    admin_of "$server" -e "SELECT SCHEMA_NAME FROM information_schema.SCHEMATA ORDER BY SCHEMA_NAME"
 }
 
 # Every account of the server and all it holds: its row (the lock said
@@ -88,7 +88,7 @@ databases() {
 # was last set, which each start of the tools sets again for the network
 # account, but the password itself) and its grants.
 accounts() {
-    local on=${1:-$server} user host
+    local on=$server user host
     admin_of "$on" -e "SELECT User, Host, JSON_COMPACT(JSON_REMOVE(IF(JSON_EXTRACT(Priv, '$.account_locked') = true,
         Priv, JSON_REMOVE(Priv, '$.account_locked')), '$.password_last_changed'))
         FROM mysql.global_priv ORDER BY User, Host"
@@ -99,7 +99,7 @@ accounts() {
 
 # The server's global variables, but those that move by themselves.
 globals() {
-    admin_of "${1:-$server}" -e "SHOW GLOBAL VARIABLES" |
+    admin_of "$server" -e "SHOW GLOBAL VARIABLES" |
         grep -vE '^(gtid_binlog_pos|gtid_binlog_state|gtid_current_pos|innodb_buffer_pool_load_at_startup)\b' || true
 }
 
@@ -134,11 +134,11 @@ restore() {
 
 # Starts the copy's tools/restore.sh with the arguments given, from
 # elsewhere, in the background, in a process group of its own (which a
-# power cut ends whole), without the test's own pipes: its process in
-# $restoring.
+# power cut ends whole), without the test's own pipes, its standard input
+# the file $restore_input (none by default): its process in $restoring.
 start_restore() {
     (cd / && exec setsid timeout -k 5 300 bash "$tree/tools/restore.sh" "$@") > "$dir/out" 2> "$dir/err" \
-        < /dev/null 7>&- 8>&- &
+        < "${restore_input:-/dev/null}" 7>&- 8>&- &
     restoring=$!
 }
 

@@ -126,12 +126,12 @@ awk '{ print } /^UNLOCK TABLES;/ && ++tables == 3 { print "INSERT INTO `nessuna`
     > "$dir/bad statement.sql"
 awk '/^INSERT INTO `cap`/ && !cut { print substr($0, 1, length($0) / 2); cut = 1; next } { print }' "$bak" \
     > "$dir/half insert.sql"
-while IFS='|' read -r name said then; do
+while IFS='|' read -r name said next; do
     ! cmp -s "$bak" "$dir/$name" || fail "$name: the same as the backup"
     restore "$dir/$name"
     [ "$rc" -eq 1 ] || fail "$name: status $rc"
     grep -qF "$said" "$dir/err" || fail "$name: said $(cat "$dir/err")"
-    grep -qF "$then" "$dir/err" || fail "$name: said $(cat "$dir/err")"
+    grep -qF "$next" "$dir/err" || fail "$name: said $(cat "$dir/err")"
     unchanged "$name"
 done <<'FILES'
 missing.sql|missing.sql is not a file that can be read|Nothing restored
@@ -220,19 +220,19 @@ echo "a swap that fails at its last table: no table moved"
 mkdir "$dir/still clock"
 printf '#!/bin/sh\necho 20261217_031650\n' > "$dir/still clock/date"
 chmod +x "$dir/still clock/date"
-kept=()
+both=()
 for run in 1 2; do
     change_rows as_program
     remember
     run_in / env PATH="$dir/still clock:$PATH" bash "$tree/tools/restore.sh" "$bak"
     [ "$rc" -eq 0 ] || fail "same second, run $run: status $rc"
-    kept+=("$(kept_database)")
-    [[ ${kept[-1]} == norvel_before_20261217_031650_* ]] || fail "same second, run $run: said $(cat "$dir/out")"
+    both+=("$(kept_database)")
+    [[ ${both[-1]} == norvel_before_20261217_031650_* ]] || fail "same second, run $run: said $(cat "$dir/out")"
     [ "$(checksums norvel)" = "$backed" ] || fail "same second, run $run: the database holds $(checksums norvel)"
-    [ "$(checksums "${kept[-1]}")" = "$before" ] || fail "same second, run $run: ${kept[-1]} holds another thing"
+    [ "$(checksums "${both[-1]}")" = "$before" ] || fail "same second, run $run: ${both[-1]} holds another thing"
 done
-[ "${kept[0]}" != "${kept[1]}" ] || fail "same second: both kept the data before in ${kept[0]}"
-root_sql "$server" -e "DROP DATABASE ${kept[0]}; DROP DATABASE ${kept[1]}"
+[ "${both[0]}" != "${both[1]}" ] || fail "same second: both kept the data before in ${both[0]}"
+root_sql "$server" -e "DROP DATABASE ${both[0]}; DROP DATABASE ${both[1]}"
 echo "two restores in the same second: both restored, each naming its own database of before"
 
 # A run of the tools holding their lock (a server starting): the restore

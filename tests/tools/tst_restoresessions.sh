@@ -185,12 +185,12 @@ fi
 # swap: the process of mariadb whose statement is the RENAME TABLE.
 swap_client() {
     local file pid argv0
-    for file in $(grep -lzF 'RENAME TABLE ' /proc/[0-9]*/cmdline 2>/dev/null); do
+    while read -r file; do
         pid=${file#/proc/}
         pid=${pid%/cmdline}
         { IFS= read -r -d '' argv0 < "$file"; } 2>/dev/null || continue
         [ "${argv0##*/}" != mariadb ] || echo "$pid"
-    done
+    done < <(grep -lzF 'RENAME TABLE ' /proc/[0-9]*/cmdline 2>/dev/null)
 }
 
 # A swap whose answer is lost: the server does the swap, but the run's
