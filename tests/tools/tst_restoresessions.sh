@@ -13,6 +13,7 @@
 #    program's database, the accounts and the server's settings as they
 #    were once the server is started again (tools/server.sh), which says
 #    so: the program logs in, no account or database of the restore is left;
+#  - a restore ended by TERM while it loads undoes what it made itself;
 #  - a restore killed while its swap waits for a lock: tools/server.sh finds
 #    out what the swap did, says it, and the database is what it says;
 #  - a swap whose answer is lost (the server does it while the run's client,
@@ -127,6 +128,20 @@ grep -qF "A restore of the database norvel that did not end had not swapped its 
     "$dir/out" || fail "killed during the load: server.sh said $(cat "$dir/out" "$dir/err")"
 unchanged "killed during the load"
 echo "a restore killed while it loads: the next start undoes what it left, nothing changed"
+
+# Ended by a signal (TERM, as Ctrl-C ends it with INT) while it loads: the
+# run undoes what it made itself, before it ends.
+change_rows as_program
+remember
+start_restore "$dir/slow.sql"
+await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'DO SLEEP%'" "load begun"
+kill -TERM "$(ps -o pid= --ppid "$restoring")"
+await_restore "ended by TERM"
+[ "$rc" -eq 143 ] || fail "ended by TERM: status $rc"
+[ ! -e "$server/restore.state" ] || fail "ended by TERM: its state is left: $(cat "$server/restore.state")"
+unchanged "ended by TERM"
+[ "$(as_program -e "SELECT CURRENT_USER()")" = "norvel@127.0.0.1" ] || fail "ended by TERM: the program does not log in"
+echo "a restore ended by a signal while it loads: it undoes what it made, nothing changed"
 
 # An administrator's session holding a lock on a table of the program, for
 # as long as the test wants: lock_table, release_table.
