@@ -548,8 +548,10 @@ stamp=$(date +%Y%m%d_%H%M%S)
 make_staging
 echo "Loading $file into the staging database $staging..."
 load_backup "$file" || refuse "Nothing restored: the database $db is as it was."
-# shellcheck disable=SC2046 # the loader's name and host
-end_loader $(state_value loader) || refuse "Nothing restored: the database $db is as it was."
+loader_line=$(state_value loader)
+# shellcheck disable=SC2086 # the loader's name and host
+end_loader $loader_line || refuse "Nothing restored: the database $db is as it was."
+forget_state "loader $loader_line"
 refuse_while_in_use
 swapped=0
 swap_in || swapped=$?
