@@ -2,6 +2,8 @@
 # Functions of the private MariaDB server that tools/run.sh sets up under
 # run/mysql; sourced, not run. The server listens on 127.0.0.1 and, once
 # shared with a network (run.sh --share), on this computer's addresses in it.
+# shellcheck source=tools/restorecommon.sh
+source "$(dirname "${BASH_SOURCE[0]}")/restorecommon.sh"
 
 # The first port tried for a new private server.
 private_server_first_port=3306
@@ -195,7 +197,9 @@ await_answer() {
 # start before is kept as error.log.1, so that the log a failed start (or
 # a tool) named is still there after the next start. The server reads and
 # writes files for no one: its folder for them is empty, and no server's
-# process but root's may write there.
+# process but root's may write there; nor does it put a table's files
+# outside its data folder (DATA DIRECTORY, which a backup brought back
+# could name, is not followed).
 start_private_server() {
     local server=$1 port=$2 bind pid answer
     if ! mkdir -p "$server/no-files" || ! chmod 500 "$server/no-files"; then
@@ -210,7 +214,7 @@ start_private_server() {
         : > "$server/error.log"
         mariadbd --no-defaults --datadir="$server/data" --socket="$server/sock" --port="$port" \
             --bind-address="$bind" --pid-file="$server/pid" --log-error="$server/error.log" --user="$(id -un)" \
-            --skip-name-resolve --secure-file-priv="$server/no-files" >/dev/null 2>&1 9>&- &
+            --skip-name-resolve --secure-file-priv="$server/no-files" --skip-symbolic-links >/dev/null 2>&1 9>&- &
         pid=$!
         answer=0
         await_answer "$server" "$pid" "$port" || answer=$?
@@ -721,6 +725,8 @@ write_workstation_config() {
 #    file then gets.
 #  - With one naming any other server: nothing is started or written; "off"
 #    still closes the private server's share.
+# A restore of tools/restore.sh that was cut is finished once the server
+# answers (finish_cut_restore), before its accounts are served.
 # A new network without an address of this computer changes nothing. Once
 # done, share_unreached is "yes" when the server is shared but listens on
 # no address of this computer in that network: it answers this computer
@@ -730,6 +736,7 @@ prepare_private_server() {
     local work=$1 share=${2:-}
     share_unreached=
     if [ -f "$work/config.cfg" ] && ! names_private_server "$work"; then
+        tell_cut_own_restore "$work"
         another_server "$work" "$share"
         return
     fi
@@ -740,6 +747,7 @@ prepare_private_server() {
         remember_share "$work/mysql" "$share"
     fi
     follow_addresses "$work" || return 1
+    finish_cut_restore "$work/mysql" || return 1
     serve_accounts "$work" || return 1
     report_server "$work" "$share"
 }

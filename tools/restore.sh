@@ -1,31 +1,68 @@
 #!/usr/bin/env bash
 # Brings a backup that "Copia di sicurezza" made (bak_<date>.sql, the dump of
-# the program's database) back into the database that run/config.cfg names
-# on the private server under run/mysql, as that server's administrator.
-# Run it as the user who set the server up (the owner of run/mysql), with
-# the program closed on every workstation:
-#   restore.sh BACKUP_FILE
+# the program's database) back into the program's database: on the private
+# server under run/mysql, as that server's administrator (the user who set
+# it up, through its socket); on a shop's own server, as the administrator
+# account given, whose password it asks for. Run it with the program closed
+# on every workstation:
+#   restore.sh BACKUP_FILE                        the private server
+#   restore.sh --admin ACCOUNT [--server HOST] [--port PORT] [--database NAME]
+#              [--account PROGRAM_ACCOUNT] BACKUP_FILE
+#                                                 a shop's own server: what is
+#                   not given is read from run/config.cfg (the program's
+#                   account: USER_LOG); the password is asked on the terminal,
+#                   or read as one line from standard input
+#   restore.sh [the same options] --finish        only finishes a restore that
+#                                                 was cut
 # The file is checked before anything is touched: a whole dump of mysqldump
-# or mariadb-dump that holds the program's table articoli. It is refused,
-# nothing done, while a workstation is connected. It is loaded into a
-# staging database of its own; only once the whole file is in does one
-# RENAME TABLE, which the server does whole or not at all, swap its tables
-# in: each table of the program's database that the backup holds moves to a
-# database that keeps the data before the restore (named at the end, with
-# how to drop it), each staged table takes its place, and the tables the
-# backup does not hold stay. A load that fails, or that reads nothing of the
-# file for restore_stall_bound seconds (a server that froze), is stopped,
-# and leaves the program's database as it was, the staging database
-# dropped. Ends with 0 once restored, 1 with a message when refused or
-# failed, 2 when called wrongly.
+# or mariadb-dump that holds the program's table articoli. The file is input,
+# never a command: it is loaded by an account made for this run alone, which
+# holds rights on a staging database of its own and nothing else, with the
+# client in its sandbox (no command on this computer, no file read). From
+# before the first look at the sessions to the end of the swap, the program's
+# accounts are locked: it is refused, nothing changed, while a session of the
+# program is there, and no workstation can log in meanwhile. Only once the
+# whole file is loaded does one RENAME TABLE, which the server does whole or
+# not at all, swap its tables in: each table of the program's database that
+# the backup holds moves to a database that keeps the data before the
+# restore (named at the end, with how to drop it), each staged table takes
+# its place, and the tables the backup does not hold stay. Whatever happens,
+# what the run made (the loader, the staging database, the lock) is undone
+# at its end; what a cut run left is undone by the next run of the tools
+# (see tools/restorecommon.sh). The private server is started when it is not
+# running, never stopped or restarted. Ends with 0 once the swap is done, 1
+# with a message when refused or failed, 2 when called wrongly.
 set -euo pipefail
-if [ $# -ne 1 ]; then
-    echo "usage: bash tools/restore.sh BACKUP_FILE" >&2
+usage() {
+    echo "usage: bash tools/restore.sh [--admin ACCOUNT [--server HOST] [--port PORT] [--database NAME]" \
+        "[--account PROGRAM_ACCOUNT]] BACKUP_FILE | --finish   (quote a path that holds spaces)" >&2
     exit 2
+}
+file=
+finish_only=
+declare -A given=()
+while [ $# -gt 0 ]; do
+    case $1 in
+    --admin | --server | --port | --database | --account)
+        [ $# -ge 2 ] || usage
+        given[${1#--}]=$2
+        shift
+        ;;
+    --finish) finish_only=yes ;;
+    -*) usage ;;
+    *)
+        [ -z "$file" ] || usage
+        file=$1
+        ;;
+    esac
+    shift
+done
+if [ -z "$finish_only$file" ] || { [ -n "$finish_only" ] && [ -n "$file" ]; }; then
+    usage
 fi
-case $1 in
-/*) file=$1 ;;
-*) file=$PWD/$1 ;;
+case $file in
+"" | /*) ;;
+*) file=$PWD/$file ;;
 esac
 cd "$(dirname "$0")/.."
 source tools/privateserver.sh
@@ -37,20 +74,19 @@ server=$work/mysql
 # takes its statements, so a load that reads nothing for so long waits for
 # a server that no longer answers.
 restore_stall_bound=60
-# The load's client while it runs, and the staging database while it is
-# there: what the end of the run stops and drops.
-loader=
-staging=
+# The run's private folder (the option files, the load's pipe), the load's
+# client and what feeds it the file while they run, and whether what the
+# state records is left for the next run (a swap whose outcome is not known).
+tmp=
+loader_pid=
+feeder_pid=
+leave_state=
+restore_lines=
 
 # Says what follows and ends the run with status 1.
 refuse() {
     echo "$*" >&2
     exit 1
-}
-
-# The command with which the administrator runs the statement $1.
-admin_command() {
-    printf 'mariadb --socket=%q -u %q -e "%s"' "$server/sock" "$(id -un)" "$1"
 }
 
 # Whether the file $1 is a whole backup of the program's database, saying
@@ -59,7 +95,7 @@ admin_command() {
 # the client in its sandbox mode); ending with the line the tool writes
 # last, so not cut short; holding the program's table; and of one database,
 # loaded where it is sent, without the USE and CREATE DATABASE of a dump of
-# several databases, which would write into the program's database itself.
+# several databases.
 check_backup() {
     local file=$1
     if [ ! -f "$file" ] || [ ! -r "$file" ]; then
@@ -87,21 +123,127 @@ check_backup() {
     fi
 }
 
-# Whether the program is in use: sessions of its accounts (norvel, from this
-# computer or from the network) in the server's process list, said with how
-# many and, for each, its number and where from. 2 when the server was not
-# asked.
+# The private server, as run/config.cfg names it: the database, the
+# program's account, its administrator; started when it is not running
+# (then no session of the program can be there), never restarted.
+private_target() {
+    if [ ! -d "$work" ]; then
+        refuse "There is no run/ folder: the first bash tools/run.sh sets the private server up. Nothing restored."
+    fi
+    # The server's administrator is the user who set it up, and a server
+    # started by another user would write its files as that user.
+    if [ -d "$server" ] && [ ! -O "$server" ]; then
+        refuse "The private server under run/mysql was set up by the user $(stat -c %U "$server"): run this as that" \
+            "user. Nothing restored."
+    fi
+    set_deadline "$server_run_bound"
+    hold_server_lock "$work" || exit 1
+    if [ ! -f "$work/config.cfg" ]; then
+        refuse "There is no run/config.cfg: the first bash tools/run.sh sets the private server up; a shop's own" \
+            "server is restored with its administrator's account, --admin ACCOUNT. Nothing restored."
+    fi
+    if ! names_private_server "$work"; then
+        refuse "run/config.cfg names another server than the private one under run/mysql: restore it with its" \
+            "administrator's account, --admin ACCOUNT (see the README, \"Bringing a backup back\"). Nothing restored."
+    fi
+    db=$(config_database "$work/config.cfg") || refuse "Nothing restored."
+    program=norvel
+    use_private_admin "$server"
+    local port
+    if server_running "$server"; then
+        await_answer "$server" "$(server_pid "$server")" > /dev/null ||
+            refuse "The private server does not answer: nothing restored."
+    elif ! port=$(start_private_server "$server" "$(recorded_port "$server")") || ! record_port "$work" "$port"; then
+        refuse "The private server did not start: nothing restored."
+    fi
+}
+
+# The value of the option $1, else of the key $2 of run/config.cfg when it
+# names a server that is not the private one, else $3; refused unless it
+# matches the pattern $4.
+own_setting() {
+    local value=${given[$1]:-}
+    if [ -z "$value" ] && [ -f "$work/config.cfg" ] && ! names_private_server "$work"; then
+        value=$(config_value "$work/config.cfg" "$2") || value=
+    fi
+    value=${value:-$3}
+    [[ $value =~ $4 ]] || refuse "Not a plain value for --$1: '$value'. Nothing restored."
+    echo "$value"
+}
+
+# Reads the administrator's password into admin_password: asked on the
+# terminal without echo, or one line of standard input when it is not a
+# terminal, within a bound.
+read_admin_password() {
+    admin_password=
+    if [ -t 0 ]; then
+        printf 'Password of %s on %s: ' "${given[admin]}" "$host" >&2
+        IFS= read -r -s -t 600 admin_password || [ -n "$admin_password" ] ||
+            refuse $'\n'"No password given within 10 minutes: nothing restored."
+        echo >&2
+    else
+        IFS= read -r -t 60 admin_password || [ -n "$admin_password" ] ||
+            refuse "No password read from standard input: nothing restored."
+    fi
+}
+
+# Writes the option file $1 of the client of the account $2 with the
+# password $3 on the restore's server, readable by its owner alone.
+write_client_options() {
+    local where
+    if [ -n "$restore_dir" ]; then
+        where="socket=$(option_value "$restore_dir/sock")"
+    else
+        where="host=$(option_value "$host")"$'\n'"port=$port"
+    fi
+    (
+        umask 077
+        printf '[client]\nuser=%s\npassword=%s\n%s\nconnect-timeout=5\n' "$(option_value "$2")" \
+            "$(option_value "$3")" "$where" > "$1"
+    )
+}
+
+# A shop's own server, as the options or run/config.cfg name it, with its
+# administrator's login.
+own_target() {
+    local state name='^[A-Za-z0-9_.@-]{1,80}$'
+    host=$(own_setting server SERVER_ADDR "" '^[A-Za-z0-9._:-]{1,255}$')
+    port=$(own_setting port SERVER_PORT 3306 '^[0-9]{1,5}$')
+    db=$(own_setting database DB_NAME norvel '^[A-Za-z0-9_]{1,64}$')
+    program=$(own_setting account USER_LOG norvel "$name")
+    [[ ${given[admin]:-} =~ $name ]] || refuse "Give the administrator's account of $host with --admin ACCOUNT." \
+        "Nothing restored."
+    read_admin_password
+    use_own_admin "$tmp/admin.cnf" "$host" "$port" "${given[admin]}" "$work/restore.state"
+    write_client_options "$tmp/admin.cnf" "${given[admin]}" "$admin_password"
+    unset admin_password
+    mkdir -p "$work"
+    set_deadline "$server_run_bound"
+    hold_server_lock "$work" || exit 1
+    admin_sql -e "SELECT 1" > /dev/null ||
+        refuse "$(restore_named): no login as ${given[admin]} (the client's error is above). Nothing restored."
+    state=$(head -n 50 "$restore_state" 2>/dev/null | awk '$1 == "server" { print $2, $3 }') || state=
+    if [ -n "$state" ] && [ "$state" != "$host $port" ]; then
+        refuse "A restore of the server ${state% *} (port ${state#* }) did not end: finish it first with" \
+            "bash tools/restore.sh --server ${state% *} --port ${state#* } --admin ACCOUNT --finish. Nothing restored."
+    fi
+}
+
+# Whether the program is in use: sessions of its account (any row: from
+# this computer or from the network) in the server's process list, said
+# with how many and, for each, its number and where from. 2 when the server
+# was not asked.
 in_use() {
     local answer count sessions
-    answer=$(root_sql "$server" -e "SELECT COUNT(*), COALESCE(GROUP_CONCAT(CONCAT(ID, ' from ',
+    answer=$(admin_sql -e "SELECT COUNT(*), COALESCE(GROUP_CONCAT(CONCAT(ID, ' from ',
         SUBSTRING_INDEX(HOST, ':', 1)) ORDER BY ID SEPARATOR ', '), '')
-        FROM information_schema.PROCESSLIST WHERE USER = 'norvel'") || return 2
+        FROM information_schema.PROCESSLIST WHERE USER = '$(sql_text "$program")'") || return 2
     IFS=$'\t' read -r count sessions <<< "$answer"
     [ "$count" != 0 ] || return 1
-    echo "The program is in use: $count session(s) of its account norvel on the private server ($sessions)." \
-        "Close the program on every workstation first, then run this again. A session still listed once the" \
-        "program is closed everywhere was left by a workstation that went off: end it by its number, e.g." \
-        "$(admin_command "KILL ${sessions%% *}")" >&2
+    echo "The program is in use: $count session(s) of its account $program on ${where:-the server}" \
+        "($sessions). Close the program on every workstation first, then run this again. A session still listed" \
+        "once the program is closed everywhere was left by a workstation that went off: end it by its number," \
+        "e.g. $(admin_command "KILL ${sessions%% *}")" >&2
 }
 
 # Refuses, saying why, while the program is in use or the server does not
@@ -112,96 +254,205 @@ refuse_while_in_use() {
     case $used in
     0) refuse "Nothing restored: the database $db is as it was." ;;
     1) ;;
-    *) refuse "The private server did not list its sessions: nothing restored, the database $db is as it was." ;;
+    *) refuse "$(restore_named) did not list its sessions: nothing restored, the database $db is as it was." ;;
     esac
 }
 
-# Where the load's client is in its standard input, the file, in bytes.
+# Locks every row of the program's account that is not locked, each
+# recorded first, so that no workstation logs in until the swap is done.
+# Refused when the server has no such account, or a row whose host part
+# is not plain.
+lock_program_accounts() {
+    local rows host accounts=()
+    rows=$(admin_sql -e "SELECT Host, IFNULL(JSON_EXTRACT(Priv, '$.account_locked'), 'false') = 'true'
+        FROM mysql.global_priv WHERE User = '$(sql_text "$program")' ORDER BY Host") ||
+        refuse "$(restore_named) did not list the program's accounts: nothing restored."
+    [ -n "$rows" ] || refuse "$(restore_named) has no account $program (the program's): nothing restored."
+    record_state "database $db"
+    record_state "program $program"
+    while IFS=$'\t' read -r host locked; do
+        [[ $host =~ ^[A-Za-z0-9_.:%/-]+$ ]] ||
+            refuse "The program's account $program has a row whose host is not plain, '$host': nothing restored."
+        [ "$locked" = 1 ] || accounts+=("$(sql_account "$program" "$host")")
+        [ "$locked" = 1 ] || record_state "locked $host"
+    done <<< "$rows"
+    [ ${#accounts[@]} -gt 0 ] || return 0
+    local IFS=,
+    if ! admin_sql -e "ALTER USER ${accounts[*]} ACCOUNT LOCK"; then
+        forget_unlocked
+        refuse "The program's account could not be locked: nothing restored, the database $db is as it was."
+    fi
+}
+
+# Takes out of the state the rows of the program's account that the server
+# says are not locked, after a lock that failed: there is nothing to undo.
+forget_unlocked() {
+    local locked host line lines=
+    locked=$(admin_sql -e "SELECT Host FROM mysql.global_priv WHERE User = '$(sql_text "$program")'
+        AND JSON_EXTRACT(Priv, '$.account_locked') = true") || return 0
+    while IFS= read -r line; do
+        host=${line#locked }
+        [ "$host" = "$line" ] || grep -qxF -- "$host" <<< "$locked" || continue
+        lines=${lines:+$lines$'\n'}$line
+    done <<< "$restore_lines"
+    restore_lines=$lines
+    write_file "$restore_state" "$restore_lines"
+}
+
+# Makes the staging database and the loader, each recorded first: the
+# account that loads the backup and nothing else, with the loader's rights
+# on the staging database alone, one session at a time, its password
+# random, given to its client in an option file of this run's folder.
+make_staging() {
+    local tag password loader_host
+    tag=$(random_text 6)
+    staging=${db:0:30}_restoring_${stamp}_$tag
+    before=${db:0:30}_before_${stamp}_$tag
+    record_state "staging $staging"
+    if ! admin_sql -e "CREATE DATABASE \`$staging\` CHARACTER SET utf8mb4"; then
+        forget_state "staging $staging"
+        refuse "The staging database $staging could not be made: nothing restored, the database $db is as it was."
+    fi
+    if [ -n "$restore_dir" ]; then
+        loader_host=localhost
+    else
+        loader_host=$(admin_sql -e "SELECT SUBSTRING_INDEX(USER(), '@', -1)") || loader_host=
+        [[ $loader_host =~ ^[A-Za-z0-9_.:%-]+$ ]] ||
+            refuse "The server sees this computer as '$loader_host', not a plain host: nothing restored."
+    fi
+    loader=norvel_load_$tag
+    password=Nv.$(random_text 16)-Q
+    write_client_options "$tmp/loader.cnf" "$loader" "$password"
+    record_state "loader $loader $loader_host"
+    printf "CREATE USER %s IDENTIFIED BY '%s' WITH MAX_USER_CONNECTIONS 1;\nGRANT %s ON \`%s\`.* TO %s;\n" \
+        "$(sql_account "$loader" "$loader_host")" "$password" "$loader_rights" "${staging//_/\\_}" \
+        "$(sql_account "$loader" "$loader_host")" | admin_sql ||
+        refuse "The account that loads the backup could not be made: nothing restored, the database $db is as it was."
+}
+
+# Where the feeder of the load is in the file, in bytes.
 read_position() {
     awk '$1 == "pos:" { print $2 }' "/proc/$1/fdinfo/0" 2>/dev/null
 }
 
-# Loads the file $1 into the staging database with the client as the
-# server's administrator, its standard input the file. The client reads the
-# file as the server takes its statements: how far it has read is said
-# after 10 s and then every minute, and a client that has read nothing more
-# for restore_stall_bound seconds is stopped. Fails, saying so, when the
-# client fails or is stopped.
+# Stops the load's client and its feeder when they run.
+stop_load() {
+    local pid
+    for pid in $loader_pid $feeder_pid; do
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    loader_pid=
+    feeder_pid=
+}
+
+# Starts the load of the file $1 into the staging database, as the loader:
+# its client in its sandbox (no command on this computer, no file read, no
+# editor), its standard input the file and then a last statement of this
+# run's own, whose answer shows that the client went through to the file's
+# end; its output, which a dump does not have, bounded.
+start_load() {
+    mkfifo "$tmp/load"
+    (
+        ulimit -f 1024
+        exec env EDITOR=false VISUAL=false TMPDIR="$tmp" mariadb --defaults-file="$tmp/loader.cnf" --sandbox \
+            --local-infile=0 --skip-reconnect --batch --skip-column-names --database="$staging"
+    ) < "$tmp/load" > "$tmp/loaded" 9>&- &
+    loader_pid=$!
+    { cat && printf "\ndelimiter ;\nSELECT '%s';\n" "$marker"; } < "$1" > "$tmp/load" 2>/dev/null 9>&- &
+    feeder_pid=$!
+}
+
+# Loads the file $1 into the staging database as the loader (start_load).
+# The client reads the file as the server takes its statements: how far it
+# has read is said after 10 s and then every minute, and a client that has
+# read nothing more for restore_stall_bound seconds is stopped. Fails,
+# saying so, when the client fails, is stopped, or did not reach the end.
 load_backup() {
-    local file=$1 size began=$SECONDS moved=$SECONDS last='' position next_note rc=0 admin_client
+    local file=$1 size began=$SECONDS moved=$SECONDS last='' position next_note rc=0
     size=$(stat -c %s "$file")
     next_note=$((SECONDS + 10))
-    set_admin_client "$server"
-    "${admin_client[@]}" --connect-timeout=5 --sandbox --database="$staging" <"$file" 9>&- &
-    loader=$!
-    while kill -0 "$loader" 2>/dev/null; do
-        position=$(read_position "$loader") || position=
+    marker=norvel-load-end-$(random_text 8)
+    start_load "$file"
+    while kill -0 "$loader_pid" 2>/dev/null; do
+        position=$(read_position "$feeder_pid") || position=
         if [ -n "$position" ] && [ "$position" != "$last" ]; then
             last=$position
             moved=$SECONDS
         fi
         if [ $((SECONDS - moved)) -ge "$restore_stall_bound" ]; then
-            echo "$(server_named "$server") answered nothing for $restore_stall_bound s: the load, which read" \
+            echo "$(restore_named) answered nothing for $restore_stall_bound s: the load, which read" \
                 "nothing more of $file meanwhile, is stopped." >&2
             return 1
         fi
         if [ "$SECONDS" -ge "$next_note" ]; then
-            echo "Loading the backup: $((${last:-0} * 100 / size))% of $file read after $((SECONDS - began)) s." >&2
+            echo "Loading the backup: $((${last:-0} * 100 / (size > 0 ? size : 1)))% of $file read after" \
+                "$((SECONDS - began)) s." >&2
             next_note=$((SECONDS + 60))
         fi
         sleep 0.2
     done
-    wait "$loader" || rc=$?
-    loader=
+    wait "$loader_pid" || rc=$?
+    stop_load
     if [ "$rc" -ne 0 ]; then
         echo "The backup could not be loaded (the client's error is above, status $rc)." >&2
+        return 1
+    fi
+    if [ "$(tail -n 1 "$tmp/loaded")" != "$marker" ]; then
+        echo "The load of $file did not reach the end of the file: a command in it ended the client." >&2
         return 1
     fi
 }
 
 # The base tables of the database $1, one a line.
 tables_of() {
-    root_sql "$server" -e "SELECT TABLE_NAME FROM information_schema.TABLES
+    admin_sql -e "SELECT TABLE_NAME FROM information_schema.TABLES
         WHERE TABLE_SCHEMA = '$1' AND TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME"
 }
 
 # The tables of the staging database, one a line; fails, saying why, when it
-# holds none, anything else than tables (which a swap of tables would
-# lose), or a table whose name is not a plain name (it goes into the swap's
-# statement).
+# holds none, or anything else than tables of the server's own files
+# (InnoDB, Aria, MyISAM, in its data folder, not partitioned) whose names are
+# plain names (they go into the swap's statement).
 staged_tables() {
-    local answer name type
-    answer=$(root_sql "$server" -e "SELECT TABLE_NAME, TABLE_TYPE FROM information_schema.TABLES
-        WHERE TABLE_SCHEMA = '$staging' ORDER BY TABLE_NAME") || return 1
+    local answer name type engine options
+    answer=$(admin_sql -e "SELECT TABLE_NAME, TABLE_TYPE, IFNULL(ENGINE, ''), IFNULL(CREATE_OPTIONS, '')
+        FROM information_schema.TABLES WHERE TABLE_SCHEMA = '$staging' ORDER BY TABLE_NAME") || return 1
     if [ -z "$answer" ]; then
         echo "The backup loaded no table." >&2
         return 1
     fi
-    while IFS=$'\t' read -r name type; do
-        if [ "$type" != "BASE TABLE" ] || ! [[ $name =~ ^[A-Za-z0-9_]{1,64}$ ]]; then
-            echo "The backup holds $name ($type), which is not a table of the program." >&2
+    while IFS=$'\t' read -r name type engine options; do
+        if [ "$type" != "BASE TABLE" ] || ! [[ $name =~ ^[A-Za-z0-9_]{1,64}$ ]] ||
+            ! [[ $engine =~ ^(InnoDB|Aria|MyISAM)$ ]] || [[ $options =~ DIRECTORY=|partitioned ]]; then
+            echo "The backup holds $name ($type, $engine${options:+, $options}), which is not a table of the" \
+                "program." >&2
             return 1
         fi
         echo "$name"
     done <<< "$answer"
 }
 
-# Whether the database $1 exists on the server; 2 when the server did not tell.
-database_exists() {
-    local answer
-    answer=$(root_sql "$server" -e "SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '$1'") ||
-        return 2
-    [ "$answer" = 1 ]
+# The base tables of the program's database, one a line; the database is
+# made first when it is not there (a new computer).
+program_tables() {
+    local count
+    count=$(admin_sql -e "SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '$db'") || return 1
+    if [ "$count" = 1 ]; then
+        tables_of "$db"
+    else
+        admin_sql -e "CREATE DATABASE \`$db\` CHARACTER SET utf8mb4"
+    fi
 }
 
 # The one statement that moves each table of the staging database (the
 # lines of $1) into the program's database, and the program's table of that
-# name, among those of $2, into the database $3 first.
+# name, among those of $2, into the database of before first.
 swap_statement() {
     local table moves=()
     while read -r table; do
         if grep -qxF -- "$table" <<< "$2"; then
-            moves+=("\`$db\`.\`$table\` TO \`$3\`.\`$table\`")
+            moves+=("\`$db\`.\`$table\` TO \`$before\`.\`$table\`")
         fi
         moves+=("\`$staging\`.\`$table\` TO \`$db\`.\`$table\`")
     done <<< "$1"
@@ -209,117 +460,115 @@ swap_statement() {
     echo "RENAME TABLE ${moves[*]}"
 }
 
-# Drops the database $1 when it holds nothing, waiting for no lock long.
-drop_if_empty() {
-    local count
-    count=$(root_sql "$server" -e "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '$1'") ||
-        return 1
-    [ "$count" = 0 ] && root_sql "$server" -e "SET SESSION lock_wait_timeout = 5; DROP DATABASE \`$1\`"
-}
-
-# The base tables of the program's database, one a line; the database is
-# made first when it is not there (a new computer).
-program_tables() {
-    local exists=0
-    database_exists "$db" || exists=$?
-    case $exists in
-    0) tables_of "$db" ;;
-    1) root_sql "$server" -e "CREATE DATABASE \`$db\` CHARACTER SET utf8mb4" ;;
-    *) return 1 ;;
-    esac
-}
-
 # Swaps the loaded tables in, in one statement: each table of the program's
-# database that the backup holds into the database $1, made for them, and
-# each staged table into the program's database. Prints how many tables were kept; fails, saying
-# why, with the program's database as it was, or with 3 when the server did
-# not answer the swap, which it may then have done or not (said too).
+# database that the backup holds into the database of before, made for
+# them, and each staged table into the program's database. Sets held to how
+# many tables were kept. A swap that fails, or whose answer is lost, is
+# found out from what it left (settle_swap). Fails, saying why, with the
+# program's database as it was; with 3 when the outcome is not known.
 swap_in() {
-    local kept=$1 staged current held rc=0
+    local staged current rc=0
     staged=$(staged_tables) || return 1
     current=$(program_tables) || return 1
     held=$(grep -xF -- "$staged" <<< "$current") || held=
-    [ -z "$held" ] || root_sql "$server" -e "CREATE DATABASE \`$kept\` CHARACTER SET utf8mb4" || return 1
-    root_sql "$server" -e "SET SESSION lock_wait_timeout = 5; $(swap_statement "$staged" "$held" "$kept")" || rc=$?
-    case $rc in
-    0) grep -c . <<< "$held" || true ;;
-    124 | 137)
-        echo "Whether the backup's tables took their place in the database $db is not known." >&2
-        [ -z "$held" ] || echo "Once the server answers: when the database $kept holds tables, they are the data" \
-            "before and the backup is in place; when it is empty, nothing was restored, and it can be dropped with" \
-            "$(admin_command "DROP DATABASE $kept")" >&2
-        return 3
-        ;;
-    *)
-        echo "The tables could not be swapped in (a workstation may hold them)." >&2
-        [ -z "$held" ] || drop_if_empty "$kept" || true
+    if [ -n "$held" ]; then
+        record_state "before $before"
+        if ! admin_sql -e "CREATE DATABASE \`$before\` CHARACTER SET utf8mb4"; then
+            forget_state "before $before"
+            return 1
+        fi
+    fi
+    record_state "swap begun"
+    admin_sql -e "SET SESSION lock_wait_timeout = $restore_lock_bound; $(swap_statement "$staged" "$held")" || rc=$?
+    if [ "$rc" -eq 0 ]; then
+        record_state "swap done"
+        restore_outcome="done"
+    else
+        settle_swap "$staging" || return 3
+    fi
+    held=$(grep -c . <<< "$held") || held=0
+    if [ "$restore_outcome" != "done" ]; then
+        echo "The tables could not be swapped in (see above)." >&2
         return 1
-        ;;
-    esac
+    fi
+}
+
+# Says that the swap's outcome is not known, what is kept, and how to tell.
+tell_unknown() {
+    echo "Whether the backup's tables took their place in the database $db is not known: $(restore_named)" \
+        "did not tell within $restore_settle_bound s. Nothing is dropped, and the program's account stays locked." \
+        "The next run of the tools finds out, says it and finishes the restore: $restore_next. By hand: when the" \
+        "staging database $staging holds no table, the backup is in place (the data before in $before);" \
+        "when it holds them, nothing was restored:" >&2
+    echo "    $(admin_command "SELECT TABLE_SCHEMA, COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA IN" \
+        "('$staging', '$before') GROUP BY TABLE_SCHEMA")" >&2
 }
 
 # Runs at the end of the run, however it ends: a load still running is
-# stopped, and a staging database still there is dropped, or named with how
-# to drop it when the server does not answer (the run then fails).
+# stopped, what the state records undone, unless it is left for the next
+# run (what cannot be undone now is said), and the run's folder removed.
 clean_up() {
-    if [ -n "$loader" ]; then
-        kill -KILL "$loader" 2>/dev/null || true
-        wait "$loader" 2>/dev/null || true
+    trap '' INT TERM HUP
+    stop_load
+    if [ -n "$restore_lines" ] && [ -z "$leave_state" ]; then
+        finish_restore || tell_left
     fi
-    [ -n "$staging" ] || return 0
-    if ! root_sql "$server" -e "SET SESSION lock_wait_timeout = 5; DROP DATABASE IF EXISTS \`$staging\`"; then
-        echo "The staging database $staging could not be dropped; once the server answers, drop it with" \
-            "$(admin_command "DROP DATABASE $staging")" >&2
-        exit 1
-    fi
+    [ -z "$tmp" ] || rm -rf "$tmp"
 }
 
-if ! check_backup "$file"; then
+if [ -z "$finish_only" ] && ! check_backup "$file"; then
     refuse "Nothing restored."
 fi
-if [ ! -d "$work" ]; then
-    refuse "There is no run/ folder: the first bash tools/run.sh sets the private server up. Nothing restored."
-fi
-# The server's administrator is the user who set it up, and a server started
-# by another user would write its files as that user.
-if [ -d "$server" ] && [ ! -O "$server" ]; then
-    refuse "The private server under run/mysql was set up by the user $(stat -c %U "$server"): run this as that" \
-        "user. Nothing restored."
-fi
-set_deadline "$server_run_bound"
-hold_server_lock "$work" || exit 1
-if [ ! -f "$work/config.cfg" ] || ! names_private_server "$work"; then
-    refuse "run/config.cfg does not name the private server under run/mysql: restore a shop's own server with" \
-        "its administrator's account (see the README, \"Backup\"). Nothing restored."
-fi
-db=$(config_database "$work/config.cfg") || refuse "Nothing restored."
-prepare_private_server "$work" || refuse "The private server does not answer: nothing restored."
-refuse_while_in_use
 trap clean_up EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+tmp=$(mktemp -d)
+if [ -n "${given[admin]:-}${given[server]:-}" ]; then
+    own_target
+    where="$host (port $port)"
+else
+    private_target
+    where="the private server"
+fi
+if [ -f "$restore_state" ]; then
+    restore_lines=$(cat "$restore_state")
+    leave_state=yes
+    finish_cut || refuse "Nothing restored."
+    leave_state=
+elif [ -n "$finish_only" ]; then
+    echo "No restore of $where was left unfinished: nothing to do."
+fi
+[ -z "$finish_only" ] || exit 0
+
+[ -n "$restore_dir" ] || record_state "server $host $port"
+lock_program_accounts
+refuse_while_in_use
 stamp=$(date +%Y%m%d_%H%M%S)
-name=${db:0:36}_restoring_$stamp
-root_sql "$server" -e "CREATE DATABASE \`$name\` CHARACTER SET utf8mb4" ||
-    refuse "The staging database $name could not be made: nothing restored, the database $db is as it was."
-staging=$name
+make_staging
 echo "Loading $file into the staging database $staging..."
 load_backup "$file" || refuse "Nothing restored: the database $db is as it was."
+loader_line=$(state_value loader)
+# shellcheck disable=SC2086 # the loader's name and host
+end_loader $loader_line || refuse "Nothing restored: the database $db is as it was."
+forget_state "loader $loader_line"
 refuse_while_in_use
-kept=${db:0:36}_before_$stamp
 swapped=0
-held=$(swap_in "$kept") || swapped=$?
+swap_in || swapped=$?
 case $swapped in
 0) ;;
-3) exit 1 ;;
+3)
+    leave_state=yes
+    tell_unknown
+    exit 1
+    ;;
 *) refuse "Nothing restored: the database $db is as it was." ;;
 esac
-drop_if_empty "$staging" ||
-    refuse "The database $db is restored from $file, but the staging database $staging, which should be empty now," \
-        "could not be dropped: drop it with $(admin_command "DROP DATABASE $staging")"
-staging=
 if [ "$held" -eq 0 ]; then
     echo "The database $db is restored from $file; it held none of the backup's tables before: nothing was kept."
-    exit 0
+else
+    echo "The database $db is restored from $file; the data before are kept in the database $before" \
+        "($held tables, which the program does not use). Once they are no longer needed, drop it with:"
+    echo "    $(admin_command "DROP DATABASE $before")"
 fi
-echo "The database $db is restored from $file; the data before are kept in the database $kept" \
-    "($held tables, which the program does not use). Once they are no longer needed, drop it with:"
-echo "    $(admin_command "DROP DATABASE $kept")"
+finish_restore || tell_left

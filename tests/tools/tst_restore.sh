@@ -15,15 +15,24 @@
 #    the server up are refused, nothing changed;
 #  - a load that fails midway leaves the database as it was and no staging
 #    database;
+#  - a backup file is input, never a command: lines added to a real backup
+#    (a DELETE of the program's table, a GRANT, SET GLOBAL of the server's
+#    log, the client's commands \u and \!, a \q that ends the load early,
+#    a file of this computer read, a table put outside the server's folder)
+#    leave the program's database, every account and the server's settings
+#    as they were, run nothing and write nothing, and the tool says so;
+#  - a swap that fails at a later table (a trigger there) moves no table;
+#  - two restores within the same second both restore;
+#  - a restore beside a run that holds the tools' lock waits for it, and
+#    ends at its bound (shortened in the copy of the tools), changing nothing;
 #  - a load that goes on reading is waited for however long it takes, saying
 #    how far it is; one whose server froze is stopped at its bound (shortened
-#    in the copy of the tool), saying so, and says how to drop what it left.
+#    in the copy of the tool), saying so, and the next run of the tools
+#    undoes what it left.
 # The test runs in namespaces of its own (tests/tools/namespaces.sh), and is
 # skipped where they cannot be made.
 #   tst_restore.sh SOURCE_DIR COPIA_DI_PROVA
 set -eEuo pipefail
-source="$1"
-copia="$2"
 # shellcheck source=tests/tools/namespaces.sh
 source "$(dirname "$0")/namespaces.sh"
 run_isolated "$@"
@@ -31,122 +40,13 @@ if [ -z "$isolated" ]; then
     echo "SKIPPED: $why"
     exit 77
 fi
-
-dir=$(mktemp -d "$(data_base)/norvel restore.XXXXXX")
-tree="$dir/shop checkout"
-work="$tree/run"
-server="$work/mysql"
-backups="$dir/copie di sicurezza"
-mkdir -p "$tree/tools" "$work" "$backups"
-cp "$source/tools/privateserver.sh" "$source/tools/restore.sh" "$tree/tools/"
-# shellcheck source=tools/privateserver.sh
-source "$tree/tools/privateserver.sh"
-cleanup() {
-    local pid
-    if pid=$(server_pid "$server"); then
-        kill -CONT "$pid" 2>/dev/null || true
-    fi
-    stop_private_server "$server" || true
-    rm -rf "$dir"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    tail -n 20 "$dir/out" "$dir/err" >&2 2>/dev/null || true
-    tail -n 20 "$server/error.log" >&2 2>/dev/null || true
-    exit 1
-}
-trap 'fail "line $LINENO: \"$BASH_COMMAND\" ended with $?"' ERR
-
-# The client as the program's account, with the settings file's password.
-as_program() {
-    (
-        umask 077
-        printf '[client]\nuser=norvel\npassword="%s"\nhost=127.0.0.1\nport=%s\ndefault-character-set=utf8mb4\n' \
-            "$(config_value "$work/config.cfg" USER_PWD)" "$(config_value "$work/config.cfg" SERVER_PORT)" \
-            > "$dir/program.cnf"
-    )
-    mariadb --defaults-file="$dir/program.cnf" -N "$@"
-}
-
-# Each table of the database $1 with its checksum, one a line, by name.
-checksums() {
-    local tables
-    tables=$(root_sql "$server" -e "SELECT GROUP_CONCAT(CONCAT('\`', TABLE_NAME, '\`'))
-        FROM information_schema.TABLES WHERE TABLE_SCHEMA = '$1'")
-    [ "$tables" != NULL ] || return 0
-    root_sql "$server" --database="$1" -e "CHECKSUM TABLE $tables EXTENDED" | sed "s/^$1\.//" | sort
-}
-
-# The server's databases, one a line.
-databases() {
-    root_sql "$server" -e "SELECT SCHEMA_NAME FROM information_schema.SCHEMATA ORDER BY SCHEMA_NAME"
-}
-
-# Runs the command that follows in the folder $1, bounded; its status in
-# $rc, what it said in $dir/out and $dir/err.
-run_in() {
-    rc=0
-    (cd "$1" && exec timeout -k 5 600 "${@:2}") > "$dir/out" 2> "$dir/err" || rc=$?
-}
-
-# Runs the copy's tools/restore.sh on the file $1 from elsewhere.
-restore() {
-    run_in / bash "$tree/tools/restore.sh" "$1"
-}
-
-# The line of the table $1 among the checksums $2.
-checksum_of() {
-    awk -v table="$1" '$1 == table' <<< "$2"
-}
-
-# The data before, kept in the database that the run said.
-kept_database() {
-    sed -n 's/.*the data before are kept in the database \([A-Za-z0-9_]*\) .*/\1/p' "$dir/out"
-}
-
-# The program's database and the server's databases are as they were ($1
-# says when); no staging database is left.
-unchanged() {
-    [ "$(checksums norvel)" = "$before" ] || fail "$1: the program's database changed: $(checksums norvel)"
-    [ "$(databases)" = "$databases_before" ] || fail "$1: the databases are now $(databases)"
-}
-
-# Waits up to a minute for the SQL condition $1 to hold on the server ($2
-# says what for).
-await_sql() {
-    local end=$((SECONDS + 60))
-    until [ "$(root_sql "$server" -e "SELECT ($1)")" = 1 ]; do
-        [ "$SECONDS" -lt "$end" ] || fail "no $2 within 60 s"
-        sleep 0.1
-    done
-}
+# shellcheck source=tests/tools/restorecases.sh
+source "$(dirname "$0")/restorecases.sh"
+begin_restore_test
 
 prepare_private_server "$work" > "$dir/out" || fail "the private server was not set up"
+make_shop "$work"
 
-# The program's database as its first start makes it (its script, Latin-1,
-# sent as UTF-8), filled with text of several alphabets, NULLs, decimals,
-# and a table of the shop's own.
-as_program -e "CREATE DATABASE norvel CHARACTER SET utf8mb4"
-iconv -f latin1 -t utf8 "$source/share/query/resetDB.sql" | as_program norvel
-as_program norvel <<'SQL'
-INSERT INTO aziende (aziendaID, nome, citta) VALUES (1, 'Calzature Rossi', 'Forlì');
-INSERT INTO clienti (nome, citta, note) VALUES ('Ξενοφών Παπαδόπουλος', 'Αθήνα', 'Ελληνικά'),
-    ('Сергей Иванов', 'Москва', 'кириллица'), ('山田太郎', '東京', '日本語 👞'),
-    ('Zoë Ñúñez', 'Forlì', 'a tab\there, a line\nend, a \\ and ''quotes''');
-INSERT INTO articoli (codice, descrizione, prezzo, prezzo_pub, prezzo_lis, sconto, iva, misura, data)
-    VALUES ('0000001', 'Décolleté «vernice»', 49.90, 89.00, 89.00, 0.00, 22, '38', '2025-03-01'),
-    ('0000002', 'Stivale d''inverno', 120.35, 199.99, 199.99, 12.50, 22, '41', '2025-10-15'),
-    ('0000003', 'Сапоги', 0.01, 0.05, 0.05, 99.99, 4, '36', '2025-12-31');
-CREATE TABLE appunti (appuntoID INT UNSIGNED NOT NULL PRIMARY KEY, testo TEXT NULL, importo DECIMAL(12,2) NULL)
-    ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-INSERT INTO appunti VALUES (1, NULL, 12.34), (2, '', NULL), (3, 'שלום עולם', -0.01);
-SQL
-bak="$backups/bak_$(date +%F).sql"
-"$copia" "$work/config.cfg" "$bak" > "$dir/out" 2> "$dir/err" || fail "the backup was not made"
-backed=$(checksums norvel)
-[ "$(grep -c . <<< "$backed")" -eq 23 ] || fail "the backed-up tables: $backed"
 # A dump of whole databases as an administrator makes it by hand: loaded
 # as it is, it would write into the program's database itself.
 mariadb-dump --no-defaults --socket="$server/sock" -u"$(id -un)" --single-transaction --databases norvel \
@@ -172,8 +72,7 @@ for table in articoli clienti appunti cap; do
 done
 
 # The program's account cannot load it itself: the README's warning.
-before=$changed
-databases_before=$(databases)
+remember
 rc=0
 as_program norvel < "$bak" > "$dir/out" 2> "$dir/err" || rc=$?
 [ "$rc" -ne 0 ] || fail "the program's account loaded the backup"
@@ -212,9 +111,8 @@ grep -qF "The database norvel is restored from $bak; it held none of the backup'
     WHERE SCHEMA_NAME = 'norvel'")" = utf8mb4 ] || fail "new computer: the database is not utf8mb4"
 echo "new computer: the database made and restored"
 
-as_program norvel -e "UPDATE articoli SET prezzo = prezzo + 1; DELETE FROM cap"
-before=$(checksums norvel)
-databases_before=$(databases)
+change_rows as_program
+remember
 
 # Files that are not a whole backup of the program's database, refused
 # before anything is done; loads that fail midway: a bad statement after
@@ -228,12 +126,12 @@ awk '{ print } /^UNLOCK TABLES;/ && ++tables == 3 { print "INSERT INTO `nessuna`
     > "$dir/bad statement.sql"
 awk '/^INSERT INTO `cap`/ && !cut { print substr($0, 1, length($0) / 2); cut = 1; next } { print }' "$bak" \
     > "$dir/half insert.sql"
-while IFS='|' read -r name said then; do
+while IFS='|' read -r name said next; do
     ! cmp -s "$bak" "$dir/$name" || fail "$name: the same as the backup"
     restore "$dir/$name"
     [ "$rc" -eq 1 ] || fail "$name: status $rc"
     grep -qF "$said" "$dir/err" || fail "$name: said $(cat "$dir/err")"
-    grep -qF "$then" "$dir/err" || fail "$name: said $(cat "$dir/err")"
+    grep -qF "$next" "$dir/err" || fail "$name: said $(cat "$dir/err")"
     unchanged "$name"
 done <<'FILES'
 missing.sql|missing.sql is not a file that can be read|Nothing restored
@@ -247,15 +145,134 @@ half insert.sql|ERROR 1064 (42000) at line|The backup could not be loaded
 FILES
 echo "files that are not a whole backup refused; loads failing midway: the database as it was, no staging left"
 
+# Lines added to a real backup before its last line: statements and client
+# commands that reach outside the staging database, each refused where it
+# stands, so the load fails: nothing of the server changed, no command run,
+# no file of this computer read, written or put outside the server. The
+# backup as an older dump tool writes it, without the first line with which
+# a newer one puts the client in its sandbox mode: the tool does.
+crafted() {
+    {
+        sed '1{/enable the sandbox mode/d}; $d' "$bak" && printf '%s\n' "${@:2}" && tail -n 1 "$bak"
+    } > "$dir/$1"
+    ! grep -q 'enable the sandbox mode' "$dir/$1" || fail "$1: the sandbox's line is still there"
+}
+printf 'il file del negozio\n' > "$dir/victim"
+printf 'segreto\n' > "$dir/secret"
+mkdir "$dir/altrove"
+# shellcheck disable=SC2016 # the backquotes of the names
+{
+    crafted delete.sql 'DELETE FROM `norvel`.`clienti`;' 'INSERT INTO `nessuna` VALUES (1);'
+    crafted grant.sql "GRANT ALL PRIVILEGES ON *.* TO 'norvel'@'127.0.0.1' WITH GRANT OPTION;"
+    crafted log.sql "SET GLOBAL general_log_file='$dir/victim';" 'SET GLOBAL general_log=ON;' \
+        'SELECT 1 AS `una riga scelta`;'
+    crafted use.sql '\u norvel' 'DELETE FROM clienti;'
+    crafted shell.sql "\\! touch '$dir/made'"
+    crafted quit.sql 'DROP TABLE IF EXISTS `articoli`;' '\q'
+    crafted local.sql 'CREATE TABLE `letto` (riga TEXT);' "LOAD DATA LOCAL INFILE '$dir/secret' INTO TABLE \`letto\`;"
+    crafted elsewhere.sql "CREATE TABLE \`altrove\` (a INT) DATA DIRECTORY='$dir/altrove';" \
+        "CREATE TABLE \`altrove2\` (a INT) ENGINE=MyISAM DATA DIRECTORY='$dir/altrove' INDEX DIRECTORY='$dir/altrove';" \
+        'INSERT INTO `nessuna` VALUES (1);'
+    crafted view.sql 'CREATE VIEW `vista` AS SELECT 1;'
+    crafted trigger.sql 'CREATE TRIGGER `scatto` BEFORE INSERT ON `cap` FOR EACH ROW SET @x = 1;'
+}
+while IFS='|' read -r name said; do
+    restore "$dir/$name"
+    [ "$rc" -eq 1 ] || fail "$name: status $rc"
+    grep -qF "$said" "$dir/err" || fail "$name: said $(cat "$dir/err")"
+    grep -qF "Nothing restored: the database norvel is as it was." "$dir/err" || fail "$name: said $(cat "$dir/err")"
+    unchanged "$name"
+    [ "$(cat "$dir/victim")" = "il file del negozio" ] || fail "$name: the shop's file is now $(cat "$dir/victim")"
+    [ ! -e "$dir/made" ] || fail "$name: a command of the backup ran"
+    [ -z "$(ls -A "$dir/altrove")" ] || fail "$name: files put outside the server: $(ls -A "$dir/altrove")"
+done <<'FILES'
+delete.sql|DELETE command denied to user 'norvel_load_
+grant.sql|Access denied for user 'norvel_load_
+log.sql|ERROR 1227 (42000) at line
+use.sql|Access denied for user 'norvel_load_
+shell.sql|Not allowed in the sandbox mode
+quit.sql|did not reach the end of the file: a command in it ended the client
+local.sql|disabled the local infile capability
+elsewhere.sql|ERROR 1146 (42S02) at line
+view.sql|CREATE VIEW command denied to user 'norvel_load_
+trigger.sql|TRIGGER command denied to user 'norvel_load_
+FILES
+echo "a backup's statements and commands that reach outside its staging database: refused, nothing changed or run"
+
+# A swap that fails at a later table: the server cannot move a table that
+# has a trigger into another database, so it refuses the whole statement,
+# and no table moves, the earlier ones neither.
+root_sql "$server" -e "CREATE TRIGGER norvel.scatto BEFORE INSERT ON norvel.tipi_articolo FOR EACH ROW SET @x = 1"
+remember
+restore "$bak"
+[ "$rc" -eq 1 ] || fail "a trigger on a later table: status $rc"
+grep -qF "Trigger in wrong schema" "$dir/err" || fail "a trigger on a later table: said $(cat "$dir/err")"
+grep -qF "The tables could not be swapped in (see above)." "$dir/err" ||
+    fail "a trigger on a later table: said $(cat "$dir/err")"
+grep -qF "Nothing restored: the database norvel is as it was." "$dir/err" ||
+    fail "a trigger on a later table: said $(cat "$dir/err")"
+unchanged "a trigger on a later table"
+root_sql "$server" -e "DROP TRIGGER norvel.scatto"
+echo "a swap that fails at its last table: no table moved"
+
+# Two restores within the same second: the clock of the copy's runs stands
+# still, so both take their names in the same second.
+mkdir "$dir/still clock"
+printf '#!/bin/sh\necho 20261217_031650\n' > "$dir/still clock/date"
+chmod +x "$dir/still clock/date"
+both=()
+for run in 1 2; do
+    change_rows as_program
+    remember
+    run_in / env PATH="$dir/still clock:$PATH" bash "$tree/tools/restore.sh" "$bak"
+    [ "$rc" -eq 0 ] || fail "same second, run $run: status $rc"
+    both+=("$(kept_database)")
+    [[ ${both[-1]} == norvel_before_20261217_031650_* ]] || fail "same second, run $run: said $(cat "$dir/out")"
+    [ "$(checksums norvel)" = "$backed" ] || fail "same second, run $run: the database holds $(checksums norvel)"
+    [ "$(checksums "${both[-1]}")" = "$before" ] || fail "same second, run $run: ${both[-1]} holds another thing"
+done
+[ "${both[0]}" != "${both[1]}" ] || fail "same second: both kept the data before in ${both[0]}"
+root_sql "$server" -e "DROP DATABASE ${both[0]}; DROP DATABASE ${both[1]}"
+echo "two restores in the same second: both restored, each naming its own database of before"
+
+# A run of the tools holding their lock (a server starting): the restore
+# waits for it, and ends at its bound, shortened in the copy, changing
+# nothing.
+change_rows as_program
+remember
+cp "$tree/tools/privateserver.sh" "$dir/privateserver.sh"
+sed -i 's/^server_run_bound=900$/server_run_bound=8/' "$tree/tools/privateserver.sh"
+grep -qx "server_run_bound=8" "$tree/tools/privateserver.sh" || fail "the run's bound not shortened"
+(
+    exec 9>> "$work/server.lock"
+    flock 9
+    echo "process $BASHPID (server.sh)" > "$work/server.lock"
+    echo held > "$dir/held"
+    exec sleep 120
+) &
+holder=$!
+until [ -s "$dir/held" ]; do sleep 0.05; done
+restore "$bak"
+kill "$holder"
+wait "$holder" 2>/dev/null || true
+cp "$dir/privateserver.sh" "$tree/tools/privateserver.sh"
+[ "$rc" -eq 1 ] || fail "the tools' lock held: status $rc"
+grep -qF "Another run of the tools (process $holder (server.sh)) is starting, stopping or changing the private" \
+    "$dir/err" || fail "the tools' lock held: said $(cat "$dir/err")"
+grep -qF "still works on the private server after" "$dir/err" || fail "the tools' lock held: said $(cat "$dir/err")"
+unchanged "the tools' lock held"
+echo "a restore beside a run holding the tools' lock: waited, ended at its bound, nothing changed"
+
 # Settings that do not name the private server.
 mv "$work/config.cfg" "$dir/own.cfg"
 restore "$bak"
 [ "$rc" -eq 1 ] || fail "no settings file: status $rc"
-grep -qF "does not name the private server" "$dir/err" || fail "no settings file: said $(cat "$dir/err")"
+grep -qF "There is no run/config.cfg" "$dir/err" || fail "no settings file: said $(cat "$dir/err")"
 printf '[SERVER_ADDR]\ndb.example.lan\n[SERVER_PORT]\n3306\n' > "$work/config.cfg"
 restore "$bak"
 [ "$rc" -eq 1 ] || fail "another server: status $rc"
-grep -qF "does not name the private server" "$dir/err" || fail "another server: said $(cat "$dir/err")"
+grep -qF "names another server than the private one under run/mysql: restore it with its administrator's account" \
+    "$dir/err" || fail "another server: said $(cat "$dir/err")"
 mv "$dir/own.cfg" "$work/config.cfg"
 unchanged "another server"
 echo "settings naming another server refused, nothing changed"
@@ -298,10 +315,7 @@ echo "another user: refused, nothing changed"
 stall=5
 sed -i "s/^restore_stall_bound=60\$/restore_stall_bound=$stall/" "$tree/tools/restore.sh"
 grep -qx "restore_stall_bound=$stall" "$tree/tools/restore.sh" || fail "the stall bound not shortened"
-head -c 300000 /dev/zero | tr '\0' x > "$dir/padding"
-awk -v padding="$dir/padding" 'BEGIN { getline pad < padding } { print }
-    /^UNLOCK TABLES;/ && !slowed { for (i = 0; i < 14; i++) print "DO SLEEP(1);\n-- " pad; slowed = 1 }' \
-    "$bak" > "$dir/slow.sql"
+slow_backup "$dir/slow.sql" 14
 restore "$dir/slow.sql"
 [ "$rc" -eq 0 ] || fail "slow load: status $rc"
 grep -qE "^Loading the backup: [0-9]+% of $dir/slow.sql read after 1[0-9] s\.$" "$dir/err" ||
@@ -313,8 +327,8 @@ root_sql "$server" -e "DROP DATABASE $kept"
 echo "a slow load that goes on reading: waited for, its progress said"
 
 # The server frozen once the load has begun.
-as_program norvel -e "UPDATE articoli SET prezzo = prezzo + 1; DELETE FROM cap"
-before=$(checksums norvel)
+change_rows as_program
+remember
 # The run in the background, as a process of its own: it takes neither the
 # test's traps nor its end.
 (cd / && exec timeout -k 5 120 bash "$tree/tools/restore.sh" "$dir/slow.sql") > "$dir/out" 2> "$dir/err" &
@@ -333,9 +347,12 @@ case $rc in 124 | 137) fail "frozen server: the run did not end within 120 s" ;;
 grep -qF "(process $pid; its log: $server/error.log) answered nothing for $stall s: the load, which read nothing" \
     "$dir/err" || fail "frozen server: said $(cat "$dir/err")"
 grep -qF "Nothing restored: the database norvel is as it was." "$dir/err" || fail "frozen server: said $(cat "$dir/err")"
-drop=$(sed -n 's/^The staging database .* could not be dropped; once the server answers, drop it with //p' "$dir/err")
-[ -n "$drop" ] || fail "frozen server: no way to drop the staging database said: $(cat "$dir/err")"
-bash -c "$drop" || fail "frozen server: its command to drop the staging database failed"
+grep -qF "is undone by the next run of the tools: bash tools/server.sh" "$dir/err" ||
+    fail "frozen server: what it left not said: $(cat "$dir/err")"
+prepare_private_server "$work" > "$dir/out" 2> "$dir/err" || fail "frozen server: the next run failed"
+grep -qF "A restore of the database norvel that did not end had not swapped its tables in: the database is as it was" \
+    "$dir/out" || fail "frozen server: the next run said $(cat "$dir/out" "$dir/err")"
 unchanged "frozen server"
+[ "$(as_program -e "SELECT COUNT(*) FROM norvel.articoli")" -gt 0 ] || fail "frozen server: the program cannot read"
 echo "a frozen server: the load stopped after $took s, saying so, the database as it was"
 echo "PASS"

@@ -50,7 +50,8 @@ trap 'fail "line $LINENO: \"$BASH_COMMAND\" ended with $?"' ERR
 
 # The copy of the checkout: the scripts under test, and stand-ins.
 mkdir -p "$tree/tools" "$dir/bin"
-cp "$source/tools/run.sh" "$source/tools/privateserver.sh" "$source/tools/server.sh" "$tree/tools/"
+cp "$source/tools/run.sh" "$source/tools/privateserver.sh" "$source/tools/restorecommon.sh" "$source/tools/server.sh" \
+    "$tree/tools/"
 printf '#!/bin/sh\necho deps >> "%s/calls"\n' "$dir" > "$tree/tools/deps.sh"
 printf '#!/bin/sh\necho "build $*" >> "%s/calls"\n' "$dir" > "$tree/tools/build.sh"
 cat > "$dir/bin/cmake" <<EOF

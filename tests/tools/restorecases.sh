@@ -1,0 +1,215 @@
+# shellcheck shell=bash
+# What the tests of tools/restore.sh share: sourced by each, whose arguments
+# are the checkout and copia_di_prova, after run_isolated "$@". Each works in
+# a copy of the checkout's tools under a folder whose path holds a space,
+# with a private server set up by the tools' own functions, and a backup of
+# "Copia di sicurezza" made by the program's own dump (copia_di_prova) with
+# the program's account. Every failure says why.
+source="$1"
+copia="$2"
+
+# Makes the test's folder, in memory, the copy of the tools ($tree), its
+# working directory ($work) and server ($server), and the backups' folder.
+begin_restore_test() {
+    dir=$(mktemp -d "$(data_base)/norvel restore.XXXXXX")
+    tree="$dir/shop checkout"
+    work="$tree/run"
+    server="$work/mysql"
+    backups="$dir/copie di sicurezza"
+    mkdir -p "$tree/tools" "$work" "$backups"
+    cp "$source/tools/privateserver.sh" "$source/tools/restorecommon.sh" "$source/tools/restore.sh" \
+        "$source/tools/server.sh" "$tree/tools/"
+    # shellcheck source=tools/privateserver.sh
+    source "$tree/tools/privateserver.sh"
+    servers=("$server")
+    trap cleanup EXIT
+    trap 'fail "line $LINENO: \"$BASH_COMMAND\" ended with $?"' ERR
+}
+
+cleanup() {
+    local pid folder
+    for folder in "${servers[@]}"; do
+        if pid=$(server_pid "$folder"); then
+            kill -CONT "$pid" 2>/dev/null || true
+        fi
+        stop_private_server "$folder" || true
+    done
+    rm -rf "$dir"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    tail -n 20 "$dir/out" "$dir/err" >&2 2>/dev/null || true
+    tail -n 20 "$server/error.log" >&2 2>/dev/null || true
+    exit 1
+}
+
+# The client as the program's account of the working directory $1's
+# settings file, with its password, the arguments that follow its own.
+program_in() {
+    local options
+    options="$dir/program.$(md5sum <<< "$1" | cut -c 1-8).cnf"
+    (
+        umask 077
+        printf '[client]\nuser=norvel\npassword="%s"\nhost=%s\nport=%s\ndefault-character-set=utf8mb4\n' \
+            "$(config_value "$1/config.cfg" USER_PWD)" "$(config_value "$1/config.cfg" SERVER_ADDR)" \
+            "$(config_value "$1/config.cfg" SERVER_PORT)" > "$options"
+    )
+    timeout 60 mariadb --defaults-file="$options" --connect-timeout=30 -N "${@:2}"
+}
+
+# The client as the program's account of the run's settings file.
+as_program() {
+    program_in "$work" "$@"
+}
+
+# The administrator's client on the server of the folder $1, bounded.
+admin_of() {
+    root_sql "$@"
+}
+
+# Each table of the database $1 with its checksum, one a line, by name (on
+# the server of the folder $2, the run's by default).
+checksums() {
+    local tables on=${2:-$server}
+    tables=$(admin_of "$on" -e "SELECT GROUP_CONCAT(CONCAT('\`', TABLE_NAME, '\`'))
+        FROM information_schema.TABLES WHERE TABLE_SCHEMA = '$1'")
+    [ "$tables" != NULL ] || return 0
+    admin_of "$on" --database="$1" -e "CHECKSUM TABLE $tables EXTENDED" | sed "s/^$1\.//" | sort
+}
+
+# The server's databases, one a line.
+databases() {
+    admin_of "$server" -e "SELECT SCHEMA_NAME FROM information_schema.SCHEMATA ORDER BY SCHEMA_NAME"
+}
+
+# Every account of the server and all it holds: its row (the lock said
+# the same whether never set or set and taken away; not when its password
+# was last set, which each start of the tools sets again for the network
+# account, but the password itself) and its grants.
+accounts() {
+    local on=$server user host
+    admin_of "$on" -e "SELECT User, Host, JSON_COMPACT(JSON_REMOVE(IF(JSON_EXTRACT(Priv, '$.account_locked') = true,
+        Priv, JSON_REMOVE(Priv, '$.account_locked')), '$.password_last_changed'))
+        FROM mysql.global_priv ORDER BY User, Host"
+    while IFS=$'\t' read -r user host; do
+        admin_of "$on" -e "SHOW GRANTS FOR '$user'@'$host'"
+    done < <(admin_of "$on" -e "SELECT User, Host FROM mysql.global_priv WHERE User <> '' ORDER BY User, Host")
+}
+
+# The server's global variables, but those that move by themselves.
+globals() {
+    admin_of "$server" -e "SHOW GLOBAL VARIABLES" |
+        grep -vE '^(gtid_binlog_pos|gtid_binlog_state|gtid_current_pos|innodb_buffer_pool_load_at_startup)\b' || true
+}
+
+# What a refused or failed restore leaves as it was: the program's
+# database, the server's databases, accounts and settings; $1 says when.
+remember() {
+    before=$(checksums norvel)
+    databases_before=$(databases)
+    accounts_before=$(accounts)
+    globals_before=$(globals)
+}
+unchanged() {
+    [ "$(checksums norvel)" = "$before" ] || fail "$1: the program's database changed: $(checksums norvel)"
+    [ "$(databases)" = "$databases_before" ] || fail "$1: the databases are now $(databases)"
+    [ "$(accounts)" = "$accounts_before" ] ||
+        fail "$1: the accounts changed: $(diff <(echo "$accounts_before") <(accounts) || true)"
+    [ "$(globals)" = "$globals_before" ] ||
+        fail "$1: the server's settings changed: $(diff <(echo "$globals_before") <(globals) || true)"
+}
+
+# Runs the command that follows in the folder $1, bounded; its status in
+# $rc, what it said in $dir/out and $dir/err.
+run_in() {
+    rc=0
+    (cd "$1" && exec timeout -k 5 600 "${@:2}") > "$dir/out" 2> "$dir/err" < /dev/null || rc=$?
+}
+
+# Runs the copy's tools/restore.sh on the file $1 from elsewhere.
+restore() {
+    run_in / bash "$tree/tools/restore.sh" "$@"
+}
+
+# Starts the copy's tools/restore.sh with the arguments given, from
+# elsewhere, in the background, in a process group of its own (which a
+# power cut ends whole), without the test's own pipes, its standard input
+# the file $restore_input (none by default): its process in $restoring.
+start_restore() {
+    (cd / && exec setsid timeout -k 5 300 bash "$tree/tools/restore.sh" "$@") > "$dir/out" 2> "$dir/err" \
+        < "${restore_input:-/dev/null}" 7>&- 8>&- &
+    restoring=$!
+}
+
+# Waits for the run started by start_restore to end, within a generous
+# bound; its status in $rc.
+await_restore() {
+    rc=0
+    wait "$restoring" || rc=$?
+    case $rc in 124 | 137) fail "$1: the run did not end within 300 s" ;; esac
+}
+
+# The line of the table $1 among the checksums $2.
+checksum_of() {
+    awk -v table="$1" '$1 == table' <<< "$2"
+}
+
+# The data before, kept in the database that the run said.
+kept_database() {
+    sed -n 's/.*the data before are kept in the database \([A-Za-z0-9_]*\) .*/\1/p' "$dir/out"
+}
+
+# Waits up to a minute for the SQL condition $1 to hold on the server ($2
+# says what for; $3 the server's folder, the run's by default).
+await_sql() {
+    local end=$((SECONDS + 60))
+    until [ "$(admin_of "${3:-$server}" -e "SELECT ($1)")" = 1 ]; do
+        [ "$SECONDS" -lt "$end" ] || fail "no $2 within 60 s"
+        sleep 0.1
+    done
+}
+
+# Makes the shop's data on the running server of the working directory $1
+# (the program's database as its first start makes it, filled with text of
+# several alphabets, NULLs, decimals, and a table of the shop's own), and
+# its backup bak_<date>.sql in the backups' folder: $bak, and the tables'
+# checksums then in $backed.
+make_shop() {
+    program_in "$1" -e "CREATE DATABASE norvel CHARACTER SET utf8mb4"
+    iconv -f latin1 -t utf8 "$source/share/query/resetDB.sql" | program_in "$1" norvel
+    program_in "$1" norvel <<'SQL'
+INSERT INTO aziende (aziendaID, nome, citta) VALUES (1, 'Calzature Rossi', 'Forlì');
+INSERT INTO clienti (nome, citta, note) VALUES ('Ξενοφών Παπαδόπουλος', 'Αθήνα', 'Ελληνικά'),
+    ('Сергей Иванов', 'Москва', 'кириллица'), ('山田太郎', '東京', '日本語 👞'),
+    ('Zoë Ñúñez', 'Forlì', 'a tab\there, a line\nend, a \\ and ''quotes''');
+INSERT INTO articoli (codice, descrizione, prezzo, prezzo_pub, prezzo_lis, sconto, iva, misura, data)
+    VALUES ('0000001', 'Décolleté «vernice»', 49.90, 89.00, 89.00, 0.00, 22, '38', '2025-03-01'),
+    ('0000002', 'Stivale d''inverno', 120.35, 199.99, 199.99, 12.50, 22, '41', '2025-10-15'),
+    ('0000003', 'Сапоги', 0.01, 0.05, 0.05, 99.99, 4, '36', '2025-12-31');
+CREATE TABLE appunti (appuntoID INT UNSIGNED NOT NULL PRIMARY KEY, testo TEXT NULL, importo DECIMAL(12,2) NULL)
+    ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+INSERT INTO appunti VALUES (1, NULL, 12.34), (2, '', NULL), (3, 'שלום עולם', -0.01);
+SQL
+    bak="$backups/bak_$(date +%F).sql"
+    "$copia" "$1/config.cfg" "$bak" > "$dir/out" 2> "$dir/err" || fail "the backup was not made"
+    backed=$(checksums norvel "$1/mysql")
+    [ "$(grep -c . <<< "$backed")" -eq 23 ] || fail "the backed-up tables: $backed"
+}
+
+# Changes rows of the program's database since the backup, through the
+# client $1 (as_program, or another): each shows in its table's checksum.
+change_rows() {
+    "$1" norvel -e "UPDATE articoli SET prezzo = prezzo + 1; DELETE FROM cap; INSERT INTO appunti VALUES
+        (100 + (SELECT COUNT(*) FROM appunti a), 'dopo la copia', 1)"
+}
+
+# A backup that takes long to load: after its first table, a second's wait
+# at a time, each followed by enough of a comment for the client to read
+# the file on past it; $2 waits, into the file $1.
+slow_backup() {
+    head -c 300000 /dev/zero | tr '\0' x > "$dir/padding"
+    awk -v padding="$dir/padding" -v waits="$2" 'BEGIN { getline pad < padding } { print }
+        /^UNLOCK TABLES;/ && !slowed { for (i = 0; i < waits; i++) print "DO SLEEP(1);\n-- " pad; slowed = 1 }' \
+        "$bak" > "$1"
+}

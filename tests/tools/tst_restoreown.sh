@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# tools/restore.sh on a shop's own server: another private server of the
+# tools' functions stands for it, reached over TCP alone, by its
+# administrator made with exactly the grants that the tools list
+# (restore_admin_grants), whose password, which holds quotes, a backslash
+# and spaces, is read from standard input; run/config.cfg names that server:
+#  - a session of the program's account refuses the restore, nothing changed,
+#    the session left alone; a wrong password is refused, nothing changed;
+#  - the restore brings every table's checksum back, the data before kept
+#    where it says; the loader reaches the server over TCP as the server sees
+#    this computer, and the program's account logs in again once done;
+#  - with any one of the grant statements left out, the restore is refused
+#    or fails, and nothing of the server changed;
+#  - a restore killed (kill -9, the whole run) while it loads leaves every
+#    table as it was; the next start of the tools says that a restore of
+#    that server did not end, and restore.sh --finish finishes it: the
+#    program logs in, no account or database of the restore is left.
+# The test runs in namespaces of its own (tests/tools/namespaces.sh), and is
+# skipped where they cannot be made.
+#   tst_restoreown.sh SOURCE_DIR COPIA_DI_PROVA
+set -eEuo pipefail
+# shellcheck source=tests/tools/namespaces.sh
+source "$(dirname "$0")/namespaces.sh"
+run_isolated "$@"
+if [ -z "$isolated" ]; then
+    echo "SKIPPED: $why"
+    exit 77
+fi
+# shellcheck source=tests/tools/restorecases.sh
+source "$(dirname "$0")/restorecases.sh"
+begin_restore_test
+
+# The shop's server, and the checkout whose settings name it.
+shop="$dir/shop server/run"
+prepare_private_server "$shop" > "$dir/out" || fail "the shop's server was not set up"
+server="$shop/mysql"
+servers+=("$server")
+cp "$shop/config.cfg" "$work/config.cfg"
+port=$(config_value "$work/config.cfg" SERVER_PORT)
+make_shop "$shop"
+
+# Its administrator, with exactly the grants the tools list.
+password='Am"m\i n#1; x'\''y'
+admin="'negozio_admin'@'127.0.0.1'"
+grants=$(restore_admin_grants "$admin" norvel)
+admin_with() {
+    printf "DROP USER IF EXISTS %s;\nCREATE USER %s IDENTIFIED BY '%s';\n%s\n" "$admin" "$admin" \
+        "$(sql_text "$password")" "$1" | root_sql "$server"
+}
+admin_with "$grants"
+
+# Runs the copy's restore.sh for the shop's server with the arguments
+# given, the administrator's password ($password) on its standard input.
+own_restore() {
+    rc=0
+    printf '%s\n' "$password" |
+        (cd / && exec timeout -k 5 600 bash "$tree/tools/restore.sh" --admin negozio_admin "$@") \
+            > "$dir/out" 2> "$dir/err" || rc=$?
+}
+
+# A workstation connected: refused, its session left alone.
+mkfifo "$dir/workstation"
+as_program --unbuffered < "$dir/workstation" > "$dir/workstation.out" &
+workstation=$!
+exec 7> "$dir/workstation"
+await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE USER = 'norvel'" "workstation's session"
+session=$(root_sql "$server" -e "SELECT ID FROM information_schema.PROCESSLIST WHERE USER = 'norvel'")
+change_rows as_program
+remember
+own_restore "$bak"
+[ "$rc" -eq 1 ] || fail "workstation connected: status $rc"
+grep -qF "1 session(s) of its account norvel on 127.0.0.1 (port $port) ($session from 127.0.0.1)." "$dir/err" ||
+    fail "workstation connected: said $(cat "$dir/err")"
+unchanged "workstation connected"
+echo "SELECT CONCAT('still ', CONNECTION_ID());" >&7
+end=$((SECONDS + 60))
+until grep -qx "still $session" "$dir/workstation.out"; do
+    [ "$SECONDS" -lt "$end" ] || fail "workstation connected: its session did not answer within 60 s"
+    sleep 0.1
+done
+exec 7>&-
+wait "$workstation" || true
+echo "a workstation connected: refused, nothing changed, its session left alone"
+
+# A wrong password.
+right=$password
+password=wrong
+own_restore "$bak"
+password=$right
+[ "$rc" -eq 1 ] || fail "wrong password: status $rc"
+grep -qF "The server 127.0.0.1 (port $port): no login as negozio_admin" "$dir/err" ||
+    fail "wrong password: said $(cat "$dir/err")"
+unchanged "wrong password"
+echo "a wrong password: refused, nothing changed"
+
+# The restore, over TCP.
+own_restore "$bak"
+[ "$rc" -eq 0 ] || fail "restore: status $rc"
+kept=$(kept_database)
+[ -n "$kept" ] || fail "restore: said $(cat "$dir/out")"
+grep -qF "mariadb -h 127.0.0.1 -P $port -u negozio_admin -p -e \"DROP DATABASE $kept\"" "$dir/out" ||
+    fail "restore: said $(cat "$dir/out")"
+[ "$(checksums norvel)" = "$backed" ] || fail "restore: the database holds $(checksums norvel)"
+[ "$(checksums "$kept")" = "$before" ] || fail "restore: the data before, in $kept, are $(checksums "$kept")"
+[ "$(as_program -e "SELECT CURRENT_USER()")" = "norvel@127.0.0.1" ] || fail "restore: the program does not log in"
+root_sql "$server" -e "DROP DATABASE $kept"
+[ "$(databases)" = "$databases_before" ] || fail "restore: the databases are $(databases)"
+[ "$(accounts)" = "$accounts_before" ] || fail "restore: the accounts changed"
+echo "restored over TCP by the administrator with the grants listed: every table as backed up"
+
+# Each grant statement left out in turn.
+while read -r left; do
+    change_rows as_program
+    admin_with "$(grep -vxF -- "$left" <<< "$grants")"
+    remember
+    own_restore "$bak"
+    [ "$rc" -eq 1 ] || fail "without $left: status $rc"
+    unchanged "without $left"
+    grep -qi "nothing restored" "$dir/err" || fail "without $left: said $(cat "$dir/err")"
+done <<< "$grants"
+admin_with "$grants"
+echo "any grant left out: refused or failed, nothing changed"
+
+# A power cut while the backup loads: the loader reached the server over
+# TCP, as the server sees this computer.
+slow_backup "$dir/slow.sql" 8
+change_rows as_program
+remember
+(
+    umask 077
+    printf '%s\n' "$password" > "$dir/password"
+)
+restore_input="$dir/password" start_restore --admin negozio_admin "$dir/slow.sql"
+await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'DO SLEEP%'
+    AND USER LIKE 'norvel\_load\_%' AND HOST LIKE '127.0.0.1:%'" "load begun over TCP"
+{
+    kill -KILL -- "-$restoring"
+    wait "$restoring" || true
+} 2>/dev/null
+[ "$(checksums norvel)" = "$before" ] || fail "killed during the load: the database holds $(checksums norvel)"
+! as_program -e "SELECT 1" 2>/dev/null || fail "killed during the load: the program's account was not locked"
+prepare_private_server "$work" > "$dir/out" 2> "$dir/err" || fail "killed during the load: the next run failed"
+grep -qF "A restore of the server 127.0.0.1 (port $port) did not end" "$dir/err" ||
+    fail "killed during the load: the next run said $(cat "$dir/err")"
+own_restore --finish
+[ "$rc" -eq 0 ] || fail "--finish: status $rc"
+grep -qF "A restore of the database norvel that did not end had not swapped its tables in" "$dir/out" ||
+    fail "--finish: said $(cat "$dir/out" "$dir/err")"
+unchanged "killed during the load, then finished"
+[ "$(as_program -e "SELECT CURRENT_USER()")" = "norvel@127.0.0.1" ] || fail "--finish: the program does not log in"
+[ ! -e "$work/restore.state" ] || fail "--finish: the state is left: $(cat "$work/restore.state")"
+echo "a restore killed while it loads: every table as it was, finished by --finish"
+echo "PASS"

@@ -1,0 +1,270 @@
+#!/usr/bin/env bash
+# tools/restore.sh and the program's sessions, on a private server of the
+# tools shared with a network (an address of the test's own namespace, on a
+# veth pair whose both ends are here), with a backup of "Copia di sicurezza":
+#  - a session of the program's network account refuses the restore, which
+#    names it; this computer's addresses changed meanwhile, the refused
+#    restore leaves the session alive and the server's process the same (a
+#    restore never restarts the server);
+#  - a workstation that tries to log in while the backup loads, from this
+#    computer or from the network, is refused (the account is locked), and
+#    the restore's result is the backup, the data before without its row;
+#  - a restore killed (kill -9, the whole run) while it loads leaves the
+#    program's database, the accounts and the server's settings as they
+#    were once the server is started again (tools/server.sh), which says
+#    so: the program logs in, no account or database of the restore is left;
+#  - a restore ended by TERM while it loads undoes what it made itself;
+#  - a restore killed while its swap waits for a lock: tools/server.sh finds
+#    out what the swap did, says it, and the database is what it says;
+#  - a swap whose answer is lost (the server does it while the run's client,
+#    held still, cannot take the answer before its bound) is found done from
+#    what it left: status 0, the data before named; when the server, frozen
+#    then, does not tell within the copy's shortened bound, it is said not
+#    known, both databases kept, the program's account still locked, status
+#    1, and tools/server.sh then finds it done and says so.
+# The test runs in namespaces of its own (tests/tools/namespaces.sh), and is
+# skipped where they cannot be made.
+#   tst_restoresessions.sh SOURCE_DIR COPIA_DI_PROVA
+set -eEuo pipefail
+# shellcheck source=tests/tools/namespaces.sh
+source "$(dirname "$0")/namespaces.sh"
+run_isolated "$@"
+if [ -z "$isolated" ]; then
+    echo "SKIPPED: $why"
+    exit 77
+fi
+# shellcheck source=tests/tools/restorecases.sh
+source "$(dirname "$0")/restorecases.sh"
+begin_restore_test
+
+# This computer in the network 10.253.1.0/24, the server shared with it.
+ip link add nvd0 type veth peer name nvd1
+ip link set nvd0 up
+ip link set nvd1 up
+ip addr add 10.253.1.1/24 dev nvd0
+prepare_private_server "$work" 10.253.1.0/24 > "$dir/out" || fail "the private server was not set up"
+make_shop "$work"
+# A till in that network: the other workstations' settings file.
+mkdir "$dir/till"
+cp "$work/workstation.cfg" "$dir/till/config.cfg"
+[ "$(config_value "$dir/till/config.cfg" SERVER_ADDR)" = 10.253.1.1 ] || fail "the till's settings: $(cat "$dir/till/config.cfg")"
+as_till() {
+    program_in "$dir/till" "$@"
+}
+
+# The till connected, idle; this computer's addresses then change.
+mkfifo "$dir/till.in"
+as_till --unbuffered < "$dir/till.in" > "$dir/till.out" &
+till=$!
+exec 7> "$dir/till.in"
+await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE USER = 'norvel' AND HOST LIKE '10.253.1.1:%'" \
+    "till's session"
+session=$(root_sql "$server" -e "SELECT ID FROM information_schema.PROCESSLIST WHERE USER = 'norvel'")
+ip addr add 10.253.1.2/24 dev nvd0
+pid=$(server_pid "$server")
+change_rows as_program
+remember
+restore "$bak"
+[ "$rc" -eq 1 ] || fail "the till connected: status $rc"
+grep -qF "1 session(s) of its account norvel on the private server ($session from 10.253.1.1). Close the program" \
+    "$dir/err" || fail "the till connected: said $(cat "$dir/err")"
+unchanged "the till connected"
+[ "$(server_pid "$server")" = "$pid" ] || fail "the till connected: the server is now process $(server_pid "$server")"
+echo "SELECT CONCAT('still ', CONNECTION_ID());" >&7
+end=$((SECONDS + 60))
+until grep -qx "still $session" "$dir/till.out"; do
+    kill -0 "$till" 2>/dev/null || fail "the till connected: its session was lost: $(cat "$dir/till.out")"
+    [ "$SECONDS" -lt "$end" ] || fail "the till connected: its session did not answer within 60 s"
+    sleep 0.1
+done
+exec 7>&-
+wait "$till" || true
+ip addr del 10.253.1.2/24 dev nvd0
+echo "a session of the network account: refused, nothing changed, the session and the server's process left alone"
+
+# A workstation that logs in while the backup loads, here and from the
+# network, to write a row.
+slow_backup "$dir/slow.sql" 8
+change_rows as_program
+remember
+start_restore "$dir/slow.sql"
+await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'DO SLEEP%'" "load begun"
+for client in as_program as_till; do
+    ! "$client" norvel -e "INSERT INTO appunti VALUES (999, 'durante il ripristino', 9)" 2> "$dir/login.err" ||
+        fail "$client: logged in and wrote while the backup loaded"
+    grep -qF "ERROR 4151 (HY000): Access denied, this account is locked" "$dir/login.err" ||
+        fail "$client: $(cat "$dir/login.err")"
+done
+await_restore "a login during the load"
+[ "$rc" -eq 0 ] || fail "a login during the load: status $rc"
+[ "$(checksums norvel)" = "$backed" ] || fail "a login during the load: the database holds $(checksums norvel)"
+kept=$(kept_database)
+[ "$(checksums "$kept")" = "$before" ] || fail "a login during the load: the data before are $(checksums "$kept")"
+[ "$(as_till -e "SELECT COUNT(*) FROM norvel.appunti")" = 3 ] || fail "a login during the load: the till reads another"
+root_sql "$server" -e "DROP DATABASE $kept"
+echo "a login during the load: refused, the restore's result the backup"
+
+# Runs tools/server.sh as at the next start, after a restore that did not
+# end ($1 says which): it ends with 0 and the program logs in.
+next_start() {
+    run_in "$tree" bash tools/server.sh
+    [ "$rc" -eq 0 ] || fail "$1: server.sh ended with $rc"
+    [ "$(as_program -e "SELECT CURRENT_USER()")" = "norvel@127.0.0.1" ] || fail "$1: the program does not log in"
+    [ "$(as_till -e "SELECT 1")" = 1 ] || fail "$1: the till does not log in"
+}
+
+# A power cut while the backup loads.
+change_rows as_program
+remember
+start_restore "$dir/slow.sql"
+await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'DO SLEEP%'" "load begun"
+{
+    kill -KILL -- "-$restoring"
+    wait "$restoring" || true
+} 2>/dev/null
+! as_program -e "SELECT 1" 2>/dev/null || fail "killed during the load: the program's account was not locked"
+next_start "killed during the load"
+grep -qF "A restore of the database norvel that did not end had not swapped its tables in: the database is as it" \
+    "$dir/out" || fail "killed during the load: server.sh said $(cat "$dir/out" "$dir/err")"
+unchanged "killed during the load"
+echo "a restore killed while it loads: the next start undoes what it left, nothing changed"
+
+# Ended by a signal (TERM, as Ctrl-C ends it with INT) while it loads: the
+# run undoes what it made itself, before it ends.
+change_rows as_program
+remember
+start_restore "$dir/slow.sql"
+await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'DO SLEEP%'" "load begun"
+kill -TERM "$(ps -o pid= --ppid "$restoring")"
+await_restore "ended by TERM"
+[ "$rc" -eq 143 ] || fail "ended by TERM: status $rc"
+[ ! -e "$server/restore.state" ] || fail "ended by TERM: its state is left: $(cat "$server/restore.state")"
+unchanged "ended by TERM"
+[ "$(as_program -e "SELECT CURRENT_USER()")" = "norvel@127.0.0.1" ] || fail "ended by TERM: the program does not log in"
+echo "a restore ended by a signal while it loads: it undoes what it made, nothing changed"
+
+# An administrator's session holding a lock on a table of the program, for
+# as long as the test wants: lock_table, release_table.
+lock_table() {
+    mkfifo "$dir/locker.in"
+    mariadb --no-defaults --socket="$server/sock" -u"$(id -un)" -N --unbuffered < "$dir/locker.in" > "$dir/locker.out" &
+    locker=$!
+    exec 8> "$dir/locker.in"
+    echo "LOCK TABLES norvel.articoli READ; SELECT 'locked';" >&8
+    local end=$((SECONDS + 60))
+    until grep -qx locked "$dir/locker.out"; do
+        [ "$SECONDS" -lt "$end" ] || fail "no lock on the table within 60 s"
+        sleep 0.05
+    done
+}
+release_table() {
+    echo "UNLOCK TABLES; SELECT 'unlocked';" >&8
+    local end=$((SECONDS + 60))
+    until grep -qx unlocked "$dir/locker.out"; do
+        [ "$SECONDS" -lt "$end" ] || fail "the table not unlocked within 60 s"
+        sleep 0.05
+    done
+    exec 8>&-
+    wait "$locker" || true
+    rm -f "$dir/locker.in"
+}
+
+# A power cut while the swap waits for the lock: the next start tells what
+# the swap did, and the database is that.
+change_rows as_program
+remember
+lock_table
+start_restore "$bak"
+await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'RENAME TABLE %'" "swap begun"
+{
+    kill -KILL -- "-$restoring"
+    wait "$restoring" || true
+} 2>/dev/null
+release_table
+next_start "killed during the swap"
+if grep -qF "A restore of the database norvel that did not end had swapped its tables in: the database holds the" \
+    "$dir/out"; then
+    kept=$(sed -n 's/.*The data before are kept in the database \([A-Za-z0-9_]*\);.*/\1/p' "$dir/out")
+    [ "$(checksums norvel)" = "$backed" ] || fail "killed during the swap, done: the database holds $(checksums norvel)"
+    [ "$(checksums "$kept")" = "$before" ] || fail "killed during the swap, done: $kept holds $(checksums "$kept")"
+    root_sql "$server" -e "DROP DATABASE $kept"
+    echo "a restore killed during its swap, which the server then did: the next start says so"
+else
+    grep -qF "A restore of the database norvel that did not end had not swapped its tables in" "$dir/out" ||
+        fail "killed during the swap: server.sh said $(cat "$dir/out" "$dir/err")"
+    unchanged "killed during the swap, not done"
+    echo "a restore killed during its swap, which the server then did not do: the next start says so"
+fi
+
+# The administrator's client of the run that waits for the answer to the
+# swap: the process of mariadb whose statement is the RENAME TABLE.
+swap_client() {
+    local file pid argv0
+    while read -r file; do
+        pid=${file#/proc/}
+        pid=${pid%/cmdline}
+        { IFS= read -r -d '' argv0 < "$file"; } 2>/dev/null || continue
+        [ "${argv0##*/}" != mariadb ] || echo "$pid"
+    done < <(grep -lzF 'RENAME TABLE ' /proc/[0-9]*/cmdline 2>/dev/null)
+}
+
+# A swap whose answer is lost: the server does the swap, but the run's
+# client, held still meanwhile, does not take its answer before the run's
+# bound ends it.
+lose_answer() {
+    local client
+    lock_table
+    start_restore "$bak"
+    await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'RENAME TABLE %'" "swap begun"
+    client=$(swap_client)
+    [ -n "$client" ] || fail "$1: no client of the swap"
+    kill -STOP "$client"
+    release_table
+    await_sql "SELECT COUNT(*) = 0 FROM information_schema.TABLES WHERE TABLE_SCHEMA LIKE 'norvel\_restoring\_%'" \
+        "swap done"
+}
+change_rows as_program
+remember
+lose_answer "lost answer"
+await_restore "lost answer"
+[ "$rc" -eq 0 ] || fail "lost answer: status $rc"
+grep -qF "did not answer within $server_sql_bound s." "$dir/err" || fail "lost answer: not lost: $(cat "$dir/err")"
+kept=$(kept_database)
+[ -n "$kept" ] || fail "lost answer: said $(cat "$dir/out")"
+[ "$(checksums norvel)" = "$backed" ] || fail "lost answer: the database holds $(checksums norvel)"
+[ "$(checksums "$kept")" = "$before" ] || fail "lost answer: $kept holds $(checksums "$kept")"
+[ "$(as_program -e "SELECT CURRENT_USER()")" = "norvel@127.0.0.1" ] || fail "lost answer: the program does not log in"
+root_sql "$server" -e "DROP DATABASE $kept"
+echo "a swap whose answer was lost: found done, said restored, the data before named"
+
+# The same, the server then frozen: it does not tell within the bound of
+# the copy of the tools (shortened) what the swap did.
+cp "$tree/tools/restorecommon.sh" "$dir/restorecommon.sh"
+sed -i 's/^restore_settle_bound=60$/restore_settle_bound=3/' "$tree/tools/restorecommon.sh"
+grep -qx "restore_settle_bound=3" "$tree/tools/restorecommon.sh" || fail "the settle bound not shortened"
+change_rows as_program
+remember
+lose_answer "outcome not known"
+pid=$(server_pid "$server")
+kill -STOP "$pid"
+await_restore "outcome not known"
+kill -CONT "$pid"
+[ "$rc" -eq 1 ] || fail "outcome not known: status $rc"
+grep -qF "Whether the backup's tables took their place in the database norvel is not known" "$dir/err" ||
+    fail "outcome not known: said $(cat "$dir/err")"
+staging=$(sed -n 's/.*when the staging database \([A-Za-z0-9_]*\) holds no table.*/\1/p' "$dir/err")
+kept=$(sed -n 's/.*the data before in \([A-Za-z0-9_]*\));.*/\1/p' "$dir/err")
+grep -qx "$staging" <<< "$(databases)" || fail "outcome not known: $staging dropped: $(databases)"
+grep -qx "$kept" <<< "$(databases)" || fail "outcome not known: $kept dropped: $(databases)"
+! as_program -e "SELECT 1" 2>/dev/null || fail "outcome not known: the program's account was unlocked"
+next_start "outcome not known"
+grep -qF "A restore of the database norvel that did not end had swapped its tables in: the database holds the" \
+    "$dir/out" || fail "outcome not known: server.sh said $(cat "$dir/out" "$dir/err")"
+grep -qF "The data before are kept in the database $kept;" "$dir/out" ||
+    fail "outcome not known: server.sh said $(cat "$dir/out")"
+[ "$(checksums norvel)" = "$backed" ] || fail "outcome not known: the database holds $(checksums norvel)"
+[ "$(checksums "$kept")" = "$before" ] || fail "outcome not known: $kept holds $(checksums "$kept")"
+! grep -qx "$staging" <<< "$(databases)" || fail "outcome not known: $staging left"
+cp "$dir/restorecommon.sh" "$tree/tools/restorecommon.sh"
+echo "a swap whose outcome the server did not tell: said not known, both kept, found done at the next start"
+echo "PASS"
