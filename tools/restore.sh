@@ -348,14 +348,15 @@ stop_load() {
 
 # Starts the load of the file $1 into the staging database, as the loader:
 # its client in its sandbox (no command on this computer, no file read, no
-# editor), its standard input the file and then a last statement of this
-# run's own, whose answer shows that the client went through to the file's
+# editor or pager), its standard input the file and then a last statement
+# of this run's own, whose answer shows that the client went through to the file's
 # end; its output, which a dump does not have, bounded.
 start_load() {
     mkfifo "$tmp/load"
     (
         ulimit -f 1024
-        exec env EDITOR=false VISUAL=false TMPDIR="$tmp" mariadb --defaults-file="$tmp/loader.cnf" --sandbox \
+        exec env EDITOR=false VISUAL=false PAGER=false TMPDIR="$tmp" \
+            mariadb --defaults-file="$tmp/loader.cnf" --sandbox \
             --local-infile=0 --skip-reconnect --batch --skip-column-names --database="$staging"
     ) < "$tmp/load" > "$tmp/loaded" 9>&- &
     loader_pid=$!

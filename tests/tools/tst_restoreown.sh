@@ -2,7 +2,7 @@
 # tools/restore.sh on a shop's own server: another private server of the
 # tools' functions stands for it, reached over TCP alone, by its
 # administrator made with exactly the grants that the tools list
-# (restore_admin_grants), whose password, which holds quotes, a backslash
+# (restore_admin_grants, which the README gives), whose password, which holds quotes, a backslash
 # and spaces, is read from standard input; run/config.cfg names that server:
 #  - a session of the program's account refuses the restore, nothing changed,
 #    the session left alone; a wrong password is refused, nothing changed;
@@ -48,6 +48,10 @@ admin_with() {
         "$(sql_text "$password")" "$1" | root_sql "$server"
 }
 admin_with "$grants"
+# The README's administrator is given exactly these grants.
+readme=$(grep -E "^ +GRANT .* TO 'negozio_admin'@'HOST'" "$source/README.md" | sed -E 's/^ +//')
+[ "$readme" = "$(restore_admin_grants "'negozio_admin'@'HOST'" norvel)" ] ||
+    fail "the README's grants of the administrator are not those the test gives: $readme"
 
 # Runs the copy's restore.sh for the shop's server with the arguments
 # given, the administrator's password ($password) on its standard input.
