@@ -563,8 +563,9 @@ QString NVModuloDocumento::togliPezzoRifiutato(const QString& errore)
 void NVModuloDocumento::mostraSalvato(NVScrittura::Verdetto verdetto, const QString& errore)
 {
     if (verdetto == NVScrittura::Verdetto::cancellataDopo) {
+        const QString testo = scrittura.messaggio(verdetto, descrizione());
         tieniComeNuovo();
-        NVModale::mostra(msgErrore, scrittura.messaggio(verdetto, descrizione()));
+        NVModale::mostra(msgErrore, testo);
         return;
     }
     apriSalvato(scrittura.chiave());
