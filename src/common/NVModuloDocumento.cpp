@@ -143,6 +143,16 @@ void NVModuloDocumento::ridimensiona(int w, int h)
 
 void NVModuloDocumento::preparaInserimento()
 {
+    mostraInserimento();
+    // A new document: a save of the one shown before that is still pending
+    // is settled on its own.
+    scrittura.nuovoRecord();
+    sql->regola(scrittura);
+    proponiNumero(true);
+}
+
+void NVModuloDocumento::mostraInserimento()
+{
     pulsante->setText(documento.inserisci);
     pulsante->setIcon(QIcon(documento.icona));
     pulsanteInserisciStampa->setText(documento.inserisciStampa);
@@ -151,11 +161,6 @@ void NVModuloDocumento::preparaInserimento()
     comboSoggetto->setEnabled(true);
     apriIntervalloDate();
     annoDocumento = QDate(editData->date().year(), 1, 1);
-    // A new document: a save of the one shown before that is still pending
-    // is settled on its own.
-    scrittura.nuovoRecord();
-    sql->regola(scrittura);
-    proponiNumero(true);
 }
 
 void NVModuloDocumento::preparaModifica()
@@ -492,6 +497,7 @@ bool NVModuloDocumento::inserisci()
                 return inviaModifica(esito, timbro, errore);
             NVTransazione t(connessione(), documento.blocco);
             numero = numeroDaSalvare(t, anno, primo);
+            riprendiPezzi(t, scrittura.cancellata());
             QStringList testata = testataNuova();
             testata << QStringLiteral("00:00:00") << QStringLiteral("0") << QString::number(numero.numero) << anno;
             t.esegui(NVSqlRecord::inserisci(documento.tabella, QStringLiteral("0"), testata + timbro), true);
@@ -552,13 +558,13 @@ QString NVModuloDocumento::togliPezzoRifiutato(const QString& errore)
     return tr("\nÈ stato tolto dal documento: se serve, aggiungilo di nuovo.");
 }
 
-// Gone: the form is cleared for a new document. Otherwise it shows the
-// document as stored, by the number and date it is stored with.
+// Gone: the form keeps what it holds as a new document. Otherwise it shows
+// the document as stored, by the number and date it is stored with.
 void NVModuloDocumento::mostraSalvato(NVScrittura::Verdetto verdetto, const QString& errore)
 {
     if (verdetto == NVScrittura::Verdetto::cancellataDopo) {
         const QString testo = scrittura.messaggio(verdetto, descrizione());
-        apriNuovo();
+        tieniComeNuovo();
         NVModale::mostra(msgErrore, testo);
         return;
     }
@@ -584,6 +590,25 @@ void NVModuloDocumento::apriNuovo()
     setModo(0);
     pulisciCampi();
     preparaInserimento();
+}
+
+// Its rows are no document's pieces any more: the save takes them again.
+void NVModuloDocumento::tieniComeNuovo()
+{
+    setModo(0);
+    pezziSalvati.clear();
+    pezziRimossi.clear();
+    mostraInserimento();
+}
+
+// A piece in neither state is left alone here, and refused by its placing.
+void NVModuloDocumento::riprendiPezzi(NVTransazione& t, const QString& cancellato)
+{
+    if (cancellato.isEmpty())
+        return;
+    for (int r = 0; r < tabellaRighe->rowCount() && t.ok(); ++r)
+        if (isPezzo(r))
+            t.esegui(documento.riprendiPezzo(getCella(r, colonnaChiave, QString()), cancellato));
 }
 
 void NVModuloDocumento::nuovoSalvato(const QString& chiave, const NVNumerazione::Esito& numero,

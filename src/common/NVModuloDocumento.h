@@ -109,6 +109,7 @@ protected:
         QString pezzoTolto;
         // The statements on the pieces of this kind of document.
         QString (*colloca)(const QString& chiave, const QString& documentoID, const QStringList& momento);
+        QString (*riprendiPezzo)(const QString& chiave, const QString& cancellato);
         QString (*libera)(const QString& chiave);
         QString (*esci)();
         QStringList (*riallinea)();
@@ -166,6 +167,10 @@ protected:
     // now (mostraDocumento); or a new document, emptied.
     virtual void apriSalvato(const QString& id);
     virtual void apriNuovo();
+    // The document the form showed was deleted since its save found done:
+    // the form keeps what it holds, unsaved, as a new document, whose save
+    // places its pieces again (riprendiPezzi) and numbers it as any new one.
+    virtual void tieniComeNuovo();
 
     QString ultimoID = QStringLiteral("0");
     QString documentoID = QStringLiteral("0");
@@ -191,6 +196,13 @@ protected:
     void hideEvent(QHideEvent* evento) override;
 
 private:
+    // The insert mode's buttons, title, supplier or customer and date range.
+    void mostraInserimento();
+    // The pieces on the form, back in stock or still on the document
+    // `cancellato` that is gone, taken again for the new document being
+    // written: the row its earlier save, left without an answer, wrote was
+    // deleted since (NVScrittura::cancellata).
+    void riprendiPezzi(NVTransazione& t, const QString& cancellato);
     void proponiNumero(bool chiedi);
     bool numeroPrimoConfermato(const QString& anno);
     bool numeroPronto(const QString& anno);

@@ -234,7 +234,7 @@ void NVModuloIndirizzo::mostraSalvato(const QString& chiave)
 
 void NVModuloIndirizzo::mostraNuovo()
 {
-    pulisciCampi();
+    setModo(0);
 }
 
 NVModuloIndirizzo::Inserimento NVModuloIndirizzo::inserisciRiga(const QStringList& colonne, const QStringList& valori,

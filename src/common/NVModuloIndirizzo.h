@@ -76,8 +76,8 @@ protected:
     // A save found done after its answer was lost, whose row another save
     // changed since or whose corrections were refused: the form shows the
     // row `chiave` as stored, as an edit of it (mostraRiga for a form that
-    // only edits). One whose row another save deleted: the form empties for
-    // a new record (pulisciCampi for a form that only edits).
+    // only edits). One whose row another save deleted: the form keeps what
+    // it holds, unsaved, as a new record that its next save inserts.
     virtual void mostraSalvato(const QString& chiave);
     virtual void mostraNuovo();
 

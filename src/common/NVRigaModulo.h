@@ -29,7 +29,9 @@ class NVRisultato;
 //   writer that leaves the token alone too, is never overwritten. The
 //   conditions are the UPDATE's own, so no change slips in between a check
 //   and the write. Otherwise nothing is written and the form shows the row
-//   as stored, or a new record when it is gone.
+//   as stored or, when it is gone, keeps what it holds as a new record
+//   (NVScrittura::scrivi: a new row's save found done, saved again as it
+//   was sent, is inserted again).
 // An invoice's or a D.D.T.'s header is edited by the same rule
 // (istruzione, inviato), inside its document's own transaction.
 namespace NVRigaModulo {
@@ -57,9 +59,9 @@ QByteArray contenuto(const Riga& riga);
 QString inviato(const Riga& riga);
 
 // What the form shows after a save: as it is (saved, refused, unknown), a
-// new record (the save found done, then deleted since), or
-// the row as stored (found done, then changed since, or its corrections
-// refused).
+// new record holding what the form holds, never emptied (the save found
+// done, then deleted since), or the row as stored (found done, then changed
+// since, or its corrections refused).
 enum class Vista { comeEra, nuovo, salvato };
 Vista vista(NVScrittura::Verdetto verdetto);
 // Calls `nuovo` or `salvato` as vista(verdetto) says.

@@ -8,6 +8,8 @@
 #include "NVSqlRecord.h"
 #include "NVsql.h"
 
+#include <QGroupBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -115,6 +117,15 @@ void NVAzienda::mostraSalvato(const QString& chiave)
     }
     finestra->bloccaMenu(false);
     finestra->visAzienda();
+}
+
+void NVAzienda::preparaInserimento()
+{
+    pulsanteIntestazioni->hide();
+    setModo(0);
+    pulsante->setText(tr("Inserisci"));
+    pulsante->setIcon(QIcon(QStringLiteral("pic/aziende_add.png")));
+    gruppo->setTitle(tr("Inserisci i dati della tua azienda "));
 }
 
 bool NVAzienda::aggiorna()

@@ -15,6 +15,8 @@ public:
     explicit NVAzienda(QWidget* parent);
 
     bool visAzienda(const QString& chiave);
+    // Mode 0, "Inserisci": the company to insert, with what the form holds.
+    void preparaInserimento();
     bool controllaDati() override;
     void setAziendaID(const QString& chiave) { aziendaID = chiave; }
 
@@ -34,6 +36,7 @@ private:
     bool aggiorna() override;
     bool mostraRiga(const QString& chiave) override { return visAzienda(chiave); }
     void mostraSalvato(const QString& chiave) override;
+    void mostraNuovo() override { preparaInserimento(); }
     void mostraMenu(bool dopoInserimento);
 
     QLineEdit* campoPiva;

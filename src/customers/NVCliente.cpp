@@ -124,7 +124,6 @@ void NVCliente::mostraNuovo()
 {
     setModo(0);
     preparaInserimento();
-    pulisciCampi();
 }
 
 void NVCliente::pulisciCampi()

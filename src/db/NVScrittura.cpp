@@ -73,7 +73,9 @@ void NVScrittura::nuovoRecord(const QString& chiave, const QString& versione)
     ultimaVersione = versione;
     scritta.clear();
     ripresa = false;
-    ribattuta = false;
+    ripresaNuova = false;
+    rigaCancellata.clear();
+    correzioniCancellate = false;
     reinserita = false;
 }
 
@@ -128,13 +130,13 @@ void NVScrittura::riconosci(const QByteArray& contenuto)
         corrente = *s;
         altre.erase(s);
         inviatoSospeso = n.inviato;
-        ribattuta = true;
         return;
     }
 }
 
 void NVScrittura::riprendi(const Sospesa& s, const QString& chiave, const Inviato& inviato)
 {
+    ripresaNuova = !chiaveNota(chiaveRecord);
     scrittaCon(s.gettone, chiave);
     chiaveRecord = scritta;
     ripresa = true;
@@ -167,16 +169,30 @@ NVScrittura::Verdetto NVScrittura::scrivi(const NVImpostazioni& imp, const Descr
     // Told done as it was sent: from now on the record is that row.
     if (v == Verdetto::giaScritta)
         ripresa = false;
-    // Typed again as a new record, whose earlier row was deleted (from any
-    // workstation, this one too) before the user was told of it: it is
-    // inserted now.
-    if (v == Verdetto::cancellataDopo && ribattuta) {
-        nuovoRecord();
-        const Verdetto nuova = invia(imp, descrizione, scrittore, inviato);
-        reinserita = nuova == Verdetto::scritta;
-        return nuova;
-    }
-    return v;
+    return v == Verdetto::cancellataDopo ? dopoCancellata(imp, descrizione, scrittore, inviato) : v;
+}
+
+// The row the earlier write had written is gone (deleted from any
+// workstation, this one too): the record is a new one again, as the form
+// holds it. A new row's write saved again exactly as it was sent, on its
+// form or typed again, is inserted now: that is what the user asked, twice.
+// Corrections, or an edit of a row deleted since, are not written: the
+// deletion may have been meant, so the user decides, told what happened,
+// and the form keeps what it holds for a save that inserts it.
+NVScrittura::Verdetto NVScrittura::dopoCancellata(const NVImpostazioni& imp, const Descrizione& descrizione,
+                                                  const Scrittore& scrittore, const Inviato& inviato)
+{
+    const bool correzioni = inviato.contenuto != inviatoRipreso.contenuto;
+    const bool daInserire = ripresaNuova && !correzioni;
+    const QString chiave = chiaveRecord;
+    nuovoRecord();
+    rigaCancellata = chiave;
+    correzioniCancellate = correzioni;
+    if (!daInserire)
+        return Verdetto::cancellataDopo;
+    const Verdetto nuova = invia(imp, descrizione, scrittore, inviato);
+    reinserita = nuova == Verdetto::scritta;
+    return nuova;
 }
 
 // The shown record is the row an earlier write found done wrote: the same
@@ -315,6 +331,7 @@ void NVScrittura::scrittaCon(const QString& gettone, const QString& chiave)
     ultimaVersione = gettone;
     scritta = chiaveNota(chiave) ? chiave : chiaveRecord;
     ripresa = false;
+    rigaCancellata.clear();
 }
 
 NVScrittura::Verdetto NVScrittura::verifica(const NVImpostazioni& imp, const Sospesa& s, QString& trovata)
@@ -402,7 +419,7 @@ QString NVScrittura::messaggio(Verdetto verdetto, const Descrizione& descrizione
     case Verdetto::modificataDopo:
         return messaggioModificataDopo(descrizioneRipresa);
     case Verdetto::cancellataDopo:
-        return messaggioCancellataDopo(descrizioneRipresa);
+        return messaggioCancellataDopo(descrizioneRipresa, correzioniCancellate);
     case Verdetto::scritta:
     case Verdetto::giaScritta:
     case Verdetto::corretta:
@@ -514,15 +531,23 @@ QString NVScrittura::messaggioModificataDopo(const Descrizione& descrizione)
                       "ora lo mostra com'è salvato.");
 }
 
-QString NVScrittura::messaggioCancellataDopo(const Descrizione& descrizione)
+QString NVScrittura::messaggioCancellataDopo(const Descrizione& descrizione, bool correzioni)
 {
+    if (correzioni)
+        return concordato(descrizione,
+                          "%1 era stata salvata dal salvataggio rimasto senza risposta, ma poi è stata cancellata: le "
+                          "correzioni fatte dopo non sono state salvate e nulla è stato scritto.\nIl modulo la mostra "
+                          "ancora, con le correzioni: se serve ancora, salvala e sarà inserita di nuovo.",
+                          "%1 era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato cancellato: le "
+                          "correzioni fatte dopo non sono state salvate e nulla è stato scritto.\nIl modulo lo mostra "
+                          "ancora, con le correzioni: se serve ancora, salvalo e sarà inserito di nuovo.");
     return concordato(descrizione,
-                      "%1 era stata salvata dal salvataggio rimasto senza risposta, ma poi è stata cancellata: le "
-                      "correzioni fatte dopo non sono state salvate e nulla è stato scritto.\nSe serve ancora, va "
-                      "inserita di nuovo.",
-                      "%1 era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato cancellato: le "
-                      "correzioni fatte dopo non sono state salvate e nulla è stato scritto.\nSe serve ancora, va "
-                      "inserito di nuovo.");
+                      "%1 era stata salvata dal salvataggio rimasto senza risposta, ma poi è stata cancellata: nulla "
+                      "è stato scritto.\nIl modulo la mostra ancora: se serve ancora, salvala e sarà inserita di "
+                      "nuovo.",
+                      "%1 era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato cancellato: nulla "
+                      "è stato scritto.\nIl modulo lo mostra ancora: se serve ancora, salvalo e sarà inserito di "
+                      "nuovo.");
 }
 
 QString NVScrittura::messaggioCorrezioneRifiutata(const Descrizione& descrizione, const QString& motivo)

@@ -47,8 +47,12 @@
 // what that write sent, so that a writer that leaves the token alone counts
 // too. The correction's own UPDATE carries both conditions
 // (esito.condizioneVersione()), so nothing is written if the row changes
-// between the check and the write. A row changed since by anyone, or
-// deleted, is told as such and nothing is written.
+// between the check and the write. A row changed since by anyone is told as
+// such and nothing is written. A row deleted since makes the record a new
+// one again, as the form holds it: a new row's write saved again as it was
+// sent is inserted at once (as the user asked, and told so), anything else
+// (corrections, an edit of a row deleted since) is told, nothing is written,
+// and the form keeps what it holds for a save that inserts it.
 // Found not done, the record is written afresh. Still unknown: nothing is
 // sent.
 //
@@ -81,10 +85,11 @@
 //   }, contenuto, NVEsito::condizioneContenuto(columns, values));
 //   // scritta: done now; giaScritta: done by the earlier attempt, not sent
 //   // again; corretta: done by the earlier attempt and the corrections
-//   // written over it (notaRipresa(v) tells both); modificataDopo,
-//   // cancellataDopo: done by the earlier attempt, then changed or deleted
-//   // by another save, nothing written (the form shows the record as
-//   // stored, or none); correzioneRifiutata: done by the earlier attempt,
+//   // written over it (notaRipresa(v) tells both); modificataDopo: done by
+//   // the earlier attempt, then changed by another save, nothing written
+//   // (the form shows the record as stored); cancellataDopo: done by the
+//   // earlier attempt, then deleted, nothing written (the form keeps what
+//   // it holds as a new record); correzioneRifiutata: done by the earlier attempt,
 //   // the corrections refused (the callback's failure, told with it); ignota,
 //   // inAttesa, scaduta, nonScritta: nothing more is known or sent; show
 //   // messaggio(v, descrizione); rifiutata: the callback's own failure.
@@ -210,8 +215,8 @@ public:
     // being what the form holds of it (riconosci first). Its pending write
     // is looked up first (inAttesa while unknown, scaduta when it can no
     // longer be read: nothing sent); found done, the record is the row it
-    // wrote (see above), and a record typed again whose row is gone since
-    // is a new one again; otherwise `scrittore` sends it with a new token,
+    // wrote (see above), and a new one again once that row is gone
+    // (cancellata()); otherwise `scrittore` sends it with a new token,
     // and an answer lost is looked up at once. Without `contenuto` (a sale, a picker's
     // reservation, a load: the same write again) a write found done is
     // never sent again. `inviato`: true on the server while the row holds
@@ -221,6 +226,12 @@ public:
                     const QByteArray& contenuto = QByteArray(), const QString& inviato = QString());
     // The key of the row the last write found written or wrote, when known.
     QString chiaveScritta() const { return scritta; }
+    // The key of the row an earlier write of the shown record, whose answer
+    // was lost, had written and that was deleted since: the record is a new
+    // one again, whose new row's write may take back what that row held (a
+    // document's pieces). Empty once a write of it is done, and for another
+    // record.
+    QString cancellata() const { return rigaCancellata; }
     // True while the shown record's write is pending.
     bool isSospesa() const { return corrente.has_value(); }
     // Looks the shown record's pending write up (riconosci(contenuto)
@@ -260,11 +271,13 @@ public:
     // found inserted by the earlier save whose answer was lost (giaScritta,
     // corretta), the record as that save sent it and notaRipresa() ("La
     // scadenza «…» del … era già stata inserita."): a box never says that
-    // a save inserted what it did not. A record typed again whose earlier
-    // row was deleted before the user was told of it is inserted now, and
-    // the text adds it to `inserito`: "… era avvenuto, ma poi è stata
-    // cancellata: ora è stata inserita di nuovo." Nor does a box say who
-    // deleted a row: this workstation may have done it from its own list.
+    // a save inserted what it did not. A new record saved again as its
+    // earlier save sent it (on the same form, or typed again before the
+    // user was told of that save), whose row was deleted since, is
+    // inserted now, and the text adds it to `inserito`: "… era avvenuto, ma
+    // poi è stata cancellata: ora è stata inserita di nuovo." Nor does a box
+    // say who deleted a row: this workstation may have done it from its own
+    // list.
     QString messaggioInserimento(Verdetto verdetto, const QString& inserito) const;
     // What the user reads of the shown record's write that was not done,
     // or of which nothing more is known, or that was done and then changed
@@ -300,9 +313,10 @@ public:
     static QString messaggioAncoraIgnota(const Descrizione& descrizione);
     // A record the earlier attempt had written, then changed or deleted by
     // another save (whose, as above, is not said); one whose corrections
-    // were refused, for `motivo`.
+    // were refused, for `motivo`. Deleted, the form still holds the record,
+    // with the `correzioni` typed after that attempt when there are.
     static QString messaggioModificataDopo(const Descrizione& descrizione);
-    static QString messaggioCancellataDopo(const Descrizione& descrizione);
+    static QString messaggioCancellataDopo(const Descrizione& descrizione, bool correzioni);
     static QString messaggioCorrezioneRifiutata(const Descrizione& descrizione, const QString& motivo);
 
 private:
@@ -321,10 +335,13 @@ private:
                        const Descrizione& descrizione, const Inviato& inviato);
     Verdetto sopraRipresa(const NVImpostazioni& imp, const Descrizione& descrizione, const Scrittore& scrittore,
                           const Inviato& inviato);
+    Verdetto dopoCancellata(const NVImpostazioni& imp, const Descrizione& descrizione, const Scrittore& scrittore,
+                            const Inviato& inviato);
     Verdetto statoRipresa(const NVImpostazioni& imp) const;
     void scrittaCon(const QString& gettone, const QString& chiave);
     // The record becomes the row `chiave` that the write `s`, sending
-    // `inviato`, was found to have written.
+    // `inviato`, was found to have written (a new row's write when the
+    // record had no key).
     void riprendi(const Sospesa& s, const QString& chiave, const Inviato& inviato);
     // The outcome of the write `gettone` of a record no longer shown is
     // told: a new record typed the same is a new one from now on.
@@ -341,11 +358,16 @@ private:
     Inviato inviatoSospeso;
     // The shown record is the row an earlier write whose answer was lost
     // wrote, found done, until a write goes over it or it is told done as
-    // sent (NVEsito::isRipresa): what that write sent, and how the user knew
-    // the record then.
+    // sent (NVEsito::isRipresa): what that write sent, whether it wrote a
+    // new row, and how the user knew the record then.
     bool ripresa = false;
     Inviato inviatoRipreso;
+    bool ripresaNuova = false;
     Descrizione descrizioneRipresa;
+    // The row that write had written, found deleted since (cancellata()),
+    // and whether the form then held corrections to it.
+    QString rigaCancellata;
+    bool correzioniCancellate = false;
     QList<Sospesa> altre;
     // What the new rows' writes among `altre` sent, when the form gave it:
     // each is taken back by a new record that holds the same (riconosci)
@@ -355,10 +377,8 @@ private:
         Inviato inviato;
     };
     QList<Nuova> nuove;
-    // The shown record is a new one typed again as such a write sent it,
-    // and taken back: found done and its row gone since, it is new again,
-    // and the last save inserted it again (reinserita).
-    bool ribattuta = false;
+    // The last save inserted again a new record whose earlier row was
+    // deleted since.
     bool reinserita = false;
     bool elencata = true;
 };

@@ -87,11 +87,16 @@ QLabel* NVScadenza::etichetta(const QString& testo, int x, int y)
 
 void NVScadenza::preparaInserimento()
 {
+    mostraInserimento();
+    pulisciCampi();
+    sql->regola(scrittura);
+}
+
+void NVScadenza::mostraInserimento()
+{
     pulsante->setText(tr("Inserisci"));
     pulsante->setIcon(QIcon(QStringLiteral("pic/scadenze_add.png")));
     gruppo->setTitle(tr("Inserisci nuova scadenza "));
-    pulisciCampi();
-    sql->regola(scrittura);
 }
 
 void NVScadenza::preparaModifica()
@@ -247,11 +252,12 @@ bool NVScadenza::aggiorna()
     return true;
 }
 
-// The deadline another save deleted: the form is cleared for a new one.
+// The deadline another save deleted: the form keeps what it holds, unsaved,
+// as a new deadline.
 void NVScadenza::mostraNuova()
 {
     setModo(0);
-    preparaInserimento();
+    mostraInserimento();
 }
 
 // The deadline `chiave` as stored, as an edit of it.

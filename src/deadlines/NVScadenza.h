@@ -60,6 +60,8 @@ private:
     bool inAttesa();
     bool inserisci();
     bool aggiorna();
+    // The insert mode's button and title.
+    void mostraInserimento();
     void mostraNuova();
     void mostraSalvata(const QString& chiave);
     void nonAggiornata(const QString& chiave);

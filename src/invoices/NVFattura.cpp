@@ -67,6 +67,7 @@ NVModuloDocumento::Documento NVFattura::documento()
     d.pezzoNonDisponibile = tr("L'articolo %1 non è più disponibile per la fattura.");
     d.pezzoTolto = tr("L'articolo %1 non è più nella fattura.");
     d.colloca = &NVPezzi::collocaInFattura;
+    d.riprendiPezzo = &NVPezzi::riprendiPerFattura;
     d.libera = &NVPezzi::liberaFattura;
     d.esci = &NVPezzi::esciDaFattura;
     d.riallinea = &NVPezzi::riallineaFatture;
@@ -507,6 +508,11 @@ void NVFattura::riprendi(NVTransazione& t)
 {
     NVModuloDocumento::riprendi(t);
     t.esegui(QStringLiteral("DELETE FROM fatture_elementi_extra WHERE fatturaID=") + sqlValore(documentoID));
+    extraComeNuovi();
+}
+
+void NVFattura::extraComeNuovi()
+{
     for (int r = 0; r < tabellaRighe->rowCount(); ++r)
         if (isExtra(r))
             tabellaRighe->item(r, colonnaChiave)->setText(QString());
@@ -573,4 +579,13 @@ void NVFattura::apriNuovo()
 {
     abilita(true);
     NVModuloDocumento::apriNuovo();
+}
+
+// A new invoice may be saved whichever is the newest; its rows of its own
+// are written as new ones.
+void NVFattura::tieniComeNuovo()
+{
+    abilita(true);
+    extraComeNuovi();
+    NVModuloDocumento::tieniComeNuovo();
 }

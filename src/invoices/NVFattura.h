@@ -85,6 +85,7 @@ protected:
     bool mostraDocumento(const QString& id) override;
     void apriSalvato(const QString& id) override;
     void apriNuovo() override;
+    void tieniComeNuovo() override;
 
 private:
     void creaCampi();
@@ -97,6 +98,8 @@ private:
     QString rigaExtra(int riga, const QString& chiave, const QStringList& timbro) const;
     QSet<QString> extraSalvati(NVTransazione& t) const;
     void scriviExtra(NVTransazione& t, const QSet<QString>& salvati);
+    // The extra rows on the form, to be written as new ones.
+    void extraComeNuovi();
 
     static constexpr int colonnaPrezzo = 4;
     static constexpr int colonnaIva = 5;

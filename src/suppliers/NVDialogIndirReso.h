@@ -38,6 +38,7 @@ private:
     bool aggiorna() override;
     bool mostraRiga(const QString& chiave) override { return visIndirReso(chiave); }
     void mostraSalvato(const QString& chiave) override;
+    void mostraNuovo() override { preparaInserimento(); }
     void aggiornaElenco();
 
     QString fornitoreID;

@@ -143,7 +143,6 @@ void NVFornitore::mostraNuovo()
 {
     setModo(0);
     preparaInserimento();
-    pulisciCampi();
 }
 
 void NVFornitore::preparaInserimento()

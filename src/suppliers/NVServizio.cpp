@@ -122,12 +122,12 @@ NVScrittura::Verdetto NVServizio::scrivi()
     return v;
 }
 
-// The service another save deleted: the form is cleared for a new one.
+// The service another save deleted: the form keeps what it holds, unsaved,
+// as a new service.
 void NVServizio::mostraNuovo()
 {
     setModo(0);
     preparaInserimento();
-    pulisciCampi();
 }
 
 // The service `chiave` as stored, as an edit of it.

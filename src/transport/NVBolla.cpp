@@ -59,6 +59,7 @@ NVModuloDocumento::Documento NVBolla::documento()
     d.pezzoNonDisponibile = tr("L'articolo %1 non è più disponibile per il D.D.T.");
     d.pezzoTolto = tr("L'articolo %1 non è più nel D.D.T.");
     d.colloca = &NVPezzi::collocaInBolla;
+    d.riprendiPezzo = &NVPezzi::riprendiPerBolla;
     d.libera = &NVPezzi::liberaBolla;
     d.esci = &NVPezzi::esciDaBolla;
     d.riallinea = &NVPezzi::riallineaBolle;

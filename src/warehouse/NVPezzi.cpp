@@ -167,6 +167,16 @@ QString collocaInBolla(const QString& chiave, const QString& bollaID, const QStr
                         QStringLiteral(") AND stato!=") + numero(venduto));
 }
 
+QString riprendiPerBolla(const QString& chiave, const QString& cancellata)
+{
+    const QString bolla = sqlValore(cancellata);
+    return aggiorna(
+        QStringLiteral("bolla='1', bollaID='0', stato=") + numero(inMagazzino),
+        pezzo(chiave) + QStringLiteral(" AND ((bolla='1' AND bollaID=") + bolla + QStringLiteral(" AND stato=") +
+            numero(reso) + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM bolle WHERE bollaID=") + bolla +
+            QStringLiteral(")) OR (bolla='0' AND bollaID='0' AND stato=") + numero(inMagazzino) + QStringLiteral("))"));
+}
+
 QString esciDaBolla()
 {
     return aggiorna(QStringLiteral("bollaID='0', stato=") + numero(inMagazzino) + QStringLiteral(", bolla='0', ") +
@@ -199,6 +209,16 @@ QString collocaInFattura(const QString& chiave, const QString& fatturaID, const 
                         numero(venduto) + QStringLiteral(", bolla='0', bollaID='0', ") + momentoFat(momento),
                     pezzo(chiave) + QStringLiteral(" AND fatturato='1' AND (fatturaID='0' OR fatturaID=") +
                         sqlValore(fatturaID) + QStringLiteral(") AND stato=") + numero(venduto));
+}
+
+QString riprendiPerFattura(const QString& chiave, const QString& cancellata)
+{
+    const QString fattura = sqlValore(cancellata);
+    return aggiorna(QStringLiteral("fatturato='1', fatturaID='0'"),
+                    pezzo(chiave) + QStringLiteral(" AND stato=") + numero(venduto) +
+                        QStringLiteral(" AND ((fatturato='1' AND fatturaID=") + fattura +
+                        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM fatture WHERE fatturaID=") + fattura +
+                        QStringLiteral(")) OR (fatturato='0' AND fatturaID='0'))"));
 }
 
 QString esciDaFattura()

@@ -108,6 +108,11 @@ QString liberaBolla(const QString& chiave);
 // (the return moment; the invoice moment is cleared). Saving an edited D.D.T.
 // writes it again for the pieces already on it.
 QString collocaInBolla(const QString& chiave, const QString& bollaID, const QStringList& momento);
+// In stock, or Returned on the D.D.T. `cancellata` that is no longer there
+// -> Picked for a D.D.T.: a D.D.T. saved again once the row its earlier save
+// wrote was deleted takes its pieces back, in the transaction that places
+// them (collocaInBolla). Any other piece is left alone.
+QString riprendiPerBolla(const QString& chiave, const QString& cancellata);
 // Left out of its D.D.T. -> In stock, for every such piece: an edited D.D.T.
 // has been saved.
 QString esciDaBolla();
@@ -127,6 +132,9 @@ QString liberaFattura(const QString& chiave);
 // Picked for an invoice -> Invoiced on the saved invoice `fatturaID` at
 // `momento`. Saving an edited invoice writes it again for its pieces.
 QString collocaInFattura(const QString& chiave, const QString& fatturaID, const QStringList& momento);
+// Sold, or Invoiced on the invoice `cancellata` that is no longer there ->
+// Picked for an invoice, as riprendiPerBolla().
+QString riprendiPerFattura(const QString& chiave, const QString& cancellata);
 // Left out of its invoice -> Sold, for every such piece: an edited invoice has
 // been saved.
 QString esciDaFattura();

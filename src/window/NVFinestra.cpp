@@ -44,7 +44,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressDialog>
@@ -500,12 +499,8 @@ void NVFinestra::richiediAzienda()
                                    "azienda nel modulo sottostante."));
     nascondiTutto();
     bloccaMenu(true);
-    moduloAzienda->pulsanteIntestazioni->hide();
     moduloAzienda->show();
-    moduloAzienda->setModo(0);
-    moduloAzienda->pulsante->setText(tr("Inserisci"));
-    moduloAzienda->pulsante->setIcon(QIcon(QStringLiteral("pic/aziende_add.png")));
-    moduloAzienda->gruppo->setTitle(tr("Inserisci i dati della tua azienda "));
+    moduloAzienda->preparaInserimento();
     moduloAzienda->pulisciCampi();
 }
 

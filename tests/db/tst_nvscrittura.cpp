@@ -552,13 +552,13 @@ enum Altrove { Nessuno, Modificata, Cancellata, AltraSalvata };
 // deletes it, or saves another record, before the record is saved again as
 // corrected (or unchanged). Found done, by its record whatever became of the
 // row: the correction is written over the row only while the row is as that
-// write left it, else told changed or deleted since, and nothing is sent.
+// write left it, else told changed or deleted since, and nothing is sent;
+// a new deadline deleted since and saved again unchanged is inserted again.
 // Found not done (its session gone, no record): the record is written
 // afresh, over the version it had. An edit refused by its version writes
 // no record, so its lost answer is found not done. A new deadline saved
 // after one typed again and taken back on the same form is told by its own
-// save: deleted since, it is told so and never inserted again, as only a
-// record typed again would be.
+// save: corrected and deleted since, it is told so and not inserted again.
 void TstNVScrittura::dopoScrittura_data()
 {
     QTest::addColumn<bool>("nuova");
@@ -583,6 +583,9 @@ void TstNVScrittura::dopoScrittura_data()
     QTest::newRow("new deadline written, deleted elsewhere: told deleted, nothing sent")
         << true << true << false << int(Cancellata) << aprile << Verdetto::cancellataDopo << 1 << QStringList() << "1"
         << false;
+    QTest::newRow("new deadline written, deleted elsewhere, saved unchanged: inserted again")
+        << true << true << false << int(Cancellata) << bolletta << Verdetto::scritta << 2 << QStringList{bolletta}
+        << "2" << false;
     QTest::newRow("after a deadline typed again and taken back, new deadline written, deleted elsewhere: told "
                   "deleted, nothing sent")
         << true << true << false << int(Cancellata) << aprile << Verdetto::cancellataDopo << 2 << QStringList() << "2"
@@ -596,6 +599,9 @@ void TstNVScrittura::dopoScrittura_data()
     QTest::newRow("edit written, deleted elsewhere: told deleted, nothing sent")
         << false << true << false << int(Cancellata) << aprile << Verdetto::cancellataDopo << 1 << QStringList() << "1"
         << false;
+    QTest::newRow("edit written, deleted elsewhere, saved unchanged: told deleted, nothing sent")
+        << false << true << false << int(Cancellata) << bolletta << Verdetto::cancellataDopo << 1 << QStringList()
+        << "1" << false;
     QTest::newRow("edit never run, edited elsewhere: not written, sent afresh over its version and refused")
         << false << false << false << int(Modificata) << aprile << Verdetto::rifiutata << 2 << QStringList{maggio}
         << "0" << false;
@@ -673,9 +679,18 @@ void TstNVScrittura::dopoScrittura()
     QVERIFY(!b.scrittura.isSospesa());
     QCOMPARE(b.db.righe("SELECT descrizione FROM scadenze ORDER BY scadenzaID"), righe);
     QCOMPARE(b.registrati(), registrati);
-    // Found done: the record is the row that write made, never a new one.
-    if (fatta && !superata)
+    // Found done: the record is the row that write made, never a new one,
+    // until that row is deleted: then it is a new one, inserted again or
+    // still to insert, and the row gone is known until a write is done.
+    if (fatta && !superata && Altrove(altrove) != Cancellata)
         QCOMPARE(b.scrittura.chiave(), chiave);
+    if (Altrove(altrove) != Cancellata)
+        return;
+    QVERIFY(b.scrittura.chiave().isEmpty());
+    const bool inserita = verdetto == Verdetto::scritta;
+    QCOMPARE(b.scrittura.cancellata(), inserita ? QString() : chiave);
+    if (inserita)
+        QCOMPARE(b.db.valore("SELECT scadenzaID FROM scadenze"), b.scrittura.chiaveScritta());
 }
 
 // A correction over a write found done that is refused for a reason of its

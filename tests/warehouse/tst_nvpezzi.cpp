@@ -65,6 +65,7 @@ private slots:
     void venditaEResoCliente();
     void annullaResoFornitore();
     void collocazioneNeiDocumenti();
+    void ripresaDalCancellato();
     void chiaviComeTesto();
     void testoOpzione();
     void riferimenti();
@@ -104,6 +105,14 @@ void TstNVPezzi::passaggi_data()
         << Passaggi{{"picked for an invoice", "sold"}, {"invoiced", "left out of its invoice"}};
     QTest::newRow("invoice saved") << Istruzione([m](const QString& k) { return NVPezzi::collocaInFattura(k, "9", m); })
                                    << Passaggi{{"picked for an invoice", "invoiced"}, {"invoiced", "invoiced"}};
+    // A document saved again once the row its earlier save wrote was
+    // deleted (no D.D.T. 5, no invoice 9 here) takes its pieces back.
+    QTest::newRow("ddt saved again, its earlier row deleted")
+        << Istruzione([](const QString& k) { return NVPezzi::riprendiPerBolla(k, "5"); })
+        << Passaggi{{"in stock", "picked for a ddt"}, {"returned", "picked for a ddt"}};
+    QTest::newRow("invoice saved again, its earlier row deleted")
+        << Istruzione([](const QString& k) { return NVPezzi::riprendiPerFattura(k, "9"); })
+        << Passaggi{{"sold", "picked for an invoice"}, {"invoiced", "picked for an invoice"}};
 }
 
 void TstNVPezzi::passaggi()
@@ -229,6 +238,24 @@ void TstNVPezzi::collocazioneNeiDocumenti()
              QString("2026-05-06|10:11:12|1778055072"));
     QVERIFY(conn->invia(NVPezzi::collocaInFattura("7", "10", m).toUtf8()));
     QCOMPARE(conn->righeToccate(), 0);
+}
+
+// Only a piece of the deleted document is taken back: none while that
+// document is there, none of another document.
+void TstNVPezzi::ripresaDalCancellato()
+{
+    NVTestDb db;
+    preparaPezzi(db);
+    QVERIFY(db.esegui("INSERT INTO bolle (bollaID) VALUES (5)"));
+    QVERIFY(db.esegui("INSERT INTO fatture (fatturaID) VALUES (9)"));
+    auto conn = db.altraPostazione();
+    for (const QString& istruzione : {NVPezzi::riprendiPerBolla("3", "5"), NVPezzi::riprendiPerBolla("3", "6"),
+                                      NVPezzi::riprendiPerFattura("7", "9"), NVPezzi::riprendiPerFattura("7", "10")}) {
+        QVERIFY(conn->invia(istruzione.toUtf8()));
+        QCOMPARE(conn->righeToccate(), 0);
+    }
+    QCOMPARE(statoDi(db, 3), QString("returned"));
+    QCOMPARE(statoDi(db, 7), QString("invoiced"));
 }
 
 // Keys are quoted values: a bar code with its leading zeros finds the piece,

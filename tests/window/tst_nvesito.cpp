@@ -232,6 +232,7 @@ struct Altro {
     QByteArray conteggio; // the rows of the first record and of the second, "a|b"
     QString salvato;      // what the user is told of the first once settled
     QString inserito;     // and of the second's save
+    QString cancellato;   // what he is told of the first, its row deleted before it is settled (no document)
 };
 
 Altro altro(Modulo m)
@@ -239,25 +240,35 @@ Altro altro(Modulo m)
     switch (m) {
     case ModuloScadenza:
         return {"SELECT SUM(descrizione='Bolletta luce'), SUM(descrizione='Assicurazione negozio') FROM scadenze",
-                "La scadenza «Bolletta luce» del 14/12/2026 risulta salvata.", "Nuova scadenza inserita"};
+                "La scadenza «Bolletta luce» del 14/12/2026 risulta salvata.", "Nuova scadenza inserita",
+                "La scadenza «Bolletta luce» del 14/12/2026 risulta salvata, ma poi è stata cancellata.\nSe serve "
+                "ancora, va inserita di nuovo."};
     case ModuloCliente:
         return {"SELECT SUM(nome='Bianchi'), SUM(nome='Neri') FROM clienti", "Il cliente «Bianchi» risulta salvato.",
-                "Nuovo cliente inserito"};
+                "Nuovo cliente inserito",
+                "Il cliente «Bianchi» risulta salvato, ma poi è stato cancellato.\nSe serve ancora, va inserito di "
+                "nuovo."};
     case ModuloFornitore:
         return {"SELECT SUM(nome='Gialli'), SUM(nome='Blu') FROM fornitori", "Il fornitore «Gialli» risulta salvato.",
-                "Nuovo fornitore inserito"};
+                "Nuovo fornitore inserito",
+                "Il fornitore «Gialli» risulta salvato, ma poi è stato cancellato.\nSe serve ancora, va inserito di "
+                "nuovo."};
     case ModuloServizio:
         return {"SELECT SUM(articolo='R1'), SUM(articolo='R2') FROM servizi", "Il servizio «R1» risulta salvato.",
-                "Nuovo servizio inserito"};
+                "Nuovo servizio inserito",
+                "Il servizio «R1» risulta salvato, ma poi è stato cancellato.\nSe serve ancora, va inserito di "
+                "nuovo."};
     case ModuloFattura:
         return {"SELECT SUM(numero=6), SUM(numero=7) FROM fatture", "La fattura n. 6 del 14/12/2026 risulta salvata.",
-                "Nuova fattura inserita"};
+                "Nuova fattura inserita", QString()};
     case ModuloBolla:
         return {"SELECT SUM(numero=5), SUM(numero=6) FROM bolle", "Il D.D.T. n. 5 del 14/12/2026 risulta salvato.",
-                "Nuovo D.D.T. inserito"};
+                "Nuovo D.D.T. inserito", QString()};
     case ModuloIndirizzo:
         return {"SELECT SUM(indirizzo='Via Po 1'), SUM(indirizzo='Via Roma 2') FROM indirizzi_reso",
-                "L'indirizzo per il reso «Magazzino» risulta salvato.", "Indirizzo per il reso inserito"};
+                "L'indirizzo per il reso «Magazzino» risulta salvato.", "Indirizzo per il reso inserito",
+                "L'indirizzo per il reso «Magazzino» risulta salvato, ma poi è stato cancellato.\nSe serve ancora, va "
+                "inserito di nuovo."};
     case ModuloAzienda:
         break;
     }
@@ -559,13 +570,16 @@ struct Sportello : Postazione {
     }
 
     // One field of the first record typed otherwise: the deadline's amount
-    // (90), the service's description ("Risuolatura tacco"), the town of the
-    // others ("Milano").
+    // (90), the service's description ("Risuolatura tacco"), the D.D.T.'s
+    // reason ("Reso difettoso"), the town of the others ("Milano").
     void cambiaUnCampo(Modulo m)
     {
         switch (m) {
         case ModuloScadenza:
             NVTest::campo(scadenza, "campoSomma")->setText("90");
+            break;
+        case ModuloBolla:
+            bolla->editCausale->setText("Reso difettoso");
             break;
         case ModuloServizio:
             NVTest::campo(servizio, "campoDescrizione")->setText("Risuolatura tacco");
@@ -578,6 +592,27 @@ struct Sportello : Postazione {
             NVTest::campo(modulo, "campoCitta")->setText("Milano");
         }
         }
+    }
+
+    // What an address form or the D.D.T.'s shows: "mode|button|name|town|VAT
+    // number", "mode|button|number|reason|pieces".
+    QString mostrato(Modulo m) const
+    {
+        if (m == ModuloBolla)
+            return QStringLiteral("%1|%2|%3|%4|%5")
+                .arg(bolla->isModo(1))
+                .arg(bolla->pulsante->text(), bolla->editNumero->text(), bolla->editCausale->text(),
+                     NVTest::colonna(bolla->tabellaRighe, 0).join(','));
+        if (m == ModuloCliente)
+            return mostrato(cliente, cliente);
+        return m == ModuloFornitore ? mostrato(fornitore, fornitore) : mostrato(azienda, azienda);
+    }
+    static QString mostrato(QWidget* modulo, const NVModuloIndirizzo* indirizzo)
+    {
+        return QStringLiteral("%1|%2|%3|%4|%5")
+            .arg(indirizzo->isModo(1))
+            .arg(indirizzo->pulsante->text(), NVTest::campo(modulo, "campoNome")->text(),
+                 NVTest::campo(modulo, "campoCitta")->text(), NVTest::campo(modulo, "campoPiva")->text());
     }
 
     void salva(Modulo m)
@@ -853,6 +888,10 @@ private slots:
     void modificataDallaLista();
     void correzioneRifiutata_data();
     void correzioneRifiutata();
+    void salvataCancellata_data();
+    void salvataCancellata();
+    void cancellataCorretta_data();
+    void cancellataCorretta();
 
 private:
     bool avviaServer();
@@ -1027,24 +1066,35 @@ void TstNVEsito::modificaAltrove()
 void TstNVEsito::altroRecord_data()
 {
     QTest::addColumn<int>("modulo");
-    QTest::newRow("new deadline") << int(ModuloScadenza);
-    QTest::newRow("new customer") << int(ModuloCliente);
-    QTest::newRow("new supplier") << int(ModuloFornitore);
-    QTest::newRow("new service") << int(ModuloServizio);
-    QTest::newRow("new return address") << int(ModuloIndirizzo);
-    QTest::newRow("new invoice") << int(ModuloFattura);
-    QTest::newRow("new D.D.T.") << int(ModuloBolla);
+    QTest::addColumn<bool>("cancellato"); // its row deleted before the second is started
+    QTest::newRow("new deadline") << int(ModuloScadenza) << false;
+    QTest::newRow("new customer") << int(ModuloCliente) << false;
+    QTest::newRow("new supplier") << int(ModuloFornitore) << false;
+    QTest::newRow("new service") << int(ModuloServizio) << false;
+    QTest::newRow("new return address") << int(ModuloIndirizzo) << false;
+    QTest::newRow("new invoice") << int(ModuloFattura) << false;
+    QTest::newRow("new D.D.T.") << int(ModuloBolla) << false;
+    // A document deleted gives its number to the next one: the forms of a
+    // single row only.
+    QTest::newRow("new deadline, deleted") << int(ModuloScadenza) << true;
+    QTest::newRow("new customer, deleted") << int(ModuloCliente) << true;
+    QTest::newRow("new supplier, deleted") << int(ModuloFornitore) << true;
+    QTest::newRow("new service, deleted") << int(ModuloServizio) << true;
+    QTest::newRow("new return address, deleted") << int(ModuloIndirizzo) << true;
 }
 
 // A new record's save loses its answer (the server ran it); the link comes
 // back; the user starts another new record on the same form and saves it.
-// The first is settled on its own and told by what it is, the second is
-// written on its own: each stored once, and no message says otherwise.
+// The first is settled on its own and told by what it is, also when its row
+// was deleted meanwhile, the second is written on its own: each stored once,
+// and no message says otherwise.
 void TstNVEsito::altroRecord()
 {
     QFETCH(int, modulo);
+    QFETCH(bool, cancellato);
     const Modulo m = Modulo(modulo);
     const Altro a = altro(m);
+    const QString detto = cancellato ? a.cancellato : a.salvato;
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
     QVERIFY(db.negozioAttraverso(proxy.porta()));
@@ -1056,16 +1106,20 @@ void TstNVEsito::altroRecord()
     QCOMPARE(modale.testi().last(), ignoto);
     QCOMPARE(db.valore(a.conteggio), QString("1"));
     QCoreApplication::processEvents();
+    if (cancellato)
+        QVERIFY(db.esegui(scheda(m).cancellazione()));
 
     modale.svuota();
     p.nuovo(m, 1);
     p.salva(m);
     const QStringList detti = modale.testi();
-    QVERIFY2(detti.contains(a.salvato), qPrintable(detti.join(" / ")));
-    QCOMPARE(boxDi(modale, a.salvato).titolo, QString("Informazioni"));
-    QCOMPARE(boxDi(modale, a.salvato).icona, QMessageBox::Question);
+    QVERIFY2(detti.contains(detto), qPrintable(detti.join(" / ")));
+    QCOMPARE(detti.count(detto), 1);
+    // Deleted, it is told as a warning.
+    QCOMPARE(boxDi(modale, detto).titolo, QString(cancellato ? "Avviso" : "Informazioni"));
+    QCOMPARE(boxDi(modale, detto).icona, cancellato ? QMessageBox::Warning : QMessageBox::Question);
     QCOMPARE(detti.last(), a.inserito);
-    QCOMPARE(db.righe(a.conteggio), QStringList{"1|1"});
+    QCOMPARE(db.righe(a.conteggio), QStringList{cancellato ? "0|1" : "1|1"});
 }
 
 void TstNVEsito::stessoRecord_data()
@@ -1978,6 +2032,239 @@ void TstNVEsito::correzioneRifiutata()
         for (const char* nome : {"menuVisualizza", "menuMagazzino", "menuArticoli", "menuStatistiche"})
             QVERIFY2(p.finestra.findChild<QMenu*>(nome)->isEnabled(), nome);
     }
+}
+
+namespace {
+
+// No piece stays on a document that is gone, nor reserved for none.
+const QByteArray pezziSenzaDocumento =
+    "SELECT COUNT(*) FROM articoli a WHERE (a.bollaID!=0 AND NOT EXISTS (SELECT 1 FROM bolle b WHERE "
+    "b.bollaID=a.bollaID)) OR (a.fatturaID!=0 AND NOT EXISTS (SELECT 1 FROM fatture f WHERE f.fatturaID=a.fatturaID)) "
+    "OR (a.bolla='1' AND a.bollaID=0) OR (a.fatturato='1' AND a.fatturaID=0)";
+// The D.D.T.s after the shop's last one, each with its pieces as
+// "piece,state,flag".
+const QByteArray bolleNuove = "SELECT b.numero, b.causale, (SELECT GROUP_CONCAT(CONCAT_WS(',', a.articoloID, a.stato, "
+                              "a.bolla)) FROM articoli a WHERE a.bollaID=b.bollaID) FROM bolle b WHERE b.numero>4";
+
+} // namespace
+
+void TstNVEsito::salvataCancellata_data()
+{
+    QTest::addColumn<int>("modulo");
+    QTest::addColumn<QByteArrayList>("cancellazione"); // run by another client once the save is done
+    QTest::addColumn<QStringList>("detti");
+    QTest::addColumn<QByteArray>("lettura");
+    QTest::addColumn<QStringList>("salvato");
+
+    struct Riga {
+        const char* nome;
+        Modulo m;
+        QByteArray lettura;
+        QString salvato;
+    };
+    const Riga righe[] = {
+        {"new deadline", ModuloScadenza, "SELECT descrizione, somma FROM scadenze WHERE descrizione='Bolletta luce'",
+         "Bolletta luce|80.00"},
+        {"new customer", ModuloCliente, "SELECT nome, piva FROM clienti WHERE nome='Bianchi'", "Bianchi|12345678901"},
+        {"new supplier", ModuloFornitore, "SELECT nome, piva FROM fornitori WHERE nome='Gialli'", "Gialli|12345678903"},
+        {"new service", ModuloServizio, "SELECT articolo, descrizione, prezzo FROM servizi", "R1|Risuolatura|10.00"},
+        {"new return address", ModuloIndirizzo, "SELECT fornitoreID, nome, indirizzo FROM indirizzi_reso",
+         "1|Magazzino|Via Po 1"}};
+    for (const Riga& r : righe)
+        QTest::newRow(r.nome) << int(r.m) << QByteArrayList{scheda(r.m).cancellazione()}
+                              << QStringList{reinserita(scheda(r.m))} << r.lettura << QStringList{r.salvato};
+    QTest::newRow("company's first save")
+        << int(ModuloAzienda) << QByteArrayList{"DELETE FROM aziende"}
+        << QStringList{"I dati della tua azienda\nsono stati inseriti correttamente!\nIl salvataggio precedente, "
+                       "rimasto senza risposta, era avvenuto, ma poi è stata cancellata: ora è stata inserita di "
+                       "nuovo.\nAdesso è possibile usare il programma."}
+        << QByteArray("SELECT aziendaID, nome, piva FROM aziende") << QStringList{"1|Calzature Bianchi|12345678901"};
+    // The D.D.T. deleted alone leaves its piece on it; deleted as the
+    // program deletes one, its piece goes back in stock. Inserted again, it
+    // takes its number again, its piece returned on it.
+    const QStringList bolla{"Confermi salvataggio D.D.T.?",
+                            "Nuovo D.D.T. inserito\nIl salvataggio precedente, rimasto senza risposta, era avvenuto, "
+                            "ma poi è stato cancellato: ora è stato inserito di nuovo."};
+    QTest::newRow("new D.D.T., deleted alone") << int(ModuloBolla) << QByteArrayList{"DELETE FROM bolle WHERE numero=5"}
+                                               << bolla << bolleNuove << QStringList{"5|Reso|3,2,1"};
+    QTest::newRow("new D.D.T., deleted with its piece back in stock")
+        << int(ModuloBolla)
+        << QByteArrayList{"DELETE FROM bolle WHERE numero=5",
+                          "UPDATE articoli SET bollaID=0, bolla='0', stato=0 WHERE articoloID=3"}
+        << bolla << bolleNuove << QStringList{"5|Reso|3,2,1"};
+    QTest::newRow("new invoice") << int(ModuloFattura) << QByteArrayList{"DELETE FROM fatture WHERE numero=6"}
+                                 << QStringList{"Confermi salvataggio fattura?", reinserita(scheda(ModuloFattura))}
+                                 << QByteArray(
+                                        "SELECT f.numero, (SELECT GROUP_CONCAT(CONCAT_WS(',', e.descrizione, "
+                                        "e.prezzo)) FROM fatture_elementi_extra e WHERE e.fatturaID=f.fatturaID) "
+                                        "FROM fatture f WHERE f.numero>5")
+                                 << QStringList{"6|Riparazione,12.00"};
+}
+
+// A new record's save loses its answer (the server ran it); another client
+// deletes the row; the user, told nothing more, saves the same form again
+// unchanged. It is inserted again, once, as the form holds it, and the box
+// says so; never that corrections were not saved, none having been typed.
+void TstNVEsito::salvataCancellata()
+{
+    QFETCH(int, modulo);
+    QFETCH(QByteArrayList, cancellazione);
+    QFETCH(QStringList, detti);
+    QFETCH(QByteArray, lettura);
+    QFETCH(QStringList, salvato);
+    const Modulo m = Modulo(modulo);
+    const Scheda s = scheda(m);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    // The company's first save: a start that finds none asks for it.
+    if (m == ModuloAzienda)
+        QVERIFY(db.esegui("DELETE FROM aziende"));
+    NVRiserva::svuota();
+    FintoModale modale;
+    Sportello p(modale);
+    p.salvaSenzaRisposta(m, proxy);
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), ignoto);
+    QCoreApplication::processEvents();
+    QCOMPARE(db.valore(s.conteggio), QString("1"));
+    for (const QByteArray& istruzione : cancellazione)
+        QVERIFY(db.esegui(istruzione));
+    QCOMPARE(db.valore(s.conteggio), QString("0"));
+
+    modale.svuota();
+    p.salva(m);
+    QCOMPARE(modale.testi(), detti);
+    QCOMPARE(db.righe(lettura), salvato);
+    QCOMPARE(db.valore(pezziSenzaDocumento), QString("0"));
+}
+
+void TstNVEsito::cancellataCorretta_data()
+{
+    QTest::addColumn<int>("modulo");
+    QTest::addColumn<bool>("modifica"); // an edit of the shop's record 1, else a new record
+    QTest::addColumn<bool>("corretto"); // a field typed otherwise once the answer was lost
+    QTest::addColumn<QStringList>("detti");
+    QTest::addColumn<QString>("mostrato");
+    QTest::addColumn<QStringList>("dopo"); // the boxes of the save after
+    QTest::addColumn<QByteArray>("lettura");
+    QTest::addColumn<QStringList>("salvato"); // nothing before that save
+
+    const QString correzioni = "le correzioni fatte dopo non sono state salvate e nulla è stato scritto.\n";
+    const QString azienda = "I dati della tua azienda\nsono stati inseriti correttamente!\nAdesso è possibile "
+                            "usare il programma.";
+    QTest::newRow("new supplier, corrected")
+        << int(ModuloFornitore) << false << true
+        << QStringList{"Il fornitore «Gialli» era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato "
+                       "cancellato: " +
+                       correzioni +
+                       "Il modulo lo mostra ancora, con le correzioni: se serve ancora, salvalo e sarà inserito di "
+                       "nuovo."}
+        << "0|Inserisci|Gialli|Milano|12345678903" << QStringList{"Nuovo fornitore inserito"}
+        << QByteArray("SELECT nome, citta, piva FROM fornitori WHERE nome='Gialli'")
+        << QStringList{"Gialli|Milano|12345678903"};
+    QTest::newRow("company's first save, corrected")
+        << int(ModuloAzienda) << false << true
+        << QStringList{"L'azienda «Calzature Bianchi» era stata salvata dal salvataggio rimasto senza risposta, ma "
+                       "poi è stata cancellata: " +
+                       correzioni +
+                       "Il modulo la mostra ancora, con le correzioni: se serve ancora, salvala e sarà inserita di "
+                       "nuovo."}
+        << "0|Inserisci|Calzature Bianchi|Milano|12345678901" << QStringList{azienda}
+        << QByteArray("SELECT aziendaID, nome, citta FROM aziende") << QStringList{"1|Calzature Bianchi|Milano"};
+    QTest::newRow("new D.D.T., corrected")
+        << int(ModuloBolla) << false << true
+        << QStringList{"Confermi salvataggio D.D.T.?",
+                       "Il D.D.T. n. 5 del 14/12/2026 era stato salvato dal salvataggio rimasto senza risposta, ma "
+                       "poi è stato cancellato: " +
+                           correzioni +
+                           "Il modulo lo mostra ancora, con le correzioni: se serve ancora, salvalo e sarà inserito "
+                           "di nuovo."}
+        << "0|Inserisci D.D.T.|5|Reso difettoso|3"
+        << QStringList{"Confermi salvataggio D.D.T.?", "Nuovo D.D.T. inserito"} << bolleNuove
+        << QStringList{"5|Reso difettoso|3,2,1"};
+    QTest::newRow("supplier edit, corrected")
+        << int(ModuloFornitore) << true << true
+        << QStringList{"Il fornitore «Verdi» era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato "
+                       "cancellato: " +
+                       correzioni +
+                       "Il modulo lo mostra ancora, con le correzioni: se serve ancora, salvalo e sarà inserito di "
+                       "nuovo."}
+        << "0|Inserisci|Verdi|Milano|12345678901" << QStringList{"Nuovo fornitore inserito"}
+        << QByteArray("SELECT nome, citta, piva FROM fornitori") << QStringList{"Verdi|Milano|12345678901"};
+    // Saved again unchanged, an edit is not inserted again either: the row
+    // it changed was there before it, and is gone.
+    QTest::newRow("customer edit, saved again unchanged")
+        << int(ModuloCliente) << true << false
+        << QStringList{"Il cliente «Rossi» era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato "
+                       "cancellato: nulla è stato scritto.\nIl modulo lo mostra ancora: se serve ancora, salvalo e "
+                       "sarà inserito di nuovo."}
+        << "0|Inserisci|Rossi||12345678901" << QStringList{"Nuovo cliente inserito"}
+        << QByteArray("SELECT nome, piva FROM clienti") << QStringList{"Rossi|12345678901"};
+    QTest::newRow("company edit, saved again unchanged")
+        << int(ModuloAzienda) << true << false
+        << QStringList{"L'azienda «Calzature Rossi» era stata salvata dal salvataggio rimasto senza risposta, ma poi "
+                       "è stata cancellata: nulla è stato scritto.\nIl modulo la mostra ancora: se serve ancora, "
+                       "salvala e sarà inserita di nuovo."}
+        << "0|Inserisci|Calzature Rossi||12345678901" << QStringList{azienda}
+        << QByteArray("SELECT aziendaID, nome, piva FROM aziende") << QStringList{"1|Calzature Rossi|12345678901"};
+}
+
+// A save loses its answer (the server ran it); another client deletes the
+// row; the user corrects the form, or saves an edit again unchanged.
+// Nothing is written, the box says what happened and only that, and the form
+// keeps what it holds, as a new record: the save after inserts it.
+void TstNVEsito::cancellataCorretta()
+{
+    QFETCH(int, modulo);
+    QFETCH(bool, modifica);
+    QFETCH(bool, corretto);
+    QFETCH(QStringList, detti);
+    QFETCH(QString, mostrato);
+    QFETCH(QStringList, dopo);
+    QFETCH(QByteArray, lettura);
+    QFETCH(QStringList, salvato);
+    const Modulo m = Modulo(modulo);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(db.negozioAttraverso(proxy.porta()));
+    if (m == ModuloAzienda && !modifica)
+        QVERIFY(db.esegui("DELETE FROM aziende"));
+    NVRiserva::svuota();
+    FintoModale modale;
+    Sportello p(modale);
+    QByteArray cancellazione = m == ModuloAzienda ? "DELETE FROM aziende" : scheda(m).cancellazione();
+    if (modifica) {
+        Sportello::Modifica aperta;
+        p.apriInModifica(m, db, aperta);
+        proxy.perdiRisposta(QByteArray("UPDATE " + aperta.tabella).toStdString());
+        modale.svuota();
+        modale.attendiErrore();
+        p.salva(m);
+        cancellazione = "DELETE FROM " + aperta.tabella + " WHERE " + aperta.chiave + "=1";
+    } else {
+        p.salvaSenzaRisposta(m, proxy);
+    }
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), ignoto);
+    QCoreApplication::processEvents();
+    QVERIFY(db.esegui(cancellazione));
+
+    if (corretto)
+        p.cambiaUnCampo(m);
+    modale.svuota();
+    modale.attendiErrore();
+    p.salva(m);
+    QCOMPARE(modale.testi(), detti);
+    QCOMPARE(p.mostrato(m), mostrato);
+    QCOMPARE(db.righe(lettura), QStringList());
+
+    QCoreApplication::processEvents();
+    modale.svuota();
+    p.salva(m);
+    QCOMPARE(modale.testi(), dopo);
+    QCOMPARE(db.righe(lettura), salvato);
+    QCOMPARE(db.valore(pezziSenzaDocumento), QString("0"));
 }
 
 QTEST_MAIN(TstNVEsito)

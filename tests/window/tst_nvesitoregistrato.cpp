@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <memory>
+#include <optional>
 
 // A save whose answer was lost is found out from the record the write made
 // in its own transaction: there, the save was done, whatever another
@@ -69,8 +70,9 @@ const QString fatturaSenzaRighe =
 // What a case expects of the corrected save and of the one after it: the
 // answers to their questions (in the order of their boxes) and the error
 // boxes they show, the texts of the boxes, what the database holds of the
-// kind (unchanged by the second save) and what the form shows after the
-// first.
+// kind (unchanged by the second save, but for a record the first left
+// unsaved on its form: `salvatoDopo`), what the form shows after the first
+// and the pieces it then holds reserved (none once the form lets go).
 struct Atteso {
     QList<int> risposte;
     int errori = 0;
@@ -79,7 +81,23 @@ struct Atteso {
     QString modulo;
     QList<int> risposteDopo;
     QStringList testiDopo;
+    std::optional<QStringList> salvatoDopo = std::nullopt;
+    int riservati = 0;
 };
+
+// A record found saved by the save whose answer was lost, and deleted since:
+// the corrections are not written and the form keeps them.
+QString cancellataCorretta(const QString& descrizione, bool femminile)
+{
+    return femminile ? descrizione + " era stata salvata dal salvataggio rimasto senza risposta, ma poi è stata "
+                                     "cancellata: le correzioni fatte dopo non sono state salvate e nulla è stato "
+                                     "scritto.\nIl modulo la mostra ancora, con le correzioni: se serve ancora, "
+                                     "salvala e sarà inserita di nuovo."
+                     : descrizione + " era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato "
+                                     "cancellato: le correzioni fatte dopo non sono state salvate e nulla è stato "
+                                     "scritto.\nIl modulo lo mostra ancora, con le correzioni: se serve ancora, "
+                                     "salvalo e sarà inserito di nuovo.";
+}
 
 struct Postazione : NVPostazione {
     NVScadenza* scadenza = finestra.findChild<NVScadenza*>("moduloScadenza");
@@ -462,13 +480,12 @@ Atteso scadenza(bool fatto, Altrove a)
     case Cancellato:
         return {{},
                 1,
-                {"La scadenza «Bolletta luce» del 14/12/2026 era stata salvata dal salvataggio rimasto senza risposta, "
-                 "ma poi è stata cancellata: le correzioni fatte dopo non sono state salvate e nulla è stato "
-                 "scritto.\nSe serve ancora, va inserita di nuovo."},
+                {cancellataCorretta("La scadenza «Bolletta luce» del 14/12/2026", true)},
                 {"Affitto|500.00"},
-                nuova,
+                "0|Inserisci nuova scadenza |Bolletta luce|90",
                 {},
-                {manca}};
+                {"Nuova scadenza inserita"},
+                QStringList{"Affitto|500.00", luce}};
     case AltroSalvato:
         return {{},
                 0,
@@ -518,13 +535,12 @@ Atteso cliente(bool fatto, Altrove a)
     case Cancellato:
         return {{},
                 1,
-                {"Il cliente «Bianchi» era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato "
-                 "cancellato: le correzioni fatte dopo non sono state salvate e nulla è stato scritto.\nSe serve "
-                 "ancora, va inserito di nuovo."},
+                {cancellataCorretta("Il cliente «Bianchi»", false)},
                 {"Rossi|"},
-                nuovo,
+                "0|Inserisci nuovo cliente |Bianchi|Milano",
                 {},
-                {manca}};
+                {"Nuovo cliente inserito"},
+                QStringList{"Rossi|", bianchi}};
     case AltroSalvato:
         return {{},
                 0,
@@ -579,6 +595,7 @@ Atteso fattura(bool fatto, Altrove a, bool pezzo)
     const QString salvata = pezzo ? "||<NULL>|2" : "||12.00|<NULL>";
     const QString corretta = pezzo ? "||<NULL>|2,4" : "||120.00|<NULL>";
     const QString riga = pezzo ? "2 Zaino 40.00" : "1 Riparazione 12.00";
+    const QString rigaCorretta = pezzo ? "2 Zaino 40.00,4 Portafoglio 25.00" : " Riparazione 120";
     const QString nuova = "0|Crea nuova fattura |%1|||modificabile";
     const int si = QMessageBox::Yes;
     if (!fatto) {
@@ -601,27 +618,28 @@ Atteso fattura(bool fatto, Altrove a, bool pezzo)
     }
     switch (a) {
     case Modificato:
-        return {
-            {si},
-            1,
-            {confermaFattura, "La fattura n. 6 del 14/12/2026 era stata salvata dal salvataggio rimasto senza "
-                              "risposta, ma poi è stata modificata: le correzioni fatte dopo non sono state salvate, "
-                              "per non cancellare quelle modifiche.\nIl modulo ora la mostra com'è salvata."},
-            {quinta, "6|Consegnata" + salvata.mid(1)},
-            "1|Visualizza fattura |6|Consegnata|" + riga + "|modificabile",
-            {si},
-            {confermaModificaFattura, "Fattura modificata e salvata!"}};
-    case Cancellato:
         return {{si},
                 1,
                 {confermaFattura,
                  "La fattura n. 6 del 14/12/2026 era stata salvata dal salvataggio rimasto senza "
-                 "risposta, ma poi è stata cancellata: le correzioni fatte dopo non sono state salvate e "
-                 "nulla è stato scritto.\nSe serve ancora, va inserita di nuovo."},
+                 "risposta, ma poi è stata modificata: le correzioni fatte dopo non sono state salvate, "
+                 "per non cancellare quelle modifiche.\nIl modulo ora la mostra com'è salvata."},
+                {quinta, "6|Consegnata" + salvata.mid(1)},
+                "1|Visualizza fattura |6|Consegnata|" + riga + "|modificabile",
+                {si},
+                {confermaModificaFattura, "Fattura modificata e salvata!"}};
+    case Cancellato:
+        // Its piece back among the sold ones, the picked one still
+        // reserved: the save after places both.
+        return {{si},
+                1,
+                {confermaFattura, cancellataCorretta("La fattura n. 6 del 14/12/2026", true)},
                 {quinta},
-                nuova.arg(6),
-                {},
-                {fatturaSenzaRighe}};
+                "0|Crea nuova fattura |6||" + rigaCorretta + "|modificabile",
+                {si},
+                {confermaFattura, "Nuova fattura inserita"},
+                QStringList{quinta, "6" + corretta},
+                pezzo ? 1 : 0};
     case AltroSalvato:
         return {{si},
                 1,
@@ -633,16 +651,16 @@ Atteso fattura(bool fatto, Altrove a, bool pezzo)
                 {},
                 {}};
     case SenzaGettone:
-        return {
-            {si},
-            1,
-            {confermaFattura, "La fattura n. 6 del 14/12/2026 era stata salvata dal salvataggio rimasto senza "
-                              "risposta, ma poi è stata modificata: le correzioni fatte dopo non sono state salvate, "
-                              "per non cancellare quelle modifiche.\nIl modulo ora la mostra com'è salvata."},
-            {quinta, "6|Ritirata in negozio" + salvata.mid(1)},
-            "1|Visualizza fattura |6|Ritirata in negozio|" + riga + "|modificabile",
-            {si},
-            {confermaModificaFattura, "Fattura modificata e salvata!"}};
+        return {{si},
+                1,
+                {confermaFattura,
+                 "La fattura n. 6 del 14/12/2026 era stata salvata dal salvataggio rimasto senza "
+                 "risposta, ma poi è stata modificata: le correzioni fatte dopo non sono state salvate, "
+                 "per non cancellare quelle modifiche.\nIl modulo ora la mostra com'è salvata."},
+                {quinta, "6|Ritirata in negozio" + salvata.mid(1)},
+                "1|Visualizza fattura |6|Ritirata in negozio|" + riga + "|modificabile",
+                {si},
+                {confermaModificaFattura, "Fattura modificata e salvata!"}};
     case PrimaSenzaGettone:
         break;
     }
@@ -687,15 +705,17 @@ Atteso bolla(bool fatto, Altrove a)
                 {si},
                 {confermaModificaBolla, "D.D.T. modificato e salvato!"}};
     case Cancellato:
+        // Its piece back in stock, the picked one still reserved: the save
+        // after places both.
         return {{si},
                 1,
-                {confermaBolla, "Il D.D.T. n. 5 del 14/12/2026 era stato salvato dal salvataggio rimasto senza "
-                                "risposta, ma poi è stato cancellato: le correzioni fatte dopo non sono state "
-                                "salvate e nulla è stato scritto.\nSe serve ancora, va inserito di nuovo."},
+                {confermaBolla, cancellataCorretta("Il D.D.T. n. 5 del 14/12/2026", false)},
                 {quarta},
-                nuova.arg(5),
-                {},
-                {vuota}};
+                "0|Crea nuovo documento di trasporto |5|Reso difettoso|3,1",
+                {si},
+                {confermaBolla, "Nuovo D.D.T. inserito"},
+                QStringList{quarta, "5" + corretta},
+                1};
     case AltroSalvato:
         return {{si},
                 0,
@@ -778,21 +798,18 @@ Atteso modifica(Tipo t, Altrove a)
                 {si},
                 {domanda, fattura ? "Fattura modificata e salvata!" : "D.D.T. modificato e salvato!"}};
     case Cancellato:
-        // The only document of its year gone, the new one asks for its
-        // number: none given, none shown.
-        return {{si, QDialog::Rejected},
+        // Kept as a new document, the only one of its year gone: its save
+        // asks for the year's first number, and with none given saves
+        // nothing.
+        return {{si},
                 1,
-                {domanda, "",
-                 fattura ? QString("La fattura n. 5 del 10/01/2026 era stata salvata dal salvataggio rimasto senza "
-                                   "risposta, ma poi è stata cancellata: le correzioni fatte dopo non sono state "
-                                   "salvate e nulla è stato scritto.\nSe serve ancora, va inserita di nuovo.")
-                         : QString("Il D.D.T. n. 4 del 10/01/2026 era stato salvato dal salvataggio rimasto senza "
-                                   "risposta, ma poi è stato cancellato: le correzioni fatte dopo non sono state "
-                                   "salvate e nulla è stato scritto.\nSe serve ancora, va inserito di nuovo.")},
+                {domanda, fattura ? cancellataCorretta("La fattura n. 5 del 10/01/2026", true)
+                                  : cancellataCorretta("Il D.D.T. n. 4 del 10/01/2026", false)},
                 {},
-                fattura ? "0|Crea nuova fattura ||||modificabile" : "0|Crea nuovo documento di trasporto |||",
-                {},
-                {fattura ? fatturaSenzaRighe : "Nessun articolo selezionato"}};
+                fattura ? "0|Crea nuova fattura |5|Pagata in contanti| Riparazione 12.00|modificabile"
+                        : "0|Crea nuovo documento di trasporto |4|Reso totale|1",
+                {si, QDialog::Rejected},
+                {fattura ? confermaFattura : confermaBolla, ""}};
     case AltroSalvato:
         if (fattura)
             return {{si},
@@ -966,7 +983,7 @@ void TstNVEsitoRegistrato::correzione()
     QCOMPARE(p.modulo(t), e.modulo);
     if (a == SenzaGettone && (t == Bolla || t == ModificaBolla))
         QCOMPARE(p.bolla->editNote->toPlainText(), QString("Fragile"));
-    QCOMPARE(db.valore(riservatiSenzaDocumento), QString("0"));
+    QCOMPARE(db.valore(riservatiSenzaDocumento), QString::number(e.riservati));
 
     // And saves once more, when the form is there to save.
     QCoreApplication::processEvents();
@@ -977,7 +994,7 @@ void TstNVEsitoRegistrato::correzione()
         p.premi(t);
     }
     QCOMPARE(modale.testi(), e.testiDopo);
-    QCOMPARE(db.righe(lettura(t)), e.salvato);
+    QCOMPARE(db.righe(lettura(t)), e.salvatoDopo.value_or(e.salvato));
     QCOMPARE(db.valore(riservatiSenzaDocumento), QString("0"));
     // The change that left the token is still there, after both saves.
     if (a == SenzaGettone || a == PrimaSenzaGettone)
