@@ -68,6 +68,9 @@ hold_server_lock() {
     exec 9>>"$lock" || return 1
     flock -n 9 || await_server_lock "$lock" || return 1
     printf 'process %s (%s)\n' "$$" "${0##*/}" > "$lock"
+    # The folders of restores cut short: no run of the tools but this one
+    # holds the lock, so none is still in use.
+    rm -rf "$1"/restore.tmp.*
 }
 
 # Waits for the other run that holds the tools' lock $1 (opened on
@@ -241,7 +244,8 @@ stop_private_server() {
     while server_running "$server"; do
         if wait_over; then
             echo "The private database server (process ${pids//$'\n'/, }) did not stop within" \
-                "$((wait_until - wait_began)) s; see $server/error.log" >&2
+                "$((wait_until - wait_began)) s; see $server/error.log. It was asked to stop: it stops once it" \
+                "goes on (a server held stopped, or on a failing disk, may never do so)." >&2
             return 1
         fi
         note_wait "Waiting for the private database server (process ${pids//$'\n'/, }) to stop"

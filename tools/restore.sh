@@ -74,14 +74,22 @@ server=$work/mysql
 # takes its statements, so a load that reads nothing for so long waits for
 # a server that no longer answers.
 restore_stall_bound=60
-# The run's private folder (the option files, the load's pipe), the load's
-# client and what feeds it the file while they run, and whether what the
-# state records is left for the next run (a swap whose outcome is not known).
+# The run's own folder (the loader's option file, the load's pipe), the
+# load's client and what feeds it the file while they run, and whether what
+# the state records is left for the next run (a swap whose outcome is not
+# known). The program's database, whether this run sent its swap, what the
+# swap did (restore_outcome) and how many tables it kept, and whether the
+# run said that the backup is in place.
 tmp=
 loader_pid=
 feeder_pid=
 leave_state=
 restore_lines=
+db=
+swap_sent=
+restore_outcome=
+kept_tables=0
+told=
 
 # Says what follows and ends the run with status 1.
 refuse() {
@@ -138,6 +146,7 @@ private_target() {
     fi
     set_deadline "$server_run_bound"
     hold_server_lock "$work" || exit 1
+    make_run_folder
     if [ ! -f "$work/config.cfg" ]; then
         refuse "There is no run/config.cfg: the first bash tools/run.sh sets the private server up; a shop's own" \
             "server is restored with its administrator's account, --admin ACCOUNT. Nothing restored."
@@ -187,20 +196,35 @@ read_admin_password() {
     fi
 }
 
-# Writes the option file $1 of the client of the account $2 with the
-# password $3 on the restore's server, readable by its owner alone.
-write_client_options() {
+# The options of a client of the account $1 with the password $2 on the
+# restore's server, as an option file holds them.
+client_options() {
     local where
     if [ -n "$restore_dir" ]; then
         where="socket=$(option_value "$restore_dir/sock")"
     else
         where="host=$(option_value "$host")"$'\n'"port=$port"
     fi
+    printf '[client]\nuser=%s\npassword=%s\n%s\nconnect-timeout=5\n' "$(option_value "$1")" "$(option_value "$2")" \
+        "$where"
+}
+
+# Writes the option file $1 of the client of the account $2 with the
+# password $3 on the restore's server, readable by its owner alone, in the
+# run's own folder.
+write_client_options() {
     (
         umask 077
-        printf '[client]\nuser=%s\npassword=%s\n%s\nconnect-timeout=5\n' "$(option_value "$2")" \
-            "$(option_value "$3")" "$where" > "$1"
+        client_options "$2" "$3" > "$1"
     )
+}
+
+# Makes the run's own folder, readable by its user alone, under the working
+# directory: the loader's option file and the load's pipe. Made once the
+# run holds the tools' lock, so that the next holder of the lock removes
+# what a run cut short left there (hold_server_lock).
+make_run_folder() {
+    tmp=$(mktemp -d "$work/restore.tmp.XXXXXX") || refuse "No folder of the run could be made in $work: nothing restored."
 }
 
 # A shop's own server, as the options or run/config.cfg name it, with its
@@ -214,12 +238,13 @@ own_target() {
     [[ ${given[admin]:-} =~ $name ]] || refuse "Give the administrator's account of $host with --admin ACCOUNT." \
         "Nothing restored."
     read_admin_password
-    use_own_admin "$tmp/admin.cnf" "$host" "$port" "${given[admin]}" "$work/restore.state"
-    write_client_options "$tmp/admin.cnf" "${given[admin]}" "$admin_password"
+    use_own_admin "$(client_options "${given[admin]}" "$admin_password")" "$host" "$port" "${given[admin]}" \
+        "$work/restore.state"
     unset admin_password
     mkdir -p "$work"
     set_deadline "$server_run_bound"
     hold_server_lock "$work" || exit 1
+    make_run_folder
     admin_sql -e "SELECT 1" > /dev/null ||
         refuse "$(restore_named): no login as ${given[admin]} (the client's error is above). Nothing restored."
     state=$(head -n 50 "$restore_state" 2>/dev/null | awk '$1 == "server" { print $2, $3 }') || state=
@@ -376,7 +401,13 @@ load_backup() {
     marker=norvel-load-end-$(random_text 8)
     start_load "$file"
     while kill -0 "$loader_pid" 2>/dev/null; do
-        position=$(read_position "$feeder_pid") || position=
+        # Once the feeder has passed the whole file on, the client has the
+        # rest of it in the pipe's buffer.
+        if kill -0 "$feeder_pid" 2>/dev/null; then
+            position=$(read_position "$feeder_pid") || position=
+        else
+            position=$size
+        fi
         if [ -n "$position" ] && [ "$position" != "$last" ]; then
             last=$position
             moved=$SECONDS
@@ -395,6 +426,10 @@ load_backup() {
     done
     wait "$loader_pid" || rc=$?
     stop_load
+    if [ "$rc" -eq 153 ]; then
+        echo "The load of $file printed more than a backup ever does (over 1 MiB): it is stopped." >&2
+        return 1
+    fi
     if [ "$rc" -ne 0 ]; then
         echo "The backup could not be loaded (the client's error is above, status $rc)." >&2
         return 1
@@ -463,8 +498,8 @@ swap_statement() {
 
 # Swaps the loaded tables in, in one statement: each table of the program's
 # database that the backup holds into the database of before, made for
-# them, and each staged table into the program's database. Sets held to how
-# many tables were kept. A swap that fails, or whose answer is lost, is
+# them, and each staged table into the program's database. Sets kept_tables
+# to how many tables were kept. A swap that fails, or whose answer is lost, is
 # found out from what it left (settle_swap). Fails, saying why, with the
 # program's database as it was; with 3 when the outcome is not known.
 swap_in() {
@@ -472,6 +507,7 @@ swap_in() {
     staged=$(staged_tables) || return 1
     current=$(program_tables) || return 1
     held=$(grep -xF -- "$staged" <<< "$current") || held=
+    kept_tables=$(grep -c . <<< "$held") || kept_tables=0
     if [ -n "$held" ]; then
         record_state "before $before"
         if ! admin_sql -e "CREATE DATABASE \`$before\` CHARACTER SET utf8mb4"; then
@@ -479,6 +515,7 @@ swap_in() {
             return 1
         fi
     fi
+    swap_sent=yes
     record_state "swap begun"
     admin_sql -e "SET SESSION lock_wait_timeout = $restore_lock_bound; $(swap_statement "$staged" "$held")" || rc=$?
     if [ "$rc" -eq 0 ]; then
@@ -487,7 +524,6 @@ swap_in() {
     else
         settle_swap "$staging" || return 3
     fi
-    held=$(grep -c . <<< "$held") || held=0
     if [ "$restore_outcome" != "done" ]; then
         echo "The tables could not be swapped in (see above)." >&2
         return 1
@@ -505,16 +541,38 @@ tell_unknown() {
         "('$staging', '$before') GROUP BY TABLE_SCHEMA")" >&2
 }
 
+# Says that the backup is in place, and where the data before are kept.
+tell_restored() {
+    told=yes
+    if [ "$kept_tables" -eq 0 ]; then
+        echo "The database $db is restored from $file; it held none of the backup's tables before: nothing was kept."
+        return
+    fi
+    echo "The database $db is restored from $file; the data before are kept in the database $before" \
+        "($kept_tables tables, which the program does not use). Once they are no longer needed, drop it with:"
+    echo "    $(admin_command "DROP DATABASE $before")"
+}
+
 # Runs at the end of the run, however it ends: a load still running is
 # stopped, what the state records undone, unless it is left for the next
 # run (what cannot be undone now is said), and the run's folder removed.
+# A run stopped by a signal says how it ended; once the swap is done it
+# ends with 0, having said so, whatever stopped it.
 clean_up() {
+    local status=$?
     trap '' INT TERM HUP
     stop_load
-    if [ -n "$restore_lines" ] && [ -z "$leave_state" ]; then
-        finish_restore || tell_left
+    if [ -n "$restore_lines" ] && [ -z "$leave_state" ] && ! finish_restore; then
+        if [ "$restore_outcome" = unknown ]; then tell_unknown; else tell_left; fi
     fi
     [ -z "$tmp" ] || rm -rf "$tmp"
+    if [ -n "$swap_sent" ] && [ "$restore_outcome" = "done" ]; then
+        [ -n "$told" ] || tell_restored
+        exit 0
+    fi
+    if [ "$status" -gt 128 ] && [ -z "$restore_lines" ] && [ -n "$db" ]; then
+        echo "Stopped: nothing restored, the database $db is as it was." >&2
+    fi
 }
 
 if [ -z "$finish_only" ] && ! check_backup "$file"; then
@@ -524,7 +582,6 @@ trap clean_up EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
-tmp=$(mktemp -d)
 if [ -n "${given[admin]:-}${given[server]:-}" ]; then
     own_target
     where="$host (port $port)"
@@ -537,6 +594,7 @@ if [ -f "$restore_state" ]; then
     leave_state=yes
     finish_cut || refuse "Nothing restored."
     leave_state=
+    restore_outcome=
 elif [ -n "$finish_only" ]; then
     echo "No restore of $where was left unfinished: nothing to do."
 fi
@@ -565,11 +623,5 @@ case $swapped in
     ;;
 *) refuse "Nothing restored: the database $db is as it was." ;;
 esac
-if [ "$held" -eq 0 ]; then
-    echo "The database $db is restored from $file; it held none of the backup's tables before: nothing was kept."
-else
-    echo "The database $db is restored from $file; the data before are kept in the database $before" \
-        "($held tables, which the program does not use). Once they are no longer needed, drop it with:"
-    echo "    $(admin_command "DROP DATABASE $before")"
-fi
+tell_restored
 finish_restore || tell_left

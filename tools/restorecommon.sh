@@ -27,6 +27,12 @@ restore_settle_bound=60
 # DISABLE KEYS, INSERT).
 loader_rights="CREATE, DROP, ALTER, INSERT, SELECT, LOCK TABLES"
 
+# The folder of the private server a restore works on (none on a shop's
+# own server), and the options of the administrator's client of a restore
+# on a shop's own server (use_own_admin; none on the private server).
+restore_dir=
+restore_admin_options=
+
 # The administrator's client of a restore on the private server of the
 # folder $1: the system user who set it up, through its socket (root_sql).
 use_private_admin() {
@@ -35,19 +41,23 @@ use_private_admin() {
     restore_state=$1/restore.state
     set_admin_client "$1"
     restore_admin=("${admin_client[@]}")
+    restore_admin_options=
     restore_said=$(printf 'mariadb --socket=%q -u %q' "$1/sock" "$(id -un)")
     restore_next="bash tools/server.sh (or tools/run.sh, or tools/restore.sh)"
 }
 
 # The administrator's client of a restore on a shop's own server, $2 port
-# $3, with the option file $1 (the administrator's account $4 and password);
-# the state file $5.
+# $3, with the options $1 (the administrator's account $4 and password, as
+# an option file holds them); the state file $5. The options stay in this
+# run's memory: each call reads them from a pipe, never from a file that a
+# run cut short would leave behind.
 use_own_admin() {
     restore_dir=
     restore_host=$2
     restore_port=$3
     restore_state=$5
-    restore_admin=(mariadb --defaults-file="$1")
+    restore_admin=()
+    restore_admin_options=$1
     restore_said=$(printf 'mariadb -h %q -P %q -u %q -p' "$2" "$3" "$4")
     restore_next=$(printf 'bash tools/restore.sh --server %q --port %q --admin %q --finish' "$2" "$3" "$4")
 }
@@ -66,7 +76,12 @@ restore_named() {
 # saying so when the server did not answer.
 admin_sql() {
     local rc=0
-    timeout -k 2 "$server_sql_bound" "${restore_admin[@]}" -N "$@" || rc=$?
+    if [ -n "$restore_admin_options" ]; then
+        timeout -k 2 "$server_sql_bound" mariadb --defaults-file=<(printf '%s\n' "$restore_admin_options") -N "$@" ||
+            rc=$?
+    else
+        timeout -k 2 "$server_sql_bound" "${restore_admin[@]}" -N "$@" || rc=$?
+    fi
     if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
         echo "$(restore_named) did not answer within $server_sql_bound s." >&2
     fi

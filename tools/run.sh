@@ -58,7 +58,11 @@ prepare_private_server "$work" "$share"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "Norvel! needs a graphical session: no DISPLAY or WAYLAND_DISPLAY is set." >&2
-    echo "The working directory $work and its database are ready." >&2
+    if names_private_server "$work"; then
+        echo "The working directory $work and its private server are ready." >&2
+    else
+        echo "The working directory $work is ready." >&2
+    fi
     exit 1
 fi
 

@@ -12,9 +12,10 @@
 #  - with any one of the grant statements left out, the restore is refused
 #    or fails, and nothing of the server changed;
 #  - a restore killed (kill -9, the whole run) while it loads leaves every
-#    table as it was; the next start of the tools says that a restore of
-#    that server did not end, and restore.sh --finish finishes it: the
-#    program logs in, no account or database of the restore is left.
+#    table as it was, and no file holding the administrator's password; the
+#    next start of the tools says that a restore of that server did not
+#    end, and restore.sh --finish finishes it: the program logs in, no
+#    account or database of the restore is left.
 # The test runs in namespaces of its own (tests/tools/namespaces.sh), and is
 # skipped where they cannot be made.
 #   tst_restoreown.sh SOURCE_DIR COPIA_DI_PROVA
@@ -141,6 +142,10 @@ await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LI
     kill -KILL -- "-$restoring"
     wait "$restoring" || true
 } 2>/dev/null
+# No file holds the administrator's password (its end, after the last
+# backslash, is written alike in an option file).
+left=$(grep -rlF -- "${password##*\\}" "$work" "${TMPDIR:-/tmp}" 2>/dev/null | grep -vxF "$dir/password") || left=
+[ -z "$left" ] || fail "killed during the load: the administrator's password is left in $left"
 [ "$(checksums norvel)" = "$before" ] || fail "killed during the load: the database holds $(checksums norvel)"
 ! as_program -e "SELECT 1" 2>/dev/null || fail "killed during the load: the program's account was not locked"
 prepare_private_server "$work" > "$dir/out" 2> "$dir/err" || fail "killed during the load: the next run failed"

@@ -13,7 +13,9 @@
 #    program's database, the accounts and the server's settings as they
 #    were once the server is started again (tools/server.sh), which says
 #    so: the program logs in, no account or database of the restore is left;
-#  - a restore ended by TERM while it loads undoes what it made itself;
+#  - a restore ended by TERM while it loads undoes what it made itself, and
+#    one ended while its swap waits, which the server then does, says that
+#    the backup is in place, names the data before and ends with 0;
 #  - a restore killed while its swap waits for a lock: tools/server.sh finds
 #    out what the swap did, says it, and the database is what it says;
 #  - a swap whose answer is lost (the server does it while the run's client,
@@ -138,6 +140,8 @@ await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LI
 kill -TERM "$(ps -o pid= --ppid "$restoring")"
 await_restore "ended by TERM"
 [ "$rc" -eq 143 ] || fail "ended by TERM: status $rc"
+grep -qxF "Stopped: nothing restored, the database norvel is as it was." "$dir/err" ||
+    fail "ended by TERM: said $(cat "$dir/err")"
 [ ! -e "$server/restore.state" ] || fail "ended by TERM: its state is left: $(cat "$server/restore.state")"
 unchanged "ended by TERM"
 [ "$(as_program -e "SELECT CURRENT_USER()")" = "norvel@127.0.0.1" ] || fail "ended by TERM: the program does not log in"
@@ -195,6 +199,29 @@ else
     unchanged "killed during the swap, not done"
     echo "a restore killed during its swap, which the server then did not do: the next start says so"
 fi
+
+# Ended by a signal (TERM; Ctrl-C's INT goes the same way) while its swap
+# waits for the lock, which is then given back so that the server does it:
+# the backup is in place, so the run says so, names the data before and
+# ends with 0.
+change_rows as_program
+remember
+lock_table
+start_restore "$bak"
+await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'RENAME TABLE %'" "swap begun"
+kill -TERM "$(ps -o pid= --ppid "$restoring")"
+release_table
+await_restore "ended by TERM during the swap"
+[ "$rc" -eq 0 ] || fail "ended by TERM during the swap: status $rc: $(cat "$dir/err")"
+kept=$(kept_database)
+[ -n "$kept" ] || fail "ended by TERM during the swap: said $(cat "$dir/out" "$dir/err")"
+[ "$(checksums norvel)" = "$backed" ] || fail "ended by TERM during the swap: the database holds $(checksums norvel)"
+[ "$(checksums "$kept")" = "$before" ] || fail "ended by TERM during the swap: $kept holds $(checksums "$kept")"
+[ ! -e "$server/restore.state" ] || fail "ended by TERM during the swap: its state is left"
+[ "$(as_program -e "SELECT CURRENT_USER()")" = "norvel@127.0.0.1" ] ||
+    fail "ended by TERM during the swap: the program does not log in"
+root_sql "$server" -e "DROP DATABASE $kept"
+echo "a restore ended by a signal during its swap, which the server did: said restored, the data before named"
 
 # The administrator's client of the run that waits for the answer to the
 # swap: the process of mariadb whose statement is the RENAME TABLE.
