@@ -101,22 +101,31 @@ first_free_port() {
     echo "$port"
 }
 
-# The processes of the server of the folder $1, one a line: the mariadbd
-# processes working in its data folder, as a server works in its own data
-# folder however its path was spelled. Its pid file is no proof: left from
-# before a power cut it can name another process since, and it can be gone
-# while the server runs. A process may end while it is looked at.
-server_pids() {
+# The processes of the program $1 (its name, however its path was spelled)
+# whose command line holds a match of the extended expression $2 (its
+# words ended by NUL bytes), one a line. A process may end while it is
+# looked at.
+processes_of() {
     local file pid argv0
     while read -r file; do
         pid=${file#/proc/}
         pid=${pid%/cmdline}
         { IFS= read -r -d '' argv0 < "$file"; } 2>/dev/null || continue
-        if [ "${argv0##*/}" = mariadbd ] && [ "/proc/$pid/cwd" -ef "$1/data" ]; then
-            echo "$pid"
-        fi
-    done < <(grep -lzE '(^|/)mariadbd$' /proc/[0-9]*/cmdline 2>/dev/null)
+        [ "${argv0##*/}" != "$1" ] || echo "$pid"
+    done < <(grep -lzE -- "$2" /proc/[0-9]*/cmdline 2>/dev/null)
     return 0
+}
+
+# The processes of the server of the folder $1, one a line: the mariadbd
+# processes working in its data folder, as a server works in its own data
+# folder however its path was spelled. Its pid file is no proof: left from
+# before a power cut it can name another process since, and it can be gone
+# while the server runs.
+server_pids() {
+    local pid
+    for pid in $(processes_of mariadbd '(^|/)mariadbd$'); do
+        [ ! "/proc/$pid/cwd" -ef "$1/data" ] || echo "$pid"
+    done
 }
 
 # The first process of the server of the folder $1; fails when it does not run.

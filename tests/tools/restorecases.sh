@@ -1,10 +1,18 @@
 # shellcheck shell=bash
 # What the tests of tools/restore.sh share: sourced by each, whose arguments
-# are the checkout and copia_di_prova, after run_isolated "$@". Each works in
-# a copy of the checkout's tools under a folder whose path holds a space,
-# with a private server set up by the tools' own functions, and a backup of
-# "Copia di sicurezza" made by the program's own dump (copia_di_prova) with
-# the program's account. Every failure says why.
+# are the checkout and copia_di_prova. Each runs in namespaces of its own
+# (tests/tools/namespaces.sh), and is skipped where they cannot be made.
+# Each works in a copy of the checkout's tools under a folder whose path
+# holds a space, with a private server set up by the tools' own functions,
+# and a backup of "Copia di sicurezza" made by the program's own dump
+# (copia_di_prova) with the program's account. Every failure says why.
+# shellcheck source=tests/tools/namespaces.sh
+source "$(dirname "${BASH_SOURCE[0]}")/namespaces.sh"
+run_isolated "$@"
+if [ -z "$isolated" ]; then
+    echo "SKIPPED: $why"
+    exit 77
+fi
 source="$1"
 copia="$2"
 

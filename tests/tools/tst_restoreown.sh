@@ -20,13 +20,6 @@
 # skipped where they cannot be made.
 #   tst_restoreown.sh SOURCE_DIR COPIA_DI_PROVA
 set -eEuo pipefail
-# shellcheck source=tests/tools/namespaces.sh
-source "$(dirname "$0")/namespaces.sh"
-run_isolated "$@"
-if [ -z "$isolated" ]; then
-    echo "SKIPPED: $why"
-    exit 77
-fi
 # shellcheck source=tests/tools/restorecases.sh
 source "$(dirname "$0")/restorecases.sh"
 begin_restore_test

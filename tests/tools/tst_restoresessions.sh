@@ -28,13 +28,6 @@
 # skipped where they cannot be made.
 #   tst_restoresessions.sh SOURCE_DIR COPIA_DI_PROVA
 set -eEuo pipefail
-# shellcheck source=tests/tools/namespaces.sh
-source "$(dirname "$0")/namespaces.sh"
-run_isolated "$@"
-if [ -z "$isolated" ]; then
-    echo "SKIPPED: $why"
-    exit 77
-fi
 # shellcheck source=tests/tools/restorecases.sh
 source "$(dirname "$0")/restorecases.sh"
 begin_restore_test
@@ -155,22 +148,23 @@ lock_table() {
     locker=$!
     exec 8> "$dir/locker.in"
     echo "LOCK TABLES norvel.articoli READ; SELECT 'locked';" >&8
-    local end=$((SECONDS + 60))
-    until grep -qx locked "$dir/locker.out"; do
-        [ "$SECONDS" -lt "$end" ] || fail "no lock on the table within 60 s"
-        sleep 0.05
-    done
+    await_locker locked "no lock on the table"
 }
 release_table() {
     echo "UNLOCK TABLES; SELECT 'unlocked';" >&8
-    local end=$((SECONDS + 60))
-    until grep -qx unlocked "$dir/locker.out"; do
-        [ "$SECONDS" -lt "$end" ] || fail "the table not unlocked within 60 s"
-        sleep 0.05
-    done
+    await_locker unlocked "the table not unlocked"
     exec 8>&-
     wait "$locker" || true
     rm -f "$dir/locker.in"
+}
+# Waits up to a minute for the locking session to answer $1; fails saying
+# $2 when it does not.
+await_locker() {
+    local end=$((SECONDS + 60))
+    until grep -qx "$1" "$dir/locker.out"; do
+        [ "$SECONDS" -lt "$end" ] || fail "$2 within 60 s"
+        sleep 0.05
+    done
 }
 
 # A power cut while the swap waits for the lock: the next start tells what
@@ -226,13 +220,7 @@ echo "a restore ended by a signal during its swap, which the server did: said re
 # The administrator's client of the run that waits for the answer to the
 # swap: the process of mariadb whose statement is the RENAME TABLE.
 swap_client() {
-    local file pid argv0
-    while read -r file; do
-        pid=${file#/proc/}
-        pid=${pid%/cmdline}
-        { IFS= read -r -d '' argv0 < "$file"; } 2>/dev/null || continue
-        [ "${argv0##*/}" != mariadb ] || echo "$pid"
-    done < <(grep -lzF 'RENAME TABLE ' /proc/[0-9]*/cmdline 2>/dev/null)
+    processes_of mariadb 'RENAME TABLE '
 }
 
 # A swap whose answer is lost: the server does the swap, but the run's

@@ -287,6 +287,17 @@ struct Scheda {
     QByteArray cancellazione() const { return "DELETE" + conteggio.mid(QByteArray("SELECT COUNT(*)").size()); }
 };
 
+// The shop's database reached through the proxy, the pieces' reservations
+// of earlier tests forgotten; without the company when the test saves its
+// first (a start that finds none asks for it).
+bool apriNegozio(NVTestDb& db, const NVProxy& proxy, bool senzaAzienda = false)
+{
+    if (!db.negozioAttraverso(proxy.porta()) || (senzaAzienda && !db.esegui("DELETE FROM aziende")))
+        return false;
+    NVRiserva::svuota();
+    return true;
+}
+
 Scheda scheda(Modulo m)
 {
     switch (m) {
@@ -943,11 +954,7 @@ void TstNVEsito::rispostaPersa()
         QVERIFY(avviaServer());
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    QVERIFY(db.negozioAttraverso(proxy.porta()));
-    // The company's first save: a start that finds none asks for it.
-    if (a == PrimaAzienda)
-        QVERIFY(db.esegui("DELETE FROM aziende"));
-    NVRiserva::svuota();
+    QVERIFY(apriNegozio(db, proxy, a == PrimaAzienda));
     FintoModale modale;
     Postazione p(modale);
     p.prepara(a);
@@ -1097,8 +1104,7 @@ void TstNVEsito::altroRecord()
     const QString detto = cancellato ? a.cancellato : a.salvato;
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    QVERIFY(db.negozioAttraverso(proxy.porta()));
-    NVRiserva::svuota();
+    QVERIFY(apriNegozio(db, proxy));
     FintoModale modale;
     Sportello p(modale);
     p.salvaSenzaRisposta(m, proxy);
@@ -1154,8 +1160,7 @@ void TstNVEsito::stessoRecord()
     const Scheda s = scheda(m);
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    QVERIFY(db.negozioAttraverso(proxy.porta()));
-    NVRiserva::svuota();
+    QVERIFY(apriNegozio(db, proxy));
     FintoModale modale;
     Sportello p(modale);
     auto* elenco = p.fornitore->findChild<QTableWidget*>("tabellaIndirizzi");
@@ -1299,8 +1304,7 @@ void TstNVEsito::nuovoASilenzio()
     const bool sezione = !ritorno.isEmpty();
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    QVERIFY(db.negozioAttraverso(proxy.porta()));
-    NVRiserva::svuota();
+    QVERIFY(apriNegozio(db, proxy));
     FintoModale modale;
     Sportello p(modale);
     const bool blocchi = m == ModuloFattura || m == ModuloBolla;
@@ -1409,11 +1413,7 @@ void TstNVEsito::titoloDelSalvataggio()
     const Fine f = Fine(fine);
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    QVERIFY(db.negozioAttraverso(proxy.porta()));
-    // The company's first save: a start that finds none asks for it.
-    if (m == ModuloAzienda)
-        QVERIFY(db.esegui("DELETE FROM aziende"));
-    NVRiserva::svuota();
+    QVERIFY(apriNegozio(db, proxy, m == ModuloAzienda));
     FintoModale modale;
     Sportello p(modale);
     if (f == Salvato) {
@@ -1450,8 +1450,7 @@ void TstNVEsito::riavvio()
     QVERIFY(avviaServer());
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    QVERIFY(db.negozioAttraverso(proxy.porta()));
-    NVRiserva::svuota();
+    QVERIFY(apriNegozio(db, proxy));
     FintoModale modale;
     Sportello p(modale);
     p.salvaSenzaRisposta(ModuloScadenza, proxy);
@@ -1497,8 +1496,7 @@ void TstNVEsito::modificaRipetuta()
     QFETCH(int, perse);
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    QVERIFY(db.negozioAttraverso(proxy.porta()));
-    NVRiserva::svuota();
+    QVERIFY(apriNegozio(db, proxy));
     FintoModale modale;
     Postazione p(modale);
     p.apriScadenza();
@@ -1692,10 +1690,7 @@ void TstNVEsito::correzione()
     const Correzione c = Correzione(correzione);
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    QVERIFY(db.negozioAttraverso(proxy.porta()));
-    if (c == CorrettaPrimaAzienda)
-        QVERIFY(db.esegui("DELETE FROM aziende"));
-    NVRiserva::svuota();
+    QVERIFY(apriNegozio(db, proxy, c == CorrettaPrimaAzienda));
     FintoModale modale;
     Correttore p(modale, db);
     p.primo(c);
@@ -1750,8 +1745,7 @@ void TstNVEsito::salvataAltrove()
     const Altrove c = Altrove(caso);
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    QVERIFY(db.negozioAttraverso(proxy.porta()));
-    NVRiserva::svuota();
+    QVERIFY(apriNegozio(db, proxy));
     FintoModale modale;
     Sportello p(modale);
     QString cambiata = "La scadenza «Affitto di marzo» del 14/12/2026 era stata salvata dal salvataggio rimasto senza "
@@ -1878,8 +1872,7 @@ void TstNVEsito::modificataDallaLista()
     QFETCH(QString, salvata);
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    QVERIFY(db.negozioAttraverso(proxy.porta()));
-    NVRiserva::svuota();
+    QVERIFY(apriNegozio(db, proxy));
     FintoModale modale;
     Sportello p(modale);
     if (nuova) {
@@ -1983,11 +1976,7 @@ void TstNVEsito::correzioneRifiutata()
     const Modulo m = Modulo(modulo);
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    QVERIFY(db.negozioAttraverso(proxy.porta()));
-    // The company's first save: a start that finds none asks for it.
-    if (m == ModuloAzienda)
-        QVERIFY(db.esegui("DELETE FROM aziende"));
-    NVRiserva::svuota();
+    QVERIFY(apriNegozio(db, proxy, m == ModuloAzienda));
     FintoModale modale;
     Sportello p(modale);
     p.salvaSenzaRisposta(m, proxy);
@@ -2116,11 +2105,7 @@ void TstNVEsito::salvataCancellata()
     const Scheda s = scheda(m);
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    QVERIFY(db.negozioAttraverso(proxy.porta()));
-    // The company's first save: a start that finds none asks for it.
-    if (m == ModuloAzienda)
-        QVERIFY(db.esegui("DELETE FROM aziende"));
-    NVRiserva::svuota();
+    QVERIFY(apriNegozio(db, proxy, m == ModuloAzienda));
     FintoModale modale;
     Sportello p(modale);
     p.salvaSenzaRisposta(m, proxy);
@@ -2227,10 +2212,7 @@ void TstNVEsito::cancellataCorretta()
     const Modulo m = Modulo(modulo);
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    QVERIFY(db.negozioAttraverso(proxy.porta()));
-    if (m == ModuloAzienda && !modifica)
-        QVERIFY(db.esegui("DELETE FROM aziende"));
-    NVRiserva::svuota();
+    QVERIFY(apriNegozio(db, proxy, m == ModuloAzienda && !modifica));
     FintoModale modale;
     Sportello p(modale);
     QByteArray cancellazione = m == ModuloAzienda ? "DELETE FROM aziende" : scheda(m).cancellazione();
