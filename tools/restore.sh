@@ -532,13 +532,13 @@ swap_in() {
 
 # Says that the swap's outcome is not known, what is kept, and how to tell.
 tell_unknown() {
-    echo "Whether the backup's tables took their place in the database $db is not known: $(restore_named)" \
+    echo "Whether the backup's tables took their place in the database $db is not known. $(restore_named)" \
         "did not tell within $restore_settle_bound s. Nothing is dropped, and the program's account stays locked." \
         "The next run of the tools finds out, says it and finishes the restore: $restore_next. By hand: when the" \
         "staging database $staging holds no table, the backup is in place (the data before in $before);" \
         "when it holds them, nothing was restored:" >&2
-    echo "    $(admin_command "SELECT TABLE_SCHEMA, COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA IN" \
-        "('$staging', '$before') GROUP BY TABLE_SCHEMA")" >&2
+    echo "    $(admin_command "SELECT TABLE_SCHEMA, COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA IN \
+('$staging', '$before') GROUP BY TABLE_SCHEMA")" >&2
 }
 
 # Says that the backup is in place, and where the data before are kept.
@@ -623,5 +623,8 @@ case $swapped in
     ;;
 *) refuse "Nothing restored: the database $db is as it was." ;;
 esac
+# The backup is in place: what is left (the telling, the dropping of the
+# staging database) is not cut short by a signal.
+trap '' INT TERM HUP
 tell_restored
 finish_restore || tell_left

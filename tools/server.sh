@@ -40,8 +40,12 @@ if [ ! -d "$work" ]; then
 fi
 hold_server_lock "$work" || exit 1
 if [ "${1:-}" = --stop ]; then
+    if ! server_running "$work/mysql"; then
+        echo "The private server under run/mysql was not running."
+        exit 0
+    fi
     stop_private_server "$work/mysql" || exit 1
-    echo "The private server under run/mysql is not running."
+    echo "The private server under run/mysql is stopped."
     exit 0
 fi
 if [ ! -f "$work/config.cfg" ] || ! names_private_server "$work"; then

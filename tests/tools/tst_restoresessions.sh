@@ -272,6 +272,13 @@ kept=$(sed -n 's/.*the data before in \([A-Za-z0-9_]*\));.*/\1/p' "$dir/err")
 grep -qx "$staging" <<< "$(databases)" || fail "outcome not known: $staging dropped: $(databases)"
 grep -qx "$kept" <<< "$(databases)" || fail "outcome not known: $kept dropped: $(databases)"
 ! as_program -e "SELECT 1" 2>/dev/null || fail "outcome not known: the program's account was unlocked"
+# The command it gives to tell by hand tells: the staging database empty,
+# the data before in theirs (the server did the swap).
+check=$(sed -n 's/^    \(mariadb .*\)$/\1/p' "$dir/err")
+told=$(bash -c "$check" 2>&1) || fail "outcome not known: its command $check failed: $told"
+if ! grep -qE "^$kept"$'\t'"[1-9]" <<< "$told" || grep -q "^$staging" <<< "$told"; then
+    fail "outcome not known: its command $check told $told"
+fi
 next_start "outcome not known"
 grep -qF "A restore of the database norvel that did not end had swapped its tables in: the database holds the" \
     "$dir/out" || fail "outcome not known: server.sh said $(cat "$dir/out" "$dir/err")"

@@ -96,11 +96,11 @@ grep -qFx "The private server answers this computer alone: 127.0.0.1, port $port
 grep -qx "$port" <(sed -n '/SERVER_PORT/{n;p}' "$work/config.cfg") || fail "first run: settings $(cat "$work/config.cfg")"
 echo "first run: the server set up, the program started in run/ with its arguments"
 
-for _ in 1 2; do
+for said in "is stopped." "was not running."; do
     command_run server --stop
     [ "$rc" -eq 0 ] || fail "server.sh --stop: status $rc"
     [ -z "$(server_pid_now)" ] || fail "server.sh --stop: the server runs"
-    grep -qF "is not running" "$dir/out" || fail "server.sh --stop: said $(cat "$dir/out")"
+    grep -qxF "The private server under run/mysql $said" "$dir/out" || fail "server.sh --stop: said $(cat "$dir/out")"
 done
 command_run server
 [ "$rc" -eq 0 ] || fail "server.sh: status $rc"
