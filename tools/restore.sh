@@ -449,7 +449,8 @@ tables_of() {
 # The tables of the staging database, one a line; fails, saying why, when it
 # holds none, or anything else than tables of the server's own files
 # (InnoDB, Aria, MyISAM, in its data folder, not partitioned) whose names are
-# plain names (they go into the swap's statement).
+# plain names (they go into the swap's statement), or a table that is not
+# one of the program's (staged_schema).
 staged_tables() {
     local answer name type engine options
     answer=$(admin_sql -e "SELECT TABLE_NAME, TABLE_TYPE, IFNULL(ENGINE, ''), IFNULL(CREATE_OPTIONS, '')
@@ -465,8 +466,24 @@ staged_tables() {
                 "program." >&2
             return 1
         fi
-        echo "$name"
     done <<< "$answer"
+    staged_schema || return 1
+    cut -f 1 <<< "$answer"
+}
+
+# Whether each staged table is one of the program's, with the columns the
+# program reads and writes by position, as the server's catalogue has them
+# once the backup is loaded: else the file is another program's dump, or
+# one made by hand, which the program could not work on. Says why not.
+staged_schema() {
+    local columns faults
+    columns=$(admin_sql -e "$(staged_columns_query "$staging")") || return 1
+    if ! faults=$(foreign_tables "$schema" <<< "$columns"); then
+        echo "$file is not a backup of the program (nor of an earlier version of it): its tables are not the" \
+            "program's ($program_script)." >&2
+        printf '%s\n' "$faults" >&2
+        return 1
+    fi
 }
 
 # The base tables of the program's database, one a line; the database is
@@ -577,6 +594,11 @@ clean_up() {
 
 if [ -z "$finish_only" ] && ! check_backup "$file"; then
     refuse "Nothing restored."
+fi
+# The program's tables, which alone a backup may hold.
+schema=$(program_schema "$program_script" 2>/dev/null) || schema=
+if [ -z "$finish_only" ] && ! grep -q "^articoli"$'\t' <<< "$schema"; then
+    refuse "The program's tables cannot be read from $program_script in $(pwd): nothing restored."
 fi
 trap clean_up EXIT
 trap 'exit 130' INT
