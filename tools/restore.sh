@@ -254,6 +254,29 @@ own_target() {
     fi
 }
 
+# Refuses, before anything is changed, a server that follows symbolic
+# links: there a table of the backup could put its files outside the
+# server's data folder (DATA DIRECTORY, INDEX DIRECTORY), during the load and
+# after it, which no right of the loader stops. The private server is
+# started without them since; one that an earlier version of the tools
+# started runs on with them until it is restarted.
+refuse_following_links() {
+    local links
+    links=$(admin_sql -e "SELECT @@have_symlink") ||
+        refuse "$(restore_named) did not say whether it follows symbolic links: nothing restored."
+    case $links in NO | DISABLED) return 0 ;; esac
+    if [ -n "$restore_dir" ]; then
+        refuse "The private server under run/mysql still runs as an earlier version of the tools started it," \
+            "following symbolic links, so a backup could put files outside its data folder. Restart it first" \
+            "(the program closed on every workstation): bash tools/server.sh --stop, then bash tools/server.sh." \
+            "Nothing restored."
+    fi
+    refuse "$(restore_named) follows symbolic links (@@have_symlink is $links), so a backup could put a table's" \
+        "files outside its data folder (DATA DIRECTORY, INDEX DIRECTORY). Turn that off first: symbolic-links=0" \
+        "under [mysqld] in the server's configuration (or start it with --skip-symbolic-links), then restart the" \
+        "server. Nothing restored."
+}
+
 # Whether the program is in use: sessions of its account (any row: from
 # this computer or from the network) in the server's process list, said
 # with how many and, for each, its number and where from. 2 when the server
@@ -622,6 +645,7 @@ elif [ -n "$finish_only" ]; then
 fi
 [ -z "$finish_only" ] || exit 0
 
+refuse_following_links
 [ -n "$restore_dir" ] || record_state "server $host $port"
 lock_program_accounts
 refuse_while_in_use

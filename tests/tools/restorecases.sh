@@ -212,6 +212,22 @@ change_rows() {
         VALUES ('dopo la copia', 1)"
 }
 
+# Starts the running server of the folder $1 again on its port as a shop's
+# own server comes, and as an earlier version of the tools started the
+# private one: following symbolic links (the tools' own start, without
+# --skip-symbolic-links).
+start_following_links() {
+    local port start
+    port=$(answering_port "$1") || fail "the server of $1 does not answer"
+    start=$(declare -f start_private_server)
+    grep -qF -- " --skip-symbolic-links" <<< "$start" || fail "the tools start their server otherwise: $start"
+    eval "${start/start_private_server/start_following_links_server}"
+    eval "$(declare -f start_following_links_server | sed 's/ --skip-symbolic-links//')"
+    stop_private_server "$1" || fail "the server of $1 did not stop"
+    [ "$(start_following_links_server "$1" "$port")" = "$port" ] || fail "the server of $1 changed its port"
+    [ "$(root_sql "$1" -e "SELECT @@have_symlink")" = YES ] || fail "the server of $1 follows no symbolic links"
+}
+
 # A backup that takes long to load: after its first table, a second's wait
 # at a time, each followed by enough of a comment for the client to read
 # the file on past it; $2 waits, into the file $1.

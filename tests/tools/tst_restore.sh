@@ -298,6 +298,29 @@ kept=$(kept_database)
 root_sql "$server" -e "DROP DATABASE $kept"
 echo "a backup of an earlier version of the program: taken whole, the tables it does not hold kept"
 
+# A private server that an earlier version of the tools started, following
+# symbolic links: refused before anything is changed, saying how to restart
+# it; restarted so, it no longer follows them.
+start_following_links "$server"
+change_rows as_program
+remember
+restore "$bak"
+unchanged "a private server following symbolic links"
+[ "$rc" -eq 1 ] || fail "a private server following symbolic links: status $rc"
+grep -qF "The private server under run/mysql still runs as an earlier version of the tools started it, following" \
+    "$dir/err" || fail "a private server following symbolic links: said $(cat "$dir/err")"
+grep -qF "bash tools/server.sh --stop, then bash tools/server.sh. Nothing restored." "$dir/err" ||
+    fail "a private server following symbolic links: said $(cat "$dir/err")"
+! grep -q "^Loading" "$dir/out" || fail "a private server following symbolic links: loaded $(cat "$dir/out")"
+for step in --stop ""; do
+    # shellcheck disable=SC2086 # no argument when empty
+    run_in "$tree" bash tools/server.sh $step
+    [ "$rc" -eq 0 ] || fail "tools/server.sh $step: status $rc: $(cat "$dir/err")"
+done
+[ "$(root_sql "$server" -e "SELECT @@have_symlink")" = DISABLED ] ||
+    fail "restarted by the tools, the private server still follows symbolic links"
+[ "$(checksums norvel)" = "$before" ] || fail "the private server restarted: the database holds $(checksums norvel)"
+echo "a private server following symbolic links: refused, nothing changed; restarted as said, it follows none"
 
 # A swap that fails at a later table: the server cannot move a table that
 # has a trigger into another database, so it refuses the whole statement,
