@@ -15,10 +15,14 @@
 #   restore.sh [the same options] --finish        only finishes a restore that
 #                                                 was cut
 # The file is checked before anything is touched: a whole dump of mysqldump
-# or mariadb-dump that holds the program's table articoli. The file is input,
-# never a command: it is loaded by an account made for this run alone, which
-# holds rights on a staging database of its own and nothing else, with the
-# client in its sandbox (no command on this computer, no file read). From
+# or mariadb-dump that holds the program's table articoli; and a server that
+# follows symbolic links, where a table of the file could put its files
+# outside the server's data folder, is refused. The file is input, never a
+# command: it is loaded by an account made for this run alone, which holds
+# rights on a staging database of its own and nothing else, with the client
+# in its sandbox (no command on this computer, no file read). Once loaded,
+# each of its tables must be one of the program's, with the program's
+# columns (those of its creation script), else nothing is swapped in. From
 # before the first look at the sessions to the end of the swap, the program's
 # accounts are locked: it is refused, nothing changed, while a session of the
 # program is there, and no workstation can log in meanwhile. Only once the

@@ -21,6 +21,16 @@
 #    a file of this computer read, a table put outside the server's folder)
 #    leave the program's database, every account and the server's settings
 #    as they were, run nothing and write nothing, and the tool says so;
+#  - a backup that loads whole but is not the program's is refused before
+#    the swap, nothing changed: another program's dump, a table the program
+#    does not have, a program's table without its key column, a MEMORY table
+#    and a sequence shaped as the program's, an output past the client's
+#    bound, an INSERT into the program's database by its name; a backup of
+#    an earlier version of the program, which the program converts as it
+#    starts, is taken whole;
+#  - a private server that an earlier version of the tools started,
+#    following symbolic links, is refused before anything changes, and is
+#    restarted without them as the refusal says;
 #  - a swap that fails at a later table (a trigger there) moves no table;
 #  - two restores within the same second both restore;
 #  - a restore beside a run that holds the tools' lock waits for it, and

@@ -15,7 +15,11 @@
 #    table as it was, and no file holding the administrator's password; the
 #    next start of the tools says that a restore of that server did not
 #    end, and restore.sh --finish finishes it: the program logs in, no
-#    account or database of the restore is left.
+#    account or database of the restore is left;
+#  - the server as MariaDB comes, following symbolic links: a backup whose
+#    tables would put their files outside its data folder is refused before
+#    the load, nothing ever lands there, nothing changed; with symbolic
+#    links off, the backup is restored.
 # The test runs in namespaces of its own (tests/tools/namespaces.sh), and is
 # skipped where they cannot be made.
 #   tst_restoreown.sh SOURCE_DIR COPIA_DI_PROVA
