@@ -15,10 +15,14 @@
 #   restore.sh [the same options] --finish        only finishes a restore that
 #                                                 was cut
 # The file is checked before anything is touched: a whole dump of mysqldump
-# or mariadb-dump that holds the program's table articoli. The file is input,
-# never a command: it is loaded by an account made for this run alone, which
-# holds rights on a staging database of its own and nothing else, with the
-# client in its sandbox (no command on this computer, no file read). From
+# or mariadb-dump that holds the program's table articoli; and a server that
+# follows symbolic links, where a table of the file could put its files
+# outside the server's data folder, is refused. The file is input, never a
+# command: it is loaded by an account made for this run alone, which holds
+# rights on a staging database of its own and nothing else, with the client
+# in its sandbox (no command on this computer, no file read). Once loaded,
+# each of its tables must be one of the program's, with the program's
+# columns (those of its creation script), else nothing is swapped in. From
 # before the first look at the sessions to the end of the swap, the program's
 # accounts are locked: it is refused, nothing changed, while a session of the
 # program is there, and no workstation can log in meanwhile. Only once the
@@ -254,6 +258,29 @@ own_target() {
     fi
 }
 
+# Refuses, before anything is changed, a server that follows symbolic
+# links: there a table of the backup could put its files outside the
+# server's data folder (DATA DIRECTORY, INDEX DIRECTORY), during the load and
+# after it, which no right of the loader stops. The private server is
+# started without them since; one that an earlier version of the tools
+# started runs on with them until it is restarted.
+refuse_following_links() {
+    local links
+    links=$(admin_sql -e "SELECT @@have_symlink") ||
+        refuse "$(restore_named) did not say whether it follows symbolic links: nothing restored."
+    case $links in NO | DISABLED) return 0 ;; esac
+    if [ -n "$restore_dir" ]; then
+        refuse "The private server under run/mysql still runs as an earlier version of the tools started it," \
+            "following symbolic links, so a backup could put files outside its data folder. Restart it first" \
+            "(the program closed on every workstation): bash tools/server.sh --stop, then bash tools/server.sh." \
+            "Nothing restored."
+    fi
+    refuse "$(restore_named) follows symbolic links (@@have_symlink is $links), so a backup could put a table's" \
+        "files outside its data folder (DATA DIRECTORY, INDEX DIRECTORY). Turn that off first: symbolic-links=0" \
+        "under [mysqld] in the server's configuration (or start it with --skip-symbolic-links), then restart the" \
+        "server. Nothing restored."
+}
+
 # Whether the program is in use: sessions of its account (any row: from
 # this computer or from the network) in the server's process list, said
 # with how many and, for each, its number and where from. 2 when the server
@@ -449,7 +476,8 @@ tables_of() {
 # The tables of the staging database, one a line; fails, saying why, when it
 # holds none, or anything else than tables of the server's own files
 # (InnoDB, Aria, MyISAM, in its data folder, not partitioned) whose names are
-# plain names (they go into the swap's statement).
+# plain names (they go into the swap's statement), or a table that is not
+# one of the program's (staged_schema).
 staged_tables() {
     local answer name type engine options
     answer=$(admin_sql -e "SELECT TABLE_NAME, TABLE_TYPE, IFNULL(ENGINE, ''), IFNULL(CREATE_OPTIONS, '')
@@ -465,8 +493,24 @@ staged_tables() {
                 "program." >&2
             return 1
         fi
-        echo "$name"
     done <<< "$answer"
+    staged_schema || return 1
+    cut -f 1 <<< "$answer"
+}
+
+# Whether each staged table is one of the program's, with the columns the
+# program reads and writes by position, as the server's catalogue has them
+# once the backup is loaded: else the file is another program's dump, or
+# one made by hand, which the program could not work on. Says why not.
+staged_schema() {
+    local columns faults
+    columns=$(admin_sql -e "$(staged_columns_query "$staging")") || return 1
+    if ! faults=$(foreign_tables "$schema" <<< "$columns"); then
+        echo "$file is not a backup of the program (nor of an earlier version of it): its tables are not the" \
+            "program's ($program_script)." >&2
+        printf '%s\n' "$faults" >&2
+        return 1
+    fi
 }
 
 # The base tables of the program's database, one a line; the database is
@@ -578,6 +622,11 @@ clean_up() {
 if [ -z "$finish_only" ] && ! check_backup "$file"; then
     refuse "Nothing restored."
 fi
+# The program's tables, which alone a backup may hold.
+schema=$(program_schema "$program_script" 2>/dev/null) || schema=
+if [ -z "$finish_only" ] && ! grep -q "^articoli"$'\t' <<< "$schema"; then
+    refuse "The program's tables cannot be read from $program_script in $(pwd): nothing restored."
+fi
 trap clean_up EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
@@ -600,6 +649,7 @@ elif [ -n "$finish_only" ]; then
 fi
 [ -z "$finish_only" ] || exit 0
 
+refuse_following_links
 [ -n "$restore_dir" ] || record_state "server $host $port"
 lock_program_accounts
 refuse_while_in_use

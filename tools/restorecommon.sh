@@ -27,6 +27,95 @@ restore_settle_bound=60
 # DISABLE KEYS, INSERT).
 loader_rights="CREATE, DROP, ALTER, INSERT, SELECT, LOCK TABLES"
 
+# The program's creation script, from the checkout: its tables are the
+# only ones a backup brought back may hold (program_schema).
+program_script=share/query/resetDB.sql
+
+# The program's tables as its creation script $1 makes them, each with the
+# columns the program reads and writes by position (the visible ones, in
+# order): "TABLE<TAB>COLUMN,COLUMN,...", one a line. A database of an
+# earlier version, which the program converts as it starts, has the same:
+# the start adds only keys, the invisible column of the writes' tokens and
+# the tables of their records, and converts the text to utf8mb4.
+program_schema() {
+    LC_ALL=C awk '
+        toupper($1) == "CREATE" && toupper($2) == "TABLE" {
+            table = $(NF - 1)
+            gsub(/`/, "", table)
+            columns = ""
+            next
+        }
+        table == "" { next }
+        /^\)/ {
+            print table "\t" columns
+            table = ""
+            next
+        }
+        toupper($1) ~ /^(PRIMARY|UNIQUE|KEY|INDEX|CONSTRAINT|FOREIGN|FULLTEXT|SPATIAL|CHECK)$/ { next }
+        toupper($0) ~ /[ \t]INVISIBLE[ \t,]|[ \t]INVISIBLE$/ { next }
+        {
+            column = $1
+            gsub(/`/, "", column)
+            columns = columns (columns == "" ? "" : ",") column
+        }' "$1"
+}
+
+# The statement whose rows are the columns that the program would see (the
+# visible ones) of each table of the database $1: "TABLE<TAB>COLUMN", each
+# table's in their order.
+staged_columns_query() {
+    echo "SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '$1'" \
+        "AND EXTRA NOT LIKE '%INVISIBLE%' ORDER BY TABLE_NAME, ORDINAL_POSITION"
+}
+
+# Reads the columns of a database's tables (staged_columns_query) and says,
+# a line each, every table that is not one of the program's $1
+# (program_schema): one the program does not have, or one without the
+# columns the program reads and writes by position, or with others, or in
+# another order. Fails when it says any.
+foreign_tables() {
+    LC_ALL=C awk -F '\t' '
+        function listed(names, count,    text, i, shown) {
+            shown = count > 6 ? 5 : count
+            for (i = 1; i <= shown; i++) text = text (i > 1 ? ", " : "") names[i]
+            return text (count > shown ? " and " count - shown " more" : "")
+        }
+        # The names of the list $1 that the list $2 lacks, into the array out; how many.
+        function lacking(list, other, out,    a, b, n, m, i, j, found, count) {
+            n = split(list, a, ",")
+            m = split(other, b, ",")
+            for (i = 1; i <= n; i++) {
+                found = 0
+                for (j = 1; j <= m; j++) if (a[i] == b[j]) found = 1
+                if (!found) out[++count] = a[i]
+            }
+            return count
+        }
+        FNR == NR { program[$1] = $2; next }
+        !($1 in seen) { seen[$1] = ""; order[++tables] = $1 }
+        { seen[$1] = seen[$1] (seen[$1] == "" ? "" : ",") $2 }
+        END {
+            for (t = 1; t <= tables; t++) {
+                name = order[t]
+                if (!(name in program)) {
+                    print "    " name ": a table the program does not have"
+                    bad = 1
+                    continue
+                }
+                if (seen[name] == program[name]) continue
+                bad = 1
+                delete missing
+                delete extra
+                m = lacking(program[name], seen[name], missing)
+                e = lacking(seen[name], program[name], extra)
+                text = m ? "without the program\047s columns " listed(missing, m) : ""
+                if (e) text = text (m ? "; " : "") "with columns the program does not have: " listed(extra, e)
+                print "    " name ": " (text != "" ? text : "its columns in another order than the program\047s")
+            }
+            exit bad
+        }' <(printf '%s\n' "$1") -
+}
+
 # The folder of the private server a restore works on (none on a shop's
 # own server), and the options of the administrator's client of a restore
 # on a shop's own server (use_own_admin; none on the private server).

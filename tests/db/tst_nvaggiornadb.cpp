@@ -3,6 +3,7 @@
 #include "NVEsito.h"
 #include "NVFinestra.h"
 #include "NVModale.h"
+#include "NVTestAiuti.h"
 #include "NVTestDb.h"
 #include "NVsql.h"
 
@@ -115,6 +116,53 @@ int avviaPostazione()
     return avviato && visti.isEmpty() ? 0 : 1;
 }
 
+// Runs `comando` in bash with the restore's shared functions
+// (tools/restorecommon.sh) sourced, its arguments after them as $1, $2,
+// `ingresso` on its standard input: what it printed, its status in `stato`
+// (-1 when it did not end by itself).
+QByteArray conRipristino(const QString& comando, const QStringList& argomenti, const QByteArray& ingresso, int& stato)
+{
+    QProcess bash;
+    bash.start(QStringLiteral("bash"),
+               QStringList{QStringLiteral("-c"), QStringLiteral("source \"$0\" && ") + comando,
+                           NVTestDb::cartellaShare() + QStringLiteral("/../tools/restorecommon.sh")} +
+                   argomenti);
+    bash.write(ingresso);
+    bash.closeWriteChannel();
+    const bool finito = bash.waitForFinished(NVTest::limiteEvento) && bash.exitStatus() == QProcess::NormalExit;
+    stato = finito ? bash.exitCode() : -1;
+    if (!finito)
+        bash.kill();
+    const QByteArray errori = bash.readAllStandardError();
+    if (!errori.isEmpty())
+        qWarning().noquote() << errori;
+    return bash.readAllStandardOutput();
+}
+
+// What the restore's check of the staged tables says of the tables of the
+// database: the columns its own statement reads from the server's catalogue,
+// held against the program's tables as it takes them from the creation
+// script. One line for each table that is not the program's, none when each
+// is; "no check" when the tool did not run or its status disagrees.
+QStringList estranee(const NVTestDb& db)
+{
+    int stato = 0;
+    const QByteArray istruzione =
+        conRipristino(QStringLiteral("staged_columns_query \"$1\""), {db.nome()}, {}, stato).trimmed();
+    if (stato != 0 || istruzione.isEmpty())
+        return {QStringLiteral("no check")};
+    QByteArray colonne;
+    for (const QStringList& riga : db.campi(istruzione))
+        colonne += riga.join(QLatin1Char('\t')).toUtf8() + '\n';
+    const QString detto = QString::fromUtf8(
+        conRipristino(QStringLiteral("foreign_tables \"$(program_schema \"$1\")\""),
+                      {NVTestDb::cartellaShare() + QStringLiteral("/query/resetDB.sql")}, colonne, stato));
+    const QStringList righe = detto.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (stato != (righe.isEmpty() ? 0 : 1))
+        return {QStringLiteral("no check")};
+    return righe;
+}
+
 } // namespace
 
 class TstNVAggiornaDb : public QObject
@@ -133,6 +181,8 @@ private slots:
     void turnoDiUnAltraPostazione();
     void trePostazioniInsieme();
     void registroPulito();
+    void tabelleDelRipristino_data();
+    void tabelleDelRipristino();
 };
 
 void TstNVAggiornaDb::chiaviAggiunte_data()
@@ -432,6 +482,58 @@ void TstNVAggiornaDb::trePostazioniInsieme()
         QVERIFY2(insieme.startsWith("utf8mb4"), qPrintable(insieme));
     QCOMPARE(documenti(db), prima);
     QCOMPARE(db.valore("SELECT descrizione FROM articoli"), QString("Décolleté"));
+}
+
+// How the database of a row of tabelleDelRipristino is made.
+enum Fatto { Avviata, Anteriore, AnterioreConvertita, AltroProgramma };
+
+void TstNVAggiornaDb::tabelleDelRipristino_data()
+{
+    QTest::addColumn<int>("fatto");
+    QTest::addColumn<QStringList>("detto");
+    QTest::newRow("this version, started") << int(Avviata) << QStringList();
+    QTest::newRow("the earlier version") << int(Anteriore) << QStringList();
+    QTest::newRow("the earlier version, converted at start") << int(AnterioreConvertita) << QStringList();
+    QTest::newRow("another program's tables")
+        << int(AltroProgramma)
+        << QStringList{"    articoli: without the program's columns articoloID, fornitoreID, clienteID, "
+                       "tipo_articoloID, bollaID and 30 more; with columns the program does not have: id, nome, "
+                       "giacenza",
+                       "    movimenti: a table the program does not have"};
+}
+
+// A backup comes back (tools/restore.sh) only when each of its tables is
+// one of the program's, with the columns the program reads and writes by
+// position; the tool takes them from the creation script. Its own check,
+// on the server's catalogue of a database as this version's start-up
+// leaves it, and of one of the earlier version before and after the
+// start-up converts it, finds nothing; it names another program's tables.
+void TstNVAggiornaDb::tabelleDelRipristino()
+{
+    QFETCH(int, fatto);
+    QFETCH(QStringList, detto);
+    NVTestDb db;
+    switch (fatto) {
+    case Avviata:
+        db.installaFile();
+        QVERIFY(db.pronto());
+        QVERIFY(avvia());
+        break;
+    case Anteriore:
+    case AnterioreConvertita:
+        QVERIFY(versioneAnteriore(db));
+        QCOMPARE(db.valore("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                           "COLUMN_NAME = 'esito'"),
+                 QString("0"));
+        if (fatto == AnterioreConvertita)
+            QVERIFY(avvia());
+        break;
+    default:
+        QVERIFY(db.esegui("CREATE TABLE articoli (id INT UNSIGNED NOT NULL PRIMARY KEY, nome VARCHAR(64) NOT NULL, "
+                          "giacenza INT NOT NULL)"));
+        QVERIFY(db.esegui("CREATE TABLE movimenti (id INT UNSIGNED NOT NULL PRIMARY KEY)"));
+    }
+    QCOMPARE(estranee(db), detto);
 }
 
 int main(int argc, char** argv)

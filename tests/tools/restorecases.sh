@@ -24,9 +24,10 @@ begin_restore_test() {
     work="$tree/run"
     server="$work/mysql"
     backups="$dir/copie di sicurezza"
-    mkdir -p "$tree/tools" "$work" "$backups"
+    mkdir -p "$tree/tools" "$tree/share/query" "$work" "$backups"
     cp "$source/tools/privateserver.sh" "$source/tools/restorecommon.sh" "$source/tools/restore.sh" \
         "$source/tools/server.sh" "$tree/tools/"
+    cp "$source/share/query/resetDB.sql" "$tree/share/query/"
     # shellcheck source=tools/privateserver.sh
     source "$tree/tools/privateserver.sh"
     servers=("$server")
@@ -180,7 +181,7 @@ await_sql() {
 
 # Makes the shop's data on the running server of the working directory $1
 # (the program's database as its first start makes it, filled with text of
-# several alphabets, NULLs, decimals, and a table of the shop's own), and
+# several alphabets, quotes, tabs, line ends, empty texts and decimals), and
 # its backup bak_<date>.sql in the backups' folder: $bak, and the tables'
 # checksums then in $backed.
 make_shop() {
@@ -195,21 +196,36 @@ INSERT INTO articoli (codice, descrizione, prezzo, prezzo_pub, prezzo_lis, scont
     VALUES ('0000001', 'Décolleté «vernice»', 49.90, 89.00, 89.00, 0.00, 22, '38', '2025-03-01'),
     ('0000002', 'Stivale d''inverno', 120.35, 199.99, 199.99, 12.50, 22, '41', '2025-10-15'),
     ('0000003', 'Сапоги', 0.01, 0.05, 0.05, 99.99, 4, '36', '2025-12-31');
-CREATE TABLE appunti (appuntoID INT UNSIGNED NOT NULL PRIMARY KEY, testo TEXT NULL, importo DECIMAL(12,2) NULL)
-    ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-INSERT INTO appunti VALUES (1, NULL, 12.34), (2, '', NULL), (3, 'שלום עולם', -0.01);
+INSERT INTO scadenze (scadenzaID, descrizione, note, somma) VALUES (1, 'Affitto', '', 12.34),
+    (2, '', 'una nota', 0.00), (3, 'שלום עולם', 'ancora\ttab', -0.01);
 SQL
     bak="$backups/bak_$(date +%F).sql"
     "$copia" "$1/config.cfg" "$bak" > "$dir/out" 2> "$dir/err" || fail "the backup was not made"
     backed=$(checksums norvel "$1/mysql")
-    [ "$(grep -c . <<< "$backed")" -eq 23 ] || fail "the backed-up tables: $backed"
+    [ "$(grep -c . <<< "$backed")" -eq 22 ] || fail "the backed-up tables: $backed"
 }
 
 # Changes rows of the program's database since the backup, through the
 # client $1 (as_program, or another): each shows in its table's checksum.
 change_rows() {
-    "$1" norvel -e "UPDATE articoli SET prezzo = prezzo + 1; DELETE FROM cap; INSERT INTO appunti VALUES
-        (100 + (SELECT COUNT(*) FROM appunti a), 'dopo la copia', 1)"
+    "$1" norvel -e "UPDATE articoli SET prezzo = prezzo + 1; DELETE FROM cap; INSERT INTO scadenze (descrizione, somma)
+        VALUES ('dopo la copia', 1)"
+}
+
+# Starts the running server of the folder $1 again on its port as a shop's
+# own server comes, and as an earlier version of the tools started the
+# private one: following symbolic links (the tools' own start, without
+# --skip-symbolic-links).
+start_following_links() {
+    local port start
+    port=$(answering_port "$1") || fail "the server of $1 does not answer"
+    start=$(declare -f start_private_server)
+    grep -qF -- " --skip-symbolic-links" <<< "$start" || fail "the tools start their server otherwise: $start"
+    eval "${start/start_private_server/start_following_links_server}"
+    eval "$(declare -f start_following_links_server | sed 's/ --skip-symbolic-links//')"
+    stop_private_server "$1" || fail "the server of $1 did not stop"
+    [ "$(start_following_links_server "$1" "$port")" = "$port" ] || fail "the server of $1 changed its port"
+    [ "$(root_sql "$1" -e "SELECT @@have_symlink")" = YES ] || fail "the server of $1 follows no symbolic links"
 }
 
 # A backup that takes long to load: after its first table, a second's wait

@@ -21,6 +21,16 @@
 #    a file of this computer read, a table put outside the server's folder)
 #    leave the program's database, every account and the server's settings
 #    as they were, run nothing and write nothing, and the tool says so;
+#  - a backup that loads whole but is not the program's is refused before
+#    the swap, nothing changed: another program's dump, a table the program
+#    does not have, a program's table without its key column, a MEMORY table
+#    and a sequence shaped as the program's, an output past the client's
+#    bound, an INSERT into the program's database by its name; a backup of
+#    an earlier version of the program, which the program converts as it
+#    starts, is taken whole;
+#  - a private server that an earlier version of the tools started,
+#    following symbolic links, is refused before anything changes, and is
+#    restarted without them as the refusal says;
 #  - a swap that fails at a later table (a trigger there) moves no table;
 #  - two restores within the same second both restore;
 #  - a restore beside a run that holds the tools' lock waits for it, and
@@ -53,13 +63,13 @@ UPDATE clienti SET nome = 'Cambiato' WHERE clienteID = 1;
 UPDATE articoli SET prezzo = prezzo + 1;
 INSERT INTO articoli (codice, descrizione, prezzo) VALUES ('0000099', 'Sandalo', 35.00);
 DELETE FROM clienti WHERE clienteID = 2;
-UPDATE appunti SET testo = '' WHERE appuntoID = 1;
+UPDATE scadenze SET descrizione = '' WHERE scadenzaID = 1;
 DELETE FROM cap;
 CREATE TABLE scaffali (scaffaleID INT UNSIGNED NOT NULL PRIMARY KEY, nome VARCHAR(32) NULL) ENGINE=InnoDB;
 INSERT INTO scaffali VALUES (1, 'Vetrina'), (2, NULL);
 SQL
 changed=$(checksums norvel)
-for table in articoli clienti appunti cap; do
+for table in articoli clienti scadenze cap; do
     [ "$(checksum_of "$table" "$changed")" != "$(checksum_of "$table" "$backed")" ] ||
         fail "$table: its change does not show in its checksum"
 done
@@ -191,6 +201,136 @@ view.sql|CREATE VIEW command denied to user 'norvel_load_
 trigger.sql|TRIGGER command denied to user 'norvel_load_
 FILES
 echo "a backup's statements and commands that reach outside its staging database: refused, nothing changed or run"
+
+# Runs the copy's restore.sh on the file $1 of the test's folder, which must
+# be refused, saying $2: nothing of the server changed, the backup's line
+# that names the program's database by name reached nothing there.
+refused_unchanged() {
+    restore "$dir/$1"
+    unchanged "$1"
+    [ "$rc" -eq 1 ] || fail "$1: status $rc"
+    [ "$(as_program -e "SELECT COUNT(*) FROM norvel.clienti WHERE nome = 'intruso'")" = 0 ] ||
+        fail "$1: a row written into the program's database"
+    grep -qF "$2" "$dir/err" || fail "$1: said $(cat "$dir/err")"
+    grep -qF "Nothing restored: the database norvel is as it was." "$dir/err" || fail "$1: said $(cat "$dir/err")"
+}
+
+# Backups that are not the program's, refused once loaded, before the swap,
+# from what the server's catalogue says of the staged tables: another
+# program's dump (its own articoli, clienti and movimenti, by mariadb-dump as
+# an administrator makes it), a table the program does not have, a program's
+# table without the columns the program keys on. Tables the server would not
+# keep in its own files, named and shaped as the program's so that only the
+# check of their kind and engine can tell: a MEMORY table, a sequence.
+# Lines that each load whole: an output past the client's bound, and an
+# INSERT into the program's database by its name, which only the loader's
+# rights keep out.
+root_sql "$server" <<'SQL'
+CREATE DATABASE magazzino;
+CREATE TABLE magazzino.articoli (id INT UNSIGNED NOT NULL PRIMARY KEY, nome VARCHAR(64) NOT NULL,
+    giacenza INT NOT NULL) ENGINE=InnoDB;
+CREATE TABLE magazzino.clienti (id INT UNSIGNED NOT NULL PRIMARY KEY, nome VARCHAR(64) NOT NULL) ENGINE=InnoDB;
+CREATE TABLE magazzino.movimenti (id INT UNSIGNED NOT NULL PRIMARY KEY, articolo INT UNSIGNED NOT NULL,
+    quantita INT NOT NULL) ENGINE=InnoDB;
+INSERT INTO magazzino.articoli VALUES (1, 'Scarpa', 4), (2, 'Stivale', 0);
+INSERT INTO magazzino.clienti VALUES (1, 'Bianchi');
+INSERT INTO magazzino.movimenti VALUES (1, 1, -2);
+SQL
+mariadb-dump --no-defaults --socket="$server/sock" -u"$(id -un)" --single-transaction magazzino \
+    > "$dir/another program.sql"
+root_sql "$server" -e "DROP DATABASE magazzino"
+# shellcheck disable=SC2016 # the backquotes of the names
+{
+    crafted movimenti.sql 'CREATE TABLE `movimenti` (id INT UNSIGNED NOT NULL PRIMARY KEY) ENGINE=InnoDB;'
+    crafted keyless.sql 'ALTER TABLE `articoli` DROP COLUMN `articoloID`;'
+    crafted memory.sql 'ALTER TABLE `pref_stampante_in` ENGINE=MEMORY;'
+    crafted sequence.sql 'DROP TABLE `esiti_blocchi`;' 'CREATE SEQUENCE `esiti_blocchi`;'
+    crafted output.sql "SELECT REPEAT('x', 3000000);"
+    crafted live.sql "INSERT INTO \`norvel\`.\`clienti\` (nome) VALUES ('intruso');"
+}
+while IFS='|' read -r name said; do
+    refused_unchanged "$name" "$said"
+done <<'FILES'
+another program.sql|is not a backup of the program (nor of an earlier version of it): its tables are not the
+another program.sql|    movimenti: a table the program does not have
+another program.sql|    articoli: without the program's columns articoloID, fornitoreID, clienteID, tipo_articoloID, bollaID and 30 more; with columns the program does not have: id, nome, giacenza
+movimenti.sql|    movimenti: a table the program does not have
+keyless.sql|    articoli: without the program's columns articoloID
+memory.sql|The backup holds pref_stampante_in (BASE TABLE, MEMORY), which is not a table of the program.
+sequence.sql|The backup holds esiti_blocchi (SEQUENCE, InnoDB), which is not a table of the program.
+output.sql|printed more than a backup ever does (over 1 MiB)
+live.sql|INSERT command denied to user 'norvel_load_
+FILES
+echo "backups whose tables are not the program's, or not in the server's own files: refused, nothing changed"
+
+# A backup of an earlier version of the program, which the program converts
+# as it starts: its tables in Latin-1, the yearly numbers keyed but not
+# unique, no statistics indexes, neither the column of the writes' tokens
+# nor the tables of their records. Made as the program made its databases
+# then, and dumped by mariadb-dump: taken whole; the tables of the records,
+# which it does not hold, stay.
+root_sql "$server" -e "CREATE DATABASE anteriore CHARACTER SET latin1"
+iconv -f latin1 -t utf8 "$source/share/query/resetDB.sql" | root_sql "$server" --default-character-set=utf8mb4 anteriore
+root_sql "$server" --default-character-set=utf8mb4 anteriore <<'SQL'
+INSERT INTO aziende (aziendaID, nome, citta) VALUES (1, 'Calzature Rossi', 'Forlì');
+INSERT INTO clienti (nome, citta, note) VALUES ('Zoë Ñúñez', 'Forlì', 'una nota ''vecchia''');
+INSERT INTO articoli (codice, descrizione, prezzo, prezzo_pub, iva, misura, data)
+    VALUES ('0000001', 'Décolleté «vernice»', 49.90, 89.00, 22, '38', '2019-03-01');
+INSERT INTO fatture (anno, numero) VALUES (2019, 1), (2019, 2);
+ALTER TABLE fatture DROP KEY anno_numero, ADD KEY anno_numero (anno, numero);
+ALTER TABLE bolle DROP KEY anno_numero, ADD KEY anno_numero (anno, numero);
+ALTER TABLE articoli DROP KEY stat_giorno, DROP KEY stat_cliente, DROP KEY stat_fornitore, DROP KEY stat_tipo;
+DROP TABLE esiti, esiti_blocchi;
+SQL
+root_sql "$server" -e "SELECT CONCAT('ALTER TABLE anteriore.', TABLE_NAME, ' DROP COLUMN esito;')
+    FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'anteriore' AND COLUMN_NAME = 'esito'
+    UNION ALL SELECT CONCAT('ALTER TABLE anteriore.', TABLE_NAME, ' CONVERT TO CHARACTER SET latin1;')
+    FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'anteriore'" | root_sql "$server"
+[ "$(root_sql "$server" -e "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'anteriore'
+    AND TABLE_COLLATION LIKE 'latin1%'")" = 20 ] || fail "the earlier version's database: $(checksums anteriore)"
+[ "$(root_sql "$server" -e "SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'anteriore'
+    AND COLUMN_NAME = 'esito'")" = 0 ] || fail "the earlier version's database has the tokens' column"
+mariadb-dump --no-defaults --socket="$server/sock" -u"$(id -un)" --single-transaction anteriore \
+    > "$dir/earlier version.sql"
+earlier=$(checksums anteriore)
+root_sql "$server" -e "DROP DATABASE anteriore"
+change_rows as_program
+remember
+restore "$dir/earlier version.sql"
+[ "$rc" -eq 0 ] || fail "earlier version: status $rc: $(cat "$dir/err")"
+[ "$(checksums norvel)" = "$(printf '%s\n%s' "$earlier" "$(grep '^esiti' <<< "$before")" | sort)" ] ||
+    fail "earlier version: the database holds $(checksums norvel)"
+[ "$(as_program -e "SELECT CONCAT(nome, ' ', citta) FROM norvel.aziende")" = "Calzature Rossi Forlì" ] ||
+    fail "earlier version: the program reads $(as_program -e "SELECT * FROM norvel.aziende")"
+kept=$(kept_database)
+[ "$(checksums "$kept")" = "$(grep -v '^esiti' <<< "$before")" ] ||
+    fail "earlier version: the data before, in $kept, are $(checksums "$kept")"
+root_sql "$server" -e "DROP DATABASE $kept"
+echo "a backup of an earlier version of the program: taken whole, the tables it does not hold kept"
+
+# A private server that an earlier version of the tools started, following
+# symbolic links: refused before anything is changed, saying how to restart
+# it; restarted so, it no longer follows them.
+start_following_links "$server"
+change_rows as_program
+remember
+restore "$bak"
+unchanged "a private server following symbolic links"
+[ "$rc" -eq 1 ] || fail "a private server following symbolic links: status $rc"
+grep -qF "The private server under run/mysql still runs as an earlier version of the tools started it, following" \
+    "$dir/err" || fail "a private server following symbolic links: said $(cat "$dir/err")"
+grep -qF "bash tools/server.sh --stop, then bash tools/server.sh. Nothing restored." "$dir/err" ||
+    fail "a private server following symbolic links: said $(cat "$dir/err")"
+! grep -q "^Loading" "$dir/out" || fail "a private server following symbolic links: loaded $(cat "$dir/out")"
+for step in --stop ""; do
+    # shellcheck disable=SC2086 # no argument when empty
+    run_in "$tree" bash tools/server.sh $step
+    [ "$rc" -eq 0 ] || fail "tools/server.sh $step: status $rc: $(cat "$dir/err")"
+done
+[ "$(root_sql "$server" -e "SELECT @@have_symlink")" = DISABLED ] ||
+    fail "restarted by the tools, the private server still follows symbolic links"
+[ "$(checksums norvel)" = "$before" ] || fail "the private server restarted: the database holds $(checksums norvel)"
+echo "a private server following symbolic links: refused, nothing changed; restarted as said, it follows none"
 
 # A swap that fails at a later table: the server cannot move a table that
 # has a trigger into another database, so it refuses the whole statement,

@@ -15,7 +15,11 @@
 #    table as it was, and no file holding the administrator's password; the
 #    next start of the tools says that a restore of that server did not
 #    end, and restore.sh --finish finishes it: the program logs in, no
-#    account or database of the restore is left.
+#    account or database of the restore is left;
+#  - the server as MariaDB comes, following symbolic links: a backup whose
+#    tables would put their files outside its data folder is refused before
+#    the load, nothing ever lands there, nothing changed; with symbolic
+#    links off, the backup is restored.
 # The test runs in namespaces of its own (tests/tools/namespaces.sh), and is
 # skipped where they cannot be made.
 #   tst_restoreown.sh SOURCE_DIR COPIA_DI_PROVA
@@ -152,4 +156,52 @@ unchanged "killed during the load, then finished"
 [ "$(as_program -e "SELECT CURRENT_USER()")" = "norvel@127.0.0.1" ] || fail "--finish: the program does not log in"
 [ ! -e "$work/restore.state" ] || fail "--finish: the state is left: $(cat "$work/restore.state")"
 echo "a restore killed while it loads: every table as it was, finished by --finish"
+
+# The shop's server as it comes, following symbolic links (@@have_symlink
+# YES): a backup with tables whose files it would put in a folder outside
+# its data folder, followed by a load long enough for them to be seen
+# there, is refused before it loads, and nothing lands in that folder at any
+# moment (a watch on it throughout the run), nothing of the server changed.
+# Once the server follows none, as the refusal says, a backup is restored as
+# before.
+start_following_links "$server"
+mkdir "$dir/fuori"
+# shellcheck disable=SC2016 # the backquotes of the names
+awk -v outside="$dir/fuori" '{ print } /^UNLOCK TABLES;/ && !placed {
+        print "CREATE TABLE `fuori_m` (a INT) ENGINE=MyISAM DATA DIRECTORY=\047" outside "\047 INDEX DIRECTORY=\047" \
+            outside "\047;"
+        print "CREATE TABLE `fuori_i` (a INT) ENGINE=InnoDB DATA DIRECTORY=\047" outside "\047;"
+        print "INSERT INTO `fuori_m` VALUES (1); INSERT INTO `fuori_i` VALUES (1);"
+        for (i = 0; i < 4; i++) print "DO SLEEP(1);"
+        placed = 1 }' "$bak" > "$dir/outside.sql"
+grep -qF "DATA DIRECTORY='$dir/fuori'" "$dir/outside.sql" || fail "no table outside in the crafted backup"
+change_rows as_program
+remember
+(
+    while true; do
+        find "$dir/fuori" -mindepth 1 >> "$dir/seen" 2>&1
+        sleep 0.05
+    done
+) &
+watch=$!
+own_restore "$dir/outside.sql"
+kill "$watch"
+wait "$watch" 2>/dev/null || true
+[ ! -s "$dir/seen" ] || fail "following symbolic links: files put outside the server: $(sort -u "$dir/seen")"
+[ -z "$(ls -A "$dir/fuori")" ] || fail "following symbolic links: files left outside: $(ls -A "$dir/fuori")"
+unchanged "following symbolic links"
+[ "$rc" -eq 1 ] || fail "following symbolic links: status $rc"
+grep -qF "The server 127.0.0.1 (port $port) follows symbolic links (@@have_symlink is YES), so a backup could put" \
+    "$dir/err" || fail "following symbolic links: said $(cat "$dir/err")"
+grep -qF "symbolic-links=0 under [mysqld] in the server's configuration (or start it with --skip-symbolic-links)," \
+    "$dir/err" || fail "following symbolic links: said $(cat "$dir/err")"
+! grep -q "^Loading" "$dir/out" || fail "following symbolic links: loaded $(cat "$dir/out")"
+stop_private_server "$server" || fail "the shop's server did not stop"
+[ "$(start_private_server "$server" "$port")" = "$port" ] || fail "the shop's server changed its port"
+[ "$(root_sql "$server" -e "SELECT @@have_symlink")" = DISABLED ] || fail "the shop's server follows symbolic links"
+own_restore "$bak"
+[ "$rc" -eq 0 ] || fail "symbolic links off: status $rc: $(cat "$dir/err")"
+[ "$(checksums norvel)" = "$backed" ] || fail "symbolic links off: the database holds $(checksums norvel)"
+root_sql "$server" -e "DROP DATABASE $(kept_database)"
+echo "a shop's server following symbolic links: refused before the load, nothing put outside; turned off, restored"
 echo "PASS"

@@ -85,7 +85,7 @@ remember
 start_restore "$dir/slow.sql"
 await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'DO SLEEP%'" "load begun"
 for client in as_program as_till; do
-    ! "$client" norvel -e "INSERT INTO appunti VALUES (999, 'durante il ripristino', 9)" 2> "$dir/login.err" ||
+    ! "$client" norvel -e "INSERT INTO scadenze (descrizione, somma) VALUES ('durante il ripristino', 9)" 2> "$dir/login.err" ||
         fail "$client: logged in and wrote while the backup loaded"
     grep -qF "ERROR 4151 (HY000): Access denied, this account is locked" "$dir/login.err" ||
         fail "$client: $(cat "$dir/login.err")"
@@ -95,7 +95,7 @@ await_restore "a login during the load"
 [ "$(checksums norvel)" = "$backed" ] || fail "a login during the load: the database holds $(checksums norvel)"
 kept=$(kept_database)
 [ "$(checksums "$kept")" = "$before" ] || fail "a login during the load: the data before are $(checksums "$kept")"
-[ "$(as_till -e "SELECT COUNT(*) FROM norvel.appunti")" = 3 ] || fail "a login during the load: the till reads another"
+[ "$(as_till -e "SELECT COUNT(*) FROM norvel.scadenze")" = 3 ] || fail "a login during the load: the till reads another"
 root_sql "$server" -e "DROP DATABASE $kept"
 echo "a login during the load: refused, the restore's result the backup"
 
