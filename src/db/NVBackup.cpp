@@ -93,6 +93,8 @@ NVBackup::Guasto guastoPerCodice(unsigned int codice)
     static const unsigned int permessi[] = {1044, 1045, 1142, 1227}; // access or privilege denied
     if (NVErroreServer::serverPieno(codice))
         return Guasto::pieno;
+    if (NVErroreServer::utenteBloccato(codice))
+        return Guasto::bloccato;
     if (NVErroreServer::archivioOccupato(codice) || codice == tempoIstruzioneScaduto)
         return Guasto::occupato;
     if (NVErroreServer::connessionePersa(codice))

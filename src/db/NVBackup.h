@@ -32,6 +32,7 @@ public:
         temporaneo,      // the dump could not be written on this computer first
         irraggiungibile, // the server could not be reached or went away
         pieno,           // the server refused one more connection
+        bloccato,        // the account is locked on the server (a restore under way)
         occupato,        // another workstation holds the archive
         permessi,        // the account may not read or lock what the dump needs
         silenzio,        // nothing came from the server for too long

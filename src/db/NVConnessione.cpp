@@ -597,3 +597,8 @@ bool NVConnessione::isPiena() const
     // per hour); only at connecting is it a limit of connections.
     return !mysql && NVErroreServer::serverPieno(ultimoCodice);
 }
+
+bool NVConnessione::isBloccata() const
+{
+    return !mysql && NVErroreServer::utenteBloccato(ultimoCodice);
+}

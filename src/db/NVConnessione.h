@@ -170,6 +170,9 @@ public:
     // True when connecting was refused because the server, or this
     // account, has reached its limit of connections.
     bool isPiena() const;
+    // True when connecting was refused because this account is locked on
+    // the server (NVErroreServer::utenteBloccato).
+    bool isBloccata() const;
 
     // True from the moment a connection lost its server until a new one
     // reaches it: an idle connection is then not trusted, since a link that

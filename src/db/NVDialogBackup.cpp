@@ -2,6 +2,7 @@
 
 #include "NVAttesaCartella.h"
 #include "NVBackup.h"
+#include "NVErroreServer.h"
 #include "NVModale.h"
 #include "NVTempo.h"
 #include "NVsql.h"
@@ -227,6 +228,8 @@ QString NVDialogBackup::messaggio(const NVBackup::Esito& esito)
         return NVsql::messaggioServerPerso();
     case Guasto::pieno:
         return NVsql::messaggioServerPieno();
+    case Guasto::bloccato:
+        return NVErroreServer::messaggioUtenteBloccato();
     case Guasto::occupato:
         return NVsql::messaggioArchivioOccupato();
     case Guasto::permessi:

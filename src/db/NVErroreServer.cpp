@@ -68,6 +68,19 @@ bool serverPieno(unsigned int codice)
     return codice == troppeConnessioni || codice == troppeConnessioniUtente || codice == limiteUtente;
 }
 
+bool utenteBloccato(unsigned int codice)
+{
+    constexpr unsigned int accountBloccato = 4151;
+    return codice == accountBloccato;
+}
+
+QString messaggioUtenteBloccato()
+{
+    return tr("L'utente del programma è bloccato sul server del database, come durante il ripristino di una copia "
+              "di sicurezza.\nRiprova quando il ripristino è finito; se nessun ripristino è in corso, chiedi "
+              "all'amministratore del server di sbloccarlo.");
+}
+
 QString motivoCollegamento(unsigned int codice, bool senzaRisposta, const QString& server, const QString& porta,
                            const QString& utente, const QString& database)
 {

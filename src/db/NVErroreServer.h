@@ -21,6 +21,12 @@ bool archivioOccupato(unsigned int codice);
 // One connection too many: the server's limit, the global one per account,
 // the account's own.
 bool serverPieno(unsigned int codice);
+// The account is locked on the server (ALTER USER … ACCOUNT LOCK), as the
+// restore of a backup leaves it while it loads and swaps the tables: the
+// settings are right, and only waiting helps.
+bool utenteBloccato(unsigned int codice);
+// What the user reads of that, wherever it is found.
+QString messaggioUtenteBloccato();
 
 // Why connecting failed, in the user's words: the server's error number
 // `codice` read as refused, no answer (`senzaRisposta`: the whole bound was

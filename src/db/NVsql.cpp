@@ -232,6 +232,7 @@ int NVsql::codice() const
         return 0;
     case Guasto::connessione:
     case Guasto::pieno:
+    case Guasto::bloccato:
     case Guasto::persa:
         return 1;
     case Guasto::occupato:
@@ -254,6 +255,8 @@ void NVsql::fallita(const NVConnessione& conn, const QByteArray& istruzione)
     marcatoreIgnoto = conn.marcatore();
     if (conn.isPiena())
         guasto = Guasto::pieno;
+    else if (conn.isBloccata())
+        guasto = Guasto::bloccato;
     else if (conn.isCaduta())
         guasto = Guasto::persa;
     else if (!conn.isAperta())
@@ -556,6 +559,8 @@ QString NVsql::messaggioErrore() const
         return tr("Errore di connessione al database!");
     case Guasto::pieno:
         return messaggioServerPieno();
+    case Guasto::bloccato:
+        return NVErroreServer::messaggioUtenteBloccato();
     case Guasto::persa:
         if (esitoIgnoto)
             return NVEsito::messaggioOperazioneIgnota();

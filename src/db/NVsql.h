@@ -62,6 +62,13 @@ public:
     // True when the last operation could not connect because the server, or
     // the account, has reached its maximum number of connections.
     bool isPieno() const { return guasto == Guasto::pieno; }
+    // True when the last operation could not connect because the program's
+    // account is locked on the server, as during the restore of a backup.
+    bool isBloccato() const { return guasto == Guasto::bloccato; }
+    // True when the server answered and turned the connection away for now,
+    // with the settings right (isPieno, isBloccato): only waiting helps, and
+    // a new connection would be turned away alike.
+    bool isRespinto() const { return isPieno() || isBloccato(); }
     // True when the last operation's statement reached the server and the
     // connection was lost before its answer came.
     bool isEsitoIgnoto() const { return guasto == Guasto::persa && rispostaPersa; }
@@ -213,7 +220,7 @@ public:
 
     // Database set-up, run by the start-up check. These show no message:
     // a failure leaves its reason in getErroreServer() and the log, and
-    // isPieno() tells a full server.
+    // isRespinto() tells a server that turned the settings away for now.
     bool testServer();
     // False, and nothing logged, when the database does not exist yet.
     bool testDb();
@@ -248,7 +255,7 @@ private:
     // Why the last operation failed; `script`: a set-up step stopped for a
     // reason of the program's own, told in erroreServer (the creation script
     // could not be read, another workstation kept updating the database).
-    enum class Guasto { nessuno, connessione, pieno, persa, occupato, istruzione, script };
+    enum class Guasto { nessuno, connessione, pieno, bloccato, persa, occupato, istruzione, script };
 
     // The last outcome as callers read it: 0 none, 1 the connection's, 2 the
     // statement's, 3 the creation script's.

@@ -153,7 +153,7 @@ NVFinestra::Passo NVFinestra::passoAvvio(NVsql& conn, bool ripetibile, const std
 
 bool NVFinestra::senzaConnessione(const NVsql& conn)
 {
-    return conn.isErrore(1) && !conn.isPieno();
+    return conn.isErrore(1) && !conn.isRespinto();
 }
 
 NVFinestra::Passo NVFinestra::avvioMuto()
@@ -201,8 +201,9 @@ bool NVFinestra::controllaDb()
     NVsql controllo(this);
     dialogSetup = new NVDialogSetup(this);
     for (QString motivo = preparaDb(controllo); !motivo.isEmpty(); motivo = preparaDb(controllo)) {
-        // A full server has the right settings: only waiting helps.
-        if (!(controllo.isPieno() ? chiediRiprova(motivo) : chiediImpostazioni(controllo, motivo)))
+        // A full server, or an account locked while a backup is restored,
+        // has the right settings: only waiting helps.
+        if (!(controllo.isRespinto() ? chiediRiprova(motivo) : chiediImpostazioni(controllo, motivo)))
             return false;
     }
     if (controllo.dbPiuRecente()) {
@@ -257,7 +258,7 @@ QString NVFinestra::motivoDb(NVsql& controllo)
         return difetto;
     if (!controllo.testServer())
         return motivoPasso(controllo, tr("Collegamento al database non riuscito: %1."));
-    if (!controllo.testDb() && (controllo.isPieno() || !controllo.creaDb()))
+    if (!controllo.testDb() && (controllo.isRespinto() || !controllo.creaDb()))
         return motivoPasso(controllo, tr("Impossibile creare il database: %1."));
     if (controllo.dbDaAggiornare() && !aggiornaDb(controllo))
         return motivoPasso(controllo, tr("Impossibile convertire il database: %1."));
@@ -284,14 +285,16 @@ bool NVFinestra::aggiornaDb(NVsql& controllo)
 }
 
 // A failed step tells the settings dialog what stopped it in the program's
-// words; the server's own text is in the log.
+// words, or a server that turned the settings away for now its own box; the
+// server's own text is in the log.
 QString NVFinestra::motivoPasso(const NVsql& controllo, const QString& passo)
 {
-    return controllo.isPieno() ? controllo.messaggioErrore() : passo.arg(controllo.motivoGuasto());
+    return controllo.isRespinto() ? controllo.messaggioErrore() : passo.arg(controllo.motivoGuasto());
 }
 
-// The server refuses more connections: the user may try again once another
-// workstation has closed the program, or leave it.
+// The server refuses more connections, or the program's account while a
+// backup is restored: the user may try again once another workstation has
+// closed the program or the restore has ended, or leave it.
 bool NVFinestra::chiediRiprova(const QString& messaggio)
 {
     QMessageBox* box = NVModale::creaErrore(this);

@@ -201,6 +201,7 @@ private slots:
     void toolThatCannotStart();
     void realDumpToolTableHeld();
     void realDumpToolServerFull();
+    void realDumpToolAccountLocked();
     void saleDuringTheBackupOfALargeShop();
     void fileOptionsAskingForLocksIgnored();
     void copyThatFailsLeavesNothing_data();
@@ -296,6 +297,10 @@ void TstNVBackup::dumpFailureReported_data()
                                  << QByteArray("mysqldump: Got error: 1040: \"Too many connections\" when trying "
                                                "to connect")
                                  << QByteArray() << NVTest::serverPieno << "Too many connections";
+    QTest::newRow("account locked") << 2
+                                    << QByteArray("mysqldump: Got error: 4151: \"Access denied, this account is "
+                                                  "locked\" when trying to connect")
+                                    << QByteArray() << NVTest::utenteBloccato << "this account is locked";
     QTest::newRow("disk full") << 2 << QByteArray("mysqldump: Got errno 28 on write") << QByteArray("x")
                                << "Impossibile scrivere la copia nella cartella temporanea di questo computer:\n"
                                   "controlla che il disco non sia pieno."
@@ -706,6 +711,23 @@ void TstNVBackup::realDumpToolServerFull()
                          QRegularExpression("^Norvel: copia di sicurezza non riuscita: .*max_user_connections"));
     const NVBackup::Esito esito = NVBackup::dump(NVBackup::trovaStrumento(""), utente.impostazioni(db), file);
     QCOMPARE(esito.guasto, NVBackup::Guasto::pieno);
+    QVERIFY(!QFile::exists(file));
+}
+
+// The tool finds the program's account locked, as during a restore: read as
+// a locked account, whose one message the dialog shows.
+void TstNVBackup::realDumpToolAccountLocked()
+{
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    NVUtentePieno utente;
+    QVERIFY(utente.blocca());
+    QVERIFY(utente.bloccato());
+    const QString file = db.cartella() + "/" + oggi + ".sql";
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Norvel: copia di sicurezza non riuscita: .*this account is locked"));
+    const NVBackup::Esito esito = NVBackup::dump(NVBackup::trovaStrumento(""), utente.impostazioni(db), file);
+    QCOMPARE(esito.guasto, NVBackup::Guasto::bloccato);
     QVERIFY(!QFile::exists(file));
 }
 

@@ -104,10 +104,10 @@ private slots:
     void cutLinkWhileStatementRuns_data();
     void cutLinkWhileStatementRuns();
     void connettiFails();
-    void serverFull_data();
-    void serverFull();
-    void serverFullCodes_data();
-    void serverFullCodes();
+    void connectionTurnedAway_data();
+    void connectionTurnedAway();
+    void turnedAwayCodes_data();
+    void turnedAwayCodes();
     void lastIdAndRighe();
     void oneShotLeavesOpenConnectionAlone();
     void namedLocksAcrossWorkstations();
@@ -433,19 +433,25 @@ void TstNVsql::connettiFails()
     QCOMPARE(modale.testi(), QStringList(2, "Errore di connessione al database!"));
 }
 
-void TstNVsql::serverFull_data()
+void TstNVsql::connectionTurnedAway_data()
 {
     QTest::addColumn<int>("operazione");
-    QTest::newRow("one-shot select") << 0;
-    QTest::newRow("one-shot execution") << 1;
-    QTest::newRow("open connection") << 2;
+    QTest::addColumn<bool>("bloccato");
+    const char* operazioni[] = {"one-shot select", "one-shot execution", "open connection"};
+    for (int operazione = 0; operazione < 3; ++operazione) {
+        QTest::addRow("full: %s", operazioni[operazione]) << operazione << false;
+        QTest::addRow("account locked: %s", operazioni[operazione]) << operazione << true;
+    }
 }
 
-// The server refuses one more connection: every way into it says so in the
-// program's words, once per action; the server's own text goes to the log.
-void TstNVsql::serverFull()
+// The server refuses one more connection, or the program's account is locked
+// as a restore leaves it: every way into the server says so in the program's
+// words, once per action; the server's own text goes to the log. Once a
+// connection is free again, or the account unlocked, the same object works.
+void TstNVsql::connectionTurnedAway()
 {
     QFETCH(int, operazione);
+    QFETCH(bool, bloccato);
     NVTestDb db;
     db.esegui("CREATE TABLE t (id INT)");
     NVUtentePieno utente;
@@ -458,9 +464,16 @@ void TstNVsql::serverFull()
                      QString::fromLatin1(imp.dbName));
     // the kept connection goes with the others: a new one is needed
     QVERIFY(sql.query("SELECT 1"));
-    utente.limita(1);
-    QVERIFY(utente.occupa(db));
-    NVTest::attendiConnessioneNelRegistro("max_user_connections");
+    if (bloccato) {
+        QVERIFY(utente.blocca());
+        QVERIFY(utente.bloccato());
+        utente.chiudiConnessioni();
+    } else {
+        utente.limita(1);
+        QVERIFY(utente.occupa(db));
+    }
+    const QString motivo = bloccato ? "this account is locked" : "max_user_connections";
+    NVTest::attendiConnessioneNelRegistro(motivo);
     const auto esegui = [&] {
         switch (operazione) {
         case 0:
@@ -472,46 +485,55 @@ void TstNVsql::serverFull()
         }
     };
     QVERIFY(!esegui());
-    QVERIFY(sql.isPieno());
+    QCOMPARE(sql.isPieno(), !bloccato);
+    QCOMPARE(sql.isBloccato(), bloccato);
+    QVERIFY(sql.isRespinto());
     QVERIFY(sql.isErrore(1));
     QVERIFY(!sql.isConnesso());
-    QVERIFY2(sql.getErroreServer().contains("max_user_connections"), qPrintable(sql.getErroreServer()));
-    QCOMPARE(modale.testi(), QStringList{NVTest::serverPieno});
+    QVERIFY2(sql.getErroreServer().contains(motivo), qPrintable(sql.getErroreServer()));
+    QCOMPARE(modale.testi(), QStringList{bloccato ? NVTest::utenteBloccato : NVTest::serverPieno});
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
     QCOMPARE(modale.ultimo().icona, QMessageBox::Critical);
     // the rest of the action stays quiet
-    NVTest::attendiConnessioneNelRegistro("max_user_connections");
+    NVTest::attendiConnessioneNelRegistro(motivo);
     QVERIFY(!esegui());
     QCOMPARE(modale.visti().size(), 1);
-    // once a connection is free again, the same object works
     QCoreApplication::processEvents();
-    utente.libera();
+    if (bloccato)
+        utente.sblocca();
+    else
+        utente.libera();
     QVERIFY(esegui());
-    QVERIFY(!sql.isPieno());
+    QVERIFY(!sql.isRespinto());
     sql.disconnetti();
 }
 
-void TstNVsql::serverFullCodes_data()
+void TstNVsql::turnedAwayCodes_data()
 {
     QTest::addColumn<int>("codice");
     QTest::addColumn<QByteArray>("testo");
-    QTest::addColumn<bool>("pieno");
-    QTest::newRow("server's limit") << 1040 << QByteArray("Too many connections") << true;
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("server's limit") << 1040 << QByteArray("Too many connections") << NVTest::serverPieno;
     QTest::newRow("global limit per account")
-        << 1203 << QByteArray("User norvel already has more than 'max_user_connections' active connections") << true;
+        << 1203 << QByteArray("User norvel already has more than 'max_user_connections' active connections")
+        << NVTest::serverPieno;
     QTest::newRow("account's own limit")
         << 1226 << QByteArray("User 'norvel' has exceeded the 'max_user_connections' resource (current value: 1)")
-        << true;
-    QTest::newRow("access denied: not full") << 1045 << QByteArray("Access denied for user 'norvel'") << false;
+        << NVTest::serverPieno;
+    QTest::newRow("account locked") << 4151 << QByteArray("Access denied, this account is locked")
+                                    << NVTest::utenteBloccato;
+    QTest::newRow("access denied: neither")
+        << 1045 << QByteArray("Access denied for user 'norvel'") << "Errore di connessione al database!";
 }
 
 // Every code by which a server turns a client away at its limit of
-// connections is a full server, told in the program's words.
-void TstNVsql::serverFullCodes()
+// connections is a full server, and that of a locked account a locked
+// account, each told in the program's words; any other refusal is neither.
+void TstNVsql::turnedAwayCodes()
 {
     QFETCH(int, codice);
     QFETCH(QByteArray, testo);
-    QFETCH(bool, pieno);
+    QFETCH(QString, messaggio);
     NVTestDb db;
     const ServerCheRifiuta server(codice, testo);
     FintoModale modale;
@@ -519,14 +541,18 @@ void TstNVsql::serverFullCodes()
     NVsql sql(nullptr);
     sql.scriviConfig(sql.getServerAddr(), QString::fromLatin1(server.numero()), sql.getUserLog(), sql.getUserPwd(),
                      sql.getDbName());
+    const bool pieno = messaggio == NVTest::serverPieno;
+    const bool bloccato = messaggio == NVTest::utenteBloccato;
     NVTest::attendiConnessioneNelRegistro(QRegularExpression::escape(QString::fromLatin1(testo)));
     QVERIFY(!sql.testServer());
     QCOMPARE(sql.isPieno(), pieno);
+    QCOMPARE(sql.isBloccato(), bloccato);
     QCOMPARE(sql.getErroreServer(), QString::fromLatin1(testo));
     NVTest::attendiConnessioneNelRegistro(QRegularExpression::escape(QString::fromLatin1(testo)));
     QVERIFY(!sql.connetti());
     QCOMPARE(sql.isPieno(), pieno);
-    QCOMPARE(modale.testi(), QStringList{pieno ? NVTest::serverPieno : "Errore di connessione al database!"});
+    QCOMPARE(sql.isBloccato(), bloccato);
+    QCOMPARE(modale.testi(), QStringList{messaggio});
 }
 
 void TstNVsql::lastIdAndRighe()

@@ -44,8 +44,8 @@ private slots:
     void freshServer();
     void creaDbQuotesTheName();
     void creaDbWithoutServer();
-    void fullServerTold_data();
-    void fullServerTold();
+    void turnedAwayTold_data();
+    void turnedAwayTold();
     void dbVuoto_data();
     void dbVuoto();
     void dbVuotoReportsConnectionError();
@@ -109,41 +109,58 @@ void TstNVsqlSetup::creaDbWithoutServer()
     QVERIFY(modale.visti().isEmpty());
 }
 
-void TstNVsqlSetup::fullServerTold_data()
+void TstNVsqlSetup::turnedAwayTold_data()
 {
-    QTest::addColumn<bool>("pieno");
+    QTest::addColumn<QString>("messaggio"); // the box's text; empty: not turned away
     QTest::addColumn<QString>("password");
-    QTest::newRow("no connection left") << true << "pieno";
-    QTest::newRow("wrong password: not full") << false << "sbagliata";
+    QTest::addColumn<QString>("motivo"); // the server's text
+    QTest::newRow("no connection left") << NVTest::serverPieno << "pieno"
+                                        << "max_user_connections";
+    QTest::newRow("account locked") << NVTest::utenteBloccato << "pieno"
+                                    << "this account is locked";
+    QTest::newRow("wrong password: not turned away") << QString() << "sbagliata"
+                                                     << "Access denied for user";
 }
 
-// The start-up check tells a server that refuses one more connection from
-// settings that do not work, silently, keeping the server's text.
-void TstNVsqlSetup::fullServerTold()
+// The start-up check tells a server that refuses one more connection, or the
+// program's account locked as a restore leaves it, from settings that do not
+// work, silently, keeping the server's text.
+void TstNVsqlSetup::turnedAwayTold()
 {
-    QFETCH(bool, pieno);
+    QFETCH(QString, messaggio);
     QFETCH(QString, password);
+    QFETCH(QString, motivo);
+    const bool bloccato = messaggio == NVTest::utenteBloccato;
     NVTestDb db;
     NVUtentePieno utente;
-    QVERIFY(utente.occupa(db));
+    if (bloccato) {
+        QVERIFY(utente.blocca());
+        QVERIFY(utente.bloccato());
+    } else {
+        QVERIFY(utente.occupa(db));
+    }
     const NVImpostazioni imp = utente.impostazioni(db);
     FintoModale modale;
     NVsql sql(nullptr);
     sql.scriviConfig(QString::fromLatin1(imp.serverAddr), QString::fromLatin1(imp.serverPort),
                      QString::fromLatin1(imp.userLog), password, QString::fromLatin1(imp.dbName));
-    const QString motivo = pieno ? "max_user_connections" : "Access denied";
     for (const auto& prova : {&NVsql::testServer, &NVsql::testDb}) {
         NVTest::attendiConnessioneNelRegistro(motivo);
         QVERIFY(!(sql.*prova)());
-        QCOMPARE(sql.isPieno(), pieno);
+        QCOMPARE(sql.isRespinto(), !messaggio.isEmpty());
+        QCOMPARE(sql.isBloccato(), bloccato);
         QVERIFY2(sql.getErroreServer().contains(motivo), qPrintable(sql.getErroreServer()));
-        QCOMPARE(sql.messaggioErrore() == NVTest::serverPieno, pieno);
+        if (!messaggio.isEmpty())
+            QCOMPARE(sql.messaggioErrore(), messaggio);
     }
-    utente.libera();
-    if (pieno) {
+    if (bloccato)
+        utente.sblocca();
+    else
+        utente.libera();
+    if (!messaggio.isEmpty()) {
         QVERIFY(sql.testServer());
         QVERIFY(testDbAppenaLibero(sql));
-        QVERIFY(!sql.isPieno());
+        QVERIFY(!sql.isRespinto());
     }
     QVERIFY(modale.visti().isEmpty());
 }

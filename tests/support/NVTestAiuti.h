@@ -32,6 +32,10 @@ inline const QString serverIrraggiungibile =
 inline const QString serverPieno =
     QStringLiteral("Il server del database ha raggiunto il numero massimo di connessioni.\nChiudi il programma su "
                    "un'altra postazione o chiedi all'amministratore del server di aumentarlo, poi riprova.");
+inline const QString utenteBloccato =
+    QStringLiteral("L'utente del programma è bloccato sul server del database, come durante il ripristino di una "
+                   "copia di sicurezza.\nRiprova quando il ripristino è finito; se nessun ripristino è in corso, "
+                   "chiedi all'amministratore del server di sbloccarlo.");
 
 // The bound of a test's wait for an event the program or the server owes it
 // (a lock given back, a session ended, a row written once the server goes

@@ -23,7 +23,8 @@ void amministra(const QByteArray& istruzione)
 
 } // namespace
 
-NVUtentePieno::NVUtentePieno() : nome("pieno_" + QByteArray::number(QCoreApplication::applicationPid()))
+NVUtentePieno::NVUtentePieno()
+    : nome("pieno_" + QByteArray::number(QCoreApplication::applicationPid())), amministratore(NVTestDb::server())
 {
     amministra("DROP USER IF EXISTS '" + nome + "'@'127.0.0.1'");
     amministra("CREATE USER '" + nome + "'@'127.0.0.1' IDENTIFIED BY '" + password + "' WITH MAX_USER_CONNECTIONS 1");
@@ -106,6 +107,12 @@ void NVUtentePieno::libera()
 
 void NVUtentePieno::limita(int connessioni)
 {
+    chiudiConnessioni();
+    amministra("ALTER USER '" + nome + "'@'127.0.0.1' WITH MAX_USER_CONNECTIONS " + QByteArray::number(connessioni));
+}
+
+void NVUtentePieno::chiudiConnessioni()
+{
     libera();
     NVConnessione conn;
     QVERIFY2(conn.apri(NVTestDb::server(), false), qPrintable(conn.erroreServer()));
@@ -123,5 +130,31 @@ void NVUtentePieno::limita(int connessioni)
         return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(nessuna(), NVTest::limiteEvento);
-    amministra("ALTER USER '" + nome + "'@'127.0.0.1' WITH MAX_USER_CONNECTIONS " + QByteArray::number(connessioni));
+}
+
+bool NVUtentePieno::blocca()
+{
+    st_mysql* m = mysql_init(nullptr);
+    const QByteArray istruzione = "ALTER USER '" + nome + "'@'127.0.0.1' ACCOUNT LOCK";
+    const bool fatto = mysql_real_connect(m, amministratore.serverAddr.constData(), amministratore.userLog.constData(),
+                                          amministratore.userPwd.constData(), nullptr,
+                                          amministratore.serverPort.toUInt(), nullptr, 0) &&
+                       mysql_query(m, istruzione.constData()) == 0;
+    std::lock_guard<std::mutex> g(mutex);
+    bloccoFallito = fatto ? std::string() : std::string("ALTER USER … ACCOUNT LOCK: ") + mysql_error(m);
+    mysql_close(m);
+    return fatto;
+}
+
+bool NVUtentePieno::bloccato() const
+{
+    std::lock_guard<std::mutex> g(mutex);
+    if (!bloccoFallito.empty())
+        QTest::qFail(bloccoFallito.c_str(), __FILE__, __LINE__);
+    return bloccoFallito.empty();
+}
+
+void NVUtentePieno::sblocca()
+{
+    amministra("ALTER USER '" + nome + "'@'127.0.0.1' ACCOUNT UNLOCK");
 }

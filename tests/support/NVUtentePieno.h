@@ -15,7 +15,8 @@ struct st_mysql;
 
 // An account of the test server allowed one connection at a time
 // (MAX_USER_CONNECTIONS 1), with every right, so a test can fill "the
-// server" for it alone while the other tests go on. Dropped at the end.
+// server" for it alone, or lock the account as a restore does, while the
+// other tests go on. Dropped at the end.
 class NVUtentePieno
 {
 public:
@@ -45,6 +46,20 @@ public:
     // Sets the account's limit; 0 lifts it. Every connection of the account
     // is closed first, so the new limit holds for the next one.
     void limita(int connessioni);
+    // Locks the account as the restore of a backup does (ALTER USER …
+    // ACCOUNT LOCK): the server turns every new connection of it away with
+    // error 4151, and keeps those open. From any thread, through a raw
+    // client connection of the server's administrator: false when the
+    // server refused the statement, whose text then fails the test at
+    // bloccato() on the test's thread.
+    [[nodiscard]] bool blocca();
+    [[nodiscard]] bool bloccato() const;
+    // Closes every connection of the account, the program's too, and waits
+    // until the server has counted them out: a workstation that holds none,
+    // as a restore finds every one before it goes on.
+    void chiudiConnessioni();
+    // Unlocks the account: its connections are let in again.
+    void sblocca();
 
 private:
     QByteArray nome;
@@ -54,5 +69,9 @@ private:
     std::vector<st_mysql*> riempitive;
     // Why riempi() stopped: the server's text of the refusal.
     std::string fineRiempimento = "riempi() has not run";
+    // Why blocca() failed, empty when it did not.
+    std::string bloccoFallito = "blocca() has not run";
+    // The server's administrator, read on the test's thread for blocca().
+    const NVImpostazioni amministratore;
     mutable std::mutex mutex;
 };

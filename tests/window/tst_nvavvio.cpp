@@ -119,9 +119,10 @@ private slots:
     void dialogoRifiuta();
     void conversioneLatin1();
     void connessionePersa();
-    void serverPienoAllAvvio_data();
-    void serverPienoAllAvvio();
-    void serverPienoDopoAvvio();
+    void respintoAllAvvio_data();
+    void respintoAllAvvio();
+    void respintoDopoAvvio_data();
+    void respintoDopoAvvio();
 };
 
 void TstNVAvvio::guasti_data()
@@ -373,18 +374,25 @@ void TstNVAvvio::connessionePersa()
     QCOMPARE(db.valore(lock), NVCampoLetto::nullo());
 }
 
-void TstNVAvvio::serverPienoAllAvvio_data()
+void TstNVAvvio::respintoAllAvvio_data()
 {
+    QTest::addColumn<bool>("bloccato"); // the account locked, as a restore leaves it; else the server full
     QTest::addColumn<bool>("riprova");
-    QTest::newRow("retry once a connection is free") << true;
-    QTest::newRow("leave the program") << false;
+    QTest::newRow("full: retry once a connection is free") << false << true;
+    QTest::newRow("full: leave the program") << false << false;
+    QTest::newRow("account locked: retry once unlocked") << true << true;
+    QTest::newRow("account locked: leave the program") << true << false;
 }
 
-// A server with no connection left for the workstation has the right
-// settings: the user is told so, and may try again or leave, never sent to
-// the settings dialog; the server's own text goes to the log alone.
-void TstNVAvvio::serverPienoAllAvvio()
+// A server with no connection left for the workstation, or the program's
+// account locked while a backup is restored, has the right settings: the
+// user is told so, and may try again or leave, never sent to the settings
+// dialog; the server's own text goes to the log alone. Each try is one
+// connection and the box again while the server still turns it away; the
+// start goes on once it lets the workstation in.
+void TstNVAvvio::respintoAllAvvio()
 {
+    QFETCH(bool, bloccato);
     QFETCH(bool, riprova);
     NVTestDb db;
     db.installaFile();
@@ -395,34 +403,63 @@ void TstNVAvvio::serverPienoAllAvvio()
     QVERIFY(config.open(QIODevice::ReadOnly));
     const QByteArray scritta = config.readAll();
     config.close();
-    QVERIFY(utente.occupa(db));
-    FintoModale modale;
-    modale.rispondi([&](QDialog*) {
-        if (!riprova)
-            return int(QMessageBox::Close);
+    if (bloccato) {
+        // unlocked, the account has room for every connection of the start
         utente.limita(0);
-        return int(QMessageBox::Retry);
-    });
-    NVTest::attendiConnessioneNelRegistro("max_user_connections");
+        QVERIFY(utente.blocca());
+        QVERIFY(utente.bloccato());
+    } else {
+        QVERIFY(utente.occupa(db));
+    }
+    const QString motivo = bloccato ? "this account is locked" : "max_user_connections";
+    FintoModale modale;
+    if (riprova) {
+        // the first try finds the server still turning the workstation away
+        modale.rispondi([&](QDialog*) {
+            NVTest::attendiConnessioneNelRegistro(motivo);
+            return int(QMessageBox::Retry);
+        });
+        modale.rispondi([&](QDialog*) {
+            if (bloccato)
+                utente.sblocca();
+            else
+                utente.limita(0);
+            return int(QMessageBox::Retry);
+        });
+    } else {
+        modale.rispondi(QMessageBox::Close);
+    }
+    NVTest::attendiConnessioneNelRegistro(motivo);
     {
         NVFinestra finestra;
         QCOMPARE(finestra.isAvviato(), riprova);
     }
-    QCOMPARE(modale.visti().size(), 1);
-    const FintoModale::Box& box = modale.ultimo();
-    QCOMPARE(box.classe, QString("QMessageBox"));
-    QCOMPARE(box.titolo, QString("Errore"));
-    QCOMPARE(box.icona, QMessageBox::Critical);
-    QCOMPARE(box.testo, NVTest::serverPieno);
-    QCOMPARE(box.pulsanti, (QStringList{"Riprova", "Esci dal programma"}));
+    QCOMPARE(modale.visti().size(), riprova ? 2 : 1);
+    for (const FintoModale::Box& box : modale.visti()) {
+        QCOMPARE(box.classe, QString("QMessageBox"));
+        QCOMPARE(box.titolo, QString("Errore"));
+        QCOMPARE(box.icona, QMessageBox::Critical);
+        QCOMPARE(box.testo, bloccato ? NVTest::utenteBloccato : NVTest::serverPieno);
+        QCOMPARE(box.pulsanti, (QStringList{"Riprova", "Esci dal programma"}));
+    }
     QVERIFY(config.open(QIODevice::ReadOnly));
     QCOMPARE(config.readAll(), scritta);
 }
 
-// Once started, a full server stops each action with its one message, and
-// the same window works again when a connection is free.
-void TstNVAvvio::serverPienoDopoAvvio()
+void TstNVAvvio::respintoDopoAvvio_data()
 {
+    QTest::addColumn<bool>("bloccato"); // the account locked, as a restore leaves it; else the server full
+    QTest::newRow("full") << false;
+    QTest::newRow("account locked") << true;
+}
+
+// Once started, a full server, or the account locked by a restore that found
+// the workstation without a connection, stops each action with its one
+// message, and the same window works again when a connection is free or the
+// account unlocked.
+void TstNVAvvio::respintoDopoAvvio()
+{
+    QFETCH(bool, bloccato);
     NVTestDb db;
     db.installaFile();
     QVERIFY(preparaDb(db));
@@ -434,20 +471,30 @@ void TstNVAvvio::serverPienoDopoAvvio()
     QVERIFY(finestra.isAvviato());
     QVERIFY(modale.visti().isEmpty());
 
-    utente.limita(1);
-    QVERIFY(utente.occupa(db));
+    if (bloccato) {
+        QVERIFY(utente.blocca());
+        QVERIFY(utente.bloccato());
+        utente.chiudiConnessioni();
+    } else {
+        utente.limita(1);
+        QVERIFY(utente.occupa(db));
+    }
     for (const char* azione : {"visAzienda", "visClienti", "addScadenza", "visFornitori"}) {
         modale.svuota();
         modale.attendiErrore();
-        NVTest::attendiConnessioneNelRegistro("max_user_connections");
+        NVTest::attendiConnessioneNelRegistro(bloccato ? "this account is locked" : "max_user_connections");
         QVERIFY(QMetaObject::invokeMethod(&finestra, azione));
-        QCOMPARE(modale.testi(), QStringList{NVTest::serverPieno});
+        QCOMPARE(modale.testi(), QStringList{bloccato ? NVTest::utenteBloccato : NVTest::serverPieno});
         QCOMPARE(modale.ultimo().titolo, QString("Errore"));
         QCoreApplication::processEvents();
     }
 
-    // room again on the server (the program keeps more than one connection)
-    utente.limita(0);
+    // room again on the server (the program keeps more than one connection),
+    // or the account unlocked
+    if (bloccato)
+        utente.sblocca();
+    else
+        utente.limita(0);
     modale.svuota();
     finestra.addScadenza();
     QVERIFY(modale.visti().isEmpty());

@@ -304,8 +304,8 @@ private slots:
     void sospeseDopoRiparazioniPerse();
     void passoSenzaRisposta_data();
     void passoSenzaRisposta();
-    void passoAServerPieno_data();
-    void passoAServerPieno();
+    void passoRespinto_data();
+    void passoRespinto();
     void comandiElencati();
     void comandoSezione_data();
     void comandoSezione();
@@ -581,28 +581,35 @@ void TstNVAvvioPerso::passoSenzaRisposta()
     finestraComeSempre(prossimo);
 }
 
-void TstNVAvvioPerso::passoAServerPieno_data()
+void TstNVAvvioPerso::passoRespinto_data()
 {
     QTest::addColumn<QByteArray>("passo");  // the step's statement (passiAvvio)
+    QTest::addColumn<bool>("bloccato");     // the account locked, as a restore leaves it; else the server full
     QTest::addColumn<QStringList>("detti"); // the boxes of the start
     QTest::addColumn<bool>("promemoria");   // the deadlines are reminded
     QTest::newRow("full at the company look-up, room once told")
-        << passiAvvio[2] << QStringList{"Errore: " + NVTest::serverPieno} << true;
+        << passiAvvio[2] << false << QStringList{"Errore: " + NVTest::serverPieno} << true;
     QTest::newRow("full at the reminders' query")
-        << passiAvvio[3] << QStringList{"Errore: " + NVTest::serverPieno + scadenzeNonViste} << false;
+        << passiAvvio[3] << false << QStringList{"Errore: " + NVTest::serverPieno + scadenzeNonViste} << false;
+    QTest::newRow("locked at the company look-up, unlocked once told")
+        << passiAvvio[2] << true << QStringList{"Errore: " + NVTest::utenteBloccato} << true;
+    QTest::newRow("locked at the reminders' query")
+        << passiAvvio[3] << true << QStringList{"Errore: " + NVTest::utenteBloccato + scadenzeNonViste} << false;
 }
 
-// A step after the repairs that finds no connection left for the program's
-// account: its one connection is lost as its statement reaches the server,
-// the account's other connections are all taken, and the read sent again on
-// a new connection is refused. The server answered: it is full, not silent.
-// The one box says so, no other connection is tried, and no box says that
-// the server cannot be reached. Once the box has been read there is room
-// again: a look-up of the company that found the server full leaves the
-// reminders to be shown as usual.
-void TstNVAvvioPerso::passoAServerPieno()
+// A step after the repairs that finds the server turning the program's
+// account away: its one connection is lost as its statement reaches the
+// server, and then the account's other connections are all taken, or the
+// account is locked as a restore locks it, so the read sent again on a new
+// connection is refused. The server answered: it is full, or the account
+// locked, not silent. The one box says so, no other connection is tried,
+// and no box says that the server cannot be reached. Once the box has been
+// read the account is let in again: a look-up of the company that was
+// turned away leaves the reminders to be shown as usual.
+void TstNVAvvioPerso::passoRespinto()
 {
     QFETCH(QByteArray, passo);
+    QFETCH(bool, bloccato);
     QFETCH(QStringList, detti);
     QFETCH(bool, promemoria);
     NVTestDb db;
@@ -621,23 +628,27 @@ void TstNVAvvioPerso::passoAServerPieno()
     attraverso.scrivi(config);
     config.close();
     // As the step's statement arrives, while the program waits for its
-    // answer, the account's last connections are taken; the statement
-    // reaches the server, whose session keeps its place, and the link
-    // breaks at the program's end.
+    // answer, the account's last connections are taken or the account is
+    // locked; the statement reaches the server, whose session keeps its
+    // place, and the link breaks at the program's end.
     const std::string frammento = passo.toStdString();
-    std::atomic<bool> riempito{false};
-    proxy.osserva([&utente, &riempito, diretta, frammento](const std::string& inviato) {
-        if (!riempito && inviato.find(frammento) != std::string::npos) {
-            utente.riempi(diretta);
-            riempito = true;
+    std::atomic<bool> respinto{false};
+    proxy.osserva([&utente, &respinto, bloccato, diretta, frammento](const std::string& inviato) {
+        if (!respinto && inviato.find(frammento) != std::string::npos) {
+            if (bloccato)
+                (void)utente.blocca();
+            else
+                utente.riempi(diretta);
+            respinto = true;
         }
     });
     proxy.tagliaDopo(frammento);
+    const QString motivo = bloccato ? "this account is locked" : "max_user_connections";
     // The connections the program has opened through the proxy, as the
     // step's refusal is logged and as its box is shown.
     std::atomic<int> alRifiuto{-1};
-    const NVRigheRegistro registro([&proxy, &alRifiuto, passo](const QString& riga) {
-        if (riga.contains("connessione non riuscita") && riga.contains("max_user_connections") &&
+    const NVRigheRegistro registro([&proxy, &alRifiuto, passo, motivo](const QString& riga) {
+        if (riga.contains("connessione non riuscita") && riga.contains(motivo) &&
             riga.contains(QString::fromUtf8(passo)))
             alRifiuto = proxy.aperture();
     });
@@ -645,19 +656,22 @@ void TstNVAvvioPerso::passoAServerPieno()
     int alBox = -1;
     modale.rispondi([&](QDialog*) {
         alBox = proxy.aperture();
-        utente.libera();
+        if (bloccato)
+            utente.sblocca();
+        else
+            utente.libera();
         return int(QMessageBox::Ok);
     });
     QStringList annunci;
     const QStringList entrambe = {"Gas", "Luce"};
     for (int i = 0; i < (promemoria ? entrambe.size() : 0); ++i)
         modale.rispondi(ignoraOgni(annunci));
-    NVTest::attendiConnessioneNelRegistro("max_user_connections");
+    NVTest::attendiConnessioneNelRegistro(motivo);
     NVFinestra finestra;
     finestra.show();
     proxy.osserva({});
     QVERIFY(proxy.rispostaPersa());
-    QVERIFY(utente.riempito());
+    QVERIFY(bloccato ? utente.bloccato() : utente.riempito());
     QCOMPARE(modale.messaggi(), detti);
     QVERIFY2(alRifiuto >= 0, "the step's refusal was not logged");
     QVERIFY2(alBox == alRifiuto,
