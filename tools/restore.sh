@@ -356,10 +356,11 @@ forget_unlocked() {
 # on the staging database alone, one session at a time, its password
 # random, given to its client in an option file of this run's folder.
 make_staging() {
-    local tag password loader_host
-    tag=$(random_text 6)
-    staging=${db:0:30}_restoring_${stamp}_$tag
-    before=${db:0:30}_before_${stamp}_$tag
+    local tag base password loader_host
+    tag=$(random_text 5)
+    base=$(restore_base "$db")
+    staging=${base}_restoring_$tag
+    before=${base}_before_${stamp}_$tag
     record_state "staging $staging"
     if ! admin_sql -e "CREATE DATABASE \`$staging\` CHARACTER SET utf8mb4"; then
         forget_state "staging $staging"
