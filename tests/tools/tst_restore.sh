@@ -169,9 +169,6 @@ mkdir "$dir/altrove"
     crafted grant.sql "GRANT ALL PRIVILEGES ON *.* TO 'norvel'@'127.0.0.1' WITH GRANT OPTION;"
     crafted log.sql "SET GLOBAL general_log_file='$dir/victim';" 'SET GLOBAL general_log=ON;' \
         'SELECT 1 AS `una riga scelta`;'
-    crafted use.sql '\u norvel' 'DELETE FROM clienti;'
-    crafted shell.sql "\\! touch '$dir/made'"
-    crafted quit.sql 'DROP TABLE IF EXISTS `articoli`;' '\q'
     crafted local.sql 'CREATE TABLE `letto` (riga TEXT);' "LOAD DATA LOCAL INFILE '$dir/secret' INTO TABLE \`letto\`;"
     crafted elsewhere.sql "CREATE TABLE \`altrove\` (a INT) DATA DIRECTORY='$dir/altrove';" \
         "CREATE TABLE \`altrove2\` (a INT) ENGINE=MyISAM DATA DIRECTORY='$dir/altrove' INDEX DIRECTORY='$dir/altrove';" \
@@ -192,9 +189,6 @@ done <<'FILES'
 delete.sql|DELETE command denied to user 'norvel_load_
 grant.sql|Access denied for user 'norvel_load_
 log.sql|ERROR 1227 (42000) at line
-use.sql|Access denied for user 'norvel_load_
-shell.sql|Not allowed in the sandbox mode
-quit.sql|did not reach the end of the file: a command in it ended the client
 local.sql|disabled the local infile capability
 elsewhere.sql|ERROR 1146 (42S02) at line
 view.sql|CREATE VIEW command denied to user 'norvel_load_
@@ -331,6 +325,68 @@ done
     fail "restarted by the tools, the private server still follows symbolic links"
 [ "$(checksums norvel)" = "$before" ] || fail "the private server restarted: the database holds $(checksums norvel)"
 echo "a private server following symbolic links: refused, nothing changed; restarted as said, it follows none"
+
+# Client commands added to a real backup: the client runs none of them,
+# so none connects elsewhere (a listener on 127.0.0.77, at the port a
+# client takes when none is given, records every connection), runs a
+# command or reads a file; the load fails at them, nothing changed.
+perl -MIO::Socket::INET -e '$| = 1;
+    my $s = IO::Socket::INET->new(LocalAddr => "127.0.0.77", LocalPort => 3306, Listen => 16, ReuseAddr => 1)
+        or die "no listener: $!";
+    print "listening\n";
+    while (my $c = $s->accept) { print "connection\n"; close $c }' > "$dir/listener" &
+listener=$!
+end=$((SECONDS + 60))
+until grep -qx listening "$dir/listener"; do
+    [ "$SECONDS" -lt "$end" ] || fail "no listener on 127.0.0.77 within 60 s"
+    sleep 0.05
+done
+# Into $made, the connections the listener took but the test's probes, once
+# it took a probe made now: it takes them in turn, so it has taken every
+# earlier one.
+probes=0
+count_connections() {
+    local end=$((SECONDS + 60)) seen
+    timeout 10 bash -c 'exec 3<> /dev/tcp/127.0.0.77/3306' || fail "the listener does not listen"
+    probes=$((probes + 1))
+    until seen=$(grep -c '^connection' "$dir/listener") && [ "$seen" -ge "$probes" ]; do
+        [ "$SECONDS" -lt "$end" ] || fail "the listener did not take the probe within 60 s"
+        sleep 0.05
+    done
+    made=$((seen - probes))
+}
+printf '%s\n' "\\! touch '$dir/made'" 'connect norvel 127.0.0.77' > "$dir/sourced.sql"
+# shellcheck disable=SC2016 # the backquotes of the names
+{
+    crafted connect.sql 'connect norvel 127.0.0.77' 'DELETE FROM `clienti`;'
+    crafted reconnect.sql '\r norvel 127.0.0.77' 'DELETE FROM `clienti`;'
+    crafted source.sql "source $dir/sourced.sql"
+    crafted use.sql '\u norvel' 'DELETE FROM clienti;'
+    crafted shell.sql "\\! touch '$dir/made'"
+    crafted quit.sql 'DROP TABLE IF EXISTS `articoli`;' '\q'
+}
+count_connections
+[ "$made" = 0 ] || fail "the listener took a connection before any restore"
+while IFS='|' read -r name said; do
+    restore "$dir/$name"
+    count_connections
+    [ "$made" = 0 ] || fail "$name: the load made $made connection(s) to 127.0.0.77"
+    [ ! -e "$dir/made" ] || fail "$name: a command of the backup ran"
+    unchanged "$name"
+    [ "$rc" -eq 1 ] || fail "$name: status $rc"
+    grep -qF "$said" "$dir/err" || fail "$name: said $(cat "$dir/err")"
+    grep -qF "Nothing restored: the database norvel is as it was." "$dir/err" || fail "$name: said $(cat "$dir/err")"
+done <<'FILES'
+connect.sql|ERROR 1064 (42000) at line
+reconnect.sql|Unknown command '\r'
+source.sql|ERROR 1064 (42000) at line
+use.sql|Unknown command '\u'
+shell.sql|Unknown command '\!'
+quit.sql|Unknown command '\q'
+FILES
+kill "$listener"
+wait "$listener" 2>/dev/null || true
+echo "a backup's client commands: none run, no connection made, refused, nothing changed"
 
 # A swap that fails at a later table: the server cannot move a table that
 # has a trigger into another database, so it refuses the whole statement,
