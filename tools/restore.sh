@@ -473,6 +473,15 @@ start_load() {
     feeder_pid=$!
 }
 
+# Waits, 10 s at most, for the keeper of the client's messages, which ends
+# once it has the last of them, as the client ends.
+await_keeper() {
+    local end=$((SECONDS + 10)) state
+    while state=$(ps -o stat= -p "$keeper_pid") && [[ $state != Z* ]] && [ "$SECONDS" -lt "$end" ]; do
+        sleep 0.05
+    done
+}
+
 # Says, after a load that failed, the client's errors (its lines that begin
 # with ERROR; else its first lines), each cut short, and where all it said
 # is kept. Nothing when it said nothing.
@@ -521,8 +530,7 @@ load_backup() {
         sleep 0.2
     done
     wait "$loader_pid" || rc=$?
-    # The keeper of the client's messages ends with their last one.
-    wait "$keeper_pid" || true
+    await_keeper
     stop_load
     tell_load_errors
     if [ "$rc" -eq 153 ]; then

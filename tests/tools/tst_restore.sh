@@ -388,6 +388,57 @@ kill "$listener"
 wait "$listener" 2>/dev/null || true
 echo "a backup's client commands: none run, no connection made, refused, nothing changed"
 
+# A load that fails at a huge statement, which the client prints whole with
+# its error: a few lines are said, all the rest is in the file they name,
+# readable by its owner alone.
+crafted huge.sql "INSERT INTO \`appunti\` VALUES (901, '$(head -c 2000000 /dev/zero | tr '\0' x)', 1), (902);"
+restore "$dir/huge.sql"
+if [ "$(wc -l < "$dir/err")" -gt 6 ] || [ "$(wc -c < "$dir/err")" -gt 3000 ]; then
+    fail "huge statement: printed $(wc -l < "$dir/err") lines, $(wc -c < "$dir/err") bytes: $(head -c 600 "$dir/err")"
+fi
+[ "$rc" -eq 1 ] || fail "huge statement: status $rc"
+grep -qF "ERROR 1136 (21S01) at line" "$dir/err" || fail "huge statement: said $(cat "$dir/err")"
+grep -qF "All that the client said is kept in $work/restore-load.log (readable by you alone)." "$dir/err" ||
+    fail "huge statement: said $(cat "$dir/err")"
+[ "$(stat -c %a "$work/restore-load.log")" = 600 ] ||
+    fail "huge statement: $work/restore-load.log has the mode $(stat -c %a "$work/restore-load.log")"
+if [ "$(stat -c %s "$work/restore-load.log")" -lt 2000000 ] || ! grep -qF "ERROR 1136" "$work/restore-load.log"; then
+    fail "huge statement: the file holds $(head -c 600 "$work/restore-load.log")"
+fi
+unchanged "huge statement"
+echo "a load failing at a huge statement: a few lines said, the rest in a file of the owner's alone"
+
+# A client older than the sandbox mode: refused before anything, by what it
+# says of itself; the stand-in records every call.
+mkdir "$dir/old client"
+cat > "$dir/old client/mariadb" <<OLD
+#!/usr/bin/env bash
+printf '%s\n' "\$*" >> "$dir/old client/calls"
+for given in "\$@"; do
+    case \$given in
+    --sandbox | --binary-mode)
+        echo "mariadb: unknown option '\$given'" >&2
+        exit 7
+        ;;
+    --version)
+        echo "mariadb  Ver 15.1 Distrib 10.11.6-MariaDB, for debian-linux-gnu (x86_64) using  EditLine wrapper"
+        exit 0
+        ;;
+    esac
+done
+exec $(command -v mariadb) "\$@"
+OLD
+chmod +x "$dir/old client/mariadb"
+run_in / env PATH="$dir/old client:$PATH" bash "$tree/tools/restore.sh" "$bak"
+other=$(grep -v -e '--version$' "$dir/old client/calls") || other=
+[ -z "$other" ] || fail "old client: called for $other"
+[ "$rc" -eq 1 ] || fail "old client: status $rc"
+grep -qF "The mariadb client here (mariadb  Ver 15.1 Distrib 10.11.6-MariaDB" "$dir/err" ||
+    fail "old client: said $(cat "$dir/err")"
+grep -qF "does not know --sandbox and --binary-mode" "$dir/err" || fail "old client: said $(cat "$dir/err")"
+unchanged "old client"
+echo "a client older than the sandbox mode: refused before anything"
+
 # A swap that fails at a later table: the server cannot move a table that
 # has a trigger into another database, so it refuses the whole statement,
 # and no table moves, the earlier ones neither.
@@ -544,4 +595,29 @@ grep -qF "A restore of the database norvel that did not end had not swapped its 
 unchanged "frozen server"
 [ "$(as_program -e "SELECT COUNT(*) FROM norvel.articoli")" -gt 0 ] || fail "frozen server: the program cannot read"
 echo "a frozen server: the load stopped after $took s, saying so, the database as it was"
+
+# Database names up to the 64 characters the tools accept, with "_" that
+# their grants write "\_" as far as they fit: the backup is brought into a
+# new database of that name, then over it, the data before kept in a
+# database the tool names; the program's account reaches it.
+for long in negozio_scarpe_centro_storico_forli_1978 negozio_scarpe_centro_storico_di_forli_via_emilia_dal_1978_sede2; do
+    sed -i "/^\[DB_NAME\]\$/{n;s/.*/$long/}" "$work/config.cfg"
+    prepare_private_server "$work" > "$dir/out" || fail "$long: the next run failed"
+    restore "$bak"
+    [ "$rc" -eq 0 ] || fail "$long: status $rc: $(cat "$dir/err")"
+    grep -qF "The database $long is restored from $bak; it held none of the backup's tables before" "$dir/out" ||
+        fail "$long: said $(cat "$dir/out")"
+    [ ! -e "$work/restore-load.log" ] || fail "$long: the errors of an earlier load are left"
+    restore "$bak"
+    [ "$rc" -eq 0 ] || fail "$long, again: status $rc: $(cat "$dir/err")"
+    kept=$(kept_database)
+    [ "$(checksums "$long")" = "$backed" ] || fail "$long: the database holds $(checksums "$long")"
+    [ "$(checksums "$kept")" = "$backed" ] || fail "$long: the data before, in $kept, are $(checksums "$kept")"
+    [ "$(as_program -e "SELECT COUNT(*) FROM \`$long\`.articoli")" = 3 ] || fail "$long: the program does not read it"
+    root_sql "$server" -e "DROP DATABASE $kept; DROP DATABASE $long"
+done
+sed -i '/^\[DB_NAME\]$/{n;s/.*/norvel/}' "$work/config.cfg"
+prepare_private_server "$work" > "$dir/out" || fail "norvel again: the next run failed"
+[ "$(databases)" = "$databases_before" ] || fail "long names: the databases are $(databases)"
+echo "database names of 40 and 64 characters: restored"
 echo "PASS"
