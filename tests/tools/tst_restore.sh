@@ -17,10 +17,15 @@
 #    database;
 #  - a backup file is input, never a command: lines added to a real backup
 #    (a DELETE of the program's table, a GRANT, SET GLOBAL of the server's
-#    log, the client's commands \u and \!, a \q that ends the load early,
-#    a file of this computer read, a table put outside the server's folder)
-#    leave the program's database, every account and the server's settings
-#    as they were, run nothing and write nothing, and the tool says so;
+#    log, a file of this computer read, a table put outside the server's
+#    folder) leave the program's database, every account and the server's
+#    settings as they were, run nothing and write nothing, and the tool says
+#    so; the client's commands (connect and \r to another host, source, \u,
+#    \!, \q) run none, connect nowhere (a listener records any connection);
+#  - a load that fails at a huge statement says a few lines, and keeps all
+#    the client said in a file of its owner's alone, which it names;
+#  - a client that does not know --sandbox and --binary-mode (a stand-in)
+#    is refused before it is called for anything else;
 #  - a backup that loads whole but is not the program's is refused before
 #    the swap, nothing changed: another program's dump, a table the program
 #    does not have, a program's table without its key column, a MEMORY table
@@ -38,7 +43,8 @@
 #  - a load that goes on reading is waited for however long it takes, saying
 #    how far it is; one whose server froze is stopped at its bound (shortened
 #    in the copy of the tool), saying so, and the next run of the tools
-#    undoes what it left.
+#    undoes what it left;
+#  - database names of 40 and 64 characters, with "_", are restored.
 # The test runs in namespaces of its own (tests/tools/namespaces.sh), and is
 # skipped where they cannot be made.
 #   tst_restore.sh SOURCE_DIR COPIA_DI_PROVA

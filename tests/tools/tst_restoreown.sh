@@ -11,10 +11,13 @@
 #    this computer, and the program's account logs in again once done;
 #  - with any one of the grant statements left out, the restore is refused
 #    or fails, and nothing of the server changed;
+#  - database names of 40 and 64 characters are restored by an
+#    administrator with the grants listed for them;
 #  - a restore killed (kill -9, the whole run) while it loads leaves every
 #    table as it was, and no file holding the administrator's password; the
 #    next start of the tools says that a restore of that server did not
-#    end, and restore.sh --finish finishes it: the program logs in, no
+#    end, a restore naming another server is refused meanwhile, its state
+#    kept, and restore.sh --finish finishes it: the program logs in, no
 #    account or database of the restore is left;
 #  - the server as MariaDB comes, following symbolic links: a backup whose
 #    tables would put their files outside its data folder is refused before

@@ -5,7 +5,8 @@
 #  - a session of the program's network account refuses the restore, which
 #    names it; this computer's addresses changed meanwhile, the refused
 #    restore leaves the session alive and the server's process the same (a
-#    restore never restarts the server);
+#    restore never restarts the server); a session from another computer
+#    (a network namespace of its own) refuses it too;
 #  - a workstation that tries to log in while the backup loads, from this
 #    computer or from the network, is refused (the account is locked), and
 #    the restore's result is the backup, the data before without its row;
@@ -13,6 +14,10 @@
 #    program's database, the accounts and the server's settings as they
 #    were once the server is started again (tools/server.sh), which says
 #    so: the program logs in, no account or database of the restore is left;
+#  - restore.sh alone killed (kill -9) while it loads: nothing of its load
+#    runs on, the staging database gets no more rows, and tools/server.sh
+#    finishes it; a run cut right after it made its loader (a stand-in
+#    client kills it) leaves no loader once tools/server.sh has run;
 #  - a restore ended by TERM while it loads undoes what it made itself, and
 #    one ended while its swap waits, which the server then does, says that
 #    the backup is in place, names the data before and ends with 0;
