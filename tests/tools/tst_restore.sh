@@ -361,6 +361,7 @@ count_connections() {
     done
     made=$((seen - probes))
 }
+remember
 printf '%s\n' "\\! touch '$dir/made'" 'connect norvel 127.0.0.77' > "$dir/sourced.sql"
 # shellcheck disable=SC2016 # the backquotes of the names
 {
@@ -397,7 +398,7 @@ echo "a backup's client commands: none run, no connection made, refused, nothing
 # A load that fails at a huge statement, which the client prints whole with
 # its error: a few lines are said, all the rest is in the file they name,
 # readable by its owner alone.
-crafted huge.sql "INSERT INTO \`appunti\` VALUES (901, '$(head -c 2000000 /dev/zero | tr '\0' x)', 1), (902);"
+crafted huge.sql "INSERT INTO \`clienti\` (note) VALUES ('$(head -c 2000000 /dev/zero | tr '\0' x)'), (1, 2);"
 restore "$dir/huge.sql"
 if [ "$(wc -l < "$dir/err")" -gt 6 ] || [ "$(wc -c < "$dir/err")" -gt 3000 ]; then
     fail "huge statement: printed $(wc -l < "$dir/err") lines, $(wc -c < "$dir/err") bytes: $(head -c 600 "$dir/err")"
