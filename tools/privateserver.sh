@@ -626,12 +626,27 @@ share_host() {
     echo "${1%/*}/$(ip_text "$(prefix_mask "${1#*/}")")"
 }
 
+# The database name $1 as a grant names that database alone, as far as it
+# can: each "_", which in a grant matches any one character, written "\_".
+# The server allows 64 characters in a grant's database name and counts each
+# "\", so the "_" of a long name that would go beyond are left as they are:
+# its grant also matches the names that differ from it in those places
+# alone, the narrowest grant such a name allows.
+grant_name() {
+    local rest=$1 head='' room=$((64 - ${#1}))
+    while [ "$room" -gt 0 ] && [[ $rest == *_* ]]; do
+        head+="${rest%%_*}\\_"
+        rest=${rest#*_}
+        room=$((room - 1))
+    done
+    printf '%s' "$head$rest"
+}
+
 # The statements that leave the account $1 ('user'@'host') the program's
-# rights on the database $2 and nothing else (a database name's "_" would
-# match any character in a grant).
+# rights on the database $2 and nothing else (grant_name).
 program_grants() {
     printf "REVOKE ALL PRIVILEGES, GRANT OPTION FROM %s;\nGRANT %s ON \`%s\`.* TO %s;\n" \
-        "$1" "$program_rights" "${2//_/\\_}" "$1"
+        "$1" "$program_rights" "$(grant_name "$2")" "$1"
 }
 
 # Whether the account $2 of the server of the folder $1 holds the program's
@@ -639,7 +654,8 @@ program_grants() {
 # right on the server as a whole, on a database, table or column, counted as
 # one of them or as one too many. 2 when the server was not asked.
 holds_program_rights() {
-    local grantee=${2//\'/\'\'} db=${3//_/\\_} rights=${program_rights//, /,} answer
+    local grantee=${2//\'/\'\'} db rights=${program_rights//, /,} answer
+    db=$(grant_name "$3")
     answer=$(root_sql "$1" -e "SELECT COALESCE(SUM(fits), -1), COALESCE(SUM(NOT fits), -1) FROM (
         SELECT 0 fits FROM information_schema.USER_PRIVILEGES
             WHERE GRANTEE='$grantee' AND (PRIVILEGE_TYPE<>'USAGE' OR IS_GRANTABLE='YES')

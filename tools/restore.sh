@@ -20,9 +20,11 @@
 # outside the server's data folder, is refused. The file is input, never a
 # command: it is loaded by an account made for this run alone, which holds
 # rights on a staging database of its own and nothing else, with the client
-# in its sandbox (no command on this computer, no file read). Once loaded,
-# each of its tables must be one of the program's, with the program's
-# columns (those of its creation script), else nothing is swapped in. From
+# in its sandbox and binary mode (nothing of the file runs but its SQL
+# statements: no command on this computer, no connection elsewhere, no file
+# read), and ending with the run however the run ends. Once loaded, each of
+# its tables must be one of the program's, with the program's columns (those
+# of its creation script), else nothing is swapped in. From
 # before the first look at the sessions to the end of the swap, the program's
 # accounts are locked: it is refused, nothing changed, while a session of the
 # program is there, and no workstation can log in meanwhile. Only once the
@@ -78,8 +80,16 @@ server=$work/mysql
 # takes its statements, so a load that reads nothing for so long waits for
 # a server that no longer answers.
 restore_stall_bound=60
-# The run's own folder (the loader's option file, the load's pipe), the
-# load's client and what feeds it the file while they run, and whether what
+# The file that keeps all that the load's client said when a load failed,
+# of which only a few lines are shown: under run/, readable by its owner
+# alone, made again by each load and removed by one that succeeds, and at
+# most 16 MiB (the statement that failed, which the client prints whole,
+# and its error).
+load_errors=$work/restore-load.log
+load_errors_bound=$((16 * 1024 * 1024))
+# The run's own folder (the loader's option file, the load's pipes), the
+# load's client, what feeds it the file and what keeps its messages while
+# they run, and whether what
 # the state records is left for the next run (a swap whose outcome is not
 # known). The program's database, whether this run sent its swap, what the
 # swap did (restore_outcome) and how many tables it kept, and whether the
@@ -87,6 +97,7 @@ restore_stall_bound=60
 tmp=
 loader_pid=
 feeder_pid=
+keeper_pid=
 leave_state=
 restore_lines=
 db=
@@ -131,6 +142,26 @@ check_backup() {
     if LC_ALL=C grep -q -m 1 -i -E '^(USE|CREATE DATABASE) ' "$file"; then
         echo "$file is a dump of whole databases (it names them with USE or CREATE DATABASE), not the" \
             "backup of \"Copia di sicurezza\"." >&2
+        return 1
+    fi
+}
+
+# Whether this computer has what loads a backup shut in, saying what is
+# missing: a mariadb client that knows --sandbox (MariaDB 10.5.25, 10.6.18,
+# 10.11.8 and later) and --binary-mode, and setpriv (util-linux), which ties
+# the load to this run (start_tied).
+check_client() {
+    local version
+    if ! timeout 10 mariadb --no-defaults --sandbox --binary-mode --version > /dev/null 2>&1; then
+        version=$(timeout 10 mariadb --no-defaults --version 2>&1 | head -n 1) || version=
+        echo "The mariadb client here (${version:-none found}) does not know --sandbox and --binary-mode, with which" \
+            "a backup is loaded without running any command of the file: it needs the client of MariaDB 10.5.25," \
+            "10.6.18, 10.11.8 or later." >&2
+        return 1
+    fi
+    if ! command -v setpriv > /dev/null; then
+        echo "There is no setpriv here (util-linux): it ties the load of a backup to this run, so that nothing of" \
+            "it runs on once the run ends." >&2
         return 1
     fi
 }
@@ -249,13 +280,15 @@ own_target() {
     set_deadline "$server_run_bound"
     hold_server_lock "$work" || exit 1
     make_run_folder
-    admin_sql -e "SELECT 1" > /dev/null ||
-        refuse "$(restore_named): no login as ${given[admin]} (the client's error is above). Nothing restored."
+    # A restore of another server that did not end keeps its state here
+    # until it is finished there: refused before any login.
     state=$(head -n 50 "$restore_state" 2>/dev/null | awk '$1 == "server" { print $2, $3 }') || state=
     if [ -n "$state" ] && [ "$state" != "$host $port" ]; then
         refuse "A restore of the server ${state% *} (port ${state#* }) did not end: finish it first with" \
             "bash tools/restore.sh --server ${state% *} --port ${state#* } --admin ACCOUNT --finish. Nothing restored."
     fi
+    admin_sql -e "SELECT 1" > /dev/null ||
+        refuse "$(restore_named): no login as ${given[admin]} (the client's error is above). Nothing restored."
 }
 
 # Refuses, before anything is changed, a server that follows symbolic
@@ -356,10 +389,11 @@ forget_unlocked() {
 # on the staging database alone, one session at a time, its password
 # random, given to its client in an option file of this run's folder.
 make_staging() {
-    local tag password loader_host
-    tag=$(random_text 6)
-    staging=${db:0:30}_restoring_${stamp}_$tag
-    before=${db:0:30}_before_${stamp}_$tag
+    local tag base password loader_host
+    tag=$(random_text 5)
+    base=$(restore_base "$db")
+    staging=${base}_restoring_$tag
+    before=${base}_before_${stamp}_$tag
     record_state "staging $staging"
     if ! admin_sql -e "CREATE DATABASE \`$staging\` CHARACTER SET utf8mb4"; then
         forget_state "staging $staging"
@@ -387,33 +421,77 @@ read_position() {
     awk '$1 == "pos:" { print $2 }' "/proc/$1/fdinfo/0" 2>/dev/null
 }
 
-# Stops the load's client and its feeder when they run.
+# Stops the load's client, its feeder and the keeper of its messages when
+# they run.
 stop_load() {
     local pid
-    for pid in $loader_pid $feeder_pid; do
+    for pid in $loader_pid $feeder_pid $keeper_pid; do
         kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     loader_pid=
     feeder_pid=
+    keeper_pid=
 }
 
-# Starts the load of the file $1 into the staging database, as the loader:
-# its client in its sandbox (no command on this computer, no file read, no
-# editor or pager), its standard input the file and then a last statement
-# of this run's own, whose answer shows that the client went through to the file's
-# end; its output, which a dump does not have, bounded.
+# Starts in the background, as a child of this run that never outlives it,
+# the command $6 and the arguments that follow, its standard input $1,
+# output $2 and errors $3, its files at most $4 blocks (ulimit -f): its
+# process in $!. Its parent-death signal (setpriv --pdeathsig KILL) ends it
+# as soon as this run ends, however it ends (kill -9 too); one whose run
+# ended before the signal was set, no longer its parent then, ends at once.
+# Its files are opened once the signal is set (a pipe waits for its other
+# end there), its errors first. To be called by the run's own process,
+# never in a subshell: the signal comes when the parent ends, and only the
+# parent.
+start_tied() {
+    # shellcheck disable=SC2016 # run by the child's shell
+    setpriv --pdeathsig KILL -- bash -c '[ "$PPID" = "$1" ] && ulimit -f "$5" && exec "${@:6}" 2> "$4" < "$2" > "$3"' \
+        tied "$$" "$@" &
+}
+
+# Starts the load of the file $1 into the staging database, as the loader,
+# each process tied to this run (start_tied): its client in its sandbox and
+# binary mode (no command of the file run, but the delimiter's and the
+# character set's: no connection elsewhere, no command on this computer, no
+# file read, no editor or pager), its standard input the file and then a
+# last statement of this run's own, whose answer shows that the client went
+# through to the file's end; its output, which a dump does not have,
+# bounded; its messages kept in load_errors, bounded too.
 start_load() {
-    mkfifo "$tmp/load"
-    (
-        ulimit -f 1024
-        exec env EDITOR=false VISUAL=false PAGER=false TMPDIR="$tmp" \
-            mariadb --defaults-file="$tmp/loader.cnf" --sandbox \
-            --local-infile=0 --skip-reconnect --batch --skip-column-names --database="$staging"
-    ) < "$tmp/load" > "$tmp/loaded" 9>&- &
+    mkfifo "$tmp/load" "$tmp/errors"
+    printf "\ndelimiter ;\nSELECT '%s';\n" "$marker" > "$tmp/end.sql"
+    rm -f "$load_errors"
+    (umask 077 && : > "$load_errors")
+    start_tied "$tmp/errors" "$load_errors" /dev/null unlimited head -c "$load_errors_bound"
+    keeper_pid=$!
+    start_tied "$tmp/load" "$tmp/loaded" "$tmp/errors" 1024 env EDITOR=false VISUAL=false PAGER=false \
+        TMPDIR="$tmp" mariadb --defaults-file="$tmp/loader.cnf" --sandbox --binary-mode --local-infile=0 \
+        --skip-reconnect --batch --skip-column-names --database="$staging"
     loader_pid=$!
-    { cat && printf "\ndelimiter ;\nSELECT '%s';\n" "$marker"; } < "$1" > "$tmp/load" 2>/dev/null 9>&- &
+    start_tied "$1" "$tmp/load" /dev/null unlimited cat - "$tmp/end.sql"
     feeder_pid=$!
+}
+
+# Waits, 10 s at most, for the keeper of the client's messages, which ends
+# once it has the last of them, as the client ends.
+await_keeper() {
+    local end=$((SECONDS + 10)) state
+    while state=$(ps -o stat= -p "$keeper_pid") && [[ $state != Z* ]] && [ "$SECONDS" -lt "$end" ]; do
+        sleep 0.05
+    done
+}
+
+# Says, after a load that failed, the client's errors (its lines that begin
+# with ERROR; else its first lines), each cut short, and where all it said
+# is kept. Nothing when it said nothing.
+tell_load_errors() {
+    local lines
+    [ -s "$load_errors" ] || return 0
+    lines=$(LC_ALL=C grep -a -m 3 '^ERROR' "$load_errors" | cut -c 1-600) || lines=
+    [ -n "$lines" ] || lines=$(head -n 3 "$load_errors" | cut -c 1-300)
+    printf '%s\n' "$lines" >&2
+    echo "All that the client said is kept in $load_errors (readable by you alone)." >&2
 }
 
 # Loads the file $1 into the staging database as the loader (start_load).
@@ -452,7 +530,9 @@ load_backup() {
         sleep 0.2
     done
     wait "$loader_pid" || rc=$?
+    await_keeper
     stop_load
+    tell_load_errors
     if [ "$rc" -eq 153 ]; then
         echo "The load of $file printed more than a backup ever does (over 1 MiB): it is stopped." >&2
         return 1
@@ -465,6 +545,7 @@ load_backup() {
         echo "The load of $file did not reach the end of the file: a command in it ended the client." >&2
         return 1
     fi
+    rm -f "$load_errors"
 }
 
 # The base tables of the database $1, one a line.
@@ -627,6 +708,7 @@ schema=$(program_schema "$program_script" 2>/dev/null) || schema=
 if [ -z "$finish_only" ] && ! grep -q "^articoli"$'\t' <<< "$schema"; then
     refuse "The program's tables cannot be read from $program_script in $(pwd): nothing restored."
 fi
+[ -n "$finish_only" ] || check_client || refuse "Nothing restored."
 trap clean_up EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM

@@ -116,6 +116,18 @@ foreign_tables() {
         }' <(printf '%s\n' "$1") -
 }
 
+# The start of the names of a restore's staging database and of its
+# database of before, which the administrator's grants on a shop's own
+# server name (restore_admin_grants): the first 20 characters of the
+# program's database $1. The server allows 64 characters in a database's
+# name, and as many in a grant's, where each "_" counts twice (written
+# "\_"): the loader's grant on its staging database, <20>\_restoring\_ and
+# a tag of 10, comes to 63 at most, the administrator's on their names to
+# 54, and the database of before, <20>_before_<date>_<time>_<tag>, to 54.
+restore_base() {
+    printf '%s' "${1:0:20}"
+}
+
 # The folder of the private server a restore works on (none on a shop's
 # own server), and the options of the administrator's client of a restore
 # on a shop's own server (use_own_admin; none on the private server).
@@ -433,10 +445,13 @@ tell_cut_own_restore() {
 # to make, fill through the loader, move out of and drop them, and to give
 # the loader its rights there (hence WITH GRANT OPTION); on the databases of
 # before, to make them, move tables into them and drop them. A database
-# name's "_" would match any character in a grant.
+# name's "_" would match any character in a grant: it is written "\_", in
+# the program's database's name as far as its grant allows (grant_name).
 # shellcheck disable=SC2016 # the backquotes of the names
 restore_admin_grants() {
-    local db=${2//_/\\_} base=${2:0:30}
+    local db base
+    db=$(grant_name "$2")
+    base=$(restore_base "$2")
     base=${base//_/\\_}
     printf 'GRANT PROCESS, CREATE USER, CONNECTION ADMIN ON *.* TO %s;\n' "$1"
     printf 'GRANT SELECT ON mysql.global_priv TO %s;\n' "$1"

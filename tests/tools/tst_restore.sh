@@ -17,10 +17,15 @@
 #    database;
 #  - a backup file is input, never a command: lines added to a real backup
 #    (a DELETE of the program's table, a GRANT, SET GLOBAL of the server's
-#    log, the client's commands \u and \!, a \q that ends the load early,
-#    a file of this computer read, a table put outside the server's folder)
-#    leave the program's database, every account and the server's settings
-#    as they were, run nothing and write nothing, and the tool says so;
+#    log, a file of this computer read, a table put outside the server's
+#    folder) leave the program's database, every account and the server's
+#    settings as they were, run nothing and write nothing, and the tool says
+#    so; the client's commands (connect and \r to another host, source, \u,
+#    \!, \q) run none, connect nowhere (a listener records any connection);
+#  - a load that fails at a huge statement says a few lines, and keeps all
+#    the client said in a file of its owner's alone, which it names;
+#  - a client that does not know --sandbox and --binary-mode (a stand-in)
+#    is refused before it is called for anything else;
 #  - a backup that loads whole but is not the program's is refused before
 #    the swap, nothing changed: another program's dump, a table the program
 #    does not have, a program's table without its key column, a MEMORY table
@@ -38,7 +43,8 @@
 #  - a load that goes on reading is waited for however long it takes, saying
 #    how far it is; one whose server froze is stopped at its bound (shortened
 #    in the copy of the tool), saying so, and the next run of the tools
-#    undoes what it left.
+#    undoes what it left;
+#  - database names of 40 and 64 characters, with "_", are restored.
 # The test runs in namespaces of its own (tests/tools/namespaces.sh), and is
 # skipped where they cannot be made.
 #   tst_restore.sh SOURCE_DIR COPIA_DI_PROVA
@@ -169,9 +175,6 @@ mkdir "$dir/altrove"
     crafted grant.sql "GRANT ALL PRIVILEGES ON *.* TO 'norvel'@'127.0.0.1' WITH GRANT OPTION;"
     crafted log.sql "SET GLOBAL general_log_file='$dir/victim';" 'SET GLOBAL general_log=ON;' \
         'SELECT 1 AS `una riga scelta`;'
-    crafted use.sql '\u norvel' 'DELETE FROM clienti;'
-    crafted shell.sql "\\! touch '$dir/made'"
-    crafted quit.sql 'DROP TABLE IF EXISTS `articoli`;' '\q'
     crafted local.sql 'CREATE TABLE `letto` (riga TEXT);' "LOAD DATA LOCAL INFILE '$dir/secret' INTO TABLE \`letto\`;"
     crafted elsewhere.sql "CREATE TABLE \`altrove\` (a INT) DATA DIRECTORY='$dir/altrove';" \
         "CREATE TABLE \`altrove2\` (a INT) ENGINE=MyISAM DATA DIRECTORY='$dir/altrove' INDEX DIRECTORY='$dir/altrove';" \
@@ -192,9 +195,6 @@ done <<'FILES'
 delete.sql|DELETE command denied to user 'norvel_load_
 grant.sql|Access denied for user 'norvel_load_
 log.sql|ERROR 1227 (42000) at line
-use.sql|Access denied for user 'norvel_load_
-shell.sql|Not allowed in the sandbox mode
-quit.sql|did not reach the end of the file: a command in it ended the client
 local.sql|disabled the local infile capability
 elsewhere.sql|ERROR 1146 (42S02) at line
 view.sql|CREATE VIEW command denied to user 'norvel_load_
@@ -331,6 +331,120 @@ done
     fail "restarted by the tools, the private server still follows symbolic links"
 [ "$(checksums norvel)" = "$before" ] || fail "the private server restarted: the database holds $(checksums norvel)"
 echo "a private server following symbolic links: refused, nothing changed; restarted as said, it follows none"
+
+# Client commands added to a real backup: the client runs none of them,
+# so none connects elsewhere (a listener on 127.0.0.77, at the port a
+# client takes when none is given, records every connection), runs a
+# command or reads a file; the load fails at them, nothing changed.
+perl -MIO::Socket::INET -e '$| = 1;
+    my $s = IO::Socket::INET->new(LocalAddr => "127.0.0.77", LocalPort => 3306, Listen => 16, ReuseAddr => 1)
+        or die "no listener: $!";
+    print "listening\n";
+    while (my $c = $s->accept) { print "connection\n"; close $c }' > "$dir/listener" &
+listener=$!
+end=$((SECONDS + 60))
+until grep -qx listening "$dir/listener"; do
+    [ "$SECONDS" -lt "$end" ] || fail "no listener on 127.0.0.77 within 60 s"
+    sleep 0.05
+done
+# Into $made, the connections the listener took but the test's probes, once
+# it took a probe made now: it takes them in turn, so it has taken every
+# earlier one.
+probes=0
+count_connections() {
+    local end=$((SECONDS + 60)) seen
+    timeout 10 bash -c 'exec 3<> /dev/tcp/127.0.0.77/3306' || fail "the listener does not listen"
+    probes=$((probes + 1))
+    until seen=$(grep -c '^connection' "$dir/listener") && [ "$seen" -ge "$probes" ]; do
+        [ "$SECONDS" -lt "$end" ] || fail "the listener did not take the probe within 60 s"
+        sleep 0.05
+    done
+    made=$((seen - probes))
+}
+remember
+printf '%s\n' "\\! touch '$dir/made'" 'connect norvel 127.0.0.77' > "$dir/sourced.sql"
+# shellcheck disable=SC2016 # the backquotes of the names
+{
+    crafted connect.sql 'connect norvel 127.0.0.77' 'DELETE FROM `clienti`;'
+    crafted reconnect.sql '\r norvel 127.0.0.77' 'DELETE FROM `clienti`;'
+    crafted source.sql "source $dir/sourced.sql"
+    crafted use.sql '\u norvel' 'DELETE FROM clienti;'
+    crafted shell.sql "\\! touch '$dir/made'"
+    crafted quit.sql 'DROP TABLE IF EXISTS `articoli`;' '\q'
+}
+count_connections
+[ "$made" = 0 ] || fail "the listener took a connection before any restore"
+while IFS='|' read -r name said; do
+    restore "$dir/$name"
+    count_connections
+    [ "$made" = 0 ] || fail "$name: the load made $made connection(s) to 127.0.0.77"
+    [ ! -e "$dir/made" ] || fail "$name: a command of the backup ran"
+    unchanged "$name"
+    [ "$rc" -eq 1 ] || fail "$name: status $rc"
+    grep -qF "$said" "$dir/err" || fail "$name: said $(cat "$dir/err")"
+    grep -qF "Nothing restored: the database norvel is as it was." "$dir/err" || fail "$name: said $(cat "$dir/err")"
+done <<'FILES'
+connect.sql|ERROR 1064 (42000) at line
+reconnect.sql|Unknown command '\r'
+source.sql|ERROR 1064 (42000) at line
+use.sql|Unknown command '\u'
+shell.sql|Unknown command '\!'
+quit.sql|Unknown command '\q'
+FILES
+kill "$listener"
+wait "$listener" 2>/dev/null || true
+echo "a backup's client commands: none run, no connection made, refused, nothing changed"
+
+# A load that fails at a huge statement, which the client prints whole with
+# its error: a few lines are said, all the rest is in the file they name,
+# readable by its owner alone.
+crafted huge.sql "INSERT INTO \`clienti\` (note) VALUES ('$(head -c 2000000 /dev/zero | tr '\0' x)'), (1, 2);"
+restore "$dir/huge.sql"
+if [ "$(wc -l < "$dir/err")" -gt 6 ] || [ "$(wc -c < "$dir/err")" -gt 3000 ]; then
+    fail "huge statement: printed $(wc -l < "$dir/err") lines, $(wc -c < "$dir/err") bytes: $(head -c 600 "$dir/err")"
+fi
+[ "$rc" -eq 1 ] || fail "huge statement: status $rc"
+grep -qF "ERROR 1136 (21S01) at line" "$dir/err" || fail "huge statement: said $(cat "$dir/err")"
+grep -qF "All that the client said is kept in $work/restore-load.log (readable by you alone)." "$dir/err" ||
+    fail "huge statement: said $(cat "$dir/err")"
+[ "$(stat -c %a "$work/restore-load.log")" = 600 ] ||
+    fail "huge statement: $work/restore-load.log has the mode $(stat -c %a "$work/restore-load.log")"
+if [ "$(stat -c %s "$work/restore-load.log")" -lt 2000000 ] || ! grep -qF "ERROR 1136" "$work/restore-load.log"; then
+    fail "huge statement: the file holds $(head -c 600 "$work/restore-load.log")"
+fi
+unchanged "huge statement"
+echo "a load failing at a huge statement: a few lines said, the rest in a file of the owner's alone"
+
+# A client older than the sandbox mode: refused before anything, by what it
+# says of itself; the stand-in records every call.
+mkdir "$dir/old client"
+cat > "$dir/old client/mariadb" <<OLD
+#!/usr/bin/env bash
+printf '%s\n' "\$*" >> "$dir/old client/calls"
+for given in "\$@"; do
+    case \$given in
+    --sandbox | --binary-mode)
+        echo "mariadb: unknown option '\$given'" >&2
+        exit 7
+        ;;
+    --version)
+        echo "mariadb  Ver 15.1 Distrib 10.11.6-MariaDB, for debian-linux-gnu (x86_64) using  EditLine wrapper"
+        exit 0
+        ;;
+    esac
+done
+exec $(command -v mariadb) "\$@"
+OLD
+chmod +x "$dir/old client/mariadb"
+run_in / env PATH="$dir/old client:$PATH" bash "$tree/tools/restore.sh" "$bak"
+other=$(grep -v -e '--version$' "$dir/old client/calls") || other=
+[ -z "$other" ] || fail "old client: called for $other"
+[ "$rc" -eq 1 ] || fail "old client: status $rc"
+grep -qF "The mariadb client here (mariadb  Ver 15.1 Distrib 10.11.6-MariaDB" "$dir/err" ||
+    fail "old client: said $(cat "$dir/err")"
+grep -qF "does not know --sandbox and --binary-mode" "$dir/err" || fail "old client: said $(cat "$dir/err")"
+unchanged "old client"
+echo "a client older than the sandbox mode: refused before anything"
 
 # A swap that fails at a later table: the server cannot move a table that
 # has a trigger into another database, so it refuses the whole statement,
@@ -488,4 +602,29 @@ grep -qF "A restore of the database norvel that did not end had not swapped its 
 unchanged "frozen server"
 [ "$(as_program -e "SELECT COUNT(*) FROM norvel.articoli")" -gt 0 ] || fail "frozen server: the program cannot read"
 echo "a frozen server: the load stopped after $took s, saying so, the database as it was"
+
+# Database names up to the 64 characters the tools accept, with "_" that
+# their grants write "\_" as far as they fit: the backup is brought into a
+# new database of that name, then over it, the data before kept in a
+# database the tool names; the program's account reaches it.
+for long in negozio_scarpe_centro_storico_forli_1978 negozio_scarpe_centro_storico_di_forli_via_emilia_dal_1978_sede2; do
+    sed -i "/^\[DB_NAME\]\$/{n;s/.*/$long/}" "$work/config.cfg"
+    prepare_private_server "$work" > "$dir/out" || fail "$long: the next run failed"
+    restore "$bak"
+    [ "$rc" -eq 0 ] || fail "$long: status $rc: $(cat "$dir/err")"
+    grep -qF "The database $long is restored from $bak; it held none of the backup's tables before" "$dir/out" ||
+        fail "$long: said $(cat "$dir/out")"
+    [ ! -e "$work/restore-load.log" ] || fail "$long: the errors of an earlier load are left"
+    restore "$bak"
+    [ "$rc" -eq 0 ] || fail "$long, again: status $rc: $(cat "$dir/err")"
+    kept=$(kept_database)
+    [ "$(checksums "$long")" = "$backed" ] || fail "$long: the database holds $(checksums "$long")"
+    [ "$(checksums "$kept")" = "$backed" ] || fail "$long: the data before, in $kept, are $(checksums "$kept")"
+    [ "$(as_program -e "SELECT COUNT(*) FROM \`$long\`.articoli")" = 3 ] || fail "$long: the program does not read it"
+    root_sql "$server" -e "DROP DATABASE $kept; DROP DATABASE $long"
+done
+sed -i '/^\[DB_NAME\]$/{n;s/.*/norvel/}' "$work/config.cfg"
+prepare_private_server "$work" > "$dir/out" || fail "norvel again: the next run failed"
+[ "$(databases)" = "$databases_before" ] || fail "long names: the databases are $(databases)"
+echo "database names of 40 and 64 characters: restored"
 echo "PASS"

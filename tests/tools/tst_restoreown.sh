@@ -11,10 +11,13 @@
 #    this computer, and the program's account logs in again once done;
 #  - with any one of the grant statements left out, the restore is refused
 #    or fails, and nothing of the server changed;
+#  - database names of 40 and 64 characters are restored by an
+#    administrator with the grants listed for them;
 #  - a restore killed (kill -9, the whole run) while it loads leaves every
 #    table as it was, and no file holding the administrator's password; the
 #    next start of the tools says that a restore of that server did not
-#    end, and restore.sh --finish finishes it: the program logs in, no
+#    end, a restore naming another server is refused meanwhile, its state
+#    kept, and restore.sh --finish finishes it: the program logs in, no
 #    account or database of the restore is left;
 #  - the server as MariaDB comes, following symbolic links: a backup whose
 #    tables would put their files outside its data folder is refused before
@@ -123,6 +126,26 @@ done <<< "$grants"
 admin_with "$grants"
 echo "any grant left out: refused or failed, nothing changed"
 
+# Database names up to the 64 characters the tools accept, the
+# administrator made with the grants the tools list for each: the backup is
+# brought into a new database of that name, then over it.
+for long in negozio_scarpe_centro_storico_forli_1978 negozio_scarpe_centro_storico_di_forli_via_emilia_dal_1978_sede2; do
+    admin_with "$(restore_admin_grants "$admin" "$long")"
+    own_restore --database "$long" "$bak"
+    [ "$rc" -eq 0 ] || fail "$long: status $rc: $(cat "$dir/err")"
+    grep -qF "The database $long is restored from $bak; it held none of the backup's tables before" "$dir/out" ||
+        fail "$long: said $(cat "$dir/out")"
+    own_restore --database "$long" "$bak"
+    [ "$rc" -eq 0 ] || fail "$long, again: status $rc: $(cat "$dir/err")"
+    kept=$(kept_database)
+    [ "$(checksums "$long")" = "$backed" ] || fail "$long: the database holds $(checksums "$long")"
+    [ "$(checksums "$kept")" = "$backed" ] || fail "$long: the data before, in $kept, are $(checksums "$kept")"
+    root_sql "$server" -e "DROP DATABASE $kept; DROP DATABASE $long"
+done
+admin_with "$grants"
+[ "$(databases)" = "$databases_before" ] || fail "long names: the databases are $(databases)"
+echo "database names of 40 and 64 characters: restored by the administrator with the grants listed"
+
 # A power cut while the backup loads: the loader reached the server over
 # TCP, as the server sees this computer.
 slow_backup "$dir/slow.sql" 8
@@ -148,6 +171,16 @@ left=$(grep -rlF -- "${password##*\\}" "$work" "${TMPDIR:-/tmp}" 2>/dev/null | g
 prepare_private_server "$work" > "$dir/out" 2> "$dir/err" || fail "killed during the load: the next run failed"
 grep -qF "A restore of the server 127.0.0.1 (port $port) did not end" "$dir/err" ||
     fail "killed during the load: the next run said $(cat "$dir/err")"
+# Another server named meanwhile: refused before any login, with how to
+# finish the cut restore; what it left is kept.
+cp "$work/restore.state" "$dir/pending.state"
+pending=$(databases; accounts)
+own_restore --server 127.0.0.2 "$bak"
+grep -qF "A restore of the server 127.0.0.1 (port $port) did not end: finish it first with bash tools/restore.sh" \
+    "$dir/err" || fail "another server meanwhile: said $(cat "$dir/err")"
+[ "$rc" -eq 1 ] || fail "another server meanwhile: status $rc"
+cmp -s "$dir/pending.state" "$work/restore.state" || fail "another server meanwhile: the state is now $(cat "$work/restore.state")"
+[ "$(databases; accounts)" = "$pending" ] || fail "another server meanwhile: the server changed"
 own_restore --finish
 [ "$rc" -eq 0 ] || fail "--finish: status $rc"
 grep -qF "A restore of the database norvel that did not end had not swapped its tables in" "$dir/out" ||

@@ -5,7 +5,8 @@
 #  - a session of the program's network account refuses the restore, which
 #    names it; this computer's addresses changed meanwhile, the refused
 #    restore leaves the session alive and the server's process the same (a
-#    restore never restarts the server);
+#    restore never restarts the server); a session from another computer
+#    (a network namespace of its own) refuses it too;
 #  - a workstation that tries to log in while the backup loads, from this
 #    computer or from the network, is refused (the account is locked), and
 #    the restore's result is the backup, the data before without its row;
@@ -13,6 +14,10 @@
 #    program's database, the accounts and the server's settings as they
 #    were once the server is started again (tools/server.sh), which says
 #    so: the program logs in, no account or database of the restore is left;
+#  - restore.sh alone killed (kill -9) while it loads: nothing of its load
+#    runs on, the staging database gets no more rows, and tools/server.sh
+#    finishes it; a run cut right after it made its loader (a stand-in
+#    client kills it) leaves no loader once tools/server.sh has run;
 #  - a restore ended by TERM while it loads undoes what it made itself, and
 #    one ended while its swap waits, which the server then does, says that
 #    the backup is in place, names the data before and ends with 0;
@@ -77,6 +82,37 @@ wait "$till" || true
 ip addr del 10.253.1.2/24 dev nvd0
 echo "a session of the network account: refused, nothing changed, the session and the server's process left alone"
 
+# A till on another computer (a network namespace of its own at 10.253.1.9,
+# joined to this one by a veth pair), connected, idle: it refuses the
+# restore too.
+remote=$(other_computer) || fail "no namespace for the other computer"
+veth_to "$remote" nvr0 nvr1 10.253.1.9/24 || fail "no veth pair to the other computer"
+ip route add 10.253.1.9/32 dev nvr0
+(
+    umask 077
+    printf '[client]\nuser=norvel\npassword="%s"\nhost=10.253.1.1\nport=%s\n' \
+        "$(config_value "$dir/till/config.cfg" USER_PWD)" "$(config_value "$dir/till/config.cfg" SERVER_PORT)" \
+        > "$dir/remote.cnf"
+)
+mkfifo "$dir/remote.in"
+on_other "$remote" mariadb --defaults-file="$dir/remote.cnf" --connect-timeout=30 -N < "$dir/remote.in" \
+    > "$dir/remote.out" 2>&1 &
+remote_till=$!
+exec 7> "$dir/remote.in"
+await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE USER = 'norvel' AND HOST LIKE '10.253.1.9:%'" \
+    "the other computer's session"
+session=$(root_sql "$server" -e "SELECT ID FROM information_schema.PROCESSLIST WHERE USER = 'norvel'")
+change_rows as_program
+remember
+restore "$bak"
+unchanged "a till on another computer"
+[ "$rc" -eq 1 ] || fail "a till on another computer: status $rc"
+grep -qF "1 session(s) of its account norvel on the private server ($session from 10.253.1.9). Close the program" \
+    "$dir/err" || fail "a till on another computer: said $(cat "$dir/err")"
+exec 7>&-
+wait "$remote_till" || true
+echo "a session from another computer: refused, nothing changed"
+
 # A workstation that logs in while the backup loads, here and from the
 # network, to write a row.
 slow_backup "$dir/slow.sql" 8
@@ -123,6 +159,71 @@ grep -qF "A restore of the database norvel that did not end had not swapped its 
     "$dir/out" || fail "killed during the load: server.sh said $(cat "$dir/out" "$dir/err")"
 unchanged "killed during the load"
 echo "a restore killed while it loads: the next start undoes what it left, nothing changed"
+
+# restore.sh alone killed (kill -9) while its load waits for a long
+# statement: the load's client, its feeder and the keeper of the client's
+# messages end with it, the staging database gets no more rows, and the
+# next start finishes the restore.
+awk -v padding="$dir/padding" 'BEGIN { getline pad < padding } { print }
+    /^UNLOCK TABLES;/ && !slowed { print "DO SLEEP(120);\n-- " pad; slowed = 1 }' "$bak" > "$dir/long wait.sql"
+change_rows as_program
+remember
+start_restore "$dir/long wait.sql"
+await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'DO SLEEP%'" "load begun"
+run=$(ps -o pid= --ppid "$restoring" | tr -d ' ')
+children=$(ps -o pid= --ppid "$run" | tr -d ' ')
+names=$(ps -o comm= -p "${children//$'\n'/,}")
+for name in mariadb cat head; do
+    grep -qx "$name" <<< "$names" || fail "restore.sh alone killed: no $name among its processes: $names"
+done
+staging=$(root_sql "$server" -e "SELECT SCHEMA_NAME FROM information_schema.SCHEMATA
+    WHERE SCHEMA_NAME LIKE 'norvel\\_restoring\\_%'")
+staged=$(checksums "$staging")
+kill -KILL "$run"
+wait "$restoring" 2>/dev/null || true
+end=$((SECONDS + 30))
+for pid in $children; do
+    while state=$(ps -o stat= -p "$pid") && [[ $state != Z* ]]; do
+        [ "$SECONDS" -lt "$end" ] ||
+            fail "restore.sh alone killed: its process $pid ($(ps -o args= -p "$pid")) runs on after 30 s"
+        sleep 0.1
+    done
+done
+[ "$(checksums "$staging")" = "$staged" ] ||
+    fail "restore.sh alone killed: the staging database changed: $(checksums "$staging")"
+next_start "restore.sh alone killed"
+grep -qF "A restore of the database norvel that did not end had not swapped its tables in: the database is as it" \
+    "$dir/out" || fail "restore.sh alone killed: server.sh said $(cat "$dir/out" "$dir/err")"
+unchanged "restore.sh alone killed"
+echo "restore.sh alone killed while it loads: its load ends with it, the next start undoes what it left"
+
+# The run cut (its whole session killed, as a power cut ends it) right
+# after the account that loads the backup was made: a stand-in client runs
+# the real one and, once that has made the account, kills the run. The
+# next start drops the account, which the state recorded first.
+mkdir "$dir/cut after the loader"
+cat > "$dir/cut after the loader/mariadb" <<CUT
+#!/usr/bin/env bash
+case " \$* " in *" --sandbox "*) exec $(command -v mariadb) "\$@" ;; esac
+[ -p /dev/stdin ] || exec $(command -v mariadb) "\$@"
+input=\$(cat)
+$(command -v mariadb) "\$@" <<< "\$input" || exit
+[[ \$input != *"CREATE USER 'norvel_load_"* ]] || kill -KILL -- "-\$(ps -o sid= -p \$\$ | tr -d ' ')"
+CUT
+chmod +x "$dir/cut after the loader/mariadb"
+change_rows as_program
+remember
+PATH="$dir/cut after the loader:$PATH" start_restore "$bak"
+rc=0
+wait "$restoring" 2>/dev/null || rc=$?
+[ "$rc" -eq 137 ] || fail "cut after the loader was made: status $rc: $(cat "$dir/err")"
+next_start "cut after the loader was made"
+grep -qF "A restore of the database norvel that did not end had not swapped its tables in: the database is as it" \
+    "$dir/out" || fail "cut after the loader was made: server.sh said $(cat "$dir/out" "$dir/err")"
+left=$(root_sql "$server" -e "SELECT CONCAT(User, '@', Host) FROM mysql.global_priv WHERE User LIKE 'norvel\\_load\\_%'")
+[ -z "$left" ] || fail "cut after the loader was made: the account $left is left"
+unchanged "cut after the loader was made"
+echo "a restore cut right after its loader was made: the next start drops the loader"
 
 # Ended by a signal (TERM, as Ctrl-C ends it with INT) while it loads: the
 # run undoes what it made itself, before it ends.
