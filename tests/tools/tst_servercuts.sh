@@ -8,7 +8,11 @@
 #    file are made again, saying so; data that may hold a shop's (a
 #    database, the program's account) never removed, the way on said;
 #  - an interrupt (Ctrl-C: SIGINT to the run's process group) or a SIGTERM
-#    of the run during the install ends the install too, nothing left;
+#    of the run during the install ends the install too, nothing left, the
+#    tools' message alone said;
+#  - a run killed with its process group, hung up or killed alone during
+#    the install: the install ends too, and the next run, started at once,
+#    serves; nothing of the install left running, on disk or in $TMPDIR;
 #  - the log of a failed start kept after the next start;
 #  - a first run cut once the server's data were made, once the server
 #    started, once the settings file was written; a lost settings file is
@@ -79,6 +83,105 @@ await_end() {
     wait "$1" || rc=$?
 }
 
+# The entries of $TMPDIR (/tmp when unset), one a line.
+tmp_entries() {
+    ls -A "${TMPDIR:-/tmp}"
+}
+
+# What a run on the working directory $2 left in $TMPDIR since its entries
+# were $1 (tmp_entries): a link into that folder, and, where the test has a
+# scratch folder of its own that nothing else uses, any new entry. Fails
+# when there is any.
+tmp_left() {
+    local tmp=${TMPDIR:-/tmp} left
+    left=$(
+        find "$tmp" -mindepth 1 -maxdepth 2 -type l -lname "$2/*" 2>/dev/null
+        [ -z "$isolated" ] || tmp_entries | sort | comm -13 <(sort <<< "$1") - | sed "s|^|$tmp/|"
+    )
+    echo "$left"
+    [ -z "$left" ]
+}
+
+# The bootstrap server of an install of the working directory $1 (working
+# in a folder being made there), one a line.
+bootstrap_of() {
+    local pid
+    for pid in $(processes_of mariadbd '^--bootstrap$'); do
+        case $(readlink "/proc/$pid/cwd" 2>/dev/null || true) in "$1/mysql/data.new."*) echo "$pid" ;; esac
+    done
+}
+
+# The processes working in the working directory $1 (any folder under it),
+# but its server, with their command lines, one a line.
+working_in() {
+    local pid servers
+    servers=$(server_pids "$1/mysql")
+    for pid in /proc/[0-9]*; do
+        pid=${pid#/proc/}
+        case $(readlink "/proc/$pid/cwd" 2>/dev/null || true) in "$1"/*) ;; *) continue ;; esac
+        grep -qx "$pid" <<< "$servers" || echo "$pid $(tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null || true)"
+    done
+}
+
+# The private server's part of tools/run.sh on the working directory $1
+# (the tools' lock held, as the run command holds it), its first port $2,
+# as started from a terminal: in a session of its own, the signals a
+# terminal sends acting as by default. Run in the background: it takes the
+# place of its shell, so that its process is the run's.
+as_run() {
+    mkdir -p "$1"
+    # shellcheck disable=SC2016 # expanded by the run's shell
+    exec env --default-signal=HUP,INT,TERM setsid bash -c 'set -euo pipefail; source "$0"; private_server_first_port=$1
+        set_deadline "$server_run_bound"; hold_server_lock "$2"; prepare_private_server "$2"' \
+        "$tools/privateserver.sh" "$2" "$1"
+}
+
+# A first run on the folder $3, its first port $4, cut $2 s after the
+# bootstrap server of its install appeared, the way $1 (KILL-group,
+# HUP-group, KILL-run), and the next run started at once (see the table).
+killed_install() {
+    local how=$1 at=$2 folder=$3 port=$4 run next tmp_before aside left what="$1 $2 s into the install"
+    rm -rf "$folder"
+    tmp_before=$(tmp_entries)
+    MYSQLD_BOOTSTRAP="$dir/slow bootstrap" as_run "$folder" "$port" >"$folder.out" 2>"$folder.err" &
+    run=$!
+    local bound=$((SECONDS + 300))
+    until [ -n "$(bootstrap_of "$folder")" ]; do
+        kill -0 "$run" 2>/dev/null || fail "$what: the run ended first: $(cat "$folder.out" "$folder.err")"
+        [ "$SECONDS" -lt "$bound" ] || fail "$what: no bootstrap server within 300 s"
+        sleep 0.01
+    done
+    sleep "$at"
+    [ -n "$(bootstrap_of "$folder")" ] || fail "$what: the install had ended before the cut"
+    aside=$(compgen -G "$folder/mysql/data.new.*")
+    case $how in
+    KILL-group) kill -KILL -- "-$run" ;;
+    HUP-group) kill -HUP -- "-$run" ;;
+    KILL-run) kill -KILL "$run" ;;
+    esac
+    as_run "$folder" "$port" >"$folder.next" 2>"$folder.said" &
+    next=$!
+    await_end "$next" "$what, the next run"
+    [ "$rc" -eq 0 ] || fail "$what: the next run ended with $rc: $(cat "$folder.said")"
+    serves "$folder" "$what" "$(cat "$folder.next")"
+    left=$(working_in "$folder")
+    [ -z "$left" ] || fail "$what: left running $left"
+    ! compgen -G "$folder/mysql/data.new.*" >/dev/null || fail "$what: left $(ls "$folder/mysql")"
+    left=$(tmp_left "$tmp_before" "$folder") || fail "$what: left in $TMPDIR: $left"
+    await_end "$run" "$what, the cut run"
+    if [ "$how" = HUP-group ]; then
+        [ "$rc" -eq 129 ] || fail "$what: status $rc"
+        [ "$(cat "$folder.err")" = "$interrupted" ] || fail "$what: said $(cat "$folder.err")"
+        left=$(grep -v "^Another run of the tools" "$folder.said" || true)
+        [ -z "$left" ] || fail "$what: the next run said $left"
+    else
+        [ "$rc" -eq 137 ] || fail "$what: status $rc"
+        [ "$(cat "$folder.said")" = "A set-up of the private server cut short left $aside, which never served: it is removed." ] ||
+            fail "$what: the next run said $(cat "$folder.said")"
+    fi
+    stop_private_server "$folder/mysql" || fail "$what: the server did not stop"
+}
+
 # An earlier version's set-up, which made the data in place, cut short once
 # its install made the server's accounts' table: the folder $1/mysql/data
 # half-made.
@@ -141,12 +244,15 @@ half-made
 LEFT
 echo "an earlier version's set-up cut short in place: made again"
 
-# An interrupt from the terminal (Ctrl-C: SIGINT to the run's process group,
-# which the install's own group does not share) or a SIGTERM of the run
-# during the install: the install ends with it, nothing of it is left
-# running or on disk, and the next run sets the server up.
+# An interrupt from the terminal (Ctrl-C: SIGINT to the run's process group)
+# or a SIGTERM of the run during the install: the install ends with it,
+# nothing of it is left running, on disk or in $TMPDIR, the run says only
+# the tools' own message, and the next run sets the server up.
+interrupted="The set-up of the private server was interrupted: nothing of it is kept; the next run sets it up."
 while read -r signal to; do
     rm -rf "$fresh"
+    tmp_before=$(tmp_entries)
+    # shellcheck disable=SC2016 # expanded by the run's shell
     env --default-signal=INT setsid bash -c 'source "$0"; private_server_first_port=$1; prepare_private_server "$2"' \
         "$tools/privateserver.sh" "$private_server_first_port" "$fresh" >"$dir/out" 2>"$dir/err" &
     run=$!
@@ -154,10 +260,10 @@ while read -r signal to; do
     if [ "$to" = group ]; then kill -s "$signal" -- "-$run"; else kill -s "$signal" "$run"; fi
     await_end "$run" "SIG$signal to the $to"
     [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal to the $to: status $rc: $(cat "$dir/err")"
-    grep -qF "The set-up of the private server was interrupted: nothing of it is kept; the next run sets it up." \
-        "$dir/err" || fail "SIG$signal to the $to: said $(cat "$dir/err")"
+    [ "$(cat "$dir/err")" = "$interrupted" ] || fail "SIG$signal to the $to: said $(cat "$dir/err")"
     ! pgrep -af "mariadb-install-db|--bootstrap" >"$dir/left" || fail "SIG$signal to the $to: left $(cat "$dir/left")"
     [ "$(ls -A "$fresh/mysql")" = install.log ] || fail "SIG$signal to the $to: left $(ls -A "$fresh/mysql")"
+    left=$(tmp_left "$tmp_before" "$fresh") || fail "SIG$signal to the $to: left in $TMPDIR: $left"
     served_after "$fresh" "SIG$signal to the $to"
     stop_private_server "$fresh/mysql" || fail "SIG$signal to the $to: the server did not stop"
 done <<'SIGNALS'
@@ -165,6 +271,36 @@ INT group
 TERM run
 SIGNALS
 echo "an interrupt or a stop of the run during the install: the install ends too, nothing left"
+
+# A first run killed with its process group (kill -9 -- -PGID), hung up
+# (SIGHUP to its process group, as when its terminal closes) or killed
+# alone (kill -9 of its own process) 0.2, 0.5 and 1.0 s after the bootstrap
+# server of its install appeared: the install ends with the run, and the
+# next run, started at once as tools/run.sh (under the tools' lock), sets
+# the server up and serves; nothing of the install is left running, in the
+# run's folder or in $TMPDIR. The bootstrap server is fed slowly (as on a
+# slow disk), so that each cut finds the install running. The three ways of
+# each moment run side by side, each in a folder of its own.
+printf '#!/usr/bin/env bash\nexec mariadbd "$@" < <(exec perl -pe "select(undef, undef, undef, 0.0002)")\n' \
+    > "$dir/slow bootstrap"
+chmod +x "$dir/slow bootstrap"
+for at in 0.2 0.5 1.0; do
+    cases=()
+    while read -r how port folder; do
+        killed_install "$how" "$at" "$dir/$folder" $((private_server_first_port + port)) &
+        cases+=("$!")
+    done <<'WAYS'
+KILL-group 100 killed group
+HUP-group 200 hung up
+KILL-run 300 killed alone
+WAYS
+    for case in "${cases[@]}"; do
+        rc=0
+        wait "$case" || rc=$?
+        [ "$rc" -eq 0 ] || fail "a first run cut $at s into its install: a case failed (above)"
+    done
+done
+echo "a first run killed, hung up or killed alone during the install: the install ends too, the next run serves"
 
 # A first run cut short once the server's data were made: the next run
 # makes them again, since they never served, and finishes the set-up. The
