@@ -83,6 +83,12 @@ await_end() {
     wait "$1" || rc=$?
 }
 
+# What a run says of the folder $1, left by a set-up cut short, as it
+# removes it.
+removed() {
+    echo "A set-up of the private server cut short left $1, which never served: it is removed."
+}
+
 # The entries of $TMPDIR (/tmp when unset), one a line.
 tmp_entries() {
     ls -A "${TMPDIR:-/tmp}"
@@ -138,19 +144,16 @@ as_run() {
 
 # A first run on the folder $3, its first port $4, cut $2 s after the
 # bootstrap server of its install appeared, the way $1 (KILL-group,
-# HUP-group, KILL-run), and the next run started at once (see the table).
+# HUP-group, KILL-run), and the next run started $5: "at-once", or "after"
+# the install ended with its run, which is waited for (see the tables).
 killed_install() {
-    local how=$1 at=$2 folder=$3 port=$4 run next tmp_before aside left what="$1 $2 s into the install"
+    local how=$1 at=$2 folder=$3 port=$4 when=$5 run next cut tmp_before aside left
+    local what="$1 $2 s into the install, the next run $5"
     rm -rf "$folder"
     tmp_before=$(tmp_entries)
     MYSQLD_BOOTSTRAP="$dir/slow bootstrap" as_run "$folder" "$port" >"$folder.out" 2>"$folder.err" &
     run=$!
-    local bound=$((SECONDS + 300))
-    until [ -n "$(bootstrap_of "$folder")" ]; do
-        kill -0 "$run" 2>/dev/null || fail "$what: the run ended first: $(cat "$folder.out" "$folder.err")"
-        [ "$SECONDS" -lt "$bound" ] || fail "$what: no bootstrap server within 300 s"
-        sleep 0.01
-    done
+    await_bootstrap "$run" "$folder" "$what"
     sleep "$at"
     [ -n "$(bootstrap_of "$folder")" ] || fail "$what: the install had ended before the cut"
     aside=$(compgen -G "$folder/mysql/data.new.*")
@@ -159,27 +162,55 @@ killed_install() {
     HUP-group) kill -HUP -- "-$run" ;;
     KILL-run) kill -KILL "$run" ;;
     esac
+    if [ "$when" = after ]; then
+        await_end "$run" "$what, the cut run"
+        cut=$rc
+        await_gone "$folder" "$what"
+    fi
     as_run "$folder" "$port" >"$folder.next" 2>"$folder.said" &
     next=$!
-    await_end "$next" "$what, the next run"
+    await_end "$next" "$what"
     [ "$rc" -eq 0 ] || fail "$what: the next run ended with $rc: $(cat "$folder.said")"
     serves "$folder" "$what" "$(cat "$folder.next")"
     left=$(working_in "$folder")
     [ -z "$left" ] || fail "$what: left running $left"
     ! compgen -G "$folder/mysql/data.new.*" >/dev/null || fail "$what: left $(ls "$folder/mysql")"
     left=$(tmp_left "$tmp_before" "$folder") || fail "$what: left in $TMPDIR: $left"
-    await_end "$run" "$what, the cut run"
+    if [ "$when" = at-once ]; then
+        await_end "$run" "$what, the cut run"
+        cut=$rc
+    fi
     if [ "$how" = HUP-group ]; then
-        [ "$rc" -eq 129 ] || fail "$what: status $rc"
-        [ "$(cat "$folder.err")" = "$interrupted" ] || fail "$what: said $(cat "$folder.err")"
+        [ "$cut" -eq 129 ] || fail "$what: the cut run's status $cut"
+        [ "$(cat "$folder.err")" = "$interrupted" ] || fail "$what: the cut run said $(cat "$folder.err")"
         left=$(grep -v "^Another run of the tools" "$folder.said" || true)
         [ -z "$left" ] || fail "$what: the next run said $left"
     else
-        [ "$rc" -eq 137 ] || fail "$what: status $rc"
-        [ "$(cat "$folder.said")" = "A set-up of the private server cut short left $aside, which never served: it is removed." ] ||
-            fail "$what: the next run said $(cat "$folder.said")"
+        [ "$cut" -eq 137 ] || fail "$what: the cut run's status $cut"
+        [ "$(cat "$folder.said")" = "$(removed "$aside")" ] || fail "$what: the next run said $(cat "$folder.said")"
     fi
     stop_private_server "$folder/mysql" || fail "$what: the server did not stop"
+}
+
+# Waits for the bootstrap server of an install of the working directory $2
+# to appear, the process $1 going on, up to a generous bound; $3 says when.
+await_bootstrap() {
+    local bound=$((SECONDS + 300))
+    until [ -n "$(bootstrap_of "$2")" ]; do
+        kill -0 "$1" 2>/dev/null || fail "$3: the run ended first: $(cat "$2.out" "$2.err" 2>/dev/null)"
+        [ "$SECONDS" -lt "$bound" ] || fail "$3: no bootstrap server within 300 s"
+        sleep 0.01
+    done
+}
+
+# Waits for nothing to work in the working directory $1 but its server
+# (working_in), up to a generous bound; $2 says when.
+await_gone() {
+    local bound=$((SECONDS + 60))
+    until [ -z "$(working_in "$1")" ]; do
+        [ "$SECONDS" -lt "$bound" ] || fail "$2: the install still runs after its run ended: $(working_in "$1")"
+        sleep 0.05
+    done
 }
 
 # An earlier version's set-up, which made the data in place, cut short once
@@ -215,8 +246,7 @@ while read -r moment; do
     [ ! -e "$fresh/mysql/data" ] || fail "install cut at $moment: data/ there before the install ended"
     aside=$(compgen -G "$fresh/mysql/data.new.*") || fail "install cut at $moment: no folder being made"
     served_after "$fresh" "install cut at $moment"
-    grep -qF "A set-up of the private server cut short left $aside, which never served: it is removed." \
-        "$dir/said" || fail "install cut at $moment: said $(cat "$dir/said")"
+    grep -qF "$(removed "$aside")" "$dir/said" || fail "install cut at $moment: said $(cat "$dir/said")"
     ! compgen -G "$fresh/mysql/data.new.*" >/dev/null || fail "install cut at $moment: the folder being made left"
     stop_private_server "$fresh/mysql" || fail "install cut at $moment: the server did not stop"
 done <<'MOMENTS'
@@ -281,26 +311,70 @@ echo "an interrupt or a stop of the run during the install: the install ends too
 # run's folder or in $TMPDIR. The bootstrap server is fed slowly (as on a
 # slow disk), so that each cut finds the install running. The three ways of
 # each moment run side by side, each in a folder of its own.
-printf '#!/usr/bin/env bash\nexec mariadbd "$@" < <(exec perl -pe "select(undef, undef, undef, 0.0002)")\n' \
-    > "$dir/slow bootstrap"
+# A stand-in for the set-up tool's bootstrap server, which the tool takes
+# from MYSQLD_BOOTSTRAP: the real one, fed its statements a line each 0.2 ms
+# (as on a slow disk) and then held waiting for more, so that an install cut
+# in its first seconds was running and one left running never ends; with
+# FEED=held, held waiting from the start (an install stuck, writing nothing).
+cat > "$dir/slow bootstrap" <<'EOF'
+#!/usr/bin/env bash
+exec mariadbd "$@" < <(exec perl -e '$| = 1;
+    if ($ENV{FEED} ne "held") { while (<STDIN>) { print; select(undef, undef, undef, 0.0002) } }
+    while (1) { print "\n"; select(undef, undef, undef, 0.1) }')
+EOF
 chmod +x "$dir/slow bootstrap"
-for at in 0.2 0.5 1.0; do
-    cases=()
-    while read -r how port folder; do
-        killed_install "$how" "$at" "$dir/$folder" $((private_server_first_port + port)) &
-        cases+=("$!")
-    done <<'WAYS'
+while read -r when moments; do
+    for at in $moments; do
+        cases=()
+        while read -r how port folder; do
+            killed_install "$how" "$at" "$dir/$folder" $((private_server_first_port + port)) "$when" &
+            cases+=("$!")
+        done <<'WAYS'
 KILL-group 100 killed group
 HUP-group 200 hung up
 KILL-run 300 killed alone
 WAYS
-    for case in "${cases[@]}"; do
-        rc=0
-        wait "$case" || rc=$?
-        [ "$rc" -eq 0 ] || fail "a first run cut $at s into its install: a case failed (above)"
+        for case in "${cases[@]}"; do
+            rc=0
+            wait "$case" || rc=$?
+            [ "$rc" -eq 0 ] || fail "a first run cut $at s into its install, the next run $when: a case failed (above)"
+        done
     done
-done
+done <<'MOMENTS'
+at-once 0.2 0.5 1.0
+after 0.5
+MOMENTS
 echo "a first run killed, hung up or killed alone during the install: the install ends too, the next run serves"
+
+# An install of an earlier version of the tools, which ran on in a process
+# group of its own once its run was killed (its bootstrap server working in
+# the folder being made, named through a link in $TMPDIR), held waiting for
+# its statements once started (so that it would run on for ever): the next
+# run ends it, removes the folder, saying so, and serves.
+rm -rf "$fresh"
+mkdir -p "$fresh/mysql"
+aside=$(mktemp -d "$fresh/mysql/data.new.XXXXXX")
+link=$(mktemp -d)
+ln -s "$aside" "$link/data"
+FEED=held MYSQLD_BOOTSTRAP="$dir/slow bootstrap" setsid timeout 600 mariadb-install-db --no-defaults \
+    --datadir="$link/data" --user="$(id -un)" --auth-root-authentication-method=socket --skip-test-db >/dev/null 2>&1 &
+tool=$!
+await_bootstrap "$tool" "$fresh" "an earlier version's install"
+bound=$((SECONDS + 300))
+# Started: it reads its statements (from a pipe), its data's files made.
+until [[ $(cat "/proc/$(bootstrap_of "$fresh")/wchan" 2>/dev/null) == *pipe_read* ]]; do
+    [ "$SECONDS" -lt "$bound" ] || fail "an earlier version's install: its bootstrap server not started within 300 s"
+    sleep 0.05
+done
+served_after "$fresh" "an earlier version's install left running"
+[ "$(cat "$dir/said")" = "$(removed "$aside")" ] || fail "an earlier version's install left running: said $(cat "$dir/said")"
+left=$(working_in "$fresh")
+[ -z "$left" ] || fail "an earlier version's install left running: still runs $left"
+! compgen -G "$fresh/mysql/data.new.*" >/dev/null || fail "an earlier version's install: left $(ls "$fresh/mysql")"
+await_end "$tool" "an earlier version's install"
+rm -rf "$link"
+stop_private_server "$fresh/mysql" || fail "an earlier version's install: the server did not stop"
+echo "an earlier version's install left running: ended by the next run, which serves"
 
 # A first run cut short once the server's data were made: the next run
 # makes them again, since they never served, and finishes the set-up. The
