@@ -22,11 +22,13 @@ program_rights="SELECT, INSERT, UPDATE, DELETE, CREATE, ALTER, LOCK TABLES"
 # The bounds of every wait on the server, in seconds: a statement of the
 # tools (its connection included), the start until the server answers (after
 # a power cut it first recovers its data), its stop, and the whole of what a
-# run does with the server (set_deadline), a wait for another run included.
+# run does with the server (set_deadline), a wait for another run included;
+# and the end of what an install ran, once signalled.
 server_sql_bound=10
 server_start_bound=600
 server_stop_bound=120
 server_run_bound=900
+install_end_bound=30
 # When the waits of this run end at the latest (SECONDS); none until
 # set_deadline.
 tools_deadline=
@@ -286,18 +288,22 @@ install_private_server() {
     if [ "$rc" -eq 0 ] && mv -T "$aside" "$server/data"; then
         return 0
     fi
-    if ! remove_aside "$aside"; then
-        :
-    elif [ -n "$signalled" ]; then
-        echo "The set-up of the private server was interrupted: nothing of it is kept; the next run sets it up." >&2
-    elif [ "$rc" -eq 124 ]; then
-        echo "The set-up of the private database server did not end within $((wait_until - wait_began)) s; see" \
-            "$server/install.log" >&2
-    else
-        echo "The private database server could not be set up; see $server/install.log" >&2
-    fi
+    ! remove_aside "$aside" || say_install_failed "$server" "$rc"
     [ -z "$signalled" ] || kill -s "$signalled" "$BASHPID"
     return 1
+}
+
+# Says why the set-up of the server of the folder $1 failed, its tool's
+# status $2, or the signal that stopped the run ("signalled").
+say_install_failed() {
+    if [ -n "$signalled" ]; then
+        echo "The set-up of the private server was interrupted: nothing of it is kept; the next run sets it up." >&2
+    elif [ "$2" -eq 124 ]; then
+        echo "The set-up of the private database server did not end within $((wait_until - wait_began)) s; see" \
+            "$1/install.log" >&2
+    else
+        echo "The private database server could not be set up; see $1/install.log" >&2
+    fi
 }
 
 # Runs the setup tool on the folder $1, where the data are made, what it
@@ -305,13 +311,12 @@ install_private_server() {
 # status. The tool runs from inside that folder, named "." (it cannot name
 # a folder whose path holds a space), its bootstrap server's temporary
 # files there too (not in /tmp, where a cut install would leave them),
-# under a keeper (keep_install) that
-# ties it to this run: however this run ends, killed with its process
-# group or alone, hung up or interrupted, the keeper ends the install's
-# whole process group. An interrupt, a hang-up or a stop of this run
-# (SIGINT, SIGHUP, SIGTERM) is named in the caller's "signalled" once the
-# install has ended (the caller then ends by it, its own handling of those
-# signals back in place).
+# under a keeper (keep_install) that ties it to this run: however this run
+# ends, killed with its process group or alone, hung up or interrupted,
+# the keeper ends the install's whole process group. An interrupt, a
+# hang-up or a stop of this run (SIGINT, SIGHUP, SIGTERM) is named in the
+# caller's "signalled" once the install has ended (the caller then ends by
+# it, its own handling of those signals back in place).
 run_install_tool() {
     local aside=$1 log=$2 run=$BASHPID keeper='' rc=0 traps
     traps=$(trap -p INT TERM HUP)
@@ -330,6 +335,8 @@ run_install_tool() {
     while wait "$keeper" || rc=$?; [ -n "$signalled" ] && kill -0 "$keeper" 2>/dev/null; do
         rc=0
     done
+    # Waited for: its number is no longer this run's child.
+    keeper=
     trap - INT TERM HUP
     eval "$traps"
     return "$rc"
@@ -353,8 +360,7 @@ keep_install() {
     wait "$!" || rc=$?
     # The tool was waited for: its number is no longer this process's child.
     trap '' TERM
-    [ "$rc" -eq 0 ] || end_install_group "$!" ||
-        echo "The set-up tool's processes (process group $!) did not end within 30 s." >&2
+    [ "$rc" -eq 0 ] || end_install_group "$!"
     exit "$rc"
 }
 
@@ -364,18 +370,22 @@ keep_install() {
 end_install_tool() {
     [ -n "$1" ] || return 0
     kill -KILL "$1" 2>/dev/null || true
-    end_install_group "$1" || echo "The set-up tool's processes (process group $1) did not end within 30 s." >&2
+    end_install_group "$1"
 }
 
 # Ends the processes of the setup tool's group $1 (timeout's, numbered as
-# its first process), waiting up to 30 s for them to go; fails when one is
-# still there. While one of them runs, no other process can be given that
-# number, so the signal reaches the tool's alone.
+# its first process), waiting up to install_end_bound seconds for them to
+# go; fails, saying so, when one is still there. While one of them runs, no
+# other process can be given that number, so the signal reaches the tool's
+# alone.
 end_install_group() {
-    local end=$((SECONDS + 30))
+    local end=$((SECONDS + install_end_bound))
     while ps -e -o pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { found = 1 } END { exit !found }'; do
         kill -KILL -- "-$1" 2>/dev/null || true
-        [ "$SECONDS" -lt "$end" ] || return 1
+        if [ "$SECONDS" -ge "$end" ]; then
+            echo "The set-up tool's processes (process group $1) did not end within $install_end_bound s." >&2
+            return 1
+        fi
         sleep 0.05
     done
 }
@@ -396,16 +406,16 @@ install_pids() {
 # data, once nothing of that set-up works there: what still does (the
 # install of a run killed a moment ago, which its keeper is ending, or of
 # an earlier version of the tools, which ran on) is ended, and waited for
-# up to 30 s. Fails, saying what to do, when some of it is still there or
-# the folder cannot be removed.
+# up to install_end_bound seconds. Fails, saying what to do, when some of
+# it is still there or the folder cannot be removed.
 remove_aside() {
-    local aside=$1 pids end=$((SECONDS + 30))
+    local aside=$1 pids end=$((SECONDS + install_end_bound))
     while pids=$(install_pids "$aside") && [ -n "$pids" ]; do
         # shellcheck disable=SC2086 # one process a word
         kill -KILL $pids 2>/dev/null || true
         if [ "$SECONDS" -ge "$end" ]; then
-            echo "The set-up of the private server that made $aside still runs (process ${pids//$'\n'/, })" \
-                "after 30 s: nothing removed. Run this again once it has ended." >&2
+            echo "The set-up of the private server that made $aside, cut short, still runs (process" \
+                "${pids//$'\n'/, }) after $install_end_bound s: nothing removed. Run this again once it has ended." >&2
             return 1
         fi
         sleep 0.05
@@ -885,8 +895,8 @@ clear_unfinished_setup() {
     local server=$1 aside
     for aside in "$server"/data.new.*; do
         [ -e "$aside" ] || continue
-        echo "A set-up of the private server cut short left $aside, which never served: it is removed." >&2
         remove_aside "$aside" || return 1
+        echo "A set-up of the private server cut short left $aside, which never served: it is removed." >&2
     done
     if [ ! -e "$server/data" ] || may_hold_shop_data "$server/data"; then
         return 0

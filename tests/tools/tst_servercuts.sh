@@ -350,7 +350,9 @@ echo "a first run killed, hung up or killed alone during the install: the instal
 # group of its own once its run was killed (its bootstrap server working in
 # the folder being made, named through a link in $TMPDIR), held waiting for
 # its statements once started (so that it would run on for ever): the next
-# run ends it, removes the folder, saying so, and serves.
+# run ends it, removes the folder, saying so, and serves. While it cannot be
+# ended (a kill that signals nothing, as for a process stuck in a failing
+# disk), the run says so and what to do, removes nothing and ends with 1.
 rm -rf "$fresh"
 mkdir -p "$fresh/mysql"
 aside=$(mktemp -d "$fresh/mysql/data.new.XXXXXX")
@@ -366,6 +368,13 @@ until [[ $(cat "/proc/$(bootstrap_of "$fresh")/wchan" 2>/dev/null) == *pipe_read
     [ "$SECONDS" -lt "$bound" ] || fail "an earlier version's install: its bootstrap server not started within 300 s"
     sleep 0.05
 done
+# shellcheck disable=SC2016 # expanded by the run's shell
+bash -c 'source "$0"; install_end_bound=1; kill() { :; }; prepare_private_server "$1"' "$tools/privateserver.sh" \
+    "$fresh" >/dev/null 2>"$dir/err" && fail "an earlier version's install not ending: the run went on"
+[ "$(cat "$dir/err")" = "The set-up of the private server that made $aside, cut short, still runs (process $(
+    bootstrap_of "$fresh")) after 1 s: nothing removed. Run this again once it has ended." ] ||
+    fail "an earlier version's install not ending: said $(cat "$dir/err")"
+[ -d "$aside" ] || fail "an earlier version's install not ending: its folder removed"
 served_after "$fresh" "an earlier version's install left running"
 [ "$(cat "$dir/said")" = "$(removed "$aside")" ] || fail "an earlier version's install left running: said $(cat "$dir/said")"
 left=$(working_in "$fresh")
