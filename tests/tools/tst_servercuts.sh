@@ -13,6 +13,8 @@
 #  - a run killed with its process group, hung up or killed alone during
 #    the install: the install ends too, and the next run, started at once,
 #    serves; nothing of the install left running, on disk or in $TMPDIR;
+#    an earlier version's install left running is ended by the next run,
+#    which says what to do while it cannot end it;
 #  - the log of a failed start kept after the next start;
 #  - a first run cut once the server's data were made, once the server
 #    started, once the settings file was written; a lost settings file is
@@ -308,9 +310,11 @@ echo "an interrupt or a stop of the run during the install: the install ends too
 # server of its install appeared: the install ends with the run, and the
 # next run, started at once as tools/run.sh (under the tools' lock), sets
 # the server up and serves; nothing of the install is left running, in the
-# run's folder or in $TMPDIR. The bootstrap server is fed slowly (as on a
-# slow disk), so that each cut finds the install running. The three ways of
-# each moment run side by side, each in a folder of its own.
+# run's folder or in $TMPDIR. Once more at 0.5 s, the next run starts only
+# once nothing of the install runs any more, which the end of the run alone
+# must bring about. The three ways of each moment run side by side, each in
+# a folder of its own.
+
 # A stand-in for the set-up tool's bootstrap server, which the tool takes
 # from MYSQLD_BOOTSTRAP: the real one, fed its statements a line each 0.2 ms
 # (as on a slow disk) and then held waiting for more, so that an install cut
