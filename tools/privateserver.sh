@@ -5,6 +5,10 @@
 # shellcheck source=tools/restorecommon.sh
 source "$(dirname "${BASH_SOURCE[0]}")/restorecommon.sh"
 
+# The folder of the tools, by its whole path (an install's keeper sources
+# this file again from another working directory).
+private_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 # The first port tried for a new private server.
 private_server_first_port=3306
 # The rights of the program's accounts on its database, and all they hold:
@@ -18,11 +22,13 @@ program_rights="SELECT, INSERT, UPDATE, DELETE, CREATE, ALTER, LOCK TABLES"
 # The bounds of every wait on the server, in seconds: a statement of the
 # tools (its connection included), the start until the server answers (after
 # a power cut it first recovers its data), its stop, and the whole of what a
-# run does with the server (set_deadline), a wait for another run included.
+# run does with the server (set_deadline), a wait for another run included;
+# and the end of what an install ran, once signalled.
 server_sql_bound=10
 server_start_bound=600
 server_stop_bound=120
 server_run_bound=900
+install_end_bound=30
 # When the waits of this run end at the latest (SECONDS); none until
 # set_deadline.
 tools_deadline=
@@ -97,22 +103,23 @@ await_server_lock() {
 # The first port from $1 on which nothing answers on 127.0.0.1.
 first_free_port() {
     local port=$1
+    # shellcheck disable=SC2016 # expanded by that shell
     while timeout 5 bash -c 'exec 3<>"/dev/tcp/127.0.0.1/$0"' "$port" 2>/dev/null; do port=$((port + 1)); done
     echo "$port"
 }
 
-# The processes of the program $1 (its name, however its path was spelled)
-# whose command line holds a match of the extended expression $2 (its
-# words ended by NUL bytes), one a line. A process may end while it is
-# looked at.
+# The processes of the program $1 (its name, however its path was spelled;
+# any program when empty) whose command line holds a match of the extended
+# expression $2 (its words ended by NUL bytes), one a line. A process may
+# end while it is looked at.
 processes_of() {
     local file pid argv0
     while read -r file; do
         pid=${file#/proc/}
         pid=${pid%/cmdline}
         { IFS= read -r -d '' argv0 < "$file"; } 2>/dev/null || continue
-        [ "${argv0##*/}" != "$1" ] || echo "$pid"
-    done < <(grep -lzE -- "$2" /proc/[0-9]*/cmdline 2>/dev/null)
+        [ -n "$1" ] && [ "${argv0##*/}" != "$1" ] || echo "$pid"
+    done < <(grep -lzE -- "$2" /proc/[0-9]*/cmdline 2>/dev/null || true)
     return 0
 }
 
@@ -266,81 +273,156 @@ stop_private_server() {
 # data are made in a folder beside data/ (data.new.*) and renamed data only
 # once the set-up tool ended well, so that data/ is always whole, and a run
 # cut meanwhile leaves only that folder, which never served (the next run
-# removes it, see clear_unfinished_setup). The setup tool cannot name a
-# folder whose path holds a space, so it is given a link to it from a
-# temporary folder of its own.
+# removes it, see clear_unfinished_setup). The install never outlives the
+# run, however the run ends (run_install_tool), and writes nothing outside
+# the server's folder.
 install_private_server() {
-    local server=$1 aside link signalled='' rc=0
+    local server=$1 aside signalled='' rc=0
     if [ -e "$server/data" ]; then
         echo "$server/data is there already: no other server set up over it." >&2
         return 1
     fi
     mkdir -p "$server" || return 1
     aside=$(mktemp -d "$server/data.new.XXXXXX") || return 1
-    if link=$(mktemp -d); then
-        ln -s "$aside" "$link/data" && run_install_tool "$link/data" "$server/install.log" || rc=$?
-        rm -rf "$link"
-    else
-        rc=1
-    fi
+    run_install_tool "$aside" "$server/install.log" || rc=$?
     if [ "$rc" -eq 0 ] && mv -T "$aside" "$server/data"; then
         return 0
     fi
-    rm -rf "$aside"
-    if [ -n "$signalled" ]; then
-        echo "The set-up of the private server was interrupted: nothing of it is kept; the next run sets it up." >&2
-        kill -s "$signalled" "$BASHPID"
-        return 1
-    fi
-    if [ "$rc" -eq 124 ]; then
-        echo "The set-up of the private database server did not end within $((wait_until - wait_began)) s; see" \
-            "$server/install.log" >&2
-    else
-        echo "The private database server could not be set up; see $server/install.log" >&2
-    fi
+    ! remove_aside "$aside" || say_install_failed "$server" "$rc"
+    [ -z "$signalled" ] || kill -s "$signalled" "$BASHPID"
     return 1
 }
 
-# Runs the setup tool on the data folder $1, what it says into the file $2,
-# within the bound of a start, and returns its status. The tool runs in a
-# process group of its own (timeout's), which an interrupt from the terminal
-# (Ctrl-C) does not reach: an interrupt or a stop of this run (SIGINT,
-# SIGTERM) ends that group, and is named in the caller's "signalled" (the
-# caller then ends by it, its own handling of those signals back in place).
-# However the tool ends, nothing of its group outlives it.
+# Says why the set-up of the server of the folder $1 failed, its tool's
+# status $2, or the signal that stopped the run ("signalled").
+say_install_failed() {
+    if [ -n "$signalled" ]; then
+        echo "The set-up of the private server was interrupted: nothing of it is kept; the next run sets it up." >&2
+    elif [ "$2" -eq 124 ]; then
+        echo "The set-up of the private database server did not end within $((wait_until - wait_began)) s; see" \
+            "$1/install.log" >&2
+    else
+        echo "The private database server could not be set up; see $1/install.log" >&2
+    fi
+}
+
+# Runs the setup tool on the folder $1, where the data are made, what it
+# says into the file $2, within the bound of a start, and returns its
+# status. The tool runs from inside that folder, named "." (it cannot name
+# a folder whose path holds a space), its bootstrap server's temporary
+# files there too (not in /tmp, where a cut install would leave them),
+# under a keeper (keep_install) that ties it to this run: however this run
+# ends, killed with its process group or alone, hung up or interrupted,
+# the keeper ends the install's whole process group. An interrupt, a
+# hang-up or a stop of this run (SIGINT, SIGHUP, SIGTERM) is named in the
+# caller's "signalled" once the install has ended (the caller then ends by
+# it, its own handling of those signals back in place).
 run_install_tool() {
-    local data=$1 log=$2 tool='' rc=0 traps
-    traps=$(trap -p INT TERM)
-    trap 'signalled=INT; [ -z "$tool" ] || end_install_group "$tool"' INT
-    trap 'signalled=TERM; [ -z "$tool" ] || end_install_group "$tool"' TERM
+    local aside=$1 log=$2 run=$BASHPID keeper='' rc=0 traps
+    traps=$(trap -p INT TERM HUP)
+    trap 'signalled=INT; [ -z "$keeper" ] || kill -TERM "$keeper" 2>/dev/null' INT
+    trap 'signalled=TERM; [ -z "$keeper" ] || kill -TERM "$keeper" 2>/dev/null' TERM
+    trap 'signalled=HUP; [ -z "$keeper" ] || kill -TERM "$keeper" 2>/dev/null' HUP
     begin_wait "$server_start_bound"
-    timeout -k 5 $((wait_until - wait_began)) mariadb-install-db --no-defaults --datadir="$data" --user="$(id -un)" \
-        --auth-root-authentication-method=socket --skip-test-db >"$log" 2>&1 9>&- &
-    tool=$!
-    [ -z "$signalled" ] || end_install_group "$tool"
-    # A signal ends the wait early: wait again until the tool has ended.
-    while wait "$tool" || rc=$?; [ -n "$signalled" ] && kill -0 "$tool" 2>/dev/null; do
+    # shellcheck disable=SC2016 # expanded by the keeper's shell
+    (cd "$aside" && exec setsid setpriv --pdeathsig TERM bash -c 'source "$0"; keep_install "$@"' \
+        "$private_tools/privateserver.sh" "$run" $((wait_until - wait_began)) mariadb-install-db --no-defaults \
+        --datadir=. --tmpdir=. --user="$(id -un)" --auth-root-authentication-method=socket --skip-test-db) \
+        >"$log" 2>&1 9>&- &
+    keeper=$!
+    [ -z "$signalled" ] || kill -TERM "$keeper" 2>/dev/null || true
+    # A signal ends the wait early: wait again until the keeper has ended.
+    while wait "$keeper" || rc=$?; [ -n "$signalled" ] && kill -0 "$keeper" 2>/dev/null; do
         rc=0
     done
-    if [ "$rc" -ne 0 ] && ! end_install_group "$tool"; then
-        echo "The set-up tool's processes (process group $tool) did not end within 30 s." >&2
-    fi
-    trap - INT TERM
+    # Waited for: its number is no longer this run's child.
+    keeper=
+    trap - INT TERM HUP
     eval "$traps"
     return "$rc"
 }
 
+# Keeps the setup tool of an install, run as the command that follows its
+# first two arguments within $2 seconds, tied to the run $1, of which it is
+# a child: started by it in a session of its own (no signal of the run's
+# terminal or process group reaches it) with SIGTERM as the signal of its
+# parent's death. The tool runs in a process group of its own (timeout's);
+# when the run ends, however it ends, or sends SIGTERM, and when the tool
+# fails, that whole group is ended, so that nothing of the install runs on.
+# Ends with the tool's status, 1 when ended by a signal, 125 when the run
+# was gone before this process was tied to it (nothing is started then).
+keep_install() {
+    local rc=0
+    trap 'end_install_tool "$!"; exit 1' TERM
+    # Read when this shell started, once the parent's death was to signal it.
+    [ "$PPID" = "$1" ] || exit 125
+    timeout -k 5 "$2" "${@:3}" &
+    wait "$!" || rc=$?
+    # The tool was waited for: its number is no longer this process's child.
+    trap '' TERM
+    [ "$rc" -eq 0 ] || end_install_group "$!"
+    exit "$rc"
+}
+
+# Ends the setup tool $1 that keep_install started (timeout, its child not
+# yet waited for, so the number is its own), before it made its process
+# group too, and then that group (end_install_group).
+end_install_tool() {
+    [ -n "$1" ] || return 0
+    kill -KILL "$1" 2>/dev/null || true
+    end_install_group "$1"
+}
+
 # Ends the processes of the setup tool's group $1 (timeout's, numbered as
-# its first process), waiting up to 30 s for them to go; fails when one is
-# still there. While one of them runs, no other process can be given that
-# number, so the signal reaches the tool's alone.
+# its first process), waiting up to install_end_bound seconds for them to
+# go; fails, saying so, when one is still there. While one of them runs, no
+# other process can be given that number, so the signal reaches the tool's
+# alone.
 end_install_group() {
-    local end=$((SECONDS + 30))
+    local end=$((SECONDS + install_end_bound))
     while ps -e -o pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { found = 1 } END { exit !found }'; do
         kill -KILL -- "-$1" 2>/dev/null || true
-        [ "$SECONDS" -lt "$end" ] || return 1
+        if [ "$SECONDS" -ge "$end" ]; then
+            echo "The set-up tool's processes (process group $1) did not end within $install_end_bound s." >&2
+            return 1
+        fi
         sleep 0.05
     done
+}
+
+# The processes of a set-up of the private server that work in the folder
+# $1, where it makes the server's data: the bootstrap server, and the setup
+# tool with what runs it (its keeper, timeout), whose command line names
+# the tool. Only a set-up works in such a folder, which the tools made for
+# it. A process may end while it is looked at.
+install_pids() {
+    local pid
+    for pid in $(processes_of mariadbd '(^|/)mariadbd$') $(processes_of '' '(^|/)mariadb-install-db$'); do
+        [ ! "/proc/$pid/cwd" -ef "$1" ] || echo "$pid"
+    done
+}
+
+# Removes the folder $1 in which a set-up of the private server made its
+# data, once nothing of that set-up works there: what still does (the
+# install of a run killed a moment ago, which its keeper is ending, or of
+# an earlier version of the tools, which ran on) is ended, and waited for
+# up to install_end_bound seconds. Fails, saying what to do, when some of
+# it is still there or the folder cannot be removed.
+remove_aside() {
+    local aside=$1 pids end=$((SECONDS + install_end_bound))
+    while pids=$(install_pids "$aside") && [ -n "$pids" ]; do
+        # shellcheck disable=SC2086 # one process a word
+        kill -KILL $pids 2>/dev/null || true
+        if [ "$SECONDS" -ge "$end" ]; then
+            echo "The set-up of the private server that made $aside, cut short, still runs (process" \
+                "${pids//$'\n'/, }) after $install_end_bound s: nothing removed. Run this again once it has ended." >&2
+            return 1
+        fi
+        sleep 0.05
+    done
+    rm -rf "$aside" && return 0
+    echo "$aside, left by a set-up of the private server, could not be removed: remove it and run this again." >&2
+    return 1
 }
 
 # Creates the program's account norvel@127.0.0.1 with the password $2 on the
@@ -829,8 +911,8 @@ clear_unfinished_setup() {
     local server=$1 aside
     for aside in "$server"/data.new.*; do
         [ -e "$aside" ] || continue
+        remove_aside "$aside" || return 1
         echo "A set-up of the private server cut short left $aside, which never served: it is removed." >&2
-        rm -rf "$aside" || return 1
     done
     if [ ! -e "$server/data" ] || may_hold_shop_data "$server/data"; then
         return 0

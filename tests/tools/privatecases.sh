@@ -27,7 +27,8 @@ begin_test() {
 
 # The servers the test may have started.
 test_servers() {
-    printf '%s\n' "$server" "$work/mysql" "$dir/cut short/mysql" "$dir/cut run/mysql"
+    printf '%s\n' "$server" "$work/mysql" "$dir/cut short/mysql" "$dir/cut run/mysql" "$dir/killed group/mysql" \
+        "$dir/hung up/mysql" "$dir/killed alone/mysql"
 }
 
 cleanup() {
@@ -82,15 +83,16 @@ as_program() {
     program_of "$work" "$@"
 }
 
-# The same, with the settings file of the working directory $1.
+# The same, with the settings file of the working directory $1; its client
+# settings in a file of its own, so that cases side by side can log in.
 program_of() {
-    (
-        umask 077
-        printf '[client]\nuser=norvel\npassword="%s"\nhost=127.0.0.1\nport=%s\n' \
-            "$(config_value "$1/config.cfg" USER_PWD)" "$(config_value "$1/config.cfg" SERVER_PORT)" \
-            > "$dir/program.cnf"
-    )
-    timeout 60 mariadb --defaults-file="$dir/program.cnf" --connect-timeout=30 -N "${@:2}"
+    local cnf rc=0
+    cnf=$(mktemp "$dir/program.XXXXXX")
+    printf '[client]\nuser=norvel\npassword="%s"\nhost=127.0.0.1\nport=%s\n' \
+        "$(config_value "$1/config.cfg" USER_PWD)" "$(config_value "$1/config.cfg" SERVER_PORT)" > "$cnf"
+    timeout 60 mariadb --defaults-file="$cnf" --connect-timeout=30 -N "${@:2}" || rc=$?
+    rm -f "$cnf"
+    return "$rc"
 }
 
 # The account's rights: its own grants hold nothing on the server as a
@@ -143,6 +145,7 @@ signals_pending() {
 bounded() {
     local began=$SECONDS
     rc=0
+    # shellcheck disable=SC2016 # expanded by the function's shell
     timeout -k 5 120 bash -c 'source "$0"; server_start_bound=15; "$@"' "$tools/privateserver.sh" "$@" \
         >"$dir/out" 2>"$dir/err" || rc=$?
     [ $((SECONDS - began)) -lt 120 ] || fail "frozen, $1: no end within 120 s"
@@ -171,12 +174,18 @@ cut_run() {
 # server as it answers, and the program's account logs in with it; what it
 # said on its standard error is in $dir/said.
 served_after() {
+    out=$(prepare_private_server "$1" 2>"$dir/said") || fail "$2: the next run failed: $(cat "$dir/said")"
+    serves "$1" "$2" "$out"
+}
+
+# The working directory $1 serves the shop after a run that printed $3 on
+# its standard output; $2 says when.
+serves() {
     local work=$1 port
-    out=$(prepare_private_server "$work" 2>"$dir/said") || fail "$2: the next run failed: $(cat "$dir/said")"
     names_private_server "$work" || fail "$2: run/config.cfg names another server: $(cat "$work/config.cfg")"
     port=$(config_value "$work/config.cfg" SERVER_PORT)
     [ "$(root_sql "$work/mysql" -e "SELECT @@port")" = "$port" ] || fail "$2: the server is not on port $port"
-    [ "$out" = "The private server answers this computer alone: 127.0.0.1, port $port." ] || fail "$2: said $out"
+    [ "$3" = "The private server answers this computer alone: 127.0.0.1, port $port." ] || fail "$2: said $3"
     [ "$(program_of "$work" -e "SELECT CURRENT_USER()")" = "norvel@127.0.0.1" ] ||
         fail "$2: the program's account does not log in"
 }

@@ -8,7 +8,13 @@
 #    file are made again, saying so; data that may hold a shop's (a
 #    database, the program's account) never removed, the way on said;
 #  - an interrupt (Ctrl-C: SIGINT to the run's process group) or a SIGTERM
-#    of the run during the install ends the install too, nothing left;
+#    of the run during the install ends the install too, nothing left, the
+#    tools' message alone said;
+#  - a run killed with its process group, hung up or killed alone during
+#    the install: the install ends too, and the next run, started at once,
+#    serves; nothing of the install left running, on disk or in $TMPDIR;
+#    an earlier version's install left running is ended by the next run,
+#    which says what to do while it cannot end it;
 #  - the log of a failed start kept after the next start;
 #  - a first run cut once the server's data were made, once the server
 #    started, once the settings file was written; a lost settings file is
@@ -79,6 +85,136 @@ await_end() {
     wait "$1" || rc=$?
 }
 
+# What a run says of the folder $1, left by a set-up cut short, as it
+# removes it.
+removed() {
+    echo "A set-up of the private server cut short left $1, which never served: it is removed."
+}
+
+# The entries of $TMPDIR (/tmp when unset), one a line.
+tmp_entries() {
+    ls -A "${TMPDIR:-/tmp}"
+}
+
+# What a run on the working directory $2 left in $TMPDIR since its entries
+# were $1 (tmp_entries): a link into that folder, and, where the test has a
+# scratch folder of its own that nothing else uses, any new entry. Fails
+# when there is any.
+tmp_left() {
+    local tmp=${TMPDIR:-/tmp} left
+    left=$(
+        find "$tmp" -mindepth 1 -maxdepth 2 -type l -lname "$2/*" 2>/dev/null
+        [ -z "$isolated" ] || tmp_entries | sort | comm -13 <(sort <<< "$1") - | sed "s|^|$tmp/|"
+    )
+    echo "$left"
+    [ -z "$left" ]
+}
+
+# The bootstrap server of an install of the working directory $1 (working
+# in a folder being made there), one a line.
+bootstrap_of() {
+    local pid
+    for pid in $(processes_of mariadbd '^--bootstrap$'); do
+        case $(readlink "/proc/$pid/cwd" 2>/dev/null || true) in "$1/mysql/data.new."*) echo "$pid" ;; esac
+    done
+}
+
+# The processes working in the working directory $1 (any folder under it),
+# but its server, with their command lines, one a line.
+working_in() {
+    local pid servers
+    servers=$(server_pids "$1/mysql")
+    for pid in /proc/[0-9]*; do
+        pid=${pid#/proc/}
+        case $(readlink "/proc/$pid/cwd" 2>/dev/null || true) in "$1"/*) ;; *) continue ;; esac
+        grep -qx "$pid" <<< "$servers" || echo "$pid $(tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null || true)"
+    done
+}
+
+# The private server's part of tools/run.sh on the working directory $1
+# (the tools' lock held, as the run command holds it), its first port $2,
+# as started from a terminal: in a session of its own, the signals a
+# terminal sends acting as by default. Run in the background: it takes the
+# place of its shell, so that its process is the run's.
+as_run() {
+    mkdir -p "$1"
+    # shellcheck disable=SC2016 # expanded by the run's shell
+    exec env --default-signal=HUP,INT,TERM setsid bash -c 'set -euo pipefail; source "$0"; private_server_first_port=$1
+        set_deadline "$server_run_bound"; hold_server_lock "$2"; prepare_private_server "$2"' \
+        "$tools/privateserver.sh" "$2" "$1"
+}
+
+# A first run on the folder $3, its first port $4, cut $2 s after the
+# bootstrap server of its install appeared, the way $1 (KILL-group,
+# HUP-group, KILL-run), and the next run started $5: "at-once", or "after"
+# the install ended with its run, which is waited for (see the tables).
+killed_install() {
+    local how=$1 at=$2 folder=$3 port=$4 when=$5 run next cut tmp_before aside left
+    local what="$1 $2 s into the install, the next run $5"
+    rm -rf "$folder"
+    tmp_before=$(tmp_entries)
+    MYSQLD_BOOTSTRAP="$dir/slow bootstrap" as_run "$folder" "$port" >"$folder.out" 2>"$folder.err" &
+    run=$!
+    await_bootstrap "$run" "$folder" "$what"
+    sleep "$at"
+    [ -n "$(bootstrap_of "$folder")" ] || fail "$what: the install had ended before the cut"
+    aside=$(compgen -G "$folder/mysql/data.new.*")
+    case $how in
+    KILL-group) kill -KILL -- "-$run" ;;
+    HUP-group) kill -HUP -- "-$run" ;;
+    KILL-run) kill -KILL "$run" ;;
+    esac
+    if [ "$when" = after ]; then
+        await_end "$run" "$what, the cut run"
+        cut=$rc
+        await_gone "$folder" "$what"
+    fi
+    as_run "$folder" "$port" >"$folder.next" 2>"$folder.said" &
+    next=$!
+    await_end "$next" "$what"
+    [ "$rc" -eq 0 ] || fail "$what: the next run ended with $rc: $(cat "$folder.said")"
+    serves "$folder" "$what" "$(cat "$folder.next")"
+    left=$(working_in "$folder")
+    [ -z "$left" ] || fail "$what: left running $left"
+    ! compgen -G "$folder/mysql/data.new.*" >/dev/null || fail "$what: left $(ls "$folder/mysql")"
+    left=$(tmp_left "$tmp_before" "$folder") || fail "$what: left in $TMPDIR: $left"
+    if [ "$when" = at-once ]; then
+        await_end "$run" "$what, the cut run"
+        cut=$rc
+    fi
+    if [ "$how" = HUP-group ]; then
+        [ "$cut" -eq 129 ] || fail "$what: the cut run's status $cut"
+        [ "$(cat "$folder.err")" = "$interrupted" ] || fail "$what: the cut run said $(cat "$folder.err")"
+        left=$(grep -v "^Another run of the tools" "$folder.said" || true)
+        [ -z "$left" ] || fail "$what: the next run said $left"
+    else
+        [ "$cut" -eq 137 ] || fail "$what: the cut run's status $cut"
+        [ "$(cat "$folder.said")" = "$(removed "$aside")" ] || fail "$what: the next run said $(cat "$folder.said")"
+    fi
+    stop_private_server "$folder/mysql" || fail "$what: the server did not stop"
+}
+
+# Waits for the bootstrap server of an install of the working directory $2
+# to appear, the process $1 going on, up to a generous bound; $3 says when.
+await_bootstrap() {
+    local bound=$((SECONDS + 300))
+    until [ -n "$(bootstrap_of "$2")" ]; do
+        kill -0 "$1" 2>/dev/null || fail "$3: the run ended first: $(cat "$2.out" "$2.err" 2>/dev/null)"
+        [ "$SECONDS" -lt "$bound" ] || fail "$3: no bootstrap server within 300 s"
+        sleep 0.01
+    done
+}
+
+# Waits for nothing to work in the working directory $1 but its server
+# (working_in), up to a generous bound; $2 says when.
+await_gone() {
+    local bound=$((SECONDS + 60))
+    until [ -z "$(working_in "$1")" ]; do
+        [ "$SECONDS" -lt "$bound" ] || fail "$2: the install still runs after its run ended: $(working_in "$1")"
+        sleep 0.05
+    done
+}
+
 # An earlier version's set-up, which made the data in place, cut short once
 # its install made the server's accounts' table: the folder $1/mysql/data
 # half-made.
@@ -112,8 +248,7 @@ while read -r moment; do
     [ ! -e "$fresh/mysql/data" ] || fail "install cut at $moment: data/ there before the install ended"
     aside=$(compgen -G "$fresh/mysql/data.new.*") || fail "install cut at $moment: no folder being made"
     served_after "$fresh" "install cut at $moment"
-    grep -qF "A set-up of the private server cut short left $aside, which never served: it is removed." \
-        "$dir/said" || fail "install cut at $moment: said $(cat "$dir/said")"
+    grep -qF "$(removed "$aside")" "$dir/said" || fail "install cut at $moment: said $(cat "$dir/said")"
     ! compgen -G "$fresh/mysql/data.new.*" >/dev/null || fail "install cut at $moment: the folder being made left"
     stop_private_server "$fresh/mysql" || fail "install cut at $moment: the server did not stop"
 done <<'MOMENTS'
@@ -141,12 +276,15 @@ half-made
 LEFT
 echo "an earlier version's set-up cut short in place: made again"
 
-# An interrupt from the terminal (Ctrl-C: SIGINT to the run's process group,
-# which the install's own group does not share) or a SIGTERM of the run
-# during the install: the install ends with it, nothing of it is left
-# running or on disk, and the next run sets the server up.
+# An interrupt from the terminal (Ctrl-C: SIGINT to the run's process group)
+# or a SIGTERM of the run during the install: the install ends with it,
+# nothing of it is left running, on disk or in $TMPDIR, the run says only
+# the tools' own message, and the next run sets the server up.
+interrupted="The set-up of the private server was interrupted: nothing of it is kept; the next run sets it up."
 while read -r signal to; do
     rm -rf "$fresh"
+    tmp_before=$(tmp_entries)
+    # shellcheck disable=SC2016 # expanded by the run's shell
     env --default-signal=INT setsid bash -c 'source "$0"; private_server_first_port=$1; prepare_private_server "$2"' \
         "$tools/privateserver.sh" "$private_server_first_port" "$fresh" >"$dir/out" 2>"$dir/err" &
     run=$!
@@ -154,10 +292,10 @@ while read -r signal to; do
     if [ "$to" = group ]; then kill -s "$signal" -- "-$run"; else kill -s "$signal" "$run"; fi
     await_end "$run" "SIG$signal to the $to"
     [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal to the $to: status $rc: $(cat "$dir/err")"
-    grep -qF "The set-up of the private server was interrupted: nothing of it is kept; the next run sets it up." \
-        "$dir/err" || fail "SIG$signal to the $to: said $(cat "$dir/err")"
+    [ "$(cat "$dir/err")" = "$interrupted" ] || fail "SIG$signal to the $to: said $(cat "$dir/err")"
     ! pgrep -af "mariadb-install-db|--bootstrap" >"$dir/left" || fail "SIG$signal to the $to: left $(cat "$dir/left")"
     [ "$(ls -A "$fresh/mysql")" = install.log ] || fail "SIG$signal to the $to: left $(ls -A "$fresh/mysql")"
+    left=$(tmp_left "$tmp_before" "$fresh") || fail "SIG$signal to the $to: left in $TMPDIR: $left"
     served_after "$fresh" "SIG$signal to the $to"
     stop_private_server "$fresh/mysql" || fail "SIG$signal to the $to: the server did not stop"
 done <<'SIGNALS'
@@ -165,6 +303,91 @@ INT group
 TERM run
 SIGNALS
 echo "an interrupt or a stop of the run during the install: the install ends too, nothing left"
+
+# A first run killed with its process group (kill -9 -- -PGID), hung up
+# (SIGHUP to its process group, as when its terminal closes) or killed
+# alone (kill -9 of its own process) 0.2, 0.5 and 1.0 s after the bootstrap
+# server of its install appeared: the install ends with the run, and the
+# next run, started at once as tools/run.sh (under the tools' lock), sets
+# the server up and serves; nothing of the install is left running, in the
+# run's folder or in $TMPDIR. Once more at 0.5 s, the next run starts only
+# once nothing of the install runs any more, which the end of the run alone
+# must bring about. The three ways of each moment run side by side, each in
+# a folder of its own.
+
+# A stand-in for the set-up tool's bootstrap server, which the tool takes
+# from MYSQLD_BOOTSTRAP: the real one, fed its statements a line each 0.2 ms
+# (as on a slow disk) and then held waiting for more, so that an install cut
+# in its first seconds was running and one left running never ends; with
+# FEED=held, held waiting from the start (an install stuck, writing nothing).
+cat > "$dir/slow bootstrap" <<'EOF'
+#!/usr/bin/env bash
+exec mariadbd "$@" < <(exec perl -e '$| = 1;
+    if ($ENV{FEED} ne "held") { while (<STDIN>) { print; select(undef, undef, undef, 0.0002) } }
+    while (1) { print "\n"; select(undef, undef, undef, 0.1) }')
+EOF
+chmod +x "$dir/slow bootstrap"
+while read -r when moments; do
+    for at in $moments; do
+        cases=()
+        while read -r how port folder; do
+            killed_install "$how" "$at" "$dir/$folder" $((private_server_first_port + port)) "$when" &
+            cases+=("$!")
+        done <<'WAYS'
+KILL-group 100 killed group
+HUP-group 200 hung up
+KILL-run 300 killed alone
+WAYS
+        for case in "${cases[@]}"; do
+            rc=0
+            wait "$case" || rc=$?
+            [ "$rc" -eq 0 ] || fail "a first run cut $at s into its install, the next run $when: a case failed (above)"
+        done
+    done
+done <<'MOMENTS'
+at-once 0.2 0.5 1.0
+after 0.5
+MOMENTS
+echo "a first run killed, hung up or killed alone during the install: the install ends too, the next run serves"
+
+# An install of an earlier version of the tools, which ran on in a process
+# group of its own once its run was killed (its bootstrap server working in
+# the folder being made, named through a link in $TMPDIR), held waiting for
+# its statements once started (so that it would run on for ever): the next
+# run ends it, removes the folder, saying so, and serves. While it cannot be
+# ended (a kill that signals nothing, as for a process stuck in a failing
+# disk), the run says so and what to do, removes nothing and ends with 1.
+rm -rf "$fresh"
+mkdir -p "$fresh/mysql"
+aside=$(mktemp -d "$fresh/mysql/data.new.XXXXXX")
+link=$(mktemp -d)
+ln -s "$aside" "$link/data"
+FEED=held MYSQLD_BOOTSTRAP="$dir/slow bootstrap" setsid timeout 600 mariadb-install-db --no-defaults \
+    --datadir="$link/data" --user="$(id -un)" --auth-root-authentication-method=socket --skip-test-db >/dev/null 2>&1 &
+tool=$!
+await_bootstrap "$tool" "$fresh" "an earlier version's install"
+bound=$((SECONDS + 300))
+# Started: it reads its statements (from a pipe), its data's files made.
+until [[ $(cat "/proc/$(bootstrap_of "$fresh")/wchan" 2>/dev/null) == *pipe_read* ]]; do
+    [ "$SECONDS" -lt "$bound" ] || fail "an earlier version's install: its bootstrap server not started within 300 s"
+    sleep 0.05
+done
+# shellcheck disable=SC2016 # expanded by the run's shell
+bash -c 'source "$0"; install_end_bound=1; kill() { :; }; prepare_private_server "$1"' "$tools/privateserver.sh" \
+    "$fresh" >/dev/null 2>"$dir/err" && fail "an earlier version's install not ending: the run went on"
+[ "$(cat "$dir/err")" = "The set-up of the private server that made $aside, cut short, still runs (process $(
+    bootstrap_of "$fresh")) after 1 s: nothing removed. Run this again once it has ended." ] ||
+    fail "an earlier version's install not ending: said $(cat "$dir/err")"
+[ -d "$aside" ] || fail "an earlier version's install not ending: its folder removed"
+served_after "$fresh" "an earlier version's install left running"
+[ "$(cat "$dir/said")" = "$(removed "$aside")" ] || fail "an earlier version's install left running: said $(cat "$dir/said")"
+left=$(working_in "$fresh")
+[ -z "$left" ] || fail "an earlier version's install left running: still runs $left"
+! compgen -G "$fresh/mysql/data.new.*" >/dev/null || fail "an earlier version's install: left $(ls "$fresh/mysql")"
+await_end "$tool" "an earlier version's install"
+rm -rf "$link"
+stop_private_server "$fresh/mysql" || fail "an earlier version's install: the server did not stop"
+echo "an earlier version's install left running: ended by the next run, which serves"
 
 # A first run cut short once the server's data were made: the next run
 # makes them again, since they never served, and finishes the set-up. The
