@@ -66,10 +66,12 @@ NVModuloDocumento::Documento NVFattura::documento()
     d.femminile = true;
     d.pezzoNonDisponibile = tr("L'articolo %1 non è più disponibile per la fattura.");
     d.pezzoTolto = tr("L'articolo %1 non è più nella fattura.");
+    d.pezziNonDisponibili = tr("Gli articoli %1 non sono più disponibili per la fattura.");
     d.colloca = &NVPezzi::collocaInFattura;
     d.riprendiPezzo = &NVPezzi::riprendiPerFattura;
     d.libera = &NVPezzi::liberaFattura;
     d.esci = &NVPezzi::esciDaFattura;
+    d.esciDaCancellato = &NVPezzi::esciDaFattureCancellate;
     d.riallinea = &NVPezzi::riallineaFatture;
     return d;
 }

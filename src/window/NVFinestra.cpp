@@ -29,6 +29,7 @@
 #include "NVMainMenu.h"
 #include "NVModale.h"
 #include "NVOption.h"
+#include "NVPezzi.h"
 #include "NVRiserva.h"
 #include "NVScadenza.h"
 #include "NVScadenze.h"
@@ -401,32 +402,27 @@ QList<QWidget*> NVFinestra::schermate() const
 // start does it again: the user is told so, and has nothing to check.
 NVFinestra::Riparazione NVFinestra::riparaFlag()
 {
-    const Riparazione bolle = riparaSezione(QStringLiteral(".bolle"),
-                                            {"UPDATE articoli SET bolla=0 WHERE bollaID=0 AND bolla=1 AND stato!=2",
-                                             "UPDATE articoli SET bolla=1 WHERE bollaID!=0 AND bolla=0 AND stato=2"});
+    const Riparazione bolle = riparaSezione(QStringLiteral(".bolle"), NVPezzi::riparaBolle());
     if (bolle != Riparazione::fatta)
         return bolle;
-    // Extra rows removed from an invoice that was never saved, and
-    // reservations of pieces that no saved invoice holds, whatever their
-    // state.
+    // Extra rows removed from an invoice that was never saved, then the
+    // pieces' flags.
     return riparaSezione(QStringLiteral(".fatture"),
-                         {"DELETE FROM fatture_elementi_extra WHERE da_cancellare='1'",
-                          "UPDATE articoli SET fatturato=0 WHERE fatturaID=0 AND fatturato=1",
-                          "UPDATE articoli SET fatturato=1 WHERE fatturaID!=0 AND fatturato=0 AND stato=1"});
+                         QStringList{QStringLiteral("DELETE FROM fatture_elementi_extra WHERE da_cancellare='1'")} +
+                             NVPezzi::riparaFatture());
 }
 
 // A section held elsewhere is skipped, not failed. A failed statement is
 // told once the section is free again, so no other workstation waits on the
 // box.
-NVFinestra::Riparazione NVFinestra::riparaSezione(const QString& suffisso,
-                                                  std::initializer_list<const char*> istruzioni)
+NVFinestra::Riparazione NVFinestra::riparaSezione(const QString& suffisso, const QStringList& istruzioni)
 {
     if (!sqlLock->connetti())
         return Riparazione::nonCollegata;
     bool riuscita = true;
     if (sqlLock->prendiSezione(suffisso)) {
-        for (auto i = istruzioni.begin(); riuscita && i != istruzioni.end(); ++i) {
-            sql->rawEsegui(*i, false);
+        for (auto i = istruzioni.cbegin(); riuscita && i != istruzioni.cend(); ++i) {
+            sql->rawEsegui(i->toStdString(), false);
             riuscita = sql->isErrore(0);
         }
     }
