@@ -581,9 +581,10 @@ void NVModuloDocumento::mostraSalvato(NVScrittura::Verdetto verdetto, const QStr
         NVModale::mostra(msgErrore, testo);
         return;
     }
+    const bool correzioni = scrittura.conCorrezioni(); // the stored document shown is another record
     apriSalvato(scrittura.chiave());
     NVModale::mostra(msgErrore, verdetto == NVScrittura::Verdetto::modificataDopo
-                                    ? NVScrittura::messaggioModificataDopo(descrizione(), scrittura.conCorrezioni())
+                                    ? NVScrittura::messaggioModificataDopo(descrizione(), correzioni)
                                     : NVScrittura::messaggioCorrezioneRifiutata(descrizione(), errore));
 }
 

@@ -298,7 +298,9 @@ void NVFattura::addRigheExtraServizi()
 }
 
 // A piece picked for this invoice is given back at once; a row of the stored
-// invoice leaves it only when the edit is saved.
+// invoice leaves it only when the edit is saved. A piece still on the invoice
+// a lost save had written and that was deleted since is left out of it: the
+// save that inserts the invoice again takes it off (riprendiPezzi).
 void NVFattura::clearRiga()
 {
     const int riga = tabellaRighe->currentRow();

@@ -264,7 +264,9 @@ void NVBolla::addRighe()
 }
 
 // A piece picked for this D.D.T. goes back to stock at once; a row of the
-// stored D.D.T. leaves it only when the edit is saved.
+// stored D.D.T. leaves it only when the edit is saved. A piece still on the
+// D.D.T. a lost save had written and that was deleted since is left out of
+// it: the save that inserts the D.D.T. again takes it off (riprendiPezzi).
 void NVBolla::clearRiga()
 {
     const int riga = tabellaRighe->currentRow();

@@ -1727,7 +1727,7 @@ void TstNVEsito::correzione()
     QCOMPARE(db.righe(lettura), salvato);
 }
 
-enum Altrove { NuovaScadenzaAltrove, ScadenzaAltrove, ServizioAltrove, ClienteAltrove, AziendaAltrove };
+enum Altrove { NuovaScadenzaAltrove, ScadenzaAltrove, ServizioAltrove, ClienteAltrove, AziendaAltrove, BollaAltrove };
 
 void TstNVEsito::salvataAltrove_data()
 {
@@ -1737,6 +1737,7 @@ void TstNVEsito::salvataAltrove_data()
     QTest::newRow("service edit, saved again") << int(ServizioAltrove);
     QTest::newRow("customer edit, saved again") << int(ClienteAltrove);
     QTest::newRow("company's first save, deleted and entered anew elsewhere, saved again") << int(AziendaAltrove);
+    QTest::newRow("new D.D.T., saved again") << int(BollaAltrove);
 }
 
 // A save loses its answer (done), then another workstation saves the same
@@ -1812,8 +1813,17 @@ void TstNVEsito::salvataAltrove()
         letto = "SELECT nome FROM aziende";
         salvato = "Calzature Rossi";
         break;
+    case BollaAltrove:
+        p.salvaSenzaRisposta(ModuloBolla, proxy);
+        campo = p.bolla->editCausale;
+        cambiata = "Il D.D.T. n. 5 del 14/12/2026 era stato salvato dal salvataggio rimasto senza risposta, ma poi è "
+                   "stato modificato.\nIl modulo ora lo mostra com'è salvato.";
+        altrove = {"UPDATE bolle SET causale='Reso parziale', esito='altra' WHERE numero=5"};
+        letto = "SELECT causale FROM bolle WHERE numero=5";
+        salvato = "Reso parziale";
+        break;
     }
-    if (c != NuovaScadenzaAltrove && c != AziendaAltrove) {
+    if (c != NuovaScadenzaAltrove && c != AziendaAltrove && c != BollaAltrove) {
         modale.svuota();
         modale.attendiErrore();
         if (c == ServizioAltrove)
@@ -1838,6 +1848,7 @@ void TstNVEsito::salvataAltrove()
         p.salva(c == ServizioAltrove  ? ModuloServizio
                 : c == ClienteAltrove ? ModuloCliente
                 : c == AziendaAltrove ? ModuloAzienda
+                : c == BollaAltrove   ? ModuloBolla
                                       : ModuloScadenza);
     }
     const QStringList detti = modale.testi();
@@ -1853,7 +1864,9 @@ void TstNVEsito::salvataAltrove()
                  QStringList({"Affitto di maggio", "Assicurazione negozio"}));
         return;
     }
-    QCOMPARE(detti, QStringList{cambiata});
+    const QStringList attesi =
+        c == BollaAltrove ? QStringList{"Confermi salvataggio D.D.T.?", cambiata} : QStringList{cambiata};
+    QCOMPARE(detti, attesi);
     QCOMPARE(campo->text(), salvato);
     QCOMPARE(db.righe(letto), QStringList{salvato});
 }
@@ -2357,9 +2370,9 @@ void TstNVEsito::esclusoDalCancellato_data()
 // A new D.D.T. or invoice saved while its answer is lost (done), its row
 // deleted by another client, and a piece taken off the form. The piece ends
 // as a piece taken off a saved document of that kind ends, in the save that
-// inserts the document again, or in the start-up's repair when the form was
-// left unsaved: never on the document that is not there. The piece kept is
-// on the document inserted again.
+// inserts the document again (as soon as it is told inserted), or in the
+// start-up's repair when the form was left unsaved: never on the document
+// that is not there. The piece kept is on the document inserted again.
 void TstNVEsito::esclusoDalCancellato()
 {
     QFETCH(int, modulo);
@@ -2410,8 +2423,17 @@ void TstNVEsito::esclusoDalCancellato()
         QVERIFY(prossimo.isAvviato());
         QCOMPARE(modale.testi(), QStringList());
     } else {
-        p.salva(m);
+        // Read while the box of the save is shown, before the form is
+        // cleared and its pieces realigned: the save itself did it.
+        QStringList salvati;
+        modale.rispondi(QMessageBox::Yes);
+        modale.rispondi([&](QDialog*) {
+            salvati = db.righe(pezzi);
+            return int(QMessageBox::Ok);
+        });
+        (m == ModuloBolla ? p.bolla->pulsante : p.fattura->pulsante)->click();
         QCOMPARE(modale.testi().last(), s.inserito);
+        QCOMPARE(salvati, comeTolti);
     }
     QCOMPARE(db.righe(pezzi), comeTolti);
     QCOMPARE(db.righe(documenti), salvati);
