@@ -394,12 +394,14 @@ QList<QWidget*> NVFinestra::schermate() const
 // --- start-up repairs ---------------------------------------------------------
 
 // Realigns the D.D.T. and invoice flags of the pieces with the saved
-// documents. Each section is repaired only while this workstation holds its
-// lock, so the document another workstation has open keeps its pieces. An
-// archive that another workstation holds, or a server gone, ends the repairs
-// at the first failed statement; the next start repairs again. A repair
-// whose answer was lost may or may not be done, and either way the next
-// start does it again: the user is told so, and has nothing to check.
+// documents, and takes the pieces still on a document that is no longer
+// there off it (NVPezzi::riparaBolle, riparaFatture). Each section is
+// repaired only while this workstation holds its lock, so the document
+// another workstation has open keeps its pieces. An archive that another
+// workstation holds, or a server gone, ends the repairs at the first failed
+// statement; the next start repairs again. A repair whose answer was lost
+// may or may not be done, and either way the next start does it again: the
+// user is told so, and has nothing to check.
 NVFinestra::Riparazione NVFinestra::riparaFlag()
 {
     const Riparazione bolle = riparaSezione(QStringLiteral(".bolle"), NVPezzi::riparaBolle());
