@@ -382,22 +382,32 @@ void NVModuloDocumento::mostraErrore(const QString& testo)
 }
 
 // A piece picked on this form, placed on the document `chiave` with the
-// moment of this save; pieces already on it keep theirs.
+// moment of this save; pieces already on it keep theirs. One that is no
+// longer available is noted, and the rows go on, so that the save names
+// every such piece at once.
 void NVModuloDocumento::scriviRiga(NVTransazione& t, int riga, const QString& chiave, const QStringList& timbro)
 {
     const QString c0 = getCella(riga, colonnaChiave, QString());
-    if (pezziSalvati.contains(c0))
-        return;
-    const QString motivo = documento.pezzoNonDisponibile.arg(c0);
-    if (!t.eseguiUna(documento.colloca(c0, chiave, timbro), motivo) && t.getErrore() == motivo)
-        pezzoRifiutato = c0;
+    if (!pezziSalvati.contains(c0) && !t.eseguiSeUna(documento.colloca(c0, chiave, timbro)) && t.ok())
+        pezziRifiutati << c0;
 }
 
 void NVModuloDocumento::scriviRighe(NVTransazione& t, const QString& chiave, const QStringList& timbro)
 {
-    pezzoRifiutato.clear();
+    pezziRifiutati.clear();
     for (int r = 0; r < tabellaRighe->rowCount() && t.ok(); ++r)
         scriviRiga(t, r, chiave, timbro);
+    if (!pezziRifiutati.isEmpty())
+        t.fallisci(nonDisponibili());
+}
+
+QString NVModuloDocumento::nonDisponibili() const
+{
+    if (pezziRifiutati.size() == 1)
+        return documento.pezzoNonDisponibile.arg(pezziRifiutati.first());
+    return documento.pezziNonDisponibili.arg(
+        pezziRifiutati.mid(0, pezziRifiutati.size() - 1).join(QStringLiteral(", ")) + tr(" e ") +
+        pezziRifiutati.last());
 }
 
 // Only over the version loaded, and over a save found done only while the
@@ -539,23 +549,26 @@ void NVModuloDocumento::mostraFallito(NVScrittura::Verdetto verdetto, const QStr
     else if (errore == NVEsito::messaggioModificatoAltrove())
         NVModale::mostra(msgAvviso, errore);
     else
-        mostraErrore(errore + togliPezzoRifiutato(errore));
+        mostraErrore(errore + togliPezziRifiutati(errore));
 }
 
 // A piece that is no longer free for the document (given back by another
 // workstation's repair, sold, placed elsewhere) holds no reservation of this
 // form: its row goes, with no statement, so the document can be saved
 // without it, and the picker lists the piece again if it is free.
-QString NVModuloDocumento::togliPezzoRifiutato(const QString& errore)
+QString NVModuloDocumento::togliPezziRifiutati(const QString& errore)
 {
-    const QString chiave = std::exchange(pezzoRifiutato, QString());
-    if (chiave.isEmpty() || errore != documento.pezzoNonDisponibile.arg(chiave))
+    if (pezziRifiutati.isEmpty() || errore != nonDisponibili()) {
+        pezziRifiutati.clear();
         return QString();
+    }
+    const QStringList chiavi = std::exchange(pezziRifiutati, QStringList());
     for (int r = tabellaRighe->rowCount() - 1; r >= 0; --r)
-        if (isPezzo(r) && getCella(r, colonnaChiave, QString()) == chiave)
+        if (isPezzo(r) && chiavi.contains(getCella(r, colonnaChiave, QString())))
             tabellaRighe->removeRow(r);
     righeAggiornate();
-    return tr("\nÈ stato tolto dal documento: se serve, aggiungilo di nuovo.");
+    return chiavi.size() == 1 ? tr("\nÈ stato tolto dal documento: se serve, aggiungilo di nuovo.")
+                              : tr("\nSono stati tolti dal documento: se servono, aggiungili di nuovo.");
 }
 
 // Gone: the form keeps what it holds as a new document. Otherwise it shows
@@ -568,9 +581,10 @@ void NVModuloDocumento::mostraSalvato(NVScrittura::Verdetto verdetto, const QStr
         NVModale::mostra(msgErrore, testo);
         return;
     }
+    const bool correzioni = scrittura.conCorrezioni(); // the stored document shown is another record
     apriSalvato(scrittura.chiave());
     NVModale::mostra(msgErrore, verdetto == NVScrittura::Verdetto::modificataDopo
-                                    ? NVScrittura::messaggioModificataDopo(descrizione())
+                                    ? NVScrittura::messaggioModificataDopo(descrizione(), correzioni)
                                     : NVScrittura::messaggioCorrezioneRifiutata(descrizione(), errore));
 }
 
@@ -602,6 +616,9 @@ void NVModuloDocumento::tieniComeNuovo()
 }
 
 // A piece in neither state is left alone here, and refused by its placing.
+// A piece taken off the form meanwhile (before the deletion was found, or
+// since) is still on the deleted document: it goes where a piece taken off
+// a saved document goes, in this same transaction.
 void NVModuloDocumento::riprendiPezzi(NVTransazione& t, const QString& cancellato)
 {
     if (cancellato.isEmpty())
@@ -609,6 +626,7 @@ void NVModuloDocumento::riprendiPezzi(NVTransazione& t, const QString& cancellat
     for (int r = 0; r < tabellaRighe->rowCount() && t.ok(); ++r)
         if (isPezzo(r))
             t.esegui(documento.riprendiPezzo(getCella(r, colonnaChiave, QString()), cancellato));
+    t.esegui(documento.esciDaCancellato(cancellato));
 }
 
 void NVModuloDocumento::nuovoSalvato(const QString& chiave, const NVNumerazione::Esito& numero,

@@ -104,14 +104,17 @@ protected:
         QString descritto;
         bool femminile = false;
         // A piece no longer free when saved, and one no longer on the
-        // document when its removal is saved ("%1" is its key).
+        // document when its removal is saved ("%1" is its key); several
+        // pieces no longer free ("%1" lists their keys).
         QString pezzoNonDisponibile;
         QString pezzoTolto;
+        QString pezziNonDisponibili;
         // The statements on the pieces of this kind of document.
         QString (*colloca)(const QString& chiave, const QString& documentoID, const QStringList& momento);
         QString (*riprendiPezzo)(const QString& chiave, const QString& cancellato);
         QString (*libera)(const QString& chiave);
         QString (*esci)();
+        QString (*esciDaCancellato)(const QString& cancellato);
         QStringList (*riallinea)();
     };
 
@@ -201,7 +204,8 @@ private:
     // The pieces on the form, back in stock or still on the document
     // `cancellato` that is gone, taken again for the new document being
     // written: the row its earlier save, left without an answer, wrote was
-    // deleted since (NVScrittura::cancellata).
+    // deleted since (NVScrittura::cancellata). The pieces of that document
+    // no longer on the form end as pieces taken off a saved one.
     void riprendiPezzi(NVTransazione& t, const QString& cancellato);
     void proponiNumero(bool chiedi);
     bool numeroPrimoConfermato(const QString& anno);
@@ -218,9 +222,12 @@ private:
     void mostraFallito(NVScrittura::Verdetto verdetto, const QString& errore);
     void mostraSalvato(NVScrittura::Verdetto verdetto, const QString& errore);
     NVScrittura::Invio inviaModifica(const NVEsito& esito, const QStringList& timbro, QString& errore);
-    // The piece the save refused as no longer available (`errore`) taken
-    // off the form; what the user is told of it, empty when none was.
-    QString togliPezzoRifiutato(const QString& errore);
+    // Why the save was refused: the pieces its rows found no longer
+    // available, named all at once.
+    QString nonDisponibili() const;
+    // The pieces the save refused as no longer available (`errore`) taken
+    // off the form; what the user is told of them, empty when none was.
+    QString togliPezziRifiutati(const QString& errore);
     // What the form holds, for NVScrittura::scrivi.
     QByteArray contenuto() const;
     // The header as the form holds it: its edit, and what a save sends of
@@ -236,8 +243,8 @@ private:
     // goes over (aggiornaTestata).
     NVScrittura scrittura;
     std::optional<NVEsito> esitoInviato;
-    // The piece the last save's rows found no longer available.
-    QString pezzoRifiutato;
+    // The pieces the last save's rows found no longer available.
+    QStringList pezziRifiutati;
     QDate annoDocumento;
     int colonnaOpzioni = 6;
     int modo = 0;

@@ -255,7 +255,7 @@ NVModuloIndirizzo::Inserimento NVModuloIndirizzo::inserisciRiga(const QStringLis
         return Inserimento::nessunaRiga;
     if (!NVScrittura::isScritta(v))
         return Inserimento::nonSalvato;
-    NVModale::mostra(msgInfo, scrittura.messaggioInserimento(v, inserito) + seguito);
+    NVModale::mostra(msgInfo, scrittura.messaggioInserimento(v, inserito, nuova.datiPlurali) + seguito);
     pulisciCampi();
     return Inserimento::salvato;
 }

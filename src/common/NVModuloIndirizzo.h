@@ -117,10 +117,13 @@ protected:
     // row stays current in `riga` when given.
     bool visRiga(const QString& chiave, const QList<QLineEdit*>& campi, int primaColonna, NVRisultato* riga = nullptr);
     // A new row's INSERT of the form's values and the key it gives the row
-    // (NVRigaModulo::Riga): empty, the server chooses it.
+    // (NVRigaModulo::Riga): empty, the server chooses it. `datiPlurali`: the
+    // form's message of an insert speaks of the record's data
+    // (NVScrittura::messaggioInserimento).
     struct NuovaRiga {
         QString istruzione;
         QString chiave;
+        bool datiPlurali = false;
     };
     // What came of it: saved (also found saved by an earlier attempt whose
     // answer was lost); nothing inserted, as its own condition or key

@@ -35,9 +35,14 @@ bool NVTransazione::esegui(const QString& istruzione, bool id)
 
 bool NVTransazione::eseguiUna(const QString& istruzione, const QString& motivo)
 {
-    if (esegui(istruzione) && conn->getRighe() != 1)
-        errore = motivo;
+    if (!eseguiSeUna(istruzione))
+        fallisci(motivo);
     return ok();
+}
+
+bool NVTransazione::eseguiSeUna(const QString& istruzione)
+{
+    return esegui(istruzione) && conn->getRighe() == 1;
 }
 
 NVRisultato NVTransazione::query(const QString& istruzione)

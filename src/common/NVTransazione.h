@@ -34,6 +34,9 @@ public:
     bool esegui(const QString& istruzione, bool id = false);
     // The same, and it must change exactly one row, else `motivo` is the failure.
     bool eseguiUna(const QString& istruzione, const QString& motivo);
+    // The same, true when it changed exactly one row; another count is no
+    // failure, for the caller to weigh.
+    bool eseguiSeUna(const QString& istruzione);
     // A select; an empty result after a failure.
     NVRisultato query(const QString& istruzione);
     // Marks a failure found by the caller: everything is rolled back.

@@ -89,7 +89,7 @@ const QStringList& NVAzienda::colonne()
 bool NVAzienda::inserisci()
 {
     const NuovaRiga nuova{NVSqlRecord::inserisciSeAssente(tabella, chiaveAzienda, valori() + NVSqlRecord::timbro()),
-                          chiaveAzienda};
+                          chiaveAzienda, true};
     switch (inserisciRiga(colonne(), valori(), tr("I dati della tua azienda\nsono stati inseriti correttamente!"),
                           nuova, tr("\nAdesso è possibile usare il programma."))) {
     case Inserimento::salvato:

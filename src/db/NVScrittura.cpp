@@ -75,7 +75,7 @@ void NVScrittura::nuovoRecord(const QString& chiave, const QString& versione)
     ripresa = false;
     ripresaNuova = false;
     rigaCancellata.clear();
-    correzioniCancellate = false;
+    correzioniDopo = false;
     reinserita = false;
 }
 
@@ -187,7 +187,7 @@ NVScrittura::Verdetto NVScrittura::dopoCancellata(const NVImpostazioni& imp, con
     const QString chiave = chiaveRecord;
     nuovoRecord();
     rigaCancellata = chiave;
-    correzioniCancellate = correzioni;
+    correzioniDopo = correzioni;
     if (!daInserire)
         return Verdetto::cancellataDopo;
     const Verdetto nuova = invia(imp, descrizione, scrittore, inviato);
@@ -201,8 +201,9 @@ NVScrittura::Verdetto NVScrittura::dopoCancellata(const NVImpostazioni& imp, con
 NVScrittura::Verdetto NVScrittura::sopraRipresa(const NVImpostazioni& imp, const Descrizione& descrizione,
                                                 const Scrittore& scrittore, const Inviato& inviato)
 {
+    correzioniDopo = inviato.contenuto != inviatoRipreso.contenuto;
     const Verdetto stato = statoRipresa(imp);
-    if (stato != Verdetto::giaScritta || inviato.contenuto == inviatoRipreso.contenuto)
+    if (stato != Verdetto::giaScritta || !correzioniDopo)
         return stato;
     const Verdetto v = invia(imp, descrizione, scrittore, inviato);
     if (v == Verdetto::scritta)
@@ -417,9 +418,9 @@ QString NVScrittura::messaggio(Verdetto verdetto, const Descrizione& descrizione
         return NVSospese::messaggioScaduta(
             {tabella, colonnaChiave, QString(), QByteArray(), chiaveRecord, descrizione, QDateTime(), registro});
     case Verdetto::modificataDopo:
-        return messaggioModificataDopo(descrizioneRipresa);
+        return messaggioModificataDopo(descrizioneRipresa, correzioniDopo);
     case Verdetto::cancellataDopo:
-        return messaggioCancellataDopo(descrizioneRipresa, correzioniCancellate);
+        return messaggioCancellataDopo(descrizioneRipresa, correzioniDopo);
     case Verdetto::scritta:
     case Verdetto::giaScritta:
     case Verdetto::corretta:
@@ -430,11 +431,13 @@ QString NVScrittura::messaggio(Verdetto verdetto, const Descrizione& descrizione
     return QString();
 }
 
-QString NVScrittura::messaggioInserimento(Verdetto verdetto, const QString& inserito) const
+QString NVScrittura::messaggioInserimento(Verdetto verdetto, const QString& inserito, bool datiPlurali) const
 {
     if (reinserita && verdetto == Verdetto::scritta)
         return inserito + QLatin1Char('\n') +
-               tradotto(descrizioneRipresa.femminile
+               tradotto(datiPlurali ? "Il salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi sono "
+                                      "stati cancellati: ora sono stati inseriti di nuovo."
+                        : descrizioneRipresa.femminile
                             ? "Il salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi è stata "
                               "cancellata: ora è stata inserita di nuovo."
                             : "Il salvataggio precedente, rimasto senza risposta, era avvenuto, ma poi è stato "
@@ -520,8 +523,14 @@ QString NVScrittura::messaggioAncoraIgnota(const Descrizione& descrizione)
                       "controlla di nuovo alla prossima operazione di questo modulo.");
 }
 
-QString NVScrittura::messaggioModificataDopo(const Descrizione& descrizione)
+QString NVScrittura::messaggioModificataDopo(const Descrizione& descrizione, bool correzioni)
 {
+    if (!correzioni)
+        return concordato(descrizione,
+                          "%1 era stata salvata dal salvataggio rimasto senza risposta, ma poi è stata modificata.\nIl "
+                          "modulo ora la mostra com'è salvata.",
+                          "%1 era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato modificato.\nIl "
+                          "modulo ora lo mostra com'è salvato.");
     return concordato(descrizione,
                       "%1 era stata salvata dal salvataggio rimasto senza risposta, ma poi è stata modificata: le "
                       "correzioni fatte dopo non sono state salvate, per non cancellare quelle modifiche.\nIl modulo "

@@ -277,13 +277,20 @@ public:
     // inserted now, and the text adds it to `inserito`: "… era avvenuto, ma
     // poi è stata cancellata: ora è stata inserita di nuovo." Nor does a box
     // say who deleted a row: this workstation may have done it from its own
-    // list.
-    QString messaggioInserimento(Verdetto verdetto, const QString& inserito) const;
+    // list. `datiPlurali`: `inserito` speaks of the record's data ("I dati
+    // della tua azienda … sono stati inseriti"), and what is added agrees
+    // with it ("… ma poi sono stati cancellati: ora sono stati inseriti di
+    // nuovo.").
+    QString messaggioInserimento(Verdetto verdetto, const QString& inserito, bool datiPlurali = false) const;
     // What the user reads of the shown record's write that was not done,
     // or of which nothing more is known, or that was done and then changed
     // or deleted by another save (as the user knew it when it was sent);
     // empty for the other verdicts.
     QString messaggio(Verdetto verdetto, const Descrizione& descrizione) const;
+    // True when the form held corrections to the write found done, whose
+    // row was then found changed or deleted since (modificataDopo,
+    // cancellataDopo): what is told of it speaks of them only then.
+    bool conCorrezioni() const { return correzioniDopo; }
     // The corrections over the write found done were refused for `motivo`.
     QString messaggioCorrezione(const QString& motivo) const;
     // What a form holds of its record, as a fingerprint for scrivi(): its
@@ -313,9 +320,10 @@ public:
     static QString messaggioAncoraIgnota(const Descrizione& descrizione);
     // A record the earlier attempt had written, then changed or deleted by
     // another save (whose, as above, is not said); one whose corrections
-    // were refused, for `motivo`. Deleted, the form still holds the record,
-    // with the `correzioni` typed after that attempt when there are.
-    static QString messaggioModificataDopo(const Descrizione& descrizione);
+    // were refused, for `motivo`. The `correzioni` typed after that attempt,
+    // when there are, are said not saved; deleted, the form still holds the
+    // record, with them.
+    static QString messaggioModificataDopo(const Descrizione& descrizione, bool correzioni);
     static QString messaggioCancellataDopo(const Descrizione& descrizione, bool correzioni);
     static QString messaggioCorrezioneRifiutata(const Descrizione& descrizione, const QString& motivo);
 
@@ -364,10 +372,11 @@ private:
     Inviato inviatoRipreso;
     bool ripresaNuova = false;
     Descrizione descrizioneRipresa;
-    // The row that write had written, found deleted since (cancellata()),
-    // and whether the form then held corrections to it.
+    // The row that write had written, found deleted since (cancellata());
+    // whether the form held corrections to it when it was found changed or
+    // deleted.
     QString rigaCancellata;
-    bool correzioniCancellate = false;
+    bool correzioniDopo = false;
     QList<Sospesa> altre;
     // What the new rows' writes among `altre` sent, when the form gave it:
     // each is taken back by a new record that holds the same (riconosci)

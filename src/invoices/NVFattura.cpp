@@ -66,10 +66,12 @@ NVModuloDocumento::Documento NVFattura::documento()
     d.femminile = true;
     d.pezzoNonDisponibile = tr("L'articolo %1 non è più disponibile per la fattura.");
     d.pezzoTolto = tr("L'articolo %1 non è più nella fattura.");
+    d.pezziNonDisponibili = tr("Gli articoli %1 non sono più disponibili per la fattura.");
     d.colloca = &NVPezzi::collocaInFattura;
     d.riprendiPezzo = &NVPezzi::riprendiPerFattura;
     d.libera = &NVPezzi::liberaFattura;
     d.esci = &NVPezzi::esciDaFattura;
+    d.esciDaCancellato = &NVPezzi::esciDaFattureCancellate;
     d.riallinea = &NVPezzi::riallineaFatture;
     return d;
 }
@@ -296,7 +298,9 @@ void NVFattura::addRigheExtraServizi()
 }
 
 // A piece picked for this invoice is given back at once; a row of the stored
-// invoice leaves it only when the edit is saved.
+// invoice leaves it only when the edit is saved. A piece still on the invoice
+// a lost save had written and that was deleted since is left out of it: the
+// save that inserts the invoice again takes it off (riprendiPezzi).
 void NVFattura::clearRiga()
 {
     const int riga = tabellaRighe->currentRow();

@@ -58,10 +58,12 @@ NVModuloDocumento::Documento NVBolla::documento()
     d.descritto = tr("Il D.D.T. n. %1 del %2");
     d.pezzoNonDisponibile = tr("L'articolo %1 non è più disponibile per il D.D.T.");
     d.pezzoTolto = tr("L'articolo %1 non è più nel D.D.T.");
+    d.pezziNonDisponibili = tr("Gli articoli %1 non sono più disponibili per il D.D.T.");
     d.colloca = &NVPezzi::collocaInBolla;
     d.riprendiPezzo = &NVPezzi::riprendiPerBolla;
     d.libera = &NVPezzi::liberaBolla;
     d.esci = &NVPezzi::esciDaBolla;
+    d.esciDaCancellato = &NVPezzi::esciDaBolleCancellate;
     d.riallinea = &NVPezzi::riallineaBolle;
     return d;
 }
@@ -262,7 +264,9 @@ void NVBolla::addRighe()
 }
 
 // A piece picked for this D.D.T. goes back to stock at once; a row of the
-// stored D.D.T. leaves it only when the edit is saved.
+// stored D.D.T. leaves it only when the edit is saved. A piece still on the
+// D.D.T. a lost save had written and that was deleted since is left out of
+// it: the save that inserts the D.D.T. again takes it off (riprendiPezzi).
 void NVBolla::clearRiga()
 {
     const int riga = tabellaRighe->currentRow();

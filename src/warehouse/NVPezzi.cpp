@@ -52,6 +52,32 @@ QString conMarca(const QString& marca)
     return marca.isEmpty() ? QString() : QStringLiteral(", ") + marca;
 }
 
+// Off its D.D.T., back in stock, nothing left of its return.
+QString fuoriDaBolla()
+{
+    return QStringLiteral("bollaID='0', stato=") + numero(inMagazzino) + QStringLiteral(", bolla='0', ") +
+           momentoSr(momentoZero()) + QStringLiteral(", fatturato='0', fatturaID='0', ") + momentoFat(momentoZero());
+}
+
+// Off its invoice, sold as before, nothing left of its invoicing.
+QString fuoriDaFattura()
+{
+    return QStringLiteral("fatturaID='0', fatturato='0', ") + momentoFat(momentoZero()) +
+           QStringLiteral(", bolla='0', bollaID='0'");
+}
+
+// A piece whose key `colonna` names a row of `tabella` that is not there:
+// the one `cancellato`, or any when empty.
+QString suCancellato(const QString& tabella, const QString& colonna, const QString& cancellato)
+{
+    const bool tutti = cancellato.isEmpty();
+    const QString chiave = tutti ? QString(QStringLiteral("articoli.") + colonna) : sqlValore(cancellato);
+    const QString suDocumento =
+        tutti ? QString(colonna + QStringLiteral("!='0'")) : colonna + QLatin1Char('=') + chiave;
+    return suDocumento + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + tabella + QStringLiteral(" WHERE ") +
+           tabella + QLatin1Char('.') + colonna + QLatin1Char('=') + chiave + QLatin1Char(')');
+}
+
 } // namespace
 
 QStringList momentoZero()
@@ -169,26 +195,37 @@ QString collocaInBolla(const QString& chiave, const QString& bollaID, const QStr
 
 QString riprendiPerBolla(const QString& chiave, const QString& cancellata)
 {
-    const QString bolla = sqlValore(cancellata);
-    return aggiorna(
-        QStringLiteral("bolla='1', bollaID='0', stato=") + numero(inMagazzino),
-        pezzo(chiave) + QStringLiteral(" AND ((bolla='1' AND bollaID=") + bolla + QStringLiteral(" AND stato=") +
-            numero(reso) + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM bolle WHERE bollaID=") + bolla +
-            QStringLiteral(")) OR (bolla='0' AND bollaID='0' AND stato=") + numero(inMagazzino) + QStringLiteral("))"));
+    return aggiorna(QStringLiteral("bolla='1', bollaID='0', stato=") + numero(inMagazzino),
+                    pezzo(chiave) + QStringLiteral(" AND ((stato=") + numero(reso) + QStringLiteral(" AND ") +
+                        suCancellato(QStringLiteral("bolle"), QStringLiteral("bollaID"), cancellata) +
+                        QStringLiteral(") OR (bolla='0' AND bollaID='0' AND stato=") + numero(inMagazzino) +
+                        QStringLiteral("))"));
 }
 
 QString esciDaBolla()
 {
-    return aggiorna(QStringLiteral("bollaID='0', stato=") + numero(inMagazzino) + QStringLiteral(", bolla='0', ") +
-                        momentoSr(momentoZero()) + QStringLiteral(", fatturato='0', fatturaID='0', ") +
-                        momentoFat(momentoZero()),
+    return aggiorna(fuoriDaBolla(),
                     QStringLiteral("bollaID!='0' AND stato=") + numero(reso) + QStringLiteral(" AND bolla='0'"));
+}
+
+QString esciDaBolleCancellate(const QString& cancellata)
+{
+    return aggiorna(fuoriDaBolla(), QStringLiteral("stato=") + numero(reso) + QStringLiteral(" AND ") +
+                                        suCancellato(QStringLiteral("bolle"), QStringLiteral("bollaID"), cancellata));
 }
 
 QStringList riallineaBolle()
 {
-    return {aggiorna(QStringLiteral("bolla='1'"), QStringLiteral("bollaID!='0' AND bolla='0'")),
+    return {esciDaBolleCancellate(),
+            aggiorna(QStringLiteral("bolla='1'"), QStringLiteral("bollaID!='0' AND bolla='0'")),
             aggiorna(QStringLiteral("bolla='0'"), QStringLiteral("bollaID='0' AND bolla='1'"))};
+}
+
+QStringList riparaBolle()
+{
+    return {QStringLiteral("UPDATE articoli SET bolla=0 WHERE bollaID=0 AND bolla=1 AND stato!=2"),
+            esciDaBolleCancellate(),
+            QStringLiteral("UPDATE articoli SET bolla=1 WHERE bollaID!=0 AND bolla=0 AND stato=2")};
 }
 
 QString prenotaFattura(const QString& chiave, const QString& marca)
@@ -213,20 +250,23 @@ QString collocaInFattura(const QString& chiave, const QString& fatturaID, const 
 
 QString riprendiPerFattura(const QString& chiave, const QString& cancellata)
 {
-    const QString fattura = sqlValore(cancellata);
     return aggiorna(QStringLiteral("fatturato='1', fatturaID='0'"),
-                    pezzo(chiave) + QStringLiteral(" AND stato=") + numero(venduto) +
-                        QStringLiteral(" AND ((fatturato='1' AND fatturaID=") + fattura +
-                        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM fatture WHERE fatturaID=") + fattura +
-                        QStringLiteral(")) OR (fatturato='0' AND fatturaID='0'))"));
+                    pezzo(chiave) + QStringLiteral(" AND stato=") + numero(venduto) + QStringLiteral(" AND ((") +
+                        suCancellato(QStringLiteral("fatture"), QStringLiteral("fatturaID"), cancellata) +
+                        QStringLiteral(") OR (fatturato='0' AND fatturaID='0'))"));
 }
 
 QString esciDaFattura()
 {
-    return aggiorna(QStringLiteral("fatturaID='0', fatturato='0', ") + momentoFat(momentoZero()) +
-                        QStringLiteral(", bolla='0', bollaID='0'"),
-                    QStringLiteral("fatturaID!='0' AND stato=") + numero(venduto) +
-                        QStringLiteral(" AND fatturato='0'"));
+    return aggiorna(fuoriDaFattura(), QStringLiteral("fatturaID!='0' AND stato=") + numero(venduto) +
+                                          QStringLiteral(" AND fatturato='0'"));
+}
+
+QString esciDaFattureCancellate(const QString& cancellata)
+{
+    return aggiorna(fuoriDaFattura(),
+                    QStringLiteral("stato=") + numero(venduto) + QStringLiteral(" AND ") +
+                        suCancellato(QStringLiteral("fatture"), QStringLiteral("fatturaID"), cancellata));
 }
 
 QString cancellaFattura(const QString& fatturaID)
@@ -237,8 +277,16 @@ QString cancellaFattura(const QString& fatturaID)
 
 QStringList riallineaFatture()
 {
-    return {aggiorna(QStringLiteral("fatturato='1'"), QStringLiteral("fatturaID!='0' AND fatturato='0'")),
+    return {esciDaFattureCancellate(),
+            aggiorna(QStringLiteral("fatturato='1'"), QStringLiteral("fatturaID!='0' AND fatturato='0'")),
             aggiorna(QStringLiteral("fatturato='0'"), QStringLiteral("fatturaID='0' AND fatturato='1'"))};
+}
+
+QStringList riparaFatture()
+{
+    return {QStringLiteral("UPDATE articoli SET fatturato=0 WHERE fatturaID=0 AND fatturato=1"),
+            esciDaFattureCancellate(),
+            QStringLiteral("UPDATE articoli SET fatturato=1 WHERE fatturaID!=0 AND fatturato=0 AND stato=1")};
 }
 
 QString seMarcato(const QString& istruzione, const QString& gettone)

@@ -108,18 +108,27 @@ QString liberaBolla(const QString& chiave);
 // (the return moment; the invoice moment is cleared). Saving an edited D.D.T.
 // writes it again for the pieces already on it.
 QString collocaInBolla(const QString& chiave, const QString& bollaID, const QStringList& momento);
-// In stock, or Returned on the D.D.T. `cancellata` that is no longer there
-// -> Picked for a D.D.T.: a D.D.T. saved again once the row its earlier save
-// wrote was deleted takes its pieces back, in the transaction that places
-// them (collocaInBolla). Any other piece is left alone.
+// In stock, or Returned on (or Left out of) the D.D.T. `cancellata` that is
+// no longer there -> Picked for a D.D.T.: a D.D.T. saved again once the row
+// its earlier save wrote was deleted takes its pieces back, in the
+// transaction that places them (collocaInBolla). Any other piece is left
+// alone.
 QString riprendiPerBolla(const QString& chiave, const QString& cancellata);
 // Left out of its D.D.T. -> In stock, for every such piece: an edited D.D.T.
 // has been saved.
 QString esciDaBolla();
+// Returned on, or Left out of, a D.D.T. that is no longer there -> In stock,
+// as a piece taken off a saved D.D.T. ends (esciDaBolla): the pieces of the
+// D.D.T. `cancellata` that its new save did not take back (riprendiPerBolla
+// first), or every such piece when no key is given.
+QString esciDaBolleCancellate(const QString& cancellata = QString());
 // The D.D.T. form's realignment when it is cleared, its supplier changes or
-// an edit begins: pieces left out go back on their D.D.T., then every
-// reservation of an unsaved D.D.T. is dropped.
+// an edit begins: pieces of a D.D.T. no longer there go back in stock,
+// pieces left out go back on their D.D.T., then every reservation of an
+// unsaved D.D.T. is dropped.
 QStringList riallineaBolle();
+// The same at start-up, while no D.D.T. form is open anywhere.
+QStringList riparaBolle();
 
 // --- invoices ---
 
@@ -132,16 +141,21 @@ QString liberaFattura(const QString& chiave);
 // Picked for an invoice -> Invoiced on the saved invoice `fatturaID` at
 // `momento`. Saving an edited invoice writes it again for its pieces.
 QString collocaInFattura(const QString& chiave, const QString& fatturaID, const QStringList& momento);
-// Sold, or Invoiced on the invoice `cancellata` that is no longer there ->
-// Picked for an invoice, as riprendiPerBolla().
+// Sold, or Invoiced on (or Left out of) the invoice `cancellata` that is no
+// longer there -> Picked for an invoice, as riprendiPerBolla().
 QString riprendiPerFattura(const QString& chiave, const QString& cancellata);
 // Left out of its invoice -> Sold, for every such piece: an edited invoice has
 // been saved.
 QString esciDaFattura();
+// Invoiced on, or Left out of, an invoice that is no longer there -> Sold,
+// as esciDaBolleCancellate().
+QString esciDaFattureCancellate(const QString& cancellata = QString());
 // Invoiced -> Sold for every piece of the deleted invoice `fatturaID`.
 QString cancellaFattura(const QString& fatturaID);
 // The invoice form's realignment, as riallineaBolle().
 QStringList riallineaFatture();
+// The same at start-up, while no invoice form is open anywhere.
+QStringList riparaFatture();
 
 // --- writes looked up by their token ---
 

@@ -29,6 +29,7 @@
 #include "NVMainMenu.h"
 #include "NVModale.h"
 #include "NVOption.h"
+#include "NVPezzi.h"
 #include "NVRiserva.h"
 #include "NVScadenza.h"
 #include "NVScadenze.h"
@@ -396,40 +397,37 @@ QList<QWidget*> NVFinestra::schermate() const
 // --- start-up repairs ---------------------------------------------------------
 
 // Realigns the D.D.T. and invoice flags of the pieces with the saved
-// documents. Each section is repaired only while this workstation holds its
-// lock, so the document another workstation has open keeps its pieces. An
-// archive that another workstation holds, or a server gone, ends the repairs
-// at the first failed statement; the next start repairs again. A repair
-// whose answer was lost may or may not be done, and either way the next
-// start does it again: the user is told so, and has nothing to check.
+// documents, and takes the pieces still on a document that is no longer
+// there off it (NVPezzi::riparaBolle, riparaFatture). Each section is
+// repaired only while this workstation holds its lock, so the document
+// another workstation has open keeps its pieces. An archive that another
+// workstation holds, or a server gone, ends the repairs at the first failed
+// statement; the next start repairs again. A repair whose answer was lost
+// may or may not be done, and either way the next start does it again: the
+// user is told so, and has nothing to check.
 NVFinestra::Riparazione NVFinestra::riparaFlag()
 {
-    const Riparazione bolle = riparaSezione(QStringLiteral(".bolle"),
-                                            {"UPDATE articoli SET bolla=0 WHERE bollaID=0 AND bolla=1 AND stato!=2",
-                                             "UPDATE articoli SET bolla=1 WHERE bollaID!=0 AND bolla=0 AND stato=2"});
+    const Riparazione bolle = riparaSezione(QStringLiteral(".bolle"), NVPezzi::riparaBolle());
     if (bolle != Riparazione::fatta)
         return bolle;
-    // Extra rows removed from an invoice that was never saved, and
-    // reservations of pieces that no saved invoice holds, whatever their
-    // state.
+    // Extra rows removed from an invoice that was never saved, then the
+    // pieces' flags.
     return riparaSezione(QStringLiteral(".fatture"),
-                         {"DELETE FROM fatture_elementi_extra WHERE da_cancellare='1'",
-                          "UPDATE articoli SET fatturato=0 WHERE fatturaID=0 AND fatturato=1",
-                          "UPDATE articoli SET fatturato=1 WHERE fatturaID!=0 AND fatturato=0 AND stato=1"});
+                         QStringList{QStringLiteral("DELETE FROM fatture_elementi_extra WHERE da_cancellare='1'")} +
+                             NVPezzi::riparaFatture());
 }
 
 // A section held elsewhere is skipped, not failed. A failed statement is
 // told once the section is free again, so no other workstation waits on the
 // box.
-NVFinestra::Riparazione NVFinestra::riparaSezione(const QString& suffisso,
-                                                  std::initializer_list<const char*> istruzioni)
+NVFinestra::Riparazione NVFinestra::riparaSezione(const QString& suffisso, const QStringList& istruzioni)
 {
     if (!sqlLock->connetti())
         return Riparazione::nonCollegata;
     bool riuscita = true;
     if (sqlLock->prendiSezione(suffisso)) {
-        for (auto i = istruzioni.begin(); riuscita && i != istruzioni.end(); ++i) {
-            sql->rawEsegui(*i, false);
+        for (auto i = istruzioni.cbegin(); riuscita && i != istruzioni.cend(); ++i) {
+            sql->rawEsegui(i->toStdString(), false);
             riuscita = sql->isErrore(0);
         }
     }

@@ -246,7 +246,7 @@ private:
     void riportaAvvio(const QString& guasto, bool scadenzeControllate);
     void mostraSospese(const std::function<QString()>& regola);
     void regolaUscita();
-    Riparazione riparaSezione(const QString& suffisso, std::initializer_list<const char*> istruzioni);
+    Riparazione riparaSezione(const QString& suffisso, const QStringList& istruzioni);
     void segnaPagata(const QString& id);
     bool prendiSezione(std::initializer_list<const char*> suffissi, const QString& rifiuto);
     bool prendiLock(const std::vector<const char*>& suffissi, const QString& rifiuto);

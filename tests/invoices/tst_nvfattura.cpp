@@ -669,6 +669,7 @@ void TstNVFattura::rigaFallitaAnnullaTutto_data()
     QTest::addColumn<QString>("motivo");
     QTest::addColumn<QStringList>("restano");
     QTest::addColumn<QStringList>("quantitaImponibile"); // the totals computed again, when they are
+    QTest::addColumn<QStringList>("elencati");           // by the picker then, when a piece left the form
     const QStringList tutte{"11", "12", "", ""};
     // Given back by the section's repair at another workstation: its row
     // leaves the form (and the totals), and the picker lists it again once.
@@ -676,11 +677,17 @@ void TstNVFattura::rigaFallitaAnnullaTutto_data()
         << QByteArray("UPDATE articoli SET fatturato=0 WHERE articoloID=12")
         << "La fattura non è stata salvata.\nL'articolo 12 non è più disponibile per la fattura.\nÈ stato tolto "
            "dal documento: se serve, aggiungilo di nuovo."
-        << QStringList{"11", "", ""} << QStringList{"3", "102.00"};
+        << QStringList{"11", "", ""} << QStringList{"3", "102.00"} << QStringList{"12", "13", "14"};
+    // Both named in one box, both rows gone at once.
+    QTest::newRow("both pieces given back by another workstation")
+        << QByteArray("UPDATE articoli SET fatturato=0 WHERE articoloID IN (11, 12)")
+        << "La fattura non è stata salvata.\nGli articoli 11 e 12 non sono più disponibili per la fattura.\nSono "
+           "stati tolti dal documento: se servono, aggiungili di nuovo."
+        << QStringList{"", ""} << QStringList{"2", "2.00"} << QStringList{"11", "12", "13", "14"};
     QTest::newRow("extra row refused by the server")
         << QByteArray("CREATE TRIGGER rifiuta BEFORE INSERT ON fatture_elementi_extra FOR EACH ROW "
                       "IF NEW.descrizione = 'Rifiutata' THEN SIGNAL SQLSTATE '45000'; END IF")
-        << "La fattura non è stata salvata.\n" + NVTest::queryErrata << tutte << QStringList{};
+        << "La fattura non è stata salvata.\n" + NVTest::queryErrata << tutte << QStringList{} << QStringList{};
 }
 
 // A row statement that fails half-way leaves no trace of the invoice; the
@@ -693,6 +700,7 @@ void TstNVFattura::rigaFallitaAnnullaTutto()
     QFETCH(QString, motivo);
     QFETCH(QStringList, restano);
     QFETCH(QStringList, quantitaImponibile);
+    QFETCH(QStringList, elencati);
     NVTestDb db;
     popola(db);
     FintoModale modale;
@@ -715,17 +723,17 @@ void TstNVFattura::rigaFallitaAnnullaTutto()
         QCOMPARE(totali(f).mid(0, 2), quantitaImponibile);
     QCOMPARE(f->editTipologia->text(), QString("Scarpe"));
     QCOMPARE(f->editNumero->text(), QString("6"));
-    if (restano.size() < 4) {
-        QStringList elencati;
+    if (!elencati.isEmpty()) {
+        QStringList visti;
         modale.rispondi([&](QDialog* d) {
             auto* p = static_cast<NVDialogFattura*>(d);
-            elencati = NVTest::colonna(p->tabella, 0);
+            visti = NVTest::colonna(p->tabella, 0);
             p->tabella->setCurrentCell(NVTest::riga(p->tabella, "12"), 0);
             p->pulsanteAggiungiSelezionato->click();
             return int(QDialog::Rejected);
         });
         f->pulsanteAggiungi->click();
-        QCOMPARE(elencati, QStringList({"12", "13", "14"}));
+        QCOMPARE(visti, elencati);
         QCOMPARE(NVTest::colonna(f->tabellaRighe, 0), restano + QStringList{"12"});
     }
     // Nothing is left locked: another workstation writes at once.

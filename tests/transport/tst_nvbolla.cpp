@@ -691,36 +691,39 @@ void TstNVBolla::esclusioneDiUnaPrenotazione()
 void TstNVBolla::rigaFallitaAnnullaTutto_data()
 {
     QTest::addColumn<QByteArray>("guasto");
-    QTest::addColumn<QString>("rifiutato");
+    QTest::addColumn<QString>("rifiutati"); // what the box says of the pieces refused
     QTest::addColumn<QStringList>("restano");
     QTest::addColumn<QStringList>("elencati");
     QTest::addColumn<QStringList>("ripresi");
     QTest::addColumn<QString>("secondo");
     const QString tolto = "\nÈ stato tolto dal documento: se serve, aggiungilo di nuovo.";
     QTest::newRow("sold at the counter") << QByteArray("UPDATE articoli SET bolla=0, stato=1 WHERE articoloID=12")
-                                         << "12" << QStringList{"11"} << QStringList{"13", "14"} << QStringList{}
-                                         << inserito;
+                                         << "L'articolo 12 non è più disponibile per il D.D.T." + tolto
+                                         << QStringList{"11"} << QStringList{"13", "14"} << QStringList{} << inserito;
     // The link was lost long enough for the server to end the session; the
     // section's repair at another workstation gave back every reservation.
-    // 12, free again but on the form, is not listed.
+    // Both pieces are named in one box and leave the form; taken again, they
+    // are saved at once.
     QTest::newRow("given back by the repair at another workstation")
-        << QByteArray("UPDATE articoli SET bolla=0 WHERE bollaID=0 AND bolla=1") << "11" << QStringList{"12"}
-        << QStringList{"11", "13", "14"} << QStringList{"11"}
-        << "Il D.D.T. non è stato salvato.\nL'articolo 12 non è più disponibile per il D.D.T." + tolto;
+        << QByteArray("UPDATE articoli SET bolla=0 WHERE bollaID=0 AND bolla=1")
+        << "Gli articoli 11 e 12 non sono più disponibili per il D.D.T.\nSono stati tolti dal documento: se servono, "
+           "aggiungili di nuovo."
+        << QStringList{} << QStringList{"11", "12", "13", "14"} << QStringList{"11", "12"} << inserito;
     QTest::newRow("placed on another D.D.T.")
-        << QByteArray("UPDATE articoli SET stato=2, bollaID=1 WHERE articoloID=11") << "11" << QStringList{"12"}
-        << QStringList{"13", "14"} << QStringList{} << inserito;
+        << QByteArray("UPDATE articoli SET stato=2, bollaID=1 WHERE articoloID=11")
+        << "L'articolo 11 non è più disponibile per il D.D.T." + tolto << QStringList{"12"} << QStringList{"13", "14"}
+        << QStringList{} << inserito;
 }
 
 // A piece that is no longer free for the D.D.T. when it is saved (sold, given
 // back, placed elsewhere) makes the save fail as a whole: no D.D.T., no piece
-// moved, the tables free. Its row leaves the form, which keeps the rest; the
-// picker lists it again only when it is free, and never a piece on the form,
-// so no piece is on it twice.
+// moved, the tables free. Every such piece is named in one box and its row
+// leaves the form, which keeps the rest; the picker lists it again only when
+// it is free, and never a piece on the form, so no piece is on it twice.
 void TstNVBolla::rigaFallitaAnnullaTutto()
 {
     QFETCH(QByteArray, guasto);
-    QFETCH(QString, rifiutato);
+    QFETCH(QString, rifiutati);
     QFETCH(QStringList, restano);
     QFETCH(QStringList, elencati);
     QFETCH(QStringList, ripresi);
@@ -737,9 +740,7 @@ void TstNVBolla::rigaFallitaAnnullaTutto()
     const QStringList prima = db.righe(statoPezzi);
     modale.attendiErrore();
     const QStringList boxes = salva(modale, b);
-    QCOMPARE(boxes, QStringList({"Il D.D.T. non è stato salvato.\nL'articolo " + rifiutato +
-                                 " non è più disponibile per il D.D.T.\nÈ stato tolto dal documento: se serve, "
-                                 "aggiungilo di nuovo."}));
+    QCOMPARE(boxes, QStringList({"Il D.D.T. non è stato salvato.\n" + rifiutati}));
     QCOMPARE(modale.ultimo().titolo, QString("Errore"));
     QCOMPARE(db.valore("SELECT COUNT(*) FROM bolle"), QString("1"));
     QCOMPARE(db.righe(statoPezzi), prima);

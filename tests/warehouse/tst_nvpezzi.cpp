@@ -18,10 +18,15 @@ const Stato stati[] = {{"in stock", "0,0,0,0,0"}, {"picked for a ddt", "0,1,0,0,
                        {"invoiced", "1,0,0,1,9"}, {"left out of its invoice", "1,0,0,0,9"}};
 constexpr int numStati = 8;
 
-// Piece k + 1 stands in state k.
-void preparaPezzi(NVTestDb& db)
+// Piece k + 1 stands in state k. The D.D.T. 5 and the invoice 9 its pieces
+// stand on are saved when `documenti`, else they were deleted.
+void preparaPezzi(NVTestDb& db, bool documenti = false)
 {
     QVERIFY(db.creaTabelle());
+    if (documenti) {
+        QVERIFY(db.esegui("INSERT INTO bolle (bollaID) VALUES (5)"));
+        QVERIFY(db.esegui("INSERT INTO fatture (fatturaID) VALUES (9)"));
+    }
     for (int k = 0; k < numStati; ++k) {
         db.esegui(QByteArray("INSERT INTO articoli (articoloID, stato, bolla, bollaID, fatturato, fatturaID, codice, "
                              "prezzo_pub, prezzo_lis, sconto, clienteID, data_sr, ts_sr, data_fat, ts_fat) VALUES (") +
@@ -48,6 +53,12 @@ QString statoDi(const NVTestDb& db, int chiave)
 using Istruzione = std::function<QString(const QString&)>;
 using Passaggi = QMap<QString, QString>;
 
+Passaggi unisci(Passaggi a, const Passaggi& b)
+{
+    a.insert(b);
+    return a;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Istruzione)
@@ -66,6 +77,7 @@ private slots:
     void annullaResoFornitore();
     void collocazioneNeiDocumenti();
     void ripresaDalCancellato();
+    void fuoriDalCancellato();
     void chiaviComeTesto();
     void testoOpzione();
     void riferimenti();
@@ -106,13 +118,18 @@ void TstNVPezzi::passaggi_data()
     QTest::newRow("invoice saved") << Istruzione([m](const QString& k) { return NVPezzi::collocaInFattura(k, "9", m); })
                                    << Passaggi{{"picked for an invoice", "invoiced"}, {"invoiced", "invoiced"}};
     // A document saved again once the row its earlier save wrote was
-    // deleted (no D.D.T. 5, no invoice 9 here) takes its pieces back.
+    // deleted (no D.D.T. 5, no invoice 9 here) takes its pieces back, also
+    // one taken off the form before.
     QTest::newRow("ddt saved again, its earlier row deleted")
         << Istruzione([](const QString& k) { return NVPezzi::riprendiPerBolla(k, "5"); })
-        << Passaggi{{"in stock", "picked for a ddt"}, {"returned", "picked for a ddt"}};
+        << Passaggi{{"in stock", "picked for a ddt"},
+                    {"returned", "picked for a ddt"},
+                    {"left out of its ddt", "picked for a ddt"}};
     QTest::newRow("invoice saved again, its earlier row deleted")
         << Istruzione([](const QString& k) { return NVPezzi::riprendiPerFattura(k, "9"); })
-        << Passaggi{{"sold", "picked for an invoice"}, {"invoiced", "picked for an invoice"}};
+        << Passaggi{{"sold", "picked for an invoice"},
+                    {"invoiced", "picked for an invoice"},
+                    {"left out of its invoice", "picked for an invoice"}};
 }
 
 void TstNVPezzi::passaggi()
@@ -133,33 +150,60 @@ void TstNVPezzi::passaggi()
     }
 }
 
-// The statements that act on every piece in a state at once.
+// The statements that act on every piece in a state at once, with the
+// D.D.T. 5 and the invoice 9 saved or deleted. A piece on a document that is
+// no longer there never stays on it: it ends as one taken off a saved
+// document of that kind.
 void TstNVPezzi::passaggiDiTutti_data()
 {
     QTest::addColumn<QStringList>("istruzioni");
+    QTest::addColumn<bool>("documenti");
     QTest::addColumn<Passaggi>("attesi");
-    QTest::newRow("edited ddt saved") << QStringList{NVPezzi::esciDaBolla()}
+    QTest::newRow("edited ddt saved") << QStringList{NVPezzi::esciDaBolla()} << true
                                       << Passaggi{{"left out of its ddt", "in stock"}};
     QTest::newRow("edited invoice saved")
-        << QStringList{NVPezzi::esciDaFattura()} << Passaggi{{"left out of its invoice", "sold"}};
-    QTest::newRow("invoice deleted") << QStringList{NVPezzi::cancellaFattura("9")}
+        << QStringList{NVPezzi::esciDaFattura()} << true << Passaggi{{"left out of its invoice", "sold"}};
+    QTest::newRow("invoice deleted") << QStringList{NVPezzi::cancellaFattura("9")} << true
                                      << Passaggi{{"invoiced", "sold"}, {"left out of its invoice", "sold"}};
-    QTest::newRow("ddt form realigns") << NVPezzi::riallineaBolle()
-                                       << Passaggi{{"picked for a ddt", "in stock"},
-                                                   {"left out of its ddt", "returned"}};
-    QTest::newRow("invoice form realigns")
-        << NVPezzi::riallineaFatture()
-        << Passaggi{{"picked for an invoice", "sold"}, {"left out of its invoice", "invoiced"}};
+    const Passaggi bollaCancellata{{"returned", "in stock"}, {"left out of its ddt", "in stock"}};
+    const Passaggi fatturaCancellata{{"invoiced", "sold"}, {"left out of its invoice", "sold"}};
+    QTest::newRow("ddt saved again, the pieces of the deleted one left off")
+        << QStringList{NVPezzi::esciDaBolleCancellate("5")} << false << bollaCancellata;
+    QTest::newRow("ddt saved again, another one deleted")
+        << QStringList{NVPezzi::esciDaBolleCancellate("6")} << false << Passaggi{};
+    QTest::newRow("ddt saved again, its earlier row there")
+        << QStringList{NVPezzi::esciDaBolleCancellate("5")} << true << Passaggi{};
+    QTest::newRow("invoice saved again, the pieces of the deleted one left off")
+        << QStringList{NVPezzi::esciDaFattureCancellate("9")} << false << fatturaCancellata;
+    QTest::newRow("invoice saved again, another one deleted")
+        << QStringList{NVPezzi::esciDaFattureCancellate("10")} << false << Passaggi{};
+    QTest::newRow("invoice saved again, its earlier row there")
+        << QStringList{NVPezzi::esciDaFattureCancellate("9")} << true << Passaggi{};
+    const Passaggi bolleRiallineate{{"picked for a ddt", "in stock"}, {"left out of its ddt", "returned"}};
+    const Passaggi fattureRiallineate{{"picked for an invoice", "sold"}, {"left out of its invoice", "invoiced"}};
+    QTest::newRow("ddt form realigns") << NVPezzi::riallineaBolle() << true << bolleRiallineate;
+    QTest::newRow("ddt form realigns, the ddt deleted")
+        << NVPezzi::riallineaBolle() << false << unisci({{"picked for a ddt", "in stock"}}, bollaCancellata);
+    QTest::newRow("invoice form realigns") << NVPezzi::riallineaFatture() << true << fattureRiallineate;
+    QTest::newRow("invoice form realigns, the invoice deleted")
+        << NVPezzi::riallineaFatture() << false << unisci({{"picked for an invoice", "sold"}}, fatturaCancellata);
+    QTest::newRow("start-up repair of the ddts") << NVPezzi::riparaBolle() << true << bolleRiallineate;
+    QTest::newRow("start-up repair of the ddts, the ddt deleted")
+        << NVPezzi::riparaBolle() << false << unisci({{"picked for a ddt", "in stock"}}, bollaCancellata);
+    QTest::newRow("start-up repair of the invoices") << NVPezzi::riparaFatture() << true << fattureRiallineate;
+    QTest::newRow("start-up repair of the invoices, the invoice deleted")
+        << NVPezzi::riparaFatture() << false << unisci({{"picked for an invoice", "sold"}}, fatturaCancellata);
 }
 
 void TstNVPezzi::passaggiDiTutti()
 {
     QFETCH(QStringList, istruzioni);
+    QFETCH(bool, documenti);
     QFETCH(Passaggi, attesi);
     NVTestDb db;
-    preparaPezzi(db);
+    preparaPezzi(db, documenti);
     for (const QString& istruzione : istruzioni)
-        db.esegui(istruzione.toUtf8());
+        QVERIFY(db.esegui(istruzione.toUtf8()));
     for (int k = 0; k < numStati; ++k) {
         const QString da = QLatin1String(stati[k].nome);
         QCOMPARE(statoDi(db, k + 1), attesi.value(da, da));
@@ -245,17 +289,36 @@ void TstNVPezzi::collocazioneNeiDocumenti()
 void TstNVPezzi::ripresaDalCancellato()
 {
     NVTestDb db;
-    preparaPezzi(db);
-    QVERIFY(db.esegui("INSERT INTO bolle (bollaID) VALUES (5)"));
-    QVERIFY(db.esegui("INSERT INTO fatture (fatturaID) VALUES (9)"));
+    preparaPezzi(db, true);
     auto conn = db.altraPostazione();
     for (const QString& istruzione : {NVPezzi::riprendiPerBolla("3", "5"), NVPezzi::riprendiPerBolla("3", "6"),
-                                      NVPezzi::riprendiPerFattura("7", "9"), NVPezzi::riprendiPerFattura("7", "10")}) {
+                                      NVPezzi::riprendiPerBolla("4", "5"), NVPezzi::riprendiPerFattura("7", "9"),
+                                      NVPezzi::riprendiPerFattura("7", "10"), NVPezzi::riprendiPerFattura("8", "9"),
+                                      NVPezzi::esciDaBolleCancellate("5"), NVPezzi::esciDaFattureCancellate("9")}) {
         QVERIFY(conn->invia(istruzione.toUtf8()));
         QCOMPARE(conn->righeToccate(), 0);
     }
     QCOMPARE(statoDi(db, 3), QString("returned"));
+    QCOMPARE(statoDi(db, 4), QString("left out of its ddt"));
     QCOMPARE(statoDi(db, 7), QString("invoiced"));
+    QCOMPARE(statoDi(db, 8), QString("left out of its invoice"));
+}
+
+// A piece left on a document that is no longer there ends as one taken off
+// a saved document of that kind: nothing left of its return, or of its
+// invoicing, the moment of its sale kept.
+void TstNVPezzi::fuoriDalCancellato()
+{
+    NVTestDb db;
+    preparaPezzi(db);
+    const QByteArray momenti = "SELECT CONCAT_WS('|', articoloID, data_sr, ts_sr, data_fat, ts_fat) FROM articoli "
+                               "WHERE articoloID IN (3, 4, 7, 8) ORDER BY articoloID";
+    for (const QStringList& istruzioni : {NVPezzi::riallineaBolle(), NVPezzi::riallineaFatture()})
+        for (const QString& istruzione : istruzioni)
+            QVERIFY(db.esegui(istruzione.toUtf8()));
+    QCOMPARE(db.righe(momenti),
+             QStringList({"3|0000-00-00|0|0000-00-00|0", "4|0000-00-00|0|0000-00-00|0",
+                          "7|2026-01-02|1767312000|0000-00-00|0", "8|2026-01-02|1767312000|0000-00-00|0"}));
 }
 
 // Keys are quoted values: a bar code with its leading zeros finds the piece,

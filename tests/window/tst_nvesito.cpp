@@ -903,6 +903,10 @@ private slots:
     void salvataCancellata();
     void cancellataCorretta_data();
     void cancellataCorretta();
+    void esclusoDalCancellato_data();
+    void esclusoDalCancellato();
+    void pezziSpariti_data();
+    void pezziSpariti();
 
 private:
     bool avviaServer();
@@ -1723,7 +1727,7 @@ void TstNVEsito::correzione()
     QCOMPARE(db.righe(lettura), salvato);
 }
 
-enum Altrove { NuovaScadenzaAltrove, ScadenzaAltrove, ServizioAltrove, ClienteAltrove };
+enum Altrove { NuovaScadenzaAltrove, ScadenzaAltrove, ServizioAltrove, ClienteAltrove, AziendaAltrove, BollaAltrove };
 
 void TstNVEsito::salvataAltrove_data()
 {
@@ -1732,6 +1736,8 @@ void TstNVEsito::salvataAltrove_data()
     QTest::newRow("deadline edit, saved again") << int(ScadenzaAltrove);
     QTest::newRow("service edit, saved again") << int(ServizioAltrove);
     QTest::newRow("customer edit, saved again") << int(ClienteAltrove);
+    QTest::newRow("company's first save, deleted and entered anew elsewhere, saved again") << int(AziendaAltrove);
+    QTest::newRow("new D.D.T., saved again") << int(BollaAltrove);
 }
 
 // A save loses its answer (done), then another workstation saves the same
@@ -1739,20 +1745,20 @@ void TstNVEsito::salvataAltrove_data()
 // write's record says it was done. A record no longer shown, and the one
 // shown, are told saved and then changed at another workstation; for the
 // one shown nothing is written, and the form shows the record as it is now.
+// Saved again as it was, the box speaks of no correction: none was typed.
 void TstNVEsito::salvataAltrove()
 {
     QFETCH(int, caso);
     const Altrove c = Altrove(caso);
     NVTestDb db;
     NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
-    QVERIFY(apriNegozio(db, proxy));
+    QVERIFY(apriNegozio(db, proxy, c == AziendaAltrove));
     FintoModale modale;
     Sportello p(modale);
     QString cambiata = "La scadenza «Affitto di marzo» del 14/12/2026 era stata salvata dal salvataggio rimasto senza "
-                       "risposta, ma poi è stata modificata: le correzioni fatte dopo non sono state salvate, per non "
-                       "cancellare quelle modifiche.\nIl modulo ora la mostra com'è salvata.";
+                       "risposta, ma poi è stata modificata.\nIl modulo ora la mostra com'è salvata.";
     QLineEdit* campo = NVTest::campo(p.scadenza, "campoDescrizione");
-    QByteArray altrove = "UPDATE scadenze SET descrizione='Affitto di maggio', esito='altra' WHERE scadenzaID=1";
+    QByteArrayList altrove{"UPDATE scadenze SET descrizione='Affitto di maggio', esito='altra' WHERE scadenzaID=1"};
     QByteArray letto = "SELECT descrizione FROM scadenze";
     QString salvato = "Affitto di maggio";
     switch (c) {
@@ -1775,9 +1781,8 @@ void TstNVEsito::salvataAltrove()
         campo = NVTest::campo(p.servizio, "campoDescrizione");
         campo->setText("Risuolatura tacco");
         cambiata = "Il servizio «R1» era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato "
-                   "modificato: le correzioni fatte dopo non sono state salvate, per non cancellare quelle "
-                   "modifiche.\nIl modulo ora lo mostra com'è salvato.";
-        altrove = "UPDATE servizi SET descrizione='Lucidatura', esito='altra'";
+                   "modificato.\nIl modulo ora lo mostra com'è salvato.";
+        altrove = {"UPDATE servizi SET descrizione='Lucidatura', esito='altra'"};
         letto = "SELECT descrizione FROM servizi";
         salvato = "Lucidatura";
         proxy.perdiRisposta("UPDATE servizi");
@@ -1790,15 +1795,35 @@ void TstNVEsito::salvataAltrove()
         campo->setText("Rossi Mario");
         NVTest::campo(p.cliente, "campoPiva")->setText("12345678901");
         cambiata = "Il cliente «Rossi Mario» era stato salvato dal salvataggio rimasto senza risposta, ma poi è stato "
-                   "modificato: le correzioni fatte dopo non sono state salvate, per non cancellare quelle "
-                   "modifiche.\nIl modulo ora lo mostra com'è salvato.";
-        altrove = "UPDATE clienti SET nome='Rossi Anna', esito='altra'";
+                   "modificato.\nIl modulo ora lo mostra com'è salvato.";
+        altrove = {"UPDATE clienti SET nome='Rossi Anna', esito='altra'"};
         letto = "SELECT nome FROM clienti";
         salvato = "Rossi Anna";
         proxy.perdiRisposta("UPDATE clienti");
         break;
+    case AziendaAltrove:
+        // The company's row is always key 1: entered anew, it is that row
+        // saved again by another save.
+        p.salvaSenzaRisposta(ModuloAzienda, proxy);
+        campo = NVTest::campo(p.azienda, "campoNome");
+        cambiata = "L'azienda «Calzature Bianchi» era stata salvata dal salvataggio rimasto senza risposta, ma poi è "
+                   "stata modificata.\nIl modulo ora la mostra com'è salvata.";
+        altrove = {"DELETE FROM aziende", "INSERT INTO aziende (aziendaID, nome, piva) VALUES (1, 'Calzature Rossi', "
+                                          "'12345678902')"};
+        letto = "SELECT nome FROM aziende";
+        salvato = "Calzature Rossi";
+        break;
+    case BollaAltrove:
+        p.salvaSenzaRisposta(ModuloBolla, proxy);
+        campo = p.bolla->editCausale;
+        cambiata = "Il D.D.T. n. 5 del 14/12/2026 era stato salvato dal salvataggio rimasto senza risposta, ma poi è "
+                   "stato modificato.\nIl modulo ora lo mostra com'è salvato.";
+        altrove = {"UPDATE bolle SET causale='Reso parziale', esito='altra' WHERE numero=5"};
+        letto = "SELECT causale FROM bolle WHERE numero=5";
+        salvato = "Reso parziale";
+        break;
     }
-    if (c != NuovaScadenzaAltrove) {
+    if (c != NuovaScadenzaAltrove && c != AziendaAltrove && c != BollaAltrove) {
         modale.svuota();
         modale.attendiErrore();
         if (c == ServizioAltrove)
@@ -1811,7 +1836,8 @@ void TstNVEsito::salvataAltrove()
     QVERIFY(proxy.rispostaPersa());
     QCOMPARE(modale.testi().last(), ignoto);
     QCoreApplication::processEvents();
-    QVERIFY(db.esegui(altrove));
+    for (const QByteArray& istruzione : altrove)
+        QVERIFY(db.esegui(istruzione));
 
     modale.svuota();
     if (c == NuovaScadenzaAltrove) {
@@ -1819,7 +1845,11 @@ void TstNVEsito::salvataAltrove()
         p.salva(ModuloScadenza);
     } else {
         modale.attendiErrore();
-        p.salva(c == ServizioAltrove ? ModuloServizio : c == ClienteAltrove ? ModuloCliente : ModuloScadenza);
+        p.salva(c == ServizioAltrove  ? ModuloServizio
+                : c == ClienteAltrove ? ModuloCliente
+                : c == AziendaAltrove ? ModuloAzienda
+                : c == BollaAltrove   ? ModuloBolla
+                                      : ModuloScadenza);
     }
     const QStringList detti = modale.testi();
     QVERIFY2(detti.contains(cambiata), qPrintable(detti.join(" / ")));
@@ -1834,7 +1864,9 @@ void TstNVEsito::salvataAltrove()
                  QStringList({"Affitto di maggio", "Assicurazione negozio"}));
         return;
     }
-    QCOMPARE(detti, QStringList{cambiata});
+    const QStringList attesi =
+        c == BollaAltrove ? QStringList{"Confermi salvataggio D.D.T.?", cambiata} : QStringList{cambiata};
+    QCOMPARE(detti, attesi);
     QCOMPARE(campo->text(), salvato);
     QCOMPARE(db.righe(letto), QStringList{salvato});
 }
@@ -2065,7 +2097,7 @@ void TstNVEsito::salvataCancellata_data()
     QTest::newRow("company's first save")
         << int(ModuloAzienda) << QByteArrayList{"DELETE FROM aziende"}
         << QStringList{"I dati della tua azienda\nsono stati inseriti correttamente!\nIl salvataggio precedente, "
-                       "rimasto senza risposta, era avvenuto, ma poi è stata cancellata: ora è stata inserita di "
+                       "rimasto senza risposta, era avvenuto, ma poi sono stati cancellati: ora sono stati inseriti di "
                        "nuovo.\nAdesso è possibile usare il programma."}
         << QByteArray("SELECT aziendaID, nome, piva FROM aziende") << QStringList{"1|Calzature Bianchi|12345678901"};
     // The D.D.T. deleted alone leaves its piece on it; deleted as the
@@ -2242,6 +2274,241 @@ void TstNVEsito::cancellataCorretta()
     QCOMPARE(db.righe(lettura), QStringList());
 
     QCoreApplication::processEvents();
+    modale.svuota();
+    p.salva(m);
+    QCOMPARE(modale.testi(), dopo);
+    QCOMPARE(db.righe(lettura), salvato);
+    QCOMPARE(db.valore(pezziSenzaDocumento), QString("0"));
+}
+
+namespace {
+
+// When a piece is taken off a new document whose save, left without an
+// answer, was done and whose row was then deleted: before the save that
+// finds the deletion, or once that save has said nothing was written; or so,
+// and the form then left unsaved until the next start.
+enum Esclusione { PrimaDellaScoperta, DopoLaScoperta, LasciatoFinoAlRiavvio };
+
+// The new document of two pieces whose save loses its answer, done: the
+// D.D.T. n. 5 returning pieces 3 and 1, or the invoice n. 6 of the custom
+// row and pieces 2 and 4, sold today (the picker lists the day's sales).
+void nuovoDiDuePezzi(Sportello& p, NVTestDb& db, Modulo m, NVProxy& proxy)
+{
+    QVERIFY(db.esegui("UPDATE articoli SET data_sr='2026-12-14' WHERE articoloID IN (2, 4)"));
+    if (m == ModuloBolla) {
+        p.nuovo(ModuloBolla, 0);
+        NVTest::prendiPezzi<NVDialogBolla>(p.modale, p.bolla->pulsanteAggiungi, {"1"});
+        QCOMPARE(NVTest::colonna(p.bolla->tabellaRighe, 0), QStringList({"3", "1"}));
+    } else {
+        p.preparaFattura();
+        NVTest::prendiPezzi<NVDialogFattura>(p.modale, p.fattura->pulsanteAggiungi, {"2", "4"});
+        QCOMPARE(p.fattura->tabellaRighe->rowCount(), 3);
+    }
+    proxy.perdiRisposta("COMMIT");
+    p.modale.svuota();
+    p.modale.attendiErrore();
+    p.salva(m);
+}
+
+void togli(Sportello& p, Modulo m, const QString& chiave)
+{
+    QTableWidget* righe = m == ModuloBolla ? p.bolla->tabellaRighe : p.fattura->tabellaRighe;
+    const int riga = NVTest::riga(righe, chiave, 0);
+    QVERIFY(riga >= 0);
+    righe->setCurrentCell(riga, 0);
+    (m == ModuloBolla ? p.bolla->pulsanteEscludi : p.fattura->pulsanteEscludi)->click();
+}
+
+} // namespace
+
+void TstNVEsito::esclusoDalCancellato_data()
+{
+    QTest::addColumn<int>("modulo");
+    QTest::addColumn<int>("quando");
+    QTest::addColumn<QString>("tolto");         // the piece taken off the form
+    QTest::addColumn<QByteArray>("pezzi");      // how it ends (and the other, when no document was saved)
+    QTest::addColumn<QStringList>("comeTolti"); // as a piece taken off a saved document of that kind ends
+    QTest::addColumn<QByteArray>("documenti");
+    QTest::addColumn<QStringList>("salvati"); // the documents after the last save, with their pieces
+
+    // The pieces `chiavi`, each as "stato|bolla|bollaID|fatturato|fatturaID" and its moments.
+    const auto bolla = [](const QByteArray& chiavi) -> QByteArray {
+        return "SELECT CONCAT_WS('|', stato, bolla, bollaID, fatturato, fatturaID, data_sr, ts_sr, data_fat, ts_fat) "
+               "FROM articoli WHERE articoloID IN (" +
+               chiavi + ") ORDER BY articoloID";
+    };
+    const auto fattura = [](const QByteArray& chiavi) -> QByteArray {
+        return "SELECT CONCAT_WS('|', stato, bolla, bollaID, fatturato, fatturaID, data_fat, ts_fat) FROM articoli "
+               "WHERE articoloID IN (" +
+               chiavi + ") ORDER BY articoloID";
+    };
+    const QString magazzino = "0|0|0|0|0|0000-00-00|0|0000-00-00|0";
+    const QString venduto = "1|0|0|0|0|0000-00-00|0";
+    const QByteArray fatture = "SELECT f.numero, (SELECT GROUP_CONCAT(a.articoloID) FROM articoli a WHERE "
+                               "a.fatturaID=f.fatturaID AND a.fatturato='1') FROM fatture f WHERE f.numero>5";
+    QTest::newRow("D.D.T., piece taken off before the save that finds it deleted")
+        << int(ModuloBolla) << int(PrimaDellaScoperta) << "1" << bolla("1") << QStringList{magazzino} << bolleNuove
+        << QStringList{"5|Reso|3,2,1"};
+    QTest::newRow("D.D.T., piece taken off once told nothing was written")
+        << int(ModuloBolla) << int(DopoLaScoperta) << "1" << bolla("1") << QStringList{magazzino} << bolleNuove
+        << QStringList{"5|Reso difettoso|3,2,1"};
+    // Both pieces: the one kept on the form too was on no document.
+    QTest::newRow("D.D.T., piece taken off, the form left until the next start")
+        << int(ModuloBolla) << int(LasciatoFinoAlRiavvio) << "1" << bolla("1, 3") << QStringList{magazzino, magazzino}
+        << bolleNuove << QStringList{};
+    QTest::newRow("invoice, piece taken off before the save that finds it deleted")
+        << int(ModuloFattura) << int(PrimaDellaScoperta) << "4" << fattura("4") << QStringList{venduto} << fatture
+        << QStringList{"6|2"};
+    QTest::newRow("invoice, piece taken off once told nothing was written")
+        << int(ModuloFattura) << int(DopoLaScoperta) << "4" << fattura("4") << QStringList{venduto} << fatture
+        << QStringList{"6|2"};
+    QTest::newRow("invoice, piece taken off, the form left until the next start")
+        << int(ModuloFattura) << int(LasciatoFinoAlRiavvio) << "4" << fattura("2, 4") << QStringList{venduto, venduto}
+        << fatture << QStringList{};
+}
+
+// A new D.D.T. or invoice saved while its answer is lost (done), its row
+// deleted by another client, and a piece taken off the form. The piece ends
+// as a piece taken off a saved document of that kind ends, in the save that
+// inserts the document again (as soon as it is told inserted), or in the
+// start-up's repair when the form was left unsaved: never on the document
+// that is not there. The piece kept is on the document inserted again.
+void TstNVEsito::esclusoDalCancellato()
+{
+    QFETCH(int, modulo);
+    QFETCH(int, quando);
+    QFETCH(QString, tolto);
+    QFETCH(QByteArray, pezzi);
+    QFETCH(QStringList, comeTolti);
+    QFETCH(QByteArray, documenti);
+    QFETCH(QStringList, salvati);
+    const Modulo m = Modulo(modulo);
+    const Esclusione e = Esclusione(quando);
+    const Scheda s = scheda(m);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(apriNegozio(db, proxy));
+    FintoModale modale;
+    Sportello p(modale);
+    nuovoDiDuePezzi(p, db, m, proxy);
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), ignoto);
+    QCoreApplication::processEvents();
+    QVERIFY(db.esegui(s.cancellazione()));
+
+    if (e == PrimaDellaScoperta)
+        togli(p, m, tolto);
+    else if (m == ModuloBolla)
+        p.bolla->editCausale->setText("Reso difettoso");
+    else
+        p.fattura->findChild<QLineEdit*>("editNote")->setText("Consegnata");
+    modale.svuota();
+    modale.attendiErrore();
+    p.salva(m);
+    QVERIFY2(modale.testi().last().contains("è stat" + QString(s.femminile ? "a" : "o") + " cancellat" +
+                                            (s.femminile ? "a" : "o") +
+                                            ": le correzioni fatte dopo non sono state salvate e nulla è stato "
+                                            "scritto."),
+             qPrintable(modale.testi().join(" / ")));
+    if (e != PrimaDellaScoperta)
+        togli(p, m, tolto);
+
+    modale.svuota();
+    if (e == LasciatoFinoAlRiavvio) {
+        if (m == ModuloBolla)
+            p.finestra.visBolle();
+        else
+            p.finestra.visFatture();
+        NVFinestra prossimo;
+        QVERIFY(prossimo.isAvviato());
+        QCOMPARE(modale.testi(), QStringList());
+    } else {
+        // Read while the box of the save is shown, before the form is
+        // cleared and its pieces realigned: the save itself did it.
+        QStringList salvati;
+        modale.rispondi(QMessageBox::Yes);
+        modale.rispondi([&](QDialog*) {
+            salvati = db.righe(pezzi);
+            return int(QMessageBox::Ok);
+        });
+        (m == ModuloBolla ? p.bolla->pulsante : p.fattura->pulsante)->click();
+        QCOMPARE(modale.testi().last(), s.inserito);
+        QCOMPARE(salvati, comeTolti);
+    }
+    QCOMPARE(db.righe(pezzi), comeTolti);
+    QCOMPARE(db.righe(documenti), salvati);
+    QCOMPARE(db.valore(pezziSenzaDocumento), QString("0"));
+}
+
+void TstNVEsito::pezziSpariti_data()
+{
+    QTest::addColumn<int>("modulo");
+    QTest::addColumn<QByteArrayList>("altrove"); // another client's, once the save is done
+    QTest::addColumn<QStringList>("detti");
+    QTest::addColumn<QStringList>("dopo"); // the boxes of the save after
+    QTest::addColumn<QByteArray>("lettura");
+    QTest::addColumn<QStringList>("salvato");
+
+    // The D.D.T. deleted as the program undoes a return, its pieces then
+    // sold; the invoice deleted, its pieces then taken back by the customer.
+    QTest::newRow("new D.D.T.") << int(ModuloBolla)
+                                << QByteArrayList{"DELETE FROM bolle WHERE numero=5",
+                                                  "UPDATE articoli SET bollaID=0, bolla='0', stato=1 WHERE "
+                                                  "articoloID IN (1, 3)"}
+                                << QStringList{"Confermi salvataggio D.D.T.?",
+                                               "Il D.D.T. non è stato salvato.\nGli articoli 3 e 1 non sono più "
+                                               "disponibili per il D.D.T.\nSono stati tolti dal documento: se "
+                                               "servono, aggiungili di nuovo."}
+                                << QStringList{"Nessun articolo selezionato"}
+                                << QByteArray("SELECT (SELECT COUNT(*) FROM bolle WHERE numero=5), "
+                                              "GROUP_CONCAT(CONCAT_WS(',', articoloID, stato, bollaID)) FROM "
+                                              "articoli WHERE articoloID IN (1, 3)")
+                                << QStringList{"0|1,1,0,3,1,0"};
+    QTest::newRow("new invoice") << int(ModuloFattura)
+                                 << QByteArrayList{"DELETE FROM fatture WHERE numero=6",
+                                                   "UPDATE articoli SET fatturaID=0, fatturato='0', stato=0 WHERE "
+                                                   "articoloID IN (2, 4)"}
+                                 << QStringList{"Confermi salvataggio fattura?",
+                                                "La fattura non è stata salvata.\nGli articoli 2 e 4 non sono più "
+                                                "disponibili per la fattura.\nSono stati tolti dal documento: se "
+                                                "servono, aggiungili di nuovo."}
+                                 << QStringList{"Confermi salvataggio fattura?", "Nuova fattura inserita"}
+                                 << QByteArray("SELECT f.numero, (SELECT COUNT(*) FROM articoli a WHERE "
+                                               "a.fatturaID=f.fatturaID), (SELECT GROUP_CONCAT(e.descrizione) FROM "
+                                               "fatture_elementi_extra e WHERE e.fatturaID=f.fatturaID) FROM "
+                                               "fatture f WHERE f.numero>5")
+                                 << QStringList{"6|0|Riparazione"};
+}
+
+// A new document of two pieces saved while its answer is lost (done); its
+// row deleted and both pieces gone elsewhere since. The save that inserts it
+// again names both pieces in one box and takes both off the form, so the
+// save after is the last.
+void TstNVEsito::pezziSpariti()
+{
+    QFETCH(int, modulo);
+    QFETCH(QByteArrayList, altrove);
+    QFETCH(QStringList, detti);
+    QFETCH(QStringList, dopo);
+    QFETCH(QByteArray, lettura);
+    QFETCH(QStringList, salvato);
+    const Modulo m = Modulo(modulo);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(apriNegozio(db, proxy));
+    FintoModale modale;
+    Sportello p(modale);
+    nuovoDiDuePezzi(p, db, m, proxy);
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), ignoto);
+    QCoreApplication::processEvents();
+    for (const QByteArray& istruzione : altrove)
+        QVERIFY(db.esegui(istruzione));
+
+    modale.svuota();
+    modale.attendiErrore();
+    p.salva(m);
+    QCOMPARE(modale.testi(), detti);
     modale.svuota();
     p.salva(m);
     QCOMPARE(modale.testi(), dopo);

@@ -492,33 +492,47 @@ void TstNVFinestra::disposizione()
     QCOMPARE(moduli(), QList<QRect>(2, QRect(0, 61, 800, 489)));
 }
 
+// Pieces 8 and 9 stand on a D.D.T. and on an invoice that were deleted: the
+// repair of each section takes them off, as a saved document's edit takes
+// off a piece, and leaves no piece on a document that is not there.
 void TstNVFinestra::riparazioni_data()
 {
     QTest::addColumn<QByteArray>("tenuto");
     QTest::addColumn<QStringList>("pezzi");
+    QTest::addColumn<QStringList>("orfani");
     QTest::addColumn<QStringList>("extra");
-    // articoloID|bolla|fatturato after the start
+    // articoloID|bolla|fatturato after the start, and articoloID|stato|bollaID|fatturaID of pieces 8 and 9
+    const QStringList bollaRiparata{"8|0|0", "8|0|0|0"};
+    const QStringList bollaLasciata{"8|1|0", "8|2|9|0"};
+    const QStringList fatturaRiparata{"9|0|0", "9|1|0|0"};
+    const QStringList fatturaLasciata{"9|0|1", "9|1|0|11"};
     QTest::newRow("no lock held") << QByteArray()
-                                  << QStringList({"1|0|0", "2|1|0", "3|1|0", "4|0|0", "5|0|0", "6|0|1", "7|0|0"})
-                                  << QStringList({"2"});
+                                  << QStringList({"1|0|0", "2|1|0", "3|1|0", "4|0|0", "5|0|0", "6|0|1", "7|0|0",
+                                                  bollaRiparata[0], fatturaRiparata[0]})
+                                  << QStringList({bollaRiparata[1], fatturaRiparata[1]}) << QStringList({"2"});
     QTest::newRow(".bolle held") << QByteArray(".bolle")
-                                 << QStringList({"1|1|0", "2|0|0", "3|1|0", "4|0|0", "5|0|0", "6|0|1", "7|0|0"})
-                                 << QStringList({"2"});
+                                 << QStringList({"1|1|0", "2|0|0", "3|1|0", "4|0|0", "5|0|0", "6|0|1", "7|0|0",
+                                                 bollaLasciata[0], fatturaRiparata[0]})
+                                 << QStringList({bollaLasciata[1], fatturaRiparata[1]}) << QStringList({"2"});
     QTest::newRow(".fatture held") << QByteArray(".fatture")
-                                   << QStringList({"1|0|0", "2|1|0", "3|1|0", "4|0|1", "5|0|1", "6|0|0", "7|0|0"})
-                                   << QStringList({"1", "2"});
+                                   << QStringList({"1|0|0", "2|1|0", "3|1|0", "4|0|1", "5|0|1", "6|0|0", "7|0|0",
+                                                   bollaRiparata[0], fatturaLasciata[0]})
+                                   << QStringList({bollaRiparata[1], fatturaLasciata[1]}) << QStringList({"1", "2"});
 }
 
 void TstNVFinestra::riparazioni()
 {
     QFETCH(QByteArray, tenuto);
     QFETCH(QStringList, pezzi);
+    QFETCH(QStringList, orfani);
     QFETCH(QStringList, extra);
     NVTestDb db;
     QVERIFY(db.pronto());
+    QVERIFY(db.esegui("INSERT INTO bolle (bollaID) VALUES (5)"));
+    QVERIFY(db.esegui("INSERT INTO fatture (fatturaID) VALUES (7)"));
     db.esegui("INSERT INTO articoli (articoloID, stato, bolla, bollaID, fatturato, fatturaID) VALUES "
               "(1, 0, 1, 0, 0, 0), (2, 2, 0, 5, 0, 0), (3, 2, 1, 0, 0, 0), (4, 1, 0, 0, 1, 0), "
-              "(5, 0, 0, 0, 1, 0), (6, 1, 0, 0, 0, 7), (7, 0, 0, 0, 0, 7)");
+              "(5, 0, 0, 0, 1, 0), (6, 1, 0, 0, 0, 7), (7, 0, 0, 0, 0, 7), (8, 2, 1, 9, 0, 0), (9, 1, 0, 0, 1, 11)");
     db.esegui("INSERT INTO fatture_elementi_extra (elementoID, fatturaID, da_cancellare) VALUES (1, 0, 1), (2, 3, 0)");
     auto altra = db.altraPostazione();
     if (!tenuto.isEmpty()) {
@@ -530,6 +544,9 @@ void TstNVFinestra::riparazioni()
     QVERIFY(finestra.isAvviato());
     QVERIFY(modale.visti().isEmpty());
     QCOMPARE(db.righe("SELECT articoloID, bolla, fatturato FROM articoli ORDER BY articoloID"), pezzi);
+    QCOMPARE(db.righe("SELECT articoloID, stato, bollaID, fatturaID FROM articoli WHERE articoloID>7 ORDER BY "
+                      "articoloID"),
+             orfani);
     QCOMPARE(db.righe("SELECT elementoID FROM fatture_elementi_extra ORDER BY elementoID"), extra);
     QVERIFY(!finestra.sqlLock->isConnesso());
     altra->chiudi();
