@@ -18,8 +18,10 @@ namespace {
 constexpr int milione = 1000000;
 
 // `pezzi` pieces of 50 suppliers: a tenth sold, one in a hundred returned
-// on a D.D.T., a few invoiced, and a handful of stale flags for the repairs
-// to mend.
+// on one of 400 D.D.T.s, a few on one of 900 invoices, and a handful of
+// stale flags for the repairs to mend. The documents are there, as in a
+// shop's database: a piece on a document that is not is taken off it at
+// the start.
 int prepara(int pezzi)
 {
     NVsql sql(nullptr);
@@ -37,7 +39,12 @@ int prepara(int pezzi)
         "IF(seq % 40 = 0 OR seq % 991 = 0, 1, 0), DATE_SUB('2026-12-01', INTERVAL seq % 3000 DAY), '10:00:00', 0 "
         "FROM seq_1_to_" +
         QByteArray::number(pezzi);
-    return NVBench::esegui(conn, "DELETE FROM articoli") && NVBench::esegui(conn, pezzo) &&
+    return NVBench::esegui(conn, "DELETE FROM articoli") && NVBench::esegui(conn, "DELETE FROM bolle") &&
+                   NVBench::esegui(conn, "DELETE FROM fatture") && NVBench::esegui(conn, pezzo) &&
+                   NVBench::esegui(conn, "INSERT INTO bolle (bollaID, numero, anno) "
+                                         "SELECT seq, seq, 2026 FROM seq_1_to_400") &&
+                   NVBench::esegui(conn, "INSERT INTO fatture (fatturaID, numero, anno) "
+                                         "SELECT seq, seq, 2026 FROM seq_1_to_900") &&
                    NVBench::esegui(conn, "INSERT INTO aziende (aziendaID, nome) VALUES (1, 'Calzature') "
                                          "ON DUPLICATE KEY UPDATE nome=nome")
                ? 0

@@ -38,6 +38,9 @@ void preparaDb(NVTestDb& db)
     QVERIFY(db.pronto());
     db.esegui("INSERT INTO fornitori (fornitoreID, nome) VALUES (1, 'Rossi & Figli')");
     db.esegui("INSERT INTO clienti (clienteID, nome) VALUES (4, 'Bianchi')");
+    // The documents the rows below put piece 42 on.
+    db.esegui("INSERT INTO bolle (bollaID, numero, anno) VALUES (4, 1, 2026)");
+    db.esegui("INSERT INTO fatture (fatturaID, numero, anno) VALUES (3, 1, 2026)");
     db.esegui("INSERT INTO tipi_articolo (tipo_articoloID, descrizione, colore, fondo, tacco, stagione) VALUES "
               "(1, 'Scarpe', 1, 1, 1, 1), (2, 'Borse', 0, 0, 0, 0)");
     db.esegui("INSERT INTO colori (coloreID, descrizione) VALUES (1, 'Rosso'), (2, 'Blu d''Oro')");

@@ -53,6 +53,9 @@ struct Aperta {
 // kind; piece 5 carries option 8.
 void preparaPezzi(NVTestDb& db)
 {
+    // Piece 3 is on D.D.T. 4, piece 4 on invoice 9.
+    db.esegui("INSERT INTO bolle (bollaID, numero, anno) VALUES (4, 1, 2026)");
+    db.esegui("INSERT INTO fatture (fatturaID, numero, anno) VALUES (9, 1, 2026)");
     db.esegui(
         "INSERT INTO articoli (articoloID, stato, bolla, bollaID, fatturato, fatturaID, coloreID, colore, fondoID, "
         "fondo, taccoID, tacco, stagioneID, stagione) VALUES "

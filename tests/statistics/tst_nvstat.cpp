@@ -550,6 +550,9 @@ void TstNVStat::halfCentShopAddsUpEverywhere()
                 p.prezzo, p.pubblico, p.iva, *p.venduto ? p.venduto : "0000-00-00", fatturato ? 1 : 0,
                 fatturato ? p.fatturato : "0000-00-00");
     }
+    // The invoiced pieces are on an invoice that is there: a piece on one that
+    // is not goes back to the uninvoiced at the start.
+    n.db.esegui("INSERT INTO fatture (fatturaID, numero, anno) VALUES (1, 1, 2026)");
     const auto stato = [](int s) { return [s](const PezzoMezzo& p) { return p.stato == s; }; };
     const Somme venduti = sommeDi(stato(1));
     const Somme giacenti = sommeDi(stato(0));
