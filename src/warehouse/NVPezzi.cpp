@@ -66,16 +66,34 @@ QString fuoriDaFattura()
            QStringLiteral(", bolla='0', bollaID='0'");
 }
 
-// A piece whose key `colonna` names a row of `tabella` that is not there:
-// the one `cancellato`, or any when empty.
+// A piece on the document `cancellato` of `tabella` (its key `colonna`),
+// which is not there.
 QString suCancellato(const QString& tabella, const QString& colonna, const QString& cancellato)
 {
-    const bool tutti = cancellato.isEmpty();
-    const QString chiave = tutti ? QString(QStringLiteral("articoli.") + colonna) : sqlValore(cancellato);
-    const QString suDocumento =
-        tutti ? QString(colonna + QStringLiteral("!='0'")) : colonna + QLatin1Char('=') + chiave;
-    return suDocumento + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + tabella + QStringLiteral(" WHERE ") +
-           tabella + QLatin1Char('.') + colonna + QLatin1Char('=') + chiave + QLatin1Char(')');
+    const QString chiave = sqlValore(cancellato);
+    return colonna + QLatin1Char('=') + chiave + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + tabella +
+           QStringLiteral(" WHERE ") + colonna + QLatin1Char('=') + chiave + QLatin1Char(')');
+}
+
+// `assegnazioni` for the pieces in `stato` on a document of `tabella` that is
+// not there: the one `cancellato`, or any when empty. Any is found from the
+// documents the pieces name, read off the index of `colonna` (a few thousand
+// keys, however many pieces years of stock hold), not piece by piece, so the
+// start and the forms' realignment take no longer with the years.
+QString esciDaCancellati(const QString& assegnazioni, int stato, const QString& tabella, const QString& colonna,
+                         const QString& cancellato)
+{
+    const QString inStato = QStringLiteral("stato=") + numero(stato);
+    if (!cancellato.isEmpty())
+        return aggiorna(assegnazioni, inStato + QStringLiteral(" AND ") + suCancellato(tabella, colonna, cancellato));
+    const QString nominati = QStringLiteral("SELECT ") + colonna + QStringLiteral(" FROM articoli WHERE ") + colonna +
+                             QStringLiteral("!='0' GROUP BY ") + colonna;
+    return QStringLiteral("UPDATE articoli JOIN (SELECT nominati.") + colonna +
+           QStringLiteral(" AS cancellato FROM (") + nominati +
+           QStringLiteral(") nominati WHERE NOT EXISTS (SELECT 1 FROM ") + tabella + QStringLiteral(" WHERE ") +
+           tabella + QLatin1Char('.') + colonna + QStringLiteral("=nominati.") + colonna +
+           QStringLiteral(")) cancellati ON articoli.") + colonna + QStringLiteral("=cancellati.cancellato SET ") +
+           assegnazioni + QStringLiteral(" WHERE ") + inStato;
 }
 
 } // namespace
@@ -210,8 +228,7 @@ QString esciDaBolla()
 
 QString esciDaBolleCancellate(const QString& cancellata)
 {
-    return aggiorna(fuoriDaBolla(), QStringLiteral("stato=") + numero(reso) + QStringLiteral(" AND ") +
-                                        suCancellato(QStringLiteral("bolle"), QStringLiteral("bollaID"), cancellata));
+    return esciDaCancellati(fuoriDaBolla(), reso, QStringLiteral("bolle"), QStringLiteral("bollaID"), cancellata);
 }
 
 QStringList riallineaBolle()
@@ -264,9 +281,8 @@ QString esciDaFattura()
 
 QString esciDaFattureCancellate(const QString& cancellata)
 {
-    return aggiorna(fuoriDaFattura(),
-                    QStringLiteral("stato=") + numero(venduto) + QStringLiteral(" AND ") +
-                        suCancellato(QStringLiteral("fatture"), QStringLiteral("fatturaID"), cancellata));
+    return esciDaCancellati(fuoriDaFattura(), venduto, QStringLiteral("fatture"), QStringLiteral("fatturaID"),
+                            cancellata);
 }
 
 QString cancellaFattura(const QString& fatturaID)
