@@ -18,6 +18,7 @@
 #include <QTimeZone>
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -402,9 +403,22 @@ void TstNVsql::cutLinkWhileStatementRuns()
     const QByteArray id = sql.queryConn("SELECT CONNECTION_ID()").primoCampo().toUtf8();
     for (int i = 0; i < istruzioni.size() - 1; ++i)
         QVERIFY(sql.eseguiConn(istruzioni.at(i)));
-    proxy.tagliaDopo("LOAD_FILE");
+    // The link breaks once the session runs the statement: the program ends
+    // the session it left as soon as it connects again, and a session ended
+    // before the server began the statement (a busy machine) would never
+    // run it.
+    std::atomic<bool> inCorso{false};
+    NVSentinella altra(db.impostazioni());
+    altra.quando("SELECT ID FROM information_schema.PROCESSLIST WHERE ID=" + id + " AND INFO LIKE '%LOAD_FILE%'",
+                 [&inCorso](NVSentinella&, const QByteArray&) { inCorso = true; });
+    proxy.tagliaDopo("LOAD_FILE", [&inCorso] {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(NVTest::limiteEvento);
+        while (!inCorso && std::chrono::steady_clock::now() < limite)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
     QVERIFY(!sql.eseguiConn(QString(istruzioni.last()).arg(QString::fromUtf8(fermo.espressione()))));
     QVERIFY(proxy.rispostaPersa());
+    QVERIFY(altra.fine());
     QVERIFY(sql.isErrore(1));
     // The session is still on the server, reading.
     QTRY_VERIFY_WITH_TIMEOUT(db.valore("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=" + id +

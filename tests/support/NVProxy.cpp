@@ -221,9 +221,9 @@ void NVProxy::uccidiRisposta(const std::string& frammento)
     stato->uccidere = true;
 }
 
-void NVProxy::tagliaDopo(const std::string& frammento)
+void NVProxy::tagliaDopo(const std::string& frammento, std::function<void()> dopo)
 {
-    perdiRisposta(frammento);
+    perdiRisposta(frammento, false, std::move(dopo));
     std::lock_guard<std::mutex> g(stato->mutex);
     stato->tagliare = true;
 }

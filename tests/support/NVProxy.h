@@ -61,8 +61,10 @@ public:
     // then the link breaks at the program's end, as when a router on the way
     // restarts: the program's connection is reset at once, while the
     // server's end stays open, unheard, and its session goes on with the
-    // statement.
-    void tagliaDopo(const std::string& frammento);
+    // statement. `dopo`, when given, runs on the proxy's thread once the
+    // statement has been delivered, before the link breaks (e.g. to wait
+    // until the server runs it).
+    void tagliaDopo(const std::string& frammento, std::function<void()> dopo = {});
     // The next statement whose text holds `frammento` runs on the server,
     // and once the server has answered, the program is told instead that
     // its session was killed (the server's own error 1927, "Connection was
