@@ -2,6 +2,7 @@
 
 #include "NVDialogNumero.h"
 #include "NVDialogPezzi.h"
+#include "NVElenco.h"
 #include "NVEscape.h"
 #include "NVFinestra.h"
 #include "NVModale.h"
@@ -403,11 +404,8 @@ void NVModuloDocumento::scriviRighe(NVTransazione& t, const QString& chiave, con
 
 QString NVModuloDocumento::nonDisponibili() const
 {
-    if (pezziRifiutati.size() == 1)
-        return documento.pezzoNonDisponibile.arg(pezziRifiutati.first());
-    return documento.pezziNonDisponibili.arg(
-        pezziRifiutati.mid(0, pezziRifiutati.size() - 1).join(QStringLiteral(", ")) + tr(" e ") +
-        pezziRifiutati.last());
+    return (pezziRifiutati.size() == 1 ? documento.pezzoNonDisponibile : documento.pezziNonDisponibili)
+        .arg(NVElenco::unisci(pezziRifiutati));
 }
 
 // Only over the version loaded, and over a save found done only while the

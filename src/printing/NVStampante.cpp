@@ -5,6 +5,7 @@
 #include "NVConsigliEtichette.h"
 #include "NVDialogAnteprima.h"
 #include "NVDialogStampe.h"
+#include "NVElenco.h"
 #include "NVEscape.h"
 #include "NVFileDocumento.h"
 #include "NVGeometriaFoglio.h"
@@ -281,12 +282,10 @@ QString NVStampante::testiTagliati(const NVBarcodeEtichetta& barcode)
         if (!larga.isEmpty())
             return larga;
     }
-    QStringList tagliate = righeSenzaPosto(cella.height() - static_cast<int>(formato.altezzaBarcode));
+    const QStringList tagliate = righeSenzaPosto(cella.height() - static_cast<int>(formato.altezzaBarcode));
     if (tagliate.isEmpty())
         return tr("Le righe delle etichette non entrano intere.");
-    const QString ultima = tagliate.takeLast();
-    const QString elenco = tagliate.isEmpty() ? ultima : tagliate.join(QStringLiteral(", ")) + tr(" e ") + ultima;
-    return tr("Nelle etichette non c'è posto in altezza per %1.").arg(elenco);
+    return tr("Nelle etichette non c'è posto in altezza per %1.").arg(NVElenco::unisci(tagliate));
 }
 
 // The first line of the job wider than `larghezza`, named with its piece.

@@ -200,8 +200,8 @@ private slots:
     void stoppedByTheUser();
     void toolThatCannotStart();
     void realDumpToolTableHeld();
-    void realDumpToolServerFull();
-    void realDumpToolAccountLocked();
+    void realDumpToolTurnedAway_data();
+    void realDumpToolTurnedAway();
     void saleDuringTheBackupOfALargeShop();
     void fileOptionsAskingForLocksIgnored();
     void copyThatFailsLeavesNothing_data();
@@ -698,36 +698,31 @@ void TstNVBackup::realDumpToolTableHeld()
                 .contains(QRegularExpression("INSERT INTO `articoli` (\\([^)]*\\) )?VALUES\\s*\\(1,")));
 }
 
-// The tool finds no connection left on the server: the one message of a full
-// server.
-void TstNVBackup::realDumpToolServerFull()
+// The tool finds no connection left on the server, or the program's account
+// locked as during a restore: each read as such, whose one message the
+// dialog shows.
+void TstNVBackup::realDumpToolTurnedAway_data()
 {
-    NVTestDb db;
-    QVERIFY(db.creaTabelle());
-    NVUtentePieno utente;
-    QVERIFY(utente.occupa(db));
-    const QString file = db.cartella() + "/" + oggi + ".sql";
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression("^Norvel: copia di sicurezza non riuscita: .*max_user_connections"));
-    const NVBackup::Esito esito = NVBackup::dump(NVBackup::trovaStrumento(""), utente.impostazioni(db), file);
-    QCOMPARE(esito.guasto, NVBackup::Guasto::pieno);
-    QVERIFY(!QFile::exists(file));
+    QTest::addColumn<bool>("bloccato");
+    QTest::addColumn<int>("guasto");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("server full") << false << int(NVBackup::Guasto::pieno) << "max_user_connections";
+    QTest::newRow("account locked") << true << int(NVBackup::Guasto::bloccato) << "this account is locked";
 }
 
-// The tool finds the program's account locked, as during a restore: read as
-// a locked account, whose one message the dialog shows.
-void TstNVBackup::realDumpToolAccountLocked()
+void TstNVBackup::realDumpToolTurnedAway()
 {
+    QFETCH(bool, bloccato);
+    QFETCH(int, guasto);
+    QFETCH(QString, motivo);
     NVTestDb db;
     QVERIFY(db.creaTabelle());
     NVUtentePieno utente;
-    QVERIFY(utente.blocca());
-    QVERIFY(utente.bloccato());
+    QVERIFY(utente.respingi(db, bloccato));
     const QString file = db.cartella() + "/" + oggi + ".sql";
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression("^Norvel: copia di sicurezza non riuscita: .*this account is locked"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Norvel: copia di sicurezza non riuscita: .*" + motivo));
     const NVBackup::Esito esito = NVBackup::dump(NVBackup::trovaStrumento(""), utente.impostazioni(db), file);
-    QCOMPARE(esito.guasto, NVBackup::Guasto::bloccato);
+    QCOMPARE(int(esito.guasto), guasto);
     QVERIFY(!QFile::exists(file));
 }
 

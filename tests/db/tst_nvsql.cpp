@@ -478,14 +478,7 @@ void TstNVsql::connectionTurnedAway()
                      QString::fromLatin1(imp.dbName));
     // the kept connection goes with the others: a new one is needed
     QVERIFY(sql.query("SELECT 1"));
-    if (bloccato) {
-        QVERIFY(utente.blocca());
-        QVERIFY(utente.bloccato());
-        utente.chiudiConnessioni();
-    } else {
-        utente.limita(1);
-        QVERIFY(utente.occupa(db));
-    }
+    QVERIFY(utente.respingi(db, bloccato));
     const QString motivo = bloccato ? "this account is locked" : "max_user_connections";
     NVTest::attendiConnessioneNelRegistro(motivo);
     const auto esegui = [&] {

@@ -133,12 +133,7 @@ void TstNVsqlSetup::turnedAwayTold()
     const bool bloccato = messaggio == NVTest::utenteBloccato;
     NVTestDb db;
     NVUtentePieno utente;
-    if (bloccato) {
-        QVERIFY(utente.blocca());
-        QVERIFY(utente.bloccato());
-    } else {
-        QVERIFY(utente.occupa(db));
-    }
+    QVERIFY(utente.respingi(db, bloccato));
     const NVImpostazioni imp = utente.impostazioni(db);
     FintoModale modale;
     NVsql sql(nullptr);

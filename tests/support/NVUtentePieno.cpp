@@ -158,3 +158,16 @@ void NVUtentePieno::sblocca()
 {
     amministra("ALTER USER '" + nome + "'@'127.0.0.1' ACCOUNT UNLOCK");
 }
+
+bool NVUtentePieno::respingi(const NVTestDb& db, bool bloccando)
+{
+    if (!bloccando) {
+        limita(1);
+        return occupa(db);
+    }
+    (void)blocca(); // a refusal fails the test at bloccato()
+    if (!bloccato())
+        return false;
+    chiudiConnessioni();
+    return true;
+}

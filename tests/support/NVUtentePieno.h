@@ -60,6 +60,11 @@ public:
     void chiudiConnessioni();
     // Unlocks the account: its connections are let in again.
     void sblocca();
+    // Turns the account's next connection away with its settings right:
+    // locked (`bloccando`), every connection closed, as a restore leaves
+    // it; or at its limit of one, which occupa() takes. Fails the test and
+    // returns false when it cannot: QVERIFY(utente.respingi(db, bloccando)).
+    [[nodiscard]] bool respingi(const NVTestDb& db, bool bloccando);
 
 private:
     QByteArray nome;

@@ -403,14 +403,9 @@ void TstNVAvvio::respintoAllAvvio()
     QVERIFY(config.open(QIODevice::ReadOnly));
     const QByteArray scritta = config.readAll();
     config.close();
-    if (bloccato) {
-        // unlocked, the account has room for every connection of the start
-        utente.limita(0);
-        QVERIFY(utente.blocca());
-        QVERIFY(utente.bloccato());
-    } else {
-        QVERIFY(utente.occupa(db));
-    }
+    if (bloccato)
+        utente.limita(0); // unlocked, the account has room for every connection of the start
+    QVERIFY(utente.respingi(db, bloccato));
     const QString motivo = bloccato ? "this account is locked" : "max_user_connections";
     FintoModale modale;
     if (riprova) {
@@ -471,14 +466,7 @@ void TstNVAvvio::respintoDopoAvvio()
     QVERIFY(finestra.isAvviato());
     QVERIFY(modale.visti().isEmpty());
 
-    if (bloccato) {
-        QVERIFY(utente.blocca());
-        QVERIFY(utente.bloccato());
-        utente.chiudiConnessioni();
-    } else {
-        utente.limita(1);
-        QVERIFY(utente.occupa(db));
-    }
+    QVERIFY(utente.respingi(db, bloccato));
     for (const char* azione : {"visAzienda", "visClienti", "addScadenza", "visFornitori"}) {
         modale.svuota();
         modale.attendiErrore();
