@@ -553,7 +553,9 @@ void NVModuloDocumento::mostraFallito(NVScrittura::Verdetto verdetto, const QStr
 // A piece that is no longer free for the document (given back by another
 // workstation's repair, sold, placed elsewhere) holds no reservation of this
 // form: its row goes, with no statement, so the document can be saved
-// without it, and the picker lists the piece again if it is free.
+// without it, and the picker lists the piece again if it is free. Once no
+// piece is left, no save takes back the pieces of a deleted document it
+// was to be written again for: they go now.
 QString NVModuloDocumento::togliPezziRifiutati(const QString& errore)
 {
     if (pezziRifiutati.isEmpty() || errore != nonDisponibili()) {
@@ -565,6 +567,8 @@ QString NVModuloDocumento::togliPezziRifiutati(const QString& errore)
         if (isPezzo(r) && chiavi.contains(getCella(r, colonnaChiave, QString())))
             tabellaRighe->removeRow(r);
     righeAggiornate();
+    if (pezziNelModulo().isEmpty() && !scrittura.cancellata().isEmpty())
+        sql->esegui(documento.esciDaCancellato(scrittura.cancellata()));
     return chiavi.size() == 1 ? tr("\nÈ stato tolto dal documento: se serve, aggiungilo di nuovo.")
                               : tr("\nSono stati tolti dal documento: se servono, aggiungili di nuovo.");
 }

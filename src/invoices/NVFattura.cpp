@@ -298,9 +298,10 @@ void NVFattura::addRigheExtraServizi()
 }
 
 // A piece picked for this invoice is given back at once; a row of the stored
-// invoice leaves it only when the edit is saved. A piece still on the invoice
-// a lost save had written and that was deleted since is left out of it: the
-// save that inserts the invoice again takes it off (riprendiPezzi).
+// invoice leaves it only when the edit is saved. A piece on an invoice
+// (another workstation's since, or the one a lost save had written, deleted
+// since) stays there: the save that inserts the invoice again takes it off
+// the deleted one (riprendiPezzi).
 void NVFattura::clearRiga()
 {
     const int riga = tabellaRighe->currentRow();
@@ -316,7 +317,7 @@ void NVFattura::clearRiga()
     } else if (pezziSalvati.contains(chiave)) {
         pezziRimossi << chiave;
     } else {
-        sql->esegui(NVPezzi::liberaFattura(chiave));
+        sql->esegui(NVPezzi::lasciaFattura(chiave));
     }
     tabellaRighe->removeRow(riga);
     calcolaTotali();

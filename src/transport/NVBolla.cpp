@@ -264,9 +264,10 @@ void NVBolla::addRighe()
 }
 
 // A piece picked for this D.D.T. goes back to stock at once; a row of the
-// stored D.D.T. leaves it only when the edit is saved. A piece still on the
-// D.D.T. a lost save had written and that was deleted since is left out of
-// it: the save that inserts the D.D.T. again takes it off (riprendiPezzi).
+// stored D.D.T. leaves it only when the edit is saved. A piece on a D.D.T.
+// (another workstation's since, or the one a lost save had written, deleted
+// since) stays there: the save that inserts the D.D.T. again takes it off
+// the deleted one (riprendiPezzi).
 void NVBolla::clearRiga()
 {
     const int riga = tabellaRighe->currentRow();
@@ -277,7 +278,7 @@ void NVBolla::clearRiga()
     const QString chiave = getCella(riga, colonnaChiave, QString());
     if (pezziSalvati.contains(chiave))
         pezziRimossi << chiave;
-    else if (!sql->esegui(NVPezzi::liberaBolla(chiave)))
+    else if (!sql->esegui(NVPezzi::lasciaBolla(chiave)))
         return; // still reserved: the row stays
     tabellaRighe->removeRow(riga);
 }

@@ -202,6 +202,11 @@ QString liberaBolla(const QString& chiave)
     return aggiorna(QStringLiteral("bolla='0'"), pezzo(chiave) + QStringLiteral(" AND bolla='1'"));
 }
 
+QString lasciaBolla(const QString& chiave)
+{
+    return aggiorna(QStringLiteral("bolla='0'"), pezzo(chiave) + QStringLiteral(" AND bolla='1' AND bollaID='0'"));
+}
+
 QString collocaInBolla(const QString& chiave, const QString& bollaID, const QStringList& momento)
 {
     return aggiorna(QStringLiteral("bollaID=") + sqlValore(bollaID) + QStringLiteral(", bolla='1', stato=") +
@@ -255,6 +260,13 @@ QString liberaFattura(const QString& chiave)
 {
     return aggiorna(QStringLiteral("fatturato='0'"),
                     pezzo(chiave) + QStringLiteral(" AND fatturato='1' AND stato=") + numero(venduto));
+}
+
+QString lasciaFattura(const QString& chiave)
+{
+    return aggiorna(QStringLiteral("fatturato='0'"),
+                    pezzo(chiave) + QStringLiteral(" AND fatturato='1' AND fatturaID='0' AND stato=") +
+                        numero(venduto));
 }
 
 QString collocaInFattura(const QString& chiave, const QString& fatturaID, const QStringList& momento)

@@ -104,6 +104,11 @@ QString prenotaBolla(const QString& chiave, const QString& marca = QString());
 // Picked for a D.D.T. -> In stock, or Returned -> Left out of its D.D.T.: the
 // row is taken off the D.D.T. being written.
 QString liberaBolla(const QString& chiave);
+// Picked for a D.D.T. -> In stock, and nothing else: a row the form had not
+// saved is taken off it. A piece on a D.D.T. meanwhile (another
+// workstation's, or the one a save left without an answer wrote) stays
+// there, for the save, the realignment or the start-up to settle.
+QString lasciaBolla(const QString& chiave);
 // Picked for a D.D.T. -> Returned on the saved D.D.T. `bollaID` at `momento`
 // (the return moment; the invoice moment is cleared). Saving an edited D.D.T.
 // writes it again for the pieces already on it.
@@ -138,6 +143,8 @@ QString prenotaFattura(const QString& chiave, const QString& marca = QString());
 // Picked for an invoice -> Sold, or Invoiced -> Left out of its invoice: the
 // row is taken off the invoice being written.
 QString liberaFattura(const QString& chiave);
+// Picked for an invoice -> Sold, and nothing else, as lasciaBolla().
+QString lasciaFattura(const QString& chiave);
 // Picked for an invoice -> Invoiced on the saved invoice `fatturaID` at
 // `momento`. Saving an edited invoice writes it again for its pieces.
 QString collocaInFattura(const QString& chiave, const QString& fatturaID, const QStringList& momento);

@@ -907,6 +907,8 @@ private slots:
     void esclusoDalCancellato();
     void pezziSpariti_data();
     void pezziSpariti();
+    void esclusoAltrove_data();
+    void esclusoAltrove();
 
 private:
     bool avviaServer();
@@ -2513,6 +2515,92 @@ void TstNVEsito::pezziSpariti()
     p.salva(m);
     QCOMPARE(modale.testi(), dopo);
     QCOMPARE(db.righe(lettura), salvato);
+    QCOMPARE(db.valore(pezziSenzaDocumento), QString("0"));
+}
+
+void TstNVEsito::esclusoAltrove_data()
+{
+    QTest::addColumn<int>("modulo");
+    QTest::addColumn<QString>("tolto");      // the piece taken off the form
+    QTest::addColumn<QByteArray>("altrove"); // another client's, before it is taken off
+    QTest::addColumn<QByteArray>("dopo");    // another client's, once the form is told the deletion
+    QTest::addColumn<QByteArray>("pezzo");   // the piece taken off, as "stato|flag|document"
+    QTest::addColumn<QByteArray>("come");    // how it must be, read by the server
+    QTest::addColumn<QString>("ultimo");     // the box of the last save
+
+    const QByteArray bolla = "SELECT CONCAT_WS('|', stato, bolla, bollaID) FROM articoli WHERE articoloID=";
+    const QByteArray fattura = "SELECT CONCAT_WS('|', stato, fatturato, fatturaID) FROM articoli WHERE articoloID=";
+    QTest::newRow("D.D.T., the piece on another D.D.T. since")
+        << int(ModuloBolla) << "3"
+        << QByteArray("UPDATE articoli SET bollaID=(SELECT MIN(bollaID) FROM bolle), bolla='1', stato=2 WHERE "
+                      "articoloID=3")
+        << QByteArray() << bolla + "3" << QByteArray("CONCAT('2|1|', (SELECT MIN(bollaID) FROM bolle))")
+        << "Nuovo D.D.T. inserito";
+    QTest::newRow("invoice, the piece on another invoice since")
+        << int(ModuloFattura) << "4"
+        << QByteArray("UPDATE articoli SET fatturaID=(SELECT MIN(fatturaID) FROM fatture), fatturato='1' WHERE "
+                      "articoloID=4")
+        << QByteArray() << fattura + "4" << QByteArray("CONCAT('1|1|', (SELECT MIN(fatturaID) FROM fatture))")
+        << "Nuova fattura inserita";
+    QTest::newRow("D.D.T., the piece left sold since: nothing left to save")
+        << int(ModuloBolla) << "3" << QByteArray()
+        << QByteArray("UPDATE articoli SET bollaID=0, bolla='0', stato=1 WHERE articoloID=1") << bolla + "3"
+        << QByteArray("'0|0|0'")
+        << "Il D.D.T. non è stato salvato.\nL'articolo 1 non è più disponibile per il D.D.T.\nÈ stato tolto dal "
+           "documento: se serve, aggiungilo di nuovo.";
+    QTest::newRow("invoice, the piece left returned since: nothing left to save")
+        << int(ModuloFattura) << "4" << QByteArray()
+        << QByteArray("UPDATE articoli SET fatturaID=0, fatturato='0', stato=0 WHERE articoloID=2") << fattura + "4"
+        << QByteArray("'1|0|0'")
+        << "La fattura non è stata salvata.\nL'articolo 2 non è più disponibile per la fattura.\nÈ stato tolto "
+           "dal documento: se serve, aggiungilo di nuovo.";
+}
+
+// A new D.D.T. or invoice saved while its answer is lost (done), its row
+// deleted by another client, a piece taken off the form, then saved twice.
+// A piece that another workstation has put on its own document meanwhile
+// stays there, however this form's rows change. A save that finds the
+// other piece gone leaves the form without pieces, so no save will take
+// the deleted document's off it: they go at once.
+void TstNVEsito::esclusoAltrove()
+{
+    QFETCH(int, modulo);
+    QFETCH(QString, tolto);
+    QFETCH(QByteArray, altrove);
+    QFETCH(QByteArray, dopo);
+    QFETCH(QByteArray, pezzo);
+    QFETCH(QByteArray, come);
+    QFETCH(QString, ultimo);
+    const Modulo m = Modulo(modulo);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(apriNegozio(db, proxy));
+    FintoModale modale;
+    Sportello p(modale);
+    nuovoDiDuePezzi(p, db, m, proxy);
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(modale.testi().last(), ignoto);
+    QCoreApplication::processEvents();
+    QVERIFY(db.esegui(scheda(m).cancellazione()));
+    if (!altrove.isEmpty())
+        QVERIFY(db.esegui(altrove));
+    const QString atteso = db.valore("SELECT " + come).testo();
+    QVERIFY(!atteso.isEmpty());
+
+    togli(p, m, tolto);
+    if (!altrove.isEmpty())
+        QCOMPARE(db.valore(pezzo), atteso);
+    modale.svuota();
+    modale.attendiErrore();
+    p.salva(m);
+    QVERIFY2(modale.testi().last().contains("nulla è stato scritto"), qPrintable(modale.testi().join(" / ")));
+    if (!dopo.isEmpty())
+        QVERIFY(db.esegui(dopo));
+    modale.svuota();
+    modale.attendiErrore(dopo.isEmpty() ? 0 : 1);
+    p.salva(m);
+    QCOMPARE(modale.testi().last(), ultimo);
+    QCOMPARE(db.valore(pezzo), atteso);
     QCOMPARE(db.valore(pezziSenzaDocumento), QString("0"));
 }
 
