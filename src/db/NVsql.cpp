@@ -1123,11 +1123,20 @@ bool NVsql::eseguiAggiornamento(NVConnessione& conn, const QString& istruzione)
 
 namespace {
 
-// How many of the database and its tables are not in utf8mb4 yet.
+// The tables of the database not in utf8mb4 or not InnoDB yet (a backup of
+// an earlier version may hold MyISAM ones, where a save would not be all or
+// nothing), each with what it lacks.
+const char* const tabelleDaConvertire =
+    "SELECT TABLE_NAME, ENGINE <> 'InnoDB', TABLE_COLLATION NOT LIKE 'utf8mb4%' FROM information_schema.TABLES WHERE "
+    "TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE' AND (ENGINE <> 'InnoDB' OR TABLE_COLLATION NOT LIKE "
+    "'utf8mb4%')";
+
+// How many of the database and its tables are still to convert.
 const char* const istruzioneDaConvertire =
     "SELECT (SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = DATABASE() AND "
     "DEFAULT_CHARACTER_SET_NAME <> 'utf8mb4') + (SELECT COUNT(*) FROM information_schema.TABLES WHERE "
-    "TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE' AND TABLE_COLLATION NOT LIKE 'utf8mb4%')";
+    "TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE' AND (ENGINE <> 'InnoDB' OR TABLE_COLLATION NOT LIKE "
+    "'utf8mb4%'))";
 
 } // namespace
 
@@ -1143,23 +1152,27 @@ bool NVsql::daConvertire(NVConnessione& conn)
     return risultato && risultato.primoCampo().toInt() > 0;
 }
 
-// Converts the database and each of its tables in place; every row is kept,
-// each text column keeps its length in characters.
+// Converts the database and each of its tables in place, to utf8mb4 and
+// InnoDB; every row is kept, each text column keeps its length in
+// characters.
 bool NVsql::convertiDb(NVConnessione& conn, const Avanzamento& passo)
 {
     const QString nome = sqlIdentificatore(getDbName());
     if (!eseguiAggiornamento(conn, QStringLiteral("ALTER DATABASE ") + nome + QStringLiteral(" CHARACTER SET utf8mb4")))
         return false;
-    const QByteArray elenco = "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
-                              "TABLE_TYPE = 'BASE TABLE' AND TABLE_COLLATION NOT LIKE 'utf8mb4%'";
-    NVRisultato daConvertire = selezionaSu(conn, elenco);
+    NVRisultato daConvertire = selezionaSu(conn, tabelleDaConvertire);
     if (!daConvertire)
         return false;
     while (daConvertire.prossima()) {
         const QString tabella = daConvertire.campo(0);
+        QStringList modifiche;
+        if (daConvertire.campo(1) == QLatin1String("1"))
+            modifiche << QStringLiteral("ENGINE=InnoDB");
+        if (daConvertire.campo(2) == QLatin1String("1"))
+            modifiche << QStringLiteral("CONVERT TO CHARACTER SET utf8mb4");
         passo(tr("Conversione della tabella %1…").arg(tabella));
-        if (!eseguiAggiornamento(conn, QStringLiteral("ALTER TABLE ") + sqlIdentificatore(tabella) +
-                                           QStringLiteral(" CONVERT TO CHARACTER SET utf8mb4")))
+        if (!eseguiAggiornamento(conn, QStringLiteral("ALTER TABLE ") + sqlIdentificatore(tabella) + QLatin1Char(' ') +
+                                           modifiche.join(QStringLiteral(", "))))
             return false;
     }
     return true;

@@ -202,6 +202,9 @@ void TstNVAggiornaDb::chiaviAggiunte_data()
     QTest::newRow("no table of the writes' records") << QByteArrayList{"DROP TABLE esiti, esiti_blocchi"};
     QTest::newRow("no table of the records of the writes under LOCK TABLES")
         << QByteArrayList{"DROP TABLE esiti_blocchi"};
+    QTest::newRow("MyISAM tables, one in Latin-1")
+        << versionePrecedente + QByteArrayList{"ALTER TABLE fatture ENGINE=MyISAM",
+                                               "ALTER TABLE articoli ENGINE=MyISAM, CONVERT TO CHARACTER SET latin1"};
     QTest::newRow("Latin-1 too") << versionePrecedente +
                                         QByteArrayList{"ALTER TABLE fatture CONVERT TO CHARACTER SET latin1",
                                                        "ALTER TABLE articoli CONVERT TO CHARACTER SET latin1"};
@@ -234,6 +237,10 @@ void TstNVAggiornaDb::chiaviAggiunte()
 
     QVERIFY(avvia());
     QCOMPARE(indici(db), attesi);
+    // Every table InnoDB and utf8mb4, the converted ones too.
+    QCOMPARE(db.righe("SELECT DISTINCT CONCAT(ENGINE, ' ', LEFT(TABLE_COLLATION, 7)) FROM information_schema.TABLES "
+                      "WHERE TABLE_SCHEMA = DATABASE()"),
+             QStringList{"InnoDB utf8mb4"});
     QCOMPARE(db.righe(NVEsito::istruzioneColonneMancanti().toLatin1()), QStringList());
     QCOMPARE(db.righe(NVEsito::istruzioneRegistroMancante().toLatin1()), QStringList());
     // Made at start-up as the creation script makes it.
