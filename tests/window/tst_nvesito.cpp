@@ -2294,6 +2294,7 @@ enum Esclusione { PrimaDellaScoperta, DopoLaScoperta, LasciatoFinoAlRiavvio };
 // The new document of two pieces whose save loses its answer, done: the
 // D.D.T. n. 5 returning pieces 3 and 1, or the invoice n. 6 of the custom
 // row and pieces 2 and 4, sold today (the picker lists the day's sales).
+// The form then tells the outcome not known.
 void nuovoDiDuePezzi(Sportello& p, NVTestDb& db, Modulo m, NVProxy& proxy)
 {
     QVERIFY(db.esegui("UPDATE articoli SET data_sr='2026-12-14' WHERE articoloID IN (2, 4)"));
@@ -2310,6 +2311,9 @@ void nuovoDiDuePezzi(Sportello& p, NVTestDb& db, Modulo m, NVProxy& proxy)
     p.modale.svuota();
     p.modale.attendiErrore();
     p.salva(m);
+    QVERIFY(proxy.rispostaPersa());
+    QCOMPARE(p.modale.testi().last(), ignoto);
+    QCoreApplication::processEvents();
 }
 
 void togli(Sportello& p, Modulo m, const QString& chiave)
@@ -2393,9 +2397,6 @@ void TstNVEsito::esclusoDalCancellato()
     FintoModale modale;
     Sportello p(modale);
     nuovoDiDuePezzi(p, db, m, proxy);
-    QVERIFY(proxy.rispostaPersa());
-    QCOMPARE(modale.testi().last(), ignoto);
-    QCoreApplication::processEvents();
     QVERIFY(db.esegui(s.cancellazione()));
 
     if (e == PrimaDellaScoperta)
@@ -2501,9 +2502,6 @@ void TstNVEsito::pezziSpariti()
     FintoModale modale;
     Sportello p(modale);
     nuovoDiDuePezzi(p, db, m, proxy);
-    QVERIFY(proxy.rispostaPersa());
-    QCOMPARE(modale.testi().last(), ignoto);
-    QCoreApplication::processEvents();
     for (const QByteArray& istruzione : altrove)
         QVERIFY(db.esegui(istruzione));
 
@@ -2578,9 +2576,6 @@ void TstNVEsito::esclusoAltrove()
     FintoModale modale;
     Sportello p(modale);
     nuovoDiDuePezzi(p, db, m, proxy);
-    QVERIFY(proxy.rispostaPersa());
-    QCOMPARE(modale.testi().last(), ignoto);
-    QCoreApplication::processEvents();
     QVERIFY(db.esegui(scheda(m).cancellazione()));
     if (!altrove.isEmpty())
         QVERIFY(db.esegui(altrove));
