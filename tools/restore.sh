@@ -519,7 +519,8 @@ load_backup() {
         fi
         if [ $((SECONDS - moved)) -ge "$restore_stall_bound" ]; then
             echo "$(restore_named) answered nothing for $restore_stall_bound s: the load, which read" \
-                "nothing more of $file meanwhile, is stopped." >&2
+                "nothing more of $file meanwhile, is stopped. What the client said until then is kept in" \
+                "$load_errors (readable by you alone)." >&2
             return 1
         fi
         if [ "$SECONDS" -ge "$next_note" ]; then

@@ -1,11 +1,13 @@
 # shellcheck shell=bash
 # What the tests of tools/restore.sh share: sourced by each, whose arguments
-# are the checkout and copia_di_prova. Each runs in namespaces of its own
-# (tests/tools/namespaces.sh), and is skipped where they cannot be made.
-# Each works in a copy of the checkout's tools under a folder whose path
-# holds a space, with a private server set up by the tools' own functions,
-# and a backup of "Copia di sicurezza" made by the program's own dump
-# (copia_di_prova) with the program's account. Every failure says why.
+# are the checkout, copia_di_prova and the case (tests/tools/cases.sh). Each
+# case runs in namespaces of its own (tests/tools/namespaces.sh), and is
+# skipped where they cannot be made. Each works in a copy of the checkout's
+# tools under a folder whose path holds a space, with a private server set
+# up by the tools' own functions; the shop's data and its backup of "Copia
+# di sicurezza", made by the program's own dump (copia_di_prova) with the
+# program's account, are those made once for the run (template.sh). Every
+# failure says why.
 # shellcheck source=tests/tools/namespaces.sh
 source "$(dirname "${BASH_SOURCE[0]}")/namespaces.sh"
 run_isolated "$@"
@@ -15,6 +17,8 @@ if [ -z "$isolated" ]; then
 fi
 source="$1"
 copia="$2"
+# shellcheck source=tests/tools/cases.sh
+source "$(dirname "${BASH_SOURCE[0]}")/cases.sh"
 
 # Makes the test's folder, in memory, the copy of the tools ($tree), its
 # working directory ($work) and server ($server), and the backups' folder.
@@ -35,6 +39,19 @@ begin_restore_test() {
     trap 'fail "line $LINENO: \"$BASH_COMMAND\" ended with $?"' ERR
 }
 
+# Begins a case on the shop made once for the run: its working directory
+# copied into the case's ($work) and its server started by the tools' own
+# run, its backup in the backups' folder as bak_<date>.sql ($bak), each
+# table's checksum then in $backed.
+begin_shop_case() {
+    begin_restore_test
+    copy_template shop "$work"
+    bak="$backups/bak_$(date +%F).sql"
+    cp "$(template_dir)/shop/bak.sql" "$bak"
+    backed=$(cat "$(template_dir)/shop/checksums")
+    prepare_private_server "$work" > "$dir/out" || fail "the private server did not start"
+}
+
 cleanup() {
     local pid folder
     for folder in "${servers[@]}"; do
@@ -53,20 +70,6 @@ fail() {
     exit 1
 }
 
-# The client as the program's account of the working directory $1's
-# settings file, with its password, the arguments that follow its own.
-program_in() {
-    local options
-    options="$dir/program.$(md5sum <<< "$1" | cut -c 1-8).cnf"
-    (
-        umask 077
-        printf '[client]\nuser=norvel\npassword="%s"\nhost=%s\nport=%s\ndefault-character-set=utf8mb4\n' \
-            "$(config_value "$1/config.cfg" USER_PWD)" "$(config_value "$1/config.cfg" SERVER_ADDR)" \
-            "$(config_value "$1/config.cfg" SERVER_PORT)" > "$options"
-    )
-    timeout 60 mariadb --defaults-file="$options" --connect-timeout=30 -N "${@:2}"
-}
-
 # The client as the program's account of the run's settings file.
 as_program() {
     program_in "$work" "$@"
@@ -75,16 +78,6 @@ as_program() {
 # The administrator's client on the server of the folder $1, bounded.
 admin_of() {
     root_sql "$@"
-}
-
-# Each table of the database $1 with its checksum, one a line, by name (on
-# the server of the folder $2, the run's by default).
-checksums() {
-    local tables on=${2:-$server}
-    tables=$(admin_of "$on" -e "SELECT GROUP_CONCAT(CONCAT('\`', TABLE_NAME, '\`'))
-        FROM information_schema.TABLES WHERE TABLE_SCHEMA = '$1'")
-    [ "$tables" != NULL ] || return 0
-    admin_of "$on" --database="$1" -e "CHECKSUM TABLE $tables EXTENDED" | sed "s/^$1\.//" | sort
 }
 
 # The server's databases, one a line.

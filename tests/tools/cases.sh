@@ -1,0 +1,84 @@
+# shellcheck shell=bash
+# The cases of a test of tools/ and the servers they start from: sourced.
+# Each function case_<name> of a test script is a ctest test of its own
+# (tests/tools/CMakeLists.txt lists them from the script), run by its name,
+# the script's last argument, in namespaces of its own; so the cases of a
+# script run side by side, each from the start. A case that needs a private
+# server already set up copies one made once for the whole run (template.sh,
+# a ctest fixture, in the folder NORVEL_TOOLS_TEMPLATE) instead of making it.
+
+# Runs the case named by the last of the arguments given (the script's), once
+# the script has defined every case: its last line.
+run_case() {
+    local name=${*: -1}
+    if ! declare -F "case_$name" >/dev/null; then
+        echo "FAIL: $0 has no case '$name'" >&2
+        exit 1
+    fi
+    "case_$name"
+    echo PASS
+}
+
+# The folder of the servers made once for the run (template.sh); fails the
+# test when it was not made.
+template_dir() {
+    local template=${NORVEL_TOOLS_TEMPLATE:-}
+    if [ -z "$template" ] || [ ! -f "$template/made" ]; then
+        echo "FAIL: no servers made for the run in '$template' (the fixture tools_template)" >&2
+        exit 1
+    fi
+    echo "$template"
+}
+
+# Copies the template's working directory $1 (first-run: the private server
+# as the first run of the tools leaves it; shop: the restore's, with the
+# shop's data) into the working directory $2. Its server is stopped: the
+# next run of the tools starts it, on its port (free in the case's own
+# network namespace).
+copy_template() {
+    local template
+    template=$(template_dir) || exit 1
+    mkdir -p "$2"
+    cp -a --sparse=always "$template/$1/run/." "$2/"
+}
+
+# Stands in, in this shell, for the set-up tool of an install that is not
+# what the case checks: the data it makes are copied from an install made
+# once for the run, into the folder where the tool would make them; what
+# the tools do around it (the folder made aside, renamed once whole) is
+# theirs. Runs of the tools in another process install for real. The
+# template's folder is $1 while it is being made.
+install_from_template() {
+    tools_template=${1:-$(template_dir)} || exit 1
+    # shellcheck disable=SC2317 # called by install_private_server
+    run_install_tool() {
+        cp -a --sparse=always "$tools_template/installed/data/." "$1/" >"$2" 2>&1
+    }
+}
+
+# The client as the program's account of the working directory $1's
+# settings file, with its password, the arguments that follow its own; its
+# options in a file of the test's folder $dir, readable by its owner alone.
+# It ends within 60 s; one that holds a session for the test, given
+# client_bound=0, ends only when the test ends it (or its namespaces go).
+program_in() {
+    local options
+    options="$dir/program.$(md5sum <<< "$1" | cut -c 1-8).cnf"
+    (
+        umask 077
+        printf '[client]\nuser=norvel\npassword="%s"\nhost=%s\nport=%s\ndefault-character-set=utf8mb4\n' \
+            "$(config_value "$1/config.cfg" USER_PWD)" "$(config_value "$1/config.cfg" SERVER_ADDR)" \
+            "$(config_value "$1/config.cfg" SERVER_PORT)" > "$options"
+    )
+    timeout "${client_bound:-60}" mariadb --defaults-file="$options" --connect-timeout=30 -N "${@:2}"
+}
+
+# Each table of the database $1 with its checksum, one a line, by name, on
+# the server of the folder $2 (the case's $server by default).
+checksums() {
+    local tables on=${2:-$server}
+    tables=$(root_sql "$on" -e "SELECT GROUP_CONCAT(CONCAT('\`', TABLE_NAME, '\`'))
+        FROM information_schema.TABLES WHERE TABLE_SCHEMA = '$1'")
+    [ "$tables" != NULL ] || return 0
+    root_sql "$on" --database="$1" -e "CHECKSUM TABLE $tables EXTENDED" | sed "s/^$1\.//" | sort
+}
