@@ -1,14 +1,19 @@
 # shellcheck shell=bash
 # What the tests of the private server of tools/run.sh share: sourced by
-# each, which first calls run_isolated "$@" (its arguments: the checkout
-# first) and then begin_test. Every failure says why. The tests run in
-# namespaces of their own where they can (tests/tools/namespaces.sh), so
-# that nothing they start outlives them; their folders' paths hold a space.
+# each, whose arguments are the checkout and the case (tests/tools/cases.sh),
+# which first calls run_isolated "$@" and then, in each case, begin_test.
+# Every failure says why. The cases run in namespaces of their own where
+# they can (tests/tools/namespaces.sh), so that nothing they start outlives
+# them; their folders' paths hold a space. A case that needs a server set up
+# but does not check its install starts from those made once for the run
+# (copy_template, install_from_template).
 tools="$1/tools"
 # shellcheck source=tools/privateserver.sh
 source "$tools/privateserver.sh"
 # shellcheck source=tests/tools/namespaces.sh
 source "$(dirname "$0")/namespaces.sh"
+# shellcheck source=tests/tools/cases.sh
+source "$(dirname "$0")/cases.sh"
 
 # Makes the test's folder, in memory (the data are thrown away at the end):
 # $server for servers of their own, $work for the run command's working
@@ -84,13 +89,15 @@ as_program() {
 }
 
 # The same, with the settings file of the working directory $1; its client
-# settings in a file of its own, so that cases side by side can log in.
+# settings in a file of its own, so that runs side by side can log in. It
+# ends within 60 s; one that holds a session for the test, given
+# client_bound=0, ends only when the test ends it (or its namespaces go).
 program_of() {
     local cnf rc=0
     cnf=$(mktemp "$dir/program.XXXXXX")
     printf '[client]\nuser=norvel\npassword="%s"\nhost=127.0.0.1\nport=%s\n' \
         "$(config_value "$1/config.cfg" USER_PWD)" "$(config_value "$1/config.cfg" SERVER_PORT)" > "$cnf"
-    timeout 60 mariadb --defaults-file="$cnf" --connect-timeout=30 -N "${@:2}" || rc=$?
+    timeout "${client_bound:-60}" mariadb --defaults-file="$cnf" --connect-timeout=30 -N "${@:2}" || rc=$?
     rm -f "$cnf"
     return "$rc"
 }
