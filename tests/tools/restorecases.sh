@@ -40,21 +40,16 @@ begin_restore_test() {
 }
 
 # Begins a case on the shop made once for the run: its working directory
-# copied into the case's ($work), or, given a folder $1 of the case's
-# folder, into that one, where a shop's own server stands ($shop either
-# way), and its server started by the tools' own run; its backup in the
-# backups' folder as bak_<date>.sql ($bak), each table's checksum then in
-# $backed.
-# shellcheck disable=SC2120 # the folder is given only for a shop's own server
+# copied into the case's ($work) and its server started by the tools' own
+# run, its backup in the backups' folder as bak_<date>.sql ($bak), each
+# table's checksum then in $backed.
 begin_shop_case() {
     begin_restore_test
-    shop=$work
-    [ -z "${1:-}" ] || shop="$dir/$1"
-    copy_template shop "$shop"
+    copy_template shop "$work"
     bak="$backups/bak_$(date +%F).sql"
     cp "$(template_dir)/shop/bak.sql" "$bak"
     backed=$(cat "$(template_dir)/shop/checksums")
-    prepare_private_server "$shop" > "$dir/out" || fail "the private server did not start"
+    prepare_private_server "$work" > "$dir/out" || fail "the private server did not start"
 }
 
 cleanup() {

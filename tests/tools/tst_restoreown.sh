@@ -37,14 +37,19 @@ source "$(dirname "$0")/restorecases.sh"
 password='Am"m\i n#1; x'\''y'
 admin="'negozio_admin'@'127.0.0.1'"
 
-# Begins a case on the shop's own server ($server, on $port), which the
-# run's settings file names: its administrator made with exactly the grants
-# the tools list ($grants), which the README gives, and the shop's rows
-# changed since the backup.
+# Begins a case on the shop's own server ($server, on $port): the shop made
+# once for the run, in the case's first checkout ($shop), and a copy of that
+# checkout's tools ($tree, $work) whose settings file names that server, for
+# the restore; the server's administrator made with exactly the grants the
+# tools list ($grants), which the README gives, and the shop's rows changed
+# since the backup.
 begin_own_case() {
-    begin_shop_case "shop server/run"
-    server="$shop/mysql"
-    servers+=("$server")
+    begin_shop_case
+    shop=$work
+    mkdir -p "$dir/restoring checkout/run"
+    cp -a "$tree/tools" "$tree/share" "$dir/restoring checkout/"
+    tree="$dir/restoring checkout"
+    work="$tree/run"
     cp "$shop/config.cfg" "$work/config.cfg"
     port=$(config_value "$work/config.cfg" SERVER_PORT)
     grants=$(restore_admin_grants "$admin" norvel)
