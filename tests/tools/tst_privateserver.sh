@@ -7,85 +7,101 @@
 #  - the program's account is made without its password on a command line,
 #    and the settings file that holds it is private; a new port is written
 #    into it in every form the program reads, every other byte kept;
-#  - the account holds the program's rights on its database alone, also
-#    after an earlier version gave it every right, after a right of any
-#    other kind, or with the settings naming another database: it writes and
-#    reads no file, makes no account, drops no database; a database name
-#    that is not a plain name is refused.
-#   tst_privateserver.sh SOURCE_DIR
+#  - after the first run, the account holds the program's rights on its
+#    database alone, also after an earlier version gave it every right,
+#    after a right of any other kind, or with the settings naming another
+#    database: it writes and reads no file, makes no account, drops no
+#    database; a database name that is not a plain name is refused.
+# The first run's case runs the tools' first run on an empty working
+# directory; the other cases start from a server's install or from the
+# private server after the first run, made once for the run
+# (tests/tools/cases.sh).
+#   tst_privateserver.sh SOURCE_DIR CASE
+# shellcheck disable=SC2119 # install_from_template is given a folder only by template.sh
 set -eEuo pipefail
 # shellcheck source=tests/tools/privatecases.sh
 source "$(dirname "$0")/privatecases.sh"
 run_isolated "$@"
-begin_test
 
-install_private_server "$server" || fail "the server could not be set up in '$server'"
-for mode in listen bind; do
-    # Ports far from 3306, whatever the machine runs there; a new range for
-    # each case, away from the ports the case before used.
-    standin=
-    for _ in 1 2 3 4 5; do
-        from=$((20000 + RANDOM % 30000))
-        first=$(first_free_port "$from")
-        take_port "$first" "$mode" && break
+# The port taken by a stand-in that listens there, then by one that holds
+# it without listening: the server starts on the next free port.
+case_port_taken() {
+    begin_test
+    install_from_template
+    install_private_server "$server" || fail "the server could not be set up in '$server'"
+    local mode from first port listening
+    for mode in listen bind; do
+        # Ports far from 3306, whatever the machine runs there; a new range for
+        # each stand-in, away from the ports the one before used.
+        standin=
+        for _ in 1 2 3 4 5; do
+            from=$((20000 + RANDOM % 30000))
+            first=$(first_free_port "$from")
+            take_port "$first" "$mode" && break
+        done
+        [ -n "$standin" ] || fail "$mode: no port for the stand-in"
+        port=$(start_private_server "$server" "$from") || fail "$mode: no start"
+        [ "$port" -gt "$first" ] || fail "$mode: started on $port, the stand-in's port is $first"
+        listening=$(root_sql "$server" -e "SELECT @@port")
+        [ "$listening" = "$port" ] || fail "$mode: the server listens on $listening, not $port"
+        stop_private_server "$server" || fail "$mode: the server did not stop"
+        release_port
     done
-    [ -n "$standin" ] || fail "$mode: no port for the stand-in"
-    port=$(start_private_server "$server" "$from") || fail "$mode: no start"
-    [ "$port" -gt "$first" ] || fail "$mode: started on $port, the stand-in's port is $first"
-    listening=$(root_sql "$server" -e "SELECT @@port")
-    [ "$listening" = "$port" ] || fail "$mode: the server listens on $listening, not $port"
-    echo "$mode: port $first taken, server on $port"
-    stop_private_server "$server" || fail "$mode: the server did not stop"
-    release_port
-done
+}
 
 # The program's account: its password reaches the server on the client's
 # standard input, never on the client's command line, which every local
 # user can read while it runs. A recorder stands in front of the real
 # client and keeps the arguments it was given.
-port=$(start_private_server "$server" $((20000 + RANDOM % 30000))) || fail "account: no start"
-password="Pr0va'Norvel\\9"
-mkdir "$dir/recorder"
-printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/client.args"\nexec %s "$@"\n' "$dir" "$(command -v mariadb)" \
-    > "$dir/recorder/mariadb"
-chmod +x "$dir/recorder/mariadb"
-PATH="$dir/recorder:$PATH" create_account "$server" "$password" || fail "account: not created"
-[ -s "$dir/client.args" ] || fail "account: the client was not run"
-! grep -qF "Pr0va" "$dir/client.args" || fail "account: password on the command line: $(cat "$dir/client.args")"
-(
-    umask 077
-    printf '[client]\nuser=norvel\npassword="%s"\nhost=127.0.0.1\nport=%s\n' "${password//\\/\\\\}" "$port" \
-        > "$dir/client.cnf"
-)
-who=$(mariadb --defaults-file="$dir/client.cnf" -N -e "SELECT CURRENT_USER()") || fail "account: login refused"
-[ "$who" = "norvel@127.0.0.1" ] || fail "account: logged in as $who"
-echo "account: created through standard input"
-stop_private_server "$server" || fail "account: the server did not stop"
+case_account_on_standard_input() {
+    begin_test
+    install_from_template
+    install_private_server "$server" || fail "the server could not be set up in '$server'"
+    local port password who
+    port=$(start_private_server "$server" $((20000 + RANDOM % 30000))) || fail "account: no start"
+    password="Pr0va'Norvel\\9"
+    mkdir "$dir/recorder"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/client.args"\nexec %s "$@"\n' "$dir" "$(command -v mariadb)" \
+        > "$dir/recorder/mariadb"
+    chmod +x "$dir/recorder/mariadb"
+    PATH="$dir/recorder:$PATH" create_account "$server" "$password" || fail "account: not created"
+    [ -s "$dir/client.args" ] || fail "account: the client was not run"
+    ! grep -qF "Pr0va" "$dir/client.args" || fail "account: password on the command line: $(cat "$dir/client.args")"
+    (
+        umask 077
+        printf '[client]\nuser=norvel\npassword="%s"\nhost=127.0.0.1\nport=%s\n' "${password//\\/\\\\}" "$port" \
+            > "$dir/client.cnf"
+    )
+    who=$(mariadb --defaults-file="$dir/client.cnf" -N -e "SELECT CURRENT_USER()") || fail "account: login refused"
+    [ "$who" = "norvel@127.0.0.1" ] || fail "account: logged in as $who"
+}
 
-# The settings file is private from the moment it exists, whatever the umask.
-(
-    umask 022
-    write_config "$dir/config.cfg" 3306 "$password" 127.0.0.1 norvel
-)
-[ "$(stat -c %a "$dir/config.cfg")" = 600 ] || fail "settings file mode $(stat -c %a "$dir/config.cfg")"
-[ "$(cat "$dir/config.cfg")" = "$(printf '[SERVER_ADDR]\n127.0.0.1\n[SERVER_PORT]\n3306\n[USER_LOG]\nnorvel\n[USER_PWD]\n%s\n[DB_NAME]\nnorvel' "$password")" ] ||
-    fail "settings file: $(cat "$dir/config.cfg")"
-
-# A new port goes wherever the program reads it: after [SERVER_PORT] or
-# SERVER_PORT, read in pairs of lines (so never after a password that reads
-# like a key), the last one counting; line ends, a byte-order mark, a last
-# line without its end and the file's mode stay as they were.
-while IFS='|' read -r mode form; do
-    # shellcheck disable=SC2059 # the cases are formats, @@ standing for the port
-    printf "${form//@@/3306}" > "$dir/forms.cfg"
-    chmod "$mode" "$dir/forms.cfg"
-    set_config_port "$dir/forms.cfg" 3307 || fail "port in '$form': not written"
-    # shellcheck disable=SC2059
-    printf "${form//@@/3307}" | cmp -s - "$dir/forms.cfg" ||
-        fail "port in '$form': the file reads $(od -c "$dir/forms.cfg" | head -n 5)"
-    [ "$(config_value "$dir/forms.cfg" SERVER_PORT)" = 3307 ] || fail "port in '$form': read back wrong"
-    [ "$(stat -c %a "$dir/forms.cfg")" = "$mode" ] || fail "port in '$form': mode $(stat -c %a "$dir/forms.cfg")"
-done <<'CASES'
+# The settings file is private from the moment it exists, whatever the
+# umask. A new port goes wherever the program reads it: after [SERVER_PORT]
+# or SERVER_PORT, read in pairs of lines (so never after a password that
+# reads like a key), the last one counting; line ends, a byte-order mark, a
+# last line without its end and the file's mode stay as they were.
+case_settings_file() {
+    begin_test
+    local password="Pr0va'Norvel\\9" mode form
+    (
+        umask 022
+        write_config "$dir/config.cfg" 3306 "$password" 127.0.0.1 norvel
+    )
+    [ "$(stat -c %a "$dir/config.cfg")" = 600 ] || fail "settings file mode $(stat -c %a "$dir/config.cfg")"
+    [ "$(cat "$dir/config.cfg")" = "$(printf '[SERVER_ADDR]\n127.0.0.1\n[SERVER_PORT]\n3306\n[USER_LOG]\nnorvel\n[USER_PWD]\n%s\n[DB_NAME]\nnorvel' "$password")" ] ||
+        fail "settings file: $(cat "$dir/config.cfg")"
+    while IFS='|' read -r mode form; do
+        # shellcheck disable=SC2059 # the cases are formats, @@ standing for the port
+        printf "${form//@@/3306}" > "$dir/forms.cfg"
+        chmod "$mode" "$dir/forms.cfg"
+        set_config_port "$dir/forms.cfg" 3307 || fail "port in '$form': not written"
+        # shellcheck disable=SC2059
+        printf "${form//@@/3307}" | cmp -s - "$dir/forms.cfg" ||
+            fail "port in '$form': the file reads $(od -c "$dir/forms.cfg" | head -n 5)"
+        [ "$(config_value "$dir/forms.cfg" SERVER_PORT)" = 3307 ] || fail "port in '$form': read back wrong"
+        [ "$(stat -c %a "$dir/forms.cfg")" = "$mode" ] || fail "port in '$form': mode $(stat -c %a "$dir/forms.cfg")"
+    done <<'CASES'
 600|[SERVER_ADDR]\n127.0.0.1\n[SERVER_PORT]\n@@\n[USER_LOG]\nnorvel\n
 600|[SERVER_ADDR]\r\n127.0.0.1\r\n[SERVER_PORT]\r\n@@\r\n[USER_LOG]\r\nnorvel\r\n
 640|SERVER_ADDR\n127.0.0.1\nSERVER_PORT\n@@\nUSER_LOG\nnorvel\n
@@ -93,34 +109,59 @@ done <<'CASES'
 600|[SERVER_ADDR]\n127.0.0.1\n[USER_PWD]\n[SERVER_PORT]\n[SERVER_PORT]\n@@
 600|[SERVER_PORT]\n@@\n[SERVER_ADDR]\n127.0.0.1\nSERVER_PORT\n@@\n
 CASES
-echo "settings file: private, the port written in every form the program reads"
+}
 
+# The program's database and a table of it, as the program makes them, by
+# its account on the run command's server ($1 says when).
+make_program_database() {
+    as_program -e "CREATE DATABASE norvel; CREATE TABLE norvel.prova (n INT) ENGINE=InnoDB;
+        ALTER TABLE norvel.prova ADD KEY n (n); LOCK TABLES norvel.prova WRITE; INSERT INTO norvel.prova VALUES (1);
+        UNLOCK TABLES" || fail "$1: the program's account cannot use its database"
+}
 
-out=$(prepare_private_server "$work") || fail "first run"
-names_private_server "$work" || fail "the first run's settings file does not name its server: $(cat "$work/config.cfg")"
-port=$(cat "$work/mysql/port")
-[ "$out" = "The private server answers this computer alone: 127.0.0.1, port $port." ] || fail "first run said: $out"
-as_program -e "CREATE DATABASE norvel; CREATE TABLE norvel.prova (n INT) ENGINE=InnoDB;
-    ALTER TABLE norvel.prova ADD KEY n (n); LOCK TABLES norvel.prova WRITE; INSERT INTO norvel.prova VALUES (1);
-    UNLOCK TABLES" || fail "the program's account cannot use its database"
-check_rights norvel "first run"
-check_refused "first run"
-[ "$(root_sql "$work/mysql" -e "SELECT @@secure_file_priv")" = "$work/mysql/no-files/" ] ||
-    fail "the server's folder for files: $(root_sql "$work/mysql" -e "SELECT @@secure_file_priv")"
-[ "$(stat -c %a "$work/mysql/no-files")" = 500 ] || fail "the server's folder for files is open"
-[ -z "$(ls -A "$work/mysql/no-files")" ] || fail "the server's folder for files holds $(ls -A "$work/mysql/no-files")"
-echo "first run: the program's rights on its database alone, no file written or read, no account made"
+# The first run, on an empty working directory (the server's data copied
+# from an install): the settings file names its server, the account holds
+# the program's rights on its database alone and writes and reads no file.
+case_first_run() {
+    begin_test
+    install_from_template
+    local out port
+    out=$(prepare_private_server "$work") || fail "first run"
+    names_private_server "$work" ||
+        fail "the first run's settings file does not name its server: $(cat "$work/config.cfg")"
+    port=$(cat "$work/mysql/port")
+    [ "$out" = "The private server answers this computer alone: 127.0.0.1, port $port." ] || fail "first run said: $out"
+    make_program_database "first run"
+    check_rights norvel "first run"
+    check_refused "first run"
+    [ "$(root_sql "$work/mysql" -e "SELECT @@secure_file_priv")" = "$work/mysql/no-files/" ] ||
+        fail "the server's folder for files: $(root_sql "$work/mysql" -e "SELECT @@secure_file_priv")"
+    [ "$(stat -c %a "$work/mysql/no-files")" = 500 ] || fail "the server's folder for files is open"
+    [ -z "$(ls -A "$work/mysql/no-files")" ] || fail "the server's folder for files holds $(ls -A "$work/mysql/no-files")"
+}
+
+# A run of the tools on the private server after the first run, which it
+# starts.
+begin_later_run() {
+    begin_test
+    copy_template first-run "$work"
+    prepare_private_server "$work" >/dev/null || fail "the run after the first"
+}
 
 # An account of an earlier version, with every right, or one given a right
 # of any kind besides the program's: the next run narrows it.
-while IFS='|' read -r what grant; do
-    before=$(as_program -e "SHOW GRANTS")
-    root_sql "$work/mysql" -e "$grant"
-    [ "$(as_program -e "SHOW GRANTS")" != "$before" ] || fail "$what: not given"
-    prepare_private_server "$work" >/dev/null || fail "run after $what"
-    check_rights norvel "after $what"
-    check_refused "after $what"
-done <<'GRANTS'
+case_rights_narrowed() {
+    begin_later_run
+    make_program_database "after the first run"
+    local what grant before
+    while IFS='|' read -r what grant; do
+        before=$(as_program -e "SHOW GRANTS")
+        root_sql "$work/mysql" -e "$grant"
+        [ "$(as_program -e "SHOW GRANTS")" != "$before" ] || fail "$what: not given"
+        prepare_private_server "$work" >/dev/null || fail "run after $what"
+        check_rights norvel "after $what"
+        check_refused "after $what"
+    done <<'GRANTS'
 an earlier version|GRANT ALL ON *.* TO 'norvel'@'127.0.0.1' WITH GRANT OPTION; GRANT SELECT ON mysql.user TO 'norvel'@'127.0.0.1'
 a table's right|GRANT SELECT ON mysql.user TO 'norvel'@'127.0.0.1'
 a column's right|GRANT SELECT (User) ON mysql.user TO 'norvel'@'127.0.0.1'
@@ -128,34 +169,38 @@ another database's right|GRANT SELECT ON mysql.* TO 'norvel'@'127.0.0.1'
 a right on the server|GRANT PROCESS ON *.* TO 'norvel'@'127.0.0.1'
 the right to grant|GRANT SELECT ON norvel.* TO 'norvel'@'127.0.0.1' WITH GRANT OPTION
 GRANTS
-echo "rights besides the program's: the account narrowed"
+}
 
 # Another database named in the settings file: the rights follow it, the
 # "_" of its name matching itself alone; a name that is not a plain name is
 # refused, the rights left as they were.
-sed -i 's/^norvel$/negozio_2/' "$work/config.cfg"
-[ "$(config_value "$work/config.cfg" DB_NAME)" = negozio_2 ] || fail "DB_NAME not set: $(cat "$work/config.cfg")"
-prepare_private_server "$work" >/dev/null || fail "run naming negozio_2"
-check_rights 'negozio\\_2' "negozio_2"
-as_program -e "CREATE DATABASE negozio_2" || fail "negozio_2 cannot be made"
-! as_program -e "CREATE DATABASE negozioX2" 2>/dev/null || fail "negozioX2 was made: '_' taken for any character"
-cp "$work/config.cfg" "$dir/good.cfg"
-while read -r name; do
-    sed -i "s/^negozio_2\$/$name/" "$work/config.cfg"
-    [ "$(config_value "$work/config.cfg" DB_NAME)" = "$name" ] || fail "DB_NAME not set: $(cat "$work/config.cfg")"
-    rc=0
-    prepare_private_server "$work" >/dev/null 2>"$dir/err" || rc=$?
-    [ "$rc" -ne 0 ] || fail "database '$name' accepted"
-    grep -q "is not a plain name" "$dir/err" || fail "database '$name': $(cat "$dir/err")"
-    check_rights 'negozio\\_2' "database '$name'"
-    cp "$dir/good.cfg" "$work/config.cfg"
-done <<'NAMES'
+case_another_database() {
+    begin_later_run
+    local name rc
+    sed -i 's/^norvel$/negozio_2/' "$work/config.cfg"
+    [ "$(config_value "$work/config.cfg" DB_NAME)" = negozio_2 ] || fail "DB_NAME not set: $(cat "$work/config.cfg")"
+    prepare_private_server "$work" >/dev/null || fail "run naming negozio_2"
+    check_rights 'negozio\\_2' "negozio_2"
+    as_program -e "CREATE DATABASE negozio_2" || fail "negozio_2 cannot be made"
+    ! as_program -e "CREATE DATABASE negozioX2" 2>/dev/null || fail "negozioX2 was made: '_' taken for any character"
+    cp "$work/config.cfg" "$dir/good.cfg"
+    while read -r name; do
+        sed -i "s/^negozio_2\$/$name/" "$work/config.cfg"
+        [ "$(config_value "$work/config.cfg" DB_NAME)" = "$name" ] || fail "DB_NAME not set: $(cat "$work/config.cfg")"
+        rc=0
+        prepare_private_server "$work" >/dev/null 2>"$dir/err" || rc=$?
+        [ "$rc" -ne 0 ] || fail "database '$name' accepted"
+        grep -q "is not a plain name" "$dir/err" || fail "database '$name': $(cat "$dir/err")"
+        check_rights 'negozio\\_2' "database '$name'"
+        cp "$dir/good.cfg" "$work/config.cfg"
+    done <<'NAMES'
 nor%
 negozio`.* TO 'norvel'@'127.0.0.1'; GRANT ALL ON *.* TO 'norvel'@'127.0.0.1'; -- 
 negozio-2
 NAMES
-sed -i 's/^negozio_2$/norvel/' "$work/config.cfg"
-prepare_private_server "$work" >/dev/null || fail "run naming norvel again"
-check_rights norvel "norvel again"
-echo "another database: the rights follow it; names that are not plain refused"
-echo "PASS"
+    sed -i 's/^negozio_2$/norvel/' "$work/config.cfg"
+    prepare_private_server "$work" >/dev/null || fail "run naming norvel again"
+    check_rights norvel "norvel again"
+}
+
+run_case "$@"
