@@ -39,6 +39,7 @@ test_servers() {
 cleanup() {
     local pid folder
     while read -r folder; do
+        [ -e "$folder" ] || continue
         if pid=$(server_pid "$folder"); then
             kill -CONT "$pid" 2>/dev/null || true
         fi
