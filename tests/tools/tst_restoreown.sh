@@ -163,31 +163,28 @@ case_without_before_grant() {
     without_grants 5
 }
 
-# A database name up to the 64 characters the tools accept ($1), the
-# administrator made with the grants the tools list for it: the backup is
+# Database names up to the 64 characters the tools accept, the
+# administrator made with the grants the tools list for each: the backup is
 # brought into a new database of that name, then over it.
-long_name() {
+case_long_names() {
     begin_own_case
-    local long=$1 kept databases_before
+    local long kept databases_before
     databases_before=$(databases)
-    admin_with "$(restore_admin_grants "$admin" "$long")"
-    own_restore --database "$long" "$bak"
-    [ "$rc" -eq 0 ] || fail "$long: status $rc: $(cat "$dir/err")"
-    grep -qF "The database $long is restored from $bak; it held none of the backup's tables before" "$dir/out" ||
-        fail "$long: said $(cat "$dir/out")"
-    own_restore --database "$long" "$bak"
-    [ "$rc" -eq 0 ] || fail "$long, again: status $rc: $(cat "$dir/err")"
-    kept=$(kept_database)
-    [ "$(checksums "$long")" = "$backed" ] || fail "$long: the database holds $(checksums "$long")"
-    [ "$(checksums "$kept")" = "$backed" ] || fail "$long: the data before, in $kept, are $(checksums "$kept")"
-    root_sql "$server" -e "DROP DATABASE $kept; DROP DATABASE $long"
-    [ "$(databases)" = "$databases_before" ] || fail "$long: the databases are $(databases)"
-}
-case_name_of_40() {
-    long_name negozio_scarpe_centro_storico_forli_1978
-}
-case_name_of_64() {
-    long_name negozio_scarpe_centro_storico_di_forli_via_emilia_dal_1978_sede2
+    for long in negozio_scarpe_centro_storico_forli_1978 \
+        negozio_scarpe_centro_storico_di_forli_via_emilia_dal_1978_sede2; do
+        admin_with "$(restore_admin_grants "$admin" "$long")"
+        own_restore --database "$long" "$bak"
+        [ "$rc" -eq 0 ] || fail "$long: status $rc: $(cat "$dir/err")"
+        grep -qF "The database $long is restored from $bak; it held none of the backup's tables before" "$dir/out" ||
+            fail "$long: said $(cat "$dir/out")"
+        own_restore --database "$long" "$bak"
+        [ "$rc" -eq 0 ] || fail "$long, again: status $rc: $(cat "$dir/err")"
+        kept=$(kept_database)
+        [ "$(checksums "$long")" = "$backed" ] || fail "$long: the database holds $(checksums "$long")"
+        [ "$(checksums "$kept")" = "$backed" ] || fail "$long: the data before, in $kept, are $(checksums "$kept")"
+        root_sql "$server" -e "DROP DATABASE $kept; DROP DATABASE $long"
+    done
+    [ "$(databases)" = "$databases_before" ] || fail "long names: the databases are $(databases)"
 }
 
 # A power cut while the backup loads, the loader reaching the server over
