@@ -44,8 +44,9 @@ set -eEuo pipefail
 source "$(dirname "$0")/restorecases.sh"
 
 # Begins a case on the shop, its server shared with the network
-# 10.253.1.0/24, in which this computer is 10.253.1.1, and a till in that
-# network: its settings file, the other workstations' one, in $dir/till.
+# 10.253.1.0/24, in which this computer is 10.253.1.1, with a till in that
+# network (its settings file, the other workstations' one, in $dir/till)
+# and the case's own session (held_session).
 begin_shared_case() {
     ip link add nvd0 type veth peer name nvd1
     ip link set nvd0 up
@@ -56,6 +57,7 @@ begin_shared_case() {
     cp "$work/workstation.cfg" "$dir/till/config.cfg"
     [ "$(config_value "$dir/till/config.cfg" SERVER_ADDR)" = 10.253.1.1 ] ||
         fail "the till's settings: $(cat "$dir/till/config.cfg")"
+    held_session
 }
 
 # The client as the program's account of the till's settings file.
@@ -80,39 +82,52 @@ said_not_swapped() {
         "$dir/out" || fail "$1: server.sh said $(cat "$dir/out" "$dir/err")"
 }
 
-# An administrator's session that the case holds, with no timer of its own,
-# for as long as it needs it: held_session starts it, held_say runs
-# statements there, held_end ends it.
+# The case's own administrator's session, held with no timer of its own
+# for as long as the case runs, its statements and answers through pipes:
+# it holds the locks the case takes, and waits in the server for what the
+# case awaits, starting no process for each look.
 held_session() {
-    mkfifo "$dir/held.in"
-    mariadb --no-defaults --socket="$server/sock" -u"$(id -un)" -N --unbuffered < "$dir/held.in" > "$dir/held.out" &
-    holder=$!
-    exec 8> "$dir/held.in"
+    mkfifo "$dir/held.in" "$dir/held.out"
+    mariadb --no-defaults --socket="$server/sock" -u"$(id -un)" -N --unbuffered < "$dir/held.in" \
+        > "$dir/held.out" 2>&1 &
+    exec 8> "$dir/held.in" 6< "$dir/held.out"
 }
-# Runs the statements $1 in the held session, the last of which answers
-# $2; waits up to a minute for that answer, else fails saying $3.
+
+# Runs the statements $1 in the held session, the last of which answers a
+# line; fails saying $3 unless that line is $2 within 90 s.
 held_say() {
-    local end=$((SECONDS + 60))
-    echo "$1" >&8
-    until grep -qx "$2" "$dir/held.out"; do
-        [ "$SECONDS" -lt "$end" ] || fail "$3 within 60 s: the session said $(cat "$dir/held.out")"
-        sleep 0.05
-    done
+    local answer
+    printf '%s\n' "$1" >&8
+    IFS= read -r -t 90 answer <&6 || answer="nothing within 90 s"
+    [ "$answer" = "$2" ] || fail "$3: the held session answered $answer"
 }
-held_end() {
-    exec 8>&-
-    wait "$holder" || true
+
+# Waits in the held session up to a minute for the SQL condition $1, a look
+# every 0.1 s; fails saying no $2 when it does not hold by then.
+await_held() {
+    held_say "delimiter //
+BEGIN NOT ATOMIC
+    DECLARE looks INT DEFAULT 0;
+    WHILE NOT ($1) AND looks < 600 DO
+        SET looks = looks + 1, @slept = SLEEP(0.1);
+    END WHILE;
+    SELECT IF(($1), 'seen', 'not seen');
+END//
+delimiter ;" seen "no $2 within 60 s"
 }
 
 # A lock on a table of the program, held for as long as the case wants:
 # lock_table, release_table.
 lock_table() {
-    held_session
     held_say "LOCK TABLES norvel.articoli READ; SELECT 'locked';" locked "no lock on the table"
 }
 release_table() {
     held_say "UNLOCK TABLES; SELECT 'unlocked';" unlocked "the table not unlocked"
-    held_end
+}
+
+# Waits for the swap of the run to wait for the table's lock.
+await_swap() {
+    await_held "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'RENAME TABLE %'" "swap begun"
 }
 
 # A backup whose load, after its first table, waits for a named lock that
@@ -124,16 +139,14 @@ held_backup() {
         "$bak" > "$1"
 }
 hold_load() {
-    held_session
     held_say "SELECT IF(GET_LOCK('norvel_test_load', 0), 'held', 'taken');" held "the load's lock not held"
 }
 release_load() {
     held_say "DO RELEASE_LOCK('norvel_test_load'); SELECT 'released';" released "the load's lock not given back"
-    held_end
 }
 # Waits for the load of the backup of held_backup to wait for the case.
 await_held_load() {
-    await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'DO GET_LOCK%'" "load begun"
+    await_held "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'DO GET_LOCK%'" "load begun"
 }
 
 # A backup whose load waits two minutes in one statement after its first
@@ -172,7 +185,7 @@ case_network_session() {
     client_bound=0 as_till --unbuffered < "$dir/till.in" > "$dir/till.out" &
     till=$!
     exec 7> "$dir/till.in"
-    await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE USER = 'norvel' AND HOST LIKE '10.253.1.1:%'" \
+    await_held "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE USER = 'norvel' AND HOST LIKE '10.253.1.1:%'" \
         "till's session"
     session=$(root_sql "$server" -e "SELECT ID FROM information_schema.PROCESSLIST WHERE USER = 'norvel'")
     ip addr add 10.253.1.2/24 dev nvd0
@@ -216,7 +229,7 @@ case_other_computer() {
         > "$dir/remote.out" 2>&1 &
     remote_till=$!
     exec 7> "$dir/remote.in"
-    await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE USER = 'norvel' AND HOST LIKE '10.253.1.9:%'" \
+    await_held "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE USER = 'norvel' AND HOST LIKE '10.253.1.9:%'" \
         "the other computer's session"
     session=$(root_sql "$server" -e "SELECT ID FROM information_schema.PROCESSLIST WHERE USER = 'norvel'")
     change_rows as_program
@@ -289,7 +302,7 @@ case_alone_killed_during_load() {
     change_rows as_program
     remember
     start_restore "$dir/long wait.sql"
-    await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'DO SLEEP%'" "load begun"
+    await_held "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'DO SLEEP%'" "load begun"
     run=$(ps -o pid= --ppid "$restoring" | tr -d ' ')
     children=$(ps -o pid= --ppid "$run" | tr -d ' ')
     names=$(ps -o comm= -p "${children//$'\n'/,}")
@@ -416,7 +429,7 @@ case_killed_during_swap() {
     remember
     lock_table
     start_restore "$bak"
-    await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'RENAME TABLE %'" "swap begun"
+    await_swap
     {
         kill -KILL -- "-$restoring"
         wait "$restoring" || true
@@ -448,7 +461,7 @@ case_term_during_swap() {
     remember
     lock_table
     start_restore "$bak"
-    await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'RENAME TABLE %'" "swap begun"
+    await_swap
     kill -TERM "$(ps -o pid= --ppid "$restoring")"
     release_table
     await_restore "ended by TERM during the swap"
@@ -475,12 +488,12 @@ lose_answer() {
     local client
     lock_table
     start_restore "$bak"
-    await_sql "SELECT COUNT(*) = 1 FROM information_schema.PROCESSLIST WHERE INFO LIKE 'RENAME TABLE %'" "swap begun"
+    await_swap
     client=$(swap_client)
     [ -n "$client" ] || fail "$1: no client of the swap"
     kill -STOP "$client"
     release_table
-    await_sql "SELECT COUNT(*) = 0 FROM information_schema.TABLES WHERE TABLE_SCHEMA LIKE 'norvel\_restoring\_%'" \
+    await_held "SELECT COUNT(*) = 0 FROM information_schema.TABLES WHERE TABLE_SCHEMA LIKE 'norvel\_restoring\_%'" \
         "swap done"
 }
 
