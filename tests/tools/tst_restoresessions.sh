@@ -34,9 +34,9 @@
 #    then, does not tell within the copy's shortened bound, it is said not
 #    known, both databases kept, the program's account still locked, status
 #    1, and tools/server.sh then finds it done and says so.
-# The sessions a case holds (a till, a workstation, a lock's holder) have no
-# timer of their own: they end when the case ends them, or with its
-# namespaces. Each case runs in namespaces of its own
+# The sessions a case holds (a till, the other computer's, the case's own
+# that holds a lock) have no timer of their own: they end when the case
+# ends them, or with its namespaces. Each case runs in namespaces of its own
 # (tests/tools/namespaces.sh), and is skipped where they cannot be made.
 #   tst_restoresessions.sh SOURCE_DIR COPIA_DI_PROVA CASE
 set -eEuo pipefail
