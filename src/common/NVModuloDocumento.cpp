@@ -319,6 +319,17 @@ QString NVModuloDocumento::getCella(int riga, int colonna, const QString& predef
     return item ? item->text() : predefinito;
 }
 
+// Pressing the button again is the way to learn the outcome of a lost
+// answer: a piece given back already is found so, and its row goes.
+bool NVModuloDocumento::lasciaPezzo(const QString& istruzione)
+{
+    sql->rawEsegui(istruzione.toUtf8().toStdString(), false);
+    return sql->riportaErrore(
+        tr("Il server del database ha ricevuto l'esclusione dell'articolo ma non ha risposto: non si sa ancora se "
+           "l'articolo è stato rimesso a disposizione.\nLa riga resta nel documento: quando il server risponde di "
+           "nuovo, premi ancora Escludi articolo."));
+}
+
 bool NVModuloDocumento::allineaArticoli(int modo)
 {
     bool riuscito = true;

@@ -140,6 +140,12 @@ protected:
     void apriIntervalloDate();
     // Appends a row whole, whatever column the table is sorted by.
     void aggiungiRiga(const QList<QTableWidgetItem*>& celle);
+    // Gives back a piece this form picked and did not save, by `istruzione`
+    // (NVPezzi::lasciaFattura, NVPezzi::lasciaBolla). False, the failure
+    // shown, while the piece may still be reserved: its row stays on the
+    // form. A statement that changed no row is no failure: the piece was
+    // given back already, or is on another document since.
+    bool lasciaPezzo(const QString& istruzione);
 
     bool salva();
     virtual QStringList datiTestata() const = 0;

@@ -227,19 +227,17 @@ void cerca(Ricerca& r)
     }
 }
 
-// The backup folder, the dated folder in it and the database's folder in
-// that, prepared in a thread of their own; the folders it made go into
+// The backup folder, prepared in a thread of its own; made, it goes into
 // `nuove`.
 struct Preparazione {
-    std::vector<std::string> cartelle;
+    std::string cartella;
     NVInDisparte lavoro;
     bool pronta = false;
     // Last: let go of first, once the work is over.
     std::shared_ptr<NVBackup::CartelleNuove> nuove;
 
-    Preparazione(std::vector<std::string> percorsi, const NVInDisparte::Varco& varco,
-                 std::shared_ptr<NVBackup::CartelleNuove> n)
-        : cartelle(std::move(percorsi)), lavoro(cartelle, varco), nuove(std::move(n))
+    Preparazione(const std::string& c, const NVInDisparte::Varco& varco, std::shared_ptr<NVBackup::CartelleNuove> n)
+        : cartella(c), lavoro({c}, varco), nuove(std::move(n))
     {
     }
 };
@@ -286,14 +284,11 @@ namespace {
 void prepara(Preparazione& p)
 {
     NVInDisparte& l = p.lavoro;
-    bool pronta = true;
-    for (std::size_t i = 0; i < p.cartelle.size() && pronta && !l.fermata(); ++i) {
-        const std::string& cartella = p.cartelle[i];
-        pronta = l.chiama(int(i), Passo::crea, cartella,
-                          [&] { return NVCartella::creaCartella(cartella, [&] { p.nuove->aggiungi(cartella); }); });
-    }
-    const std::string& backup = p.cartelle.front();
-    p.pronta = pronta && !l.fermata() &&
+    const std::string& backup = p.cartella;
+    p.pronta = !l.fermata() &&
+               l.chiama(0, Passo::crea, backup,
+                        [&] { return NVCartella::creaCartella(backup, [&] { p.nuove->aggiungi(backup); }); }) &&
+               !l.fermata() &&
                l.chiama(0, Passo::guarda, backup, [&backup] { return ::access(backup.c_str(), W_OK) == 0; });
 }
 
@@ -384,13 +379,16 @@ struct Mancanza {
 };
 
 // A pass over a folder's entries, shared as a Travaso is: the source is
-// folder 0 of its work, the target folder 1.
+// folder 0 of its work, the target folder 1, and the target's levels to make
+// when missing, the outermost first, folders 2 on.
 struct Passata {
     std::string sorgente;
+    std::vector<std::string> livelli;
     std::string destinazione;
     NVInDisparte lavoro;
     NVBackup::Scrittore scrittore;
     // Whether the backup made the target: no other program writes there.
+    // Written and read by the pass's thread alone.
     bool propria = false;
     // How many entries the source has, once listed.
     std::atomic<int> voci{-1};
@@ -399,12 +397,40 @@ struct Passata {
     // Last: let go of first, once the work is over.
     std::shared_ptr<NVBackup::CartelleNuove> nuove;
 
-    Passata(const std::string& s, const std::string& d, const NVInDisparte::Varco& varco,
-            std::shared_ptr<NVBackup::CartelleNuove> n)
-        : sorgente(s), destinazione(d), lavoro({s, d}, varco), nuove(std::move(n))
+    Passata(const std::string& s, const std::string& d, const std::vector<std::string>& l,
+            const NVInDisparte::Varco& varco, std::shared_ptr<NVBackup::CartelleNuove> n)
+        : sorgente(s), livelli(l), destinazione(d), lavoro(cartelle(s, d, l), varco), nuove(std::move(n))
     {
     }
+
+private:
+    static std::vector<std::string> cartelle(const std::string& s, const std::string& d,
+                                             const std::vector<std::string>& l)
+    {
+        std::vector<std::string> tutte{s, d};
+        tutte.insert(tutte.end(), l.begin(), l.end());
+        return tutte;
+    }
 };
+
+// Makes the target's levels that are missing, each recorded as the backup's.
+// One that cannot be made is told by the copies that cannot be written into
+// it.
+void faiDestinazione(Passata& p)
+{
+    NVInDisparte& l = p.lavoro;
+    bool fatta = true;
+    for (std::size_t i = 0; i < p.livelli.size() && fatta && !l.fermata(); ++i) {
+        const std::string& livello = p.livelli[i];
+        fatta = l.chiama(int(i) + 2, Passo::crea, livello, [&] {
+            return NVCartella::creaCartella(livello, [&] {
+                if (p.nuove)
+                    p.nuove->aggiungi(livello);
+            });
+        });
+    }
+    p.propria = p.nuove && p.nuove->contiene(p.destinazione);
+}
 
 // The names in `cartella`, "." and ".." among them, in order; none when no
 // such folder is here (the server is on another computer). Nothing, its
@@ -534,7 +560,10 @@ void copiaVoci(Passata& p)
             nomi[i].clear(); // not a plain file: passed over
     }
     p.voci = static_cast<int>(nomi.size());
-    if (!l.fermata())
+    // No plain file to copy: no folder for none.
+    if (!file.empty() && !l.fermata())
+        faiDestinazione(p);
+    if (!file.empty() && !l.fermata())
         l.chiama(1, Passo::elenca, p.destinazione, [&] {
             NVParziale::rimuoviAbbandonati(p.destinazione, [&file](const std::string& nome) {
                 return std::any_of(file.begin(), file.end(), [&nome](const std::string& voce) {
@@ -609,22 +638,17 @@ bool NVBackup::passwordAmmessa(const QByteArray& password)
     return !password.contains('\0') && opzioni(password).size() < rigaOpzioniMassima;
 }
 
-NVBackup::Esito NVBackup::preparaCartelle(const QString& cartella, const QString& nomeBackup, const QString& nomeDb,
-                                          const Sorveglianza& sorveglianza)
+NVBackup::Esito NVBackup::preparaCartella(const QString& cartella, const Sorveglianza& sorveglianza)
 {
     const Esito inutilizzabile{Guasto::cartella, QStringLiteral("Cartella inutilizzabile."), cartella, {}};
     if (cartella.isEmpty())
         return inutilizzabile;
-    const QString datata = cartella + QLatin1Char('/') + nomeBackup;
     const std::shared_ptr<CartelleNuove> nuove = sorveglianza.nuove ? sorveglianza.nuove : nuoveCartelle();
-    auto preparazione = std::make_shared<Preparazione>(
-        std::vector<std::string>{NVCartella::percorsoDi(cartella), NVCartella::percorsoDi(datata),
-                                 NVCartella::percorsoDi(datata + QLatin1Char('/') + nomeDb)},
-        sorveglianza.varco, nuove);
+    auto preparazione = std::make_shared<Preparazione>(NVCartella::percorsoDi(cartella), sorveglianza.varco, nuove);
     const Fine fine = NVInDisparte::esegui(opera, preparazione, prepara, sorveglianza, [] {});
     const Esito esito =
         fine != Fine::finita
-            ? esitoDi(fine, preparazione->lavoro, QStringLiteral("Preparazione delle cartelle"), sorveglianza.limiteMs)
+            ? esitoDi(fine, preparazione->lavoro, QStringLiteral("Preparazione della cartella"), sorveglianza.limiteMs)
         : preparazione->pronta ? Esito{}
                                : inutilizzabile;
     preparazione.reset(); // this thread is not the last to hold the folders
@@ -853,16 +877,22 @@ NVBackup::Guasto NVBackup::guastoDa(const QString& uscita)
     return guastoPerCodice(numero.toUInt());
 }
 
-NVBackup::Esito NVBackup::copiaCartella(const QString& sorgente, const QString& destinazione, int fine,
-                                        const std::function<void(int)>& avanzamento, const Sorveglianza& sorveglianza)
+NVBackup::Esito NVBackup::copiaCartella(const QString& sorgente, const QString& cartella, const QString& sottocartella,
+                                        int fine, const std::function<void(int)>& avanzamento,
+                                        const Sorveglianza& sorveglianza)
 {
     // An empty setting names no folder.
     if (sorgente.isEmpty())
         return {};
+    QString destinazione = cartella;
+    std::vector<std::string> livelli;
+    for (const QString& livello : sottocartella.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        destinazione += QLatin1Char('/') + livello;
+        livelli.push_back(NVCartella::percorsoDi(destinazione));
+    }
     auto passata = std::make_shared<Passata>(NVCartella::percorsoDi(sorgente), NVCartella::percorsoDi(destinazione),
-                                             sorveglianza.varco, sorveglianza.nuove);
+                                             livelli, sorveglianza.varco, sorveglianza.nuove);
     passata->scrittore = sorveglianza.scrittore ? sorveglianza.scrittore : NVCartella::scrivi;
-    passata->propria = sorveglianza.nuove && sorveglianza.nuove->contiene(passata->destinazione);
     int detti = 0;
     const auto racconta = [&] {
         const int n = passata->voci;

@@ -121,8 +121,8 @@ public:
 
     // What the window gives the steps of a backup that touch a folder
     // (NVCartella::Sorveglianza), with the folders this backup has made:
-    // preparaCartelle records them, each step holds them while its thread
-    // runs (congeda). None: a preparation given up removes those it made,
+    // preparaCartella and the passes of copiaCartella record them, each step
+    // holds them while its thread runs (congeda). None: a preparation given up removes those it made,
     // nothing else does.
     struct Sorveglianza : NVCartella::Sorveglianza {
         std::shared_ptr<CartelleNuove> nuove;
@@ -133,15 +133,14 @@ public:
     // when there is none.
     static Esito cercaStrumento(const QString& cartellaMysql, const Sorveglianza& sorveglianza, QString& strumento);
     // In a thread of its own while the event loop runs: enters the backup
-    // folder, creating its last level when missing, then creates the dated
-    // folder and the database's folder in it, each new folder's name put on
-    // the device, and recorded in the sorveglianza's `nuove`. Guasto::cartella
-    // when any of them is missing afterwards or the folder cannot be written.
-    // A preparation that fails or is given up removes, once its call
-    // returns, the empty folders it made, unless `nuove` holds them for the
-    // backup (congeda).
-    static Esito preparaCartelle(const QString& cartella, const QString& nomeBackup, const QString& nomeDb,
-                                 const Sorveglianza& sorveglianza = {});
+    // folder, creating its last level when missing, its name put on the
+    // device and recorded in the sorveglianza's `nuove`. Guasto::cartella
+    // when it is missing afterwards or cannot be written. The day's folders
+    // are not made here: each copy of the server's files makes its own, when
+    // it has a file to put there (copiaCartella). A preparation that fails
+    // or is given up removes, once its call returns, the empty folder it
+    // made, unless `nuove` holds it for the backup (congeda).
+    static Esito preparaCartella(const QString& cartella, const Sorveglianza& sorveglianza = {});
 
     // Refuses a password that the option file cannot carry (passwordAmmessa)
     // before anything runs. Removes what earlier backups that ended without
@@ -186,10 +185,14 @@ public:
     static Guasto guastoDa(const QString& uscita);
 
     // Copies the plain files that stand directly in the source folder into
-    // the target, never replacing a file there, in a thread of its own as
-    // copia does, from the listing of the source on: each through a file of
-    // its own beside the target, on the device before it takes the target's
-    // name, which it takes only while no file has it. The pass first removes
+    // the target, `sottocartella` of the backup folder `cartella`, never
+    // replacing a file there, in a thread of its own as copia does, from the
+    // listing of the source on. Only once the source is found to hold a plain
+    // file does the pass make the target's levels that are missing, the
+    // outermost first, each name put on the device and recorded in the
+    // sorveglianza's `nuove`; never the backup folder itself. Each file goes
+    // through a file of its own beside the target, on the device before it
+    // takes the target's name, which it takes only while no file has it. The pass first removes
     // such files that passes ended without cleaning up left there. After the
     // entry at position i of n (".", ".." and the folders among them), the
     // progress is i * fine / (n - 1), told in order; a list of fewer than two
@@ -203,7 +206,7 @@ public:
     // not here (the server is on another computer) has nothing to copy; one
     // that is here but cannot be listed (no permission, an I/O error) is
     // Guasto::mancanti, with a Mancato of no name for the folder.
-    static Esito copiaCartella(const QString& sorgente, const QString& destinazione, int fine,
+    static Esito copiaCartella(const QString& sorgente, const QString& cartella, const QString& sottocartella, int fine,
                                const std::function<void(int)>& avanzamento, const Sorveglianza& sorveglianza = {});
 
 private:

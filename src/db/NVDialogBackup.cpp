@@ -91,8 +91,8 @@ void NVDialogBackup::faiBackup()
             avviso ? msgAvviso : msgInfo);
 }
 
-// Looks for the dump tool, prepares the folders, runs the dump tool, copies
-// its dump into the backup folder, then the server's files, while a busy
+// Looks for the dump tool, prepares the backup folder, runs the dump tool,
+// copies its dump into the backup folder, then the server's files, while a busy
 // window, over this one, says what is under way, follows the copy of the
 // dump and offers to stop them. `salvato` tells whether the dump took its
 // place before the outcome. A backup that does not succeed removes the
@@ -118,7 +118,7 @@ NVBackup::Esito NVDialogBackup::passi(QProgressDialog& attesa, const NVBackup::S
                                       const Cartelle& cartelle, const QString& nomeBackup, bool& salvato)
 {
     QString strumento;
-    NVBackup::Esito esito = prepara(s, cartelle, nomeBackup, strumento);
+    NVBackup::Esito esito = prepara(s, cartelle, strumento);
     if (!esito.riuscito())
         return esito;
     barraAvanzamento->setValue(10);
@@ -138,15 +138,14 @@ NVCartella::Sorveglianza NVDialogBackup::sorveglianza(QProgressDialog& attesa) c
         varco, scrittore);
 }
 
-// The dump tool and the folders, first: a backup that has no tool or nowhere
-// to go does not begin.
-NVBackup::Esito NVDialogBackup::prepara(const NVBackup::Sorveglianza& s, const Cartelle& cartelle,
-                                        const QString& nomeBackup, QString& strumento)
+// The dump tool and the backup folder, first: a backup that has no tool or
+// nowhere to go does not begin.
+NVBackup::Esito NVDialogBackup::prepara(const NVBackup::Sorveglianza& s, const Cartelle& cartelle, QString& strumento)
 {
     const NVBackup::Esito esito = NVBackup::cercaStrumento(cartelle.mysql, s, strumento);
     if (!esito.riuscito())
         return esito;
-    return NVBackup::preparaCartelle(cartelle.backup, nomeBackup, sql->getDbName(), s);
+    return NVBackup::preparaCartella(cartelle.backup, s);
 }
 
 NVBackup::Esito NVDialogBackup::dump(QProgressDialog& attesa, const NVBackup::Sorveglianza& s, const QString& strumento,
@@ -307,8 +306,10 @@ QString NVDialogBackup::perche(NVBackup::Motivo motivo, const QString& cartella)
 }
 
 // The two passes over the server's folders, followed by this window's own
-// bar. A file the first could not copy does not stop the second; the files
-// neither could copy are told together.
+// bar, into the day's folder and the database's folder in it, each made by
+// the pass that has files to put there: with none of the server's folders
+// here, the dump stands alone. A file the first could not copy does not stop
+// the second; the files neither could copy are told together.
 NVBackup::Esito NVDialogBackup::copiaFile(QProgressDialog& attesa, const NVBackup::Sorveglianza& s,
                                           const Cartelle& cartelle, const QString& nomeBackup)
 {
@@ -317,14 +318,13 @@ NVBackup::Esito NVDialogBackup::copiaFile(QProgressDialog& attesa, const NVBacku
         attesa.setLabelText(tr("Copia dei file del server nella cartella delle copie di sicurezza..."));
         attesa.setRange(0, 0);
     }
-    const QString destinazione = cartelle.backup + QLatin1Char('/') + nomeBackup;
     const auto avanza = [this](int valore) { barraAvanzamento->setValue(valore); };
-    const NVBackup::Esito dati = NVBackup::copiaCartella(cartelle.dati, destinazione, 50, avanza, s);
+    const NVBackup::Esito dati = NVBackup::copiaCartella(cartelle.dati, cartelle.backup, nomeBackup, 50, avanza, s);
     if (!dati.riuscito() && dati.guasto != Guasto::mancanti)
         return dati;
     barraAvanzamento->setValue(0);
-    NVBackup::Esito esito =
-        NVBackup::copiaCartella(cartelle.db, destinazione + QLatin1Char('/') + sql->getDbName(), 100, avanza, s);
+    NVBackup::Esito esito = NVBackup::copiaCartella(cartelle.db, cartelle.backup,
+                                                    nomeBackup + QLatin1Char('/') + sql->getDbName(), 100, avanza, s);
     if (!esito.riuscito() && esito.guasto != Guasto::mancanti)
         return esito;
     esito.mancati = dati.mancati + esito.mancati;

@@ -12,16 +12,16 @@ class QProgressBar;
 class QPushButton;
 
 // "Copia di sicurezza": a dump of the database by the MySQL dump tool into
-// the backup folder of the preferences, and copies of the server's plain
-// files into a dated folder beside it. The dump locks nothing and is made on
-// this computer before it is copied into the backup folder: the other
-// workstations go on selling and saving while it runs, however slow that
-// folder. The window stays alive meanwhile, with a busy window over it that
-// can stop the backup at any step: every step that touches a folder, from
-// the look for the dump tool and the preparation of the backup folder to the
-// last copy, runs in a thread of its own, so that a folder that stalls holds
-// neither the window nor the stop, and a folder that does not answer is
-// told by name.
+// the backup folder of the preferences, and, when the server's folders are
+// here, copies of their plain files into a dated folder beside it. The dump
+// locks nothing and is made on this computer before it is copied into the
+// backup folder: the other workstations go on selling and saving while it
+// runs, however slow that folder. The window stays alive meanwhile, with a
+// busy window over it that can stop the backup at any step: every step that
+// touches a folder, from the look for the dump tool and the preparation of
+// the backup folder to the last copy, runs in a thread of its own, so that a
+// folder that stalls holds neither the window nor the stop, and a folder that
+// does not answer is told by name.
 class NVDialogBackup : public QDialog
 {
     Q_OBJECT
@@ -52,8 +52,7 @@ private:
     NVBackup::Esito passi(QProgressDialog& attesa, const NVBackup::Sorveglianza& s, const Cartelle& cartelle,
                           const QString& nomeBackup, bool& salvato);
     NVCartella::Sorveglianza sorveglianza(QProgressDialog& attesa) const;
-    NVBackup::Esito prepara(const NVBackup::Sorveglianza& s, const Cartelle& cartelle, const QString& nomeBackup,
-                            QString& strumento);
+    NVBackup::Esito prepara(const NVBackup::Sorveglianza& s, const Cartelle& cartelle, QString& strumento);
     NVBackup::Esito dump(QProgressDialog& attesa, const NVBackup::Sorveglianza& s, const QString& strumento,
                          const QString& file);
     static QString resoconto(const NVBackup::Esito& esito, const QString& salvato);

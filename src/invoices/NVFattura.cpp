@@ -305,22 +305,28 @@ void NVFattura::addRigheExtraServizi()
 void NVFattura::clearRiga()
 {
     const int riga = tabellaRighe->currentRow();
-    if (riga < 0) {
+    if (riga < 0)
         NVModale::mostra(msgInfo, tr("Nessun articolo selezionato"));
-        calcolaTotali();
-        return;
-    }
+    else if (lasciaRiga(riga))
+        tabellaRighe->removeRow(riga);
+    calcolaTotali();
+}
+
+// A row the stored invoice has is taken off by the save; a piece picked for
+// this form is given back at once (lasciaPezzo).
+bool NVFattura::lasciaRiga(int riga)
+{
     const QString chiave = getCella(riga, colonnaChiave, QString());
     if (isExtra(riga)) {
         if (!chiave.isEmpty())
             extraRimossi << chiave;
-    } else if (pezziSalvati.contains(chiave)) {
-        pezziRimossi << chiave;
-    } else {
-        sql->esegui(NVPezzi::lasciaFattura(chiave));
+        return true;
     }
-    tabellaRighe->removeRow(riga);
-    calcolaTotali();
+    if (pezziSalvati.contains(chiave)) {
+        pezziRimossi << chiave;
+        return true;
+    }
+    return lasciaPezzo(NVPezzi::lasciaFattura(chiave));
 }
 
 bool NVFattura::allineaArticoli(int modo)

@@ -93,6 +93,9 @@ private:
     enum class Tipo { Articolo, Extra };
     void aggiungiCelle(Tipo tipo, const QStringList& celle);
     bool isExtra(int riga) const;
+    // Whether the row `riga` may leave the form: false while its piece is
+    // still reserved, the statement that gives it back having failed.
+    bool lasciaRiga(int riga);
     QList<NVTotaliFattura::Riga> righeDaSommare();
     bool rigaRifiutata();
     QString rigaExtra(int riga, const QString& chiave, const QStringList& timbro) const;

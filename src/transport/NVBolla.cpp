@@ -278,8 +278,8 @@ void NVBolla::clearRiga()
     const QString chiave = getCella(riga, colonnaChiave, QString());
     if (pezziSalvati.contains(chiave))
         pezziRimossi << chiave;
-    else if (!sql->esegui(NVPezzi::lasciaBolla(chiave)))
-        return; // still reserved: the row stays
+    else if (!lasciaPezzo(NVPezzi::lasciaBolla(chiave)))
+        return; // may still be reserved: the row stays
     tabellaRighe->removeRow(riga);
 }
 

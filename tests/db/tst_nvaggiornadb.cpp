@@ -89,6 +89,14 @@ QStringList caratteri(const NVTestDb& db)
                     "TABLE_SCHEMA = DATABASE()");
 }
 
+// The engines and charsets of the database's tables, each pair once, as
+// "InnoDB utf8mb4".
+QStringList tabelle(const NVTestDb& db)
+{
+    return db.righe("SELECT DISTINCT CONCAT(ENGINE, ' ', SUBSTRING_INDEX(TABLE_COLLATION, '_', 1)) FROM "
+                    "information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() ORDER BY 1");
+}
+
 // The environment variable that makes this program a workstation starting up
 // in its working folder instead of a test run.
 const char* const avvioPostazione = "NORVEL_AVVIO_POSTAZIONE";
@@ -188,26 +196,43 @@ private slots:
 void TstNVAggiornaDb::chiaviAggiunte_data()
 {
     QTest::addColumn<QByteArrayList>("preparazione");
-    QTest::newRow("earlier version") << versionePrecedente;
+    // The tables' engines and charsets it leaves (tabelle()); the database
+    // itself stays in utf8mb4.
+    QTest::addColumn<QStringList>("tabellePrima");
+    const QStringList innoDb{"InnoDB utf8mb4"};
+    QTest::newRow("earlier version") << versionePrecedente << innoDb;
     QTest::newRow("no numbering key at all")
         << QByteArrayList{"ALTER TABLE fatture DROP KEY anno_numero", "ALTER TABLE bolle DROP KEY anno_numero",
-                          versionePrecedente.last()};
-    QTest::newRow("one statistics index missing") << QByteArrayList{"ALTER TABLE articoli DROP KEY stat_tipo"};
+                          versionePrecedente.last()}
+        << innoDb;
+    QTest::newRow("one statistics index missing")
+        << QByteArrayList{"ALTER TABLE articoli DROP KEY stat_tipo"} << innoDb;
     QTest::newRow("index of that name on other columns")
         << QByteArrayList{"ALTER TABLE articoli DROP KEY stat_cliente, ADD KEY stat_cliente (clienteID)",
-                          "ALTER TABLE bolle DROP KEY anno_numero, ADD UNIQUE KEY anno_numero (numero, anno)"};
+                          "ALTER TABLE bolle DROP KEY anno_numero, ADD UNIQUE KEY anno_numero (numero, anno)"}
+        << innoDb;
     QTest::newRow("no token column") << QByteArrayList{"ALTER TABLE clienti DROP COLUMN esito",
                                                        "ALTER TABLE articoli DROP COLUMN esito",
-                                                       "ALTER TABLE fatture DROP COLUMN esito"};
-    QTest::newRow("no table of the writes' records") << QByteArrayList{"DROP TABLE esiti, esiti_blocchi"};
+                                                       "ALTER TABLE fatture DROP COLUMN esito"}
+                                     << innoDb;
+    QTest::newRow("no table of the writes' records") << QByteArrayList{"DROP TABLE esiti, esiti_blocchi"} << innoDb;
     QTest::newRow("no table of the records of the writes under LOCK TABLES")
-        << QByteArrayList{"DROP TABLE esiti_blocchi"};
+        << QByteArrayList{"DROP TABLE esiti_blocchi"} << innoDb;
     QTest::newRow("MyISAM tables, one in Latin-1")
         << versionePrecedente + QByteArrayList{"ALTER TABLE fatture ENGINE=MyISAM",
-                                               "ALTER TABLE articoli ENGINE=MyISAM, CONVERT TO CHARACTER SET latin1"};
+                                               "ALTER TABLE articoli ENGINE=MyISAM, CONVERT TO CHARACTER SET latin1"}
+        << QStringList{"InnoDB utf8mb4", "MyISAM latin1", "MyISAM utf8mb4"};
+    // Nothing but the engine to change: every key there, every charset
+    // utf8mb4.
+    QTest::newRow("MyISAM tables in utf8mb4")
+        << QByteArrayList{"ALTER TABLE fatture ENGINE=MyISAM", "ALTER TABLE articoli ENGINE=MyISAM"}
+        << QStringList{"InnoDB utf8mb4", "MyISAM utf8mb4"};
+    QTest::newRow("Aria tables in utf8mb4")
+        << QByteArrayList{"ALTER TABLE bolle ENGINE=Aria"} << QStringList{"Aria utf8mb4", "InnoDB utf8mb4"};
     QTest::newRow("Latin-1 too") << versionePrecedente +
                                         QByteArrayList{"ALTER TABLE fatture CONVERT TO CHARACTER SET latin1",
-                                                       "ALTER TABLE articoli CONVERT TO CHARACTER SET latin1"};
+                                                       "ALTER TABLE articoli CONVERT TO CHARACTER SET latin1"}
+                                 << QStringList{"InnoDB latin1", "InnoDB utf8mb4"};
 }
 
 // A database that lacks keys gets them at start-up, exactly as a new one has
@@ -215,6 +240,7 @@ void TstNVAggiornaDb::chiaviAggiunte_data()
 void TstNVAggiornaDb::chiaviAggiunte()
 {
     QFETCH(QByteArrayList, preparazione);
+    QFETCH(QStringList, tabellePrima);
     NVTestDb db;
     db.installaFile();
     QVERIFY(db.pronto());
@@ -227,7 +253,11 @@ void TstNVAggiornaDb::chiaviAggiunte()
     QVERIFY(db.esegui("INSERT INTO fatture (anno, numero) VALUES (2025, 1), (2026, 1), (2026, 2)"));
     QVERIFY(db.esegui("INSERT INTO bolle (anno, numero) VALUES (2026, 1), (2026, 2)"));
     QVERIFY(db.esegui("INSERT INTO articoli (stato) VALUES (1)"));
-    QVERIFY(senzaGettone || indici(db) != attesi);
+    QVERIFY(senzaGettone || indici(db) != attesi || tabellePrima != QStringList{"InnoDB utf8mb4"});
+    QCOMPARE(tabelle(db), tabellePrima);
+    QCOMPARE(db.valore("SELECT DEFAULT_CHARACTER_SET_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = "
+                       "DATABASE()"),
+             QString("utf8mb4"));
     const QStringList prima = documenti(db);
     {
         FintoModale modale;
@@ -238,9 +268,7 @@ void TstNVAggiornaDb::chiaviAggiunte()
     QVERIFY(avvia());
     QCOMPARE(indici(db), attesi);
     // Every table InnoDB and utf8mb4, the converted ones too.
-    QCOMPARE(db.righe("SELECT DISTINCT CONCAT(ENGINE, ' ', LEFT(TABLE_COLLATION, 7)) FROM information_schema.TABLES "
-                      "WHERE TABLE_SCHEMA = DATABASE()"),
-             QStringList{"InnoDB utf8mb4"});
+    QCOMPARE(tabelle(db), QStringList{"InnoDB utf8mb4"});
     QCOMPARE(db.righe(NVEsito::istruzioneColonneMancanti().toLatin1()), QStringList());
     QCOMPARE(db.righe(NVEsito::istruzioneRegistroMancante().toLatin1()), QStringList());
     // Made at start-up as the creation script makes it.

@@ -188,6 +188,8 @@ private slots:
     void refusedBeforeAnythingRuns_data();
     void refusedBeforeAnythingRuns();
     void topLevelFilesCopiedWithoutOverwrite();
+    void datedFolderOnlyForTheServersFiles_data();
+    void datedFolderOnlyForTheServersFiles();
     void progressOfAPass_data();
     void progressOfAPass();
     void toolFound_data();
@@ -267,7 +269,7 @@ void TstNVBackup::passwordAndDumpStayOnThisComputer()
         QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     QCOMPARE(QFile::permissions(backup + "/" + oggi + ".sql") & altri, QFile::Permissions());
     QCOMPARE(parziali(backup), QStringList());
-    QVERIFY(QFileInfo(backup + "/" + oggi + "/" + db.nome()).isDir());
+    QCOMPARE(albero(backup), QStringList{oggi + ".sql"});
     QVERIFY(d.findChild<QProgressBar*>("barraAvanzamento")->isHidden());
     QVERIFY(d.findChild<QLabel*>("etichettaInCorso")->isHidden());
 }
@@ -461,6 +463,56 @@ void TstNVBackup::topLevelFilesCopiedWithoutOverwrite()
              (QStringList{"aria_log", "ibdata1", db.nome()}));
 }
 
+void TstNVBackup::datedFolderOnlyForTheServersFiles_data()
+{
+    // The folders of the preferences, %1 the test's folder.
+    QTest::addColumn<QString>("dati");
+    QTest::addColumn<QString>("cartellaDb");
+    // What the backup folder holds afterwards; %2 is the database's name.
+    QTest::addColumn<QStringList>("rimasti");
+    const QStringList dump{oggi + ".sql"};
+    const QStringList dati{oggi, oggi + "/ibdata1"};
+    const QStringList database{oggi, oggi + "/%2", oggi + "/%2/articoli.frm"};
+    const QString nessuna;
+    QTest::newRow("no server folder chosen") << nessuna << nessuna << dump;
+    QTest::newRow("server folders not on this computer")
+        << QString("%1/altrove/dati") << QString("%1/altrove/negozio") << dump;
+    QTest::newRow("a file chosen for a folder") << QString("%1/config.cfg") << nessuna << dump;
+    QTest::newRow("the data folder only") << QString("%1/dati") << nessuna << dump + dati;
+    QTest::newRow("the database's folder only") << nessuna << QString("%1/negozio") << dump + database;
+    QTest::newRow("both") << QString("%1/dati") << QString("%1/negozio") << dump + dati + database.mid(1);
+}
+
+// The day's folder holds the server's files: a backup with none of them to
+// copy (no folder chosen, or the server on another computer) leaves the dump
+// alone in the backup folder, and says it completed; the database's folder in
+// it is there for the files of the database's folder alone.
+void TstNVBackup::datedFolderOnlyForTheServersFiles()
+{
+    QFETCH(QString, dati);
+    QFETCH(QString, cartellaDb);
+    QFETCH(QStringList, rimasti);
+    NVTestDb db;
+    QVERIFY(db.creaTabelle());
+    const QString mysql = db.cartella() + "/mysql";
+    const QString backup = db.cartella() + "/copie";
+    strumentoFinto(mysql, 0, "", "-- dump");
+    QVERIFY(QDir().mkpath(db.cartella() + "/dati"));
+    QVERIFY(QDir().mkpath(db.cartella() + "/negozio"));
+    scrivi(db.cartella() + "/dati/ibdata1", "dati");
+    scrivi(db.cartella() + "/negozio/articoli.frm", "frm");
+    impostaCartelle(db, mysql, dati.replace("%1", db.cartella()), cartellaDb.replace("%1", db.cartella()), backup);
+    FintoModale modale;
+    NVDialogBackup d(nullptr);
+    faiBackup(d);
+    QCOMPARE(modale.testi(), QStringList{"Copia di sicurezza dei dati completata!"});
+    QCOMPARE(modale.ultimo().titolo, QString("Informazioni"));
+    QCOMPARE(leggi(backup + "/" + oggi + ".sql"), QByteArray("-- dump"));
+    QStringList attesi = rimasti.replaceInStrings("%2", db.nome());
+    attesi.sort();
+    QCOMPARE(albero(backup), attesi);
+}
+
 void TstNVBackup::progressOfAPass_data()
 {
     QTest::addColumn<int>("file");
@@ -481,7 +533,7 @@ void TstNVBackup::progressOfAPass()
     for (int i = 0; i < file; ++i)
         scrivi(sorgente + "/f" + QString::number(i), "x");
     QList<int> visti;
-    NVBackup::copiaCartella(sorgente, dir.path() + "/destinazione", 50, [&](int v) { visti << v; });
+    NVBackup::copiaCartella(sorgente, dir.path(), "destinazione", 50, [&](int v) { visti << v; });
     QCOMPARE(visti, valori);
 }
 
@@ -1177,8 +1229,7 @@ int cartellaFerma(int argc, char** argv)
         for (;;)
             std::this_thread::sleep_for(std::chrono::hours(1));
     };
-    const NVBackup::Esito esito =
-        NVBackup::preparaCartelle(QString::fromLocal8Bit(argv[2]), oggi, QStringLiteral("negozio"), sorveglianza);
+    const NVBackup::Esito esito = NVBackup::preparaCartella(QString::fromLocal8Bit(argv[2]), sorveglianza);
     return esito.guasto == NVBackup::Guasto::annullato ? 0 : 1;
 }
 
@@ -1499,21 +1550,41 @@ void TstNVBackup::backupSaysWhatItDid()
     QCOMPARE(parziali(backup), QStringList());
 }
 
-// The folders the preparation makes (the backup folder's last level when it
-// is missing, the dated folder, the database's folder in it) each have their
-// names on the device once it is over, before anything is written into
-// them.
+// The folders a backup makes (the backup folder's last level when it is
+// missing, as it is prepared; the dated folder and the database's folder in
+// it, as the server's files are copied) each have their names on the device
+// once made, before anything is written into them.
 void TstNVBackup::newFoldersNamedOnTheDevice()
 {
     QTemporaryDir radice;
     const QString backup = radice.path() + "/copie";
+    const QString dati = radice.path() + "/dati";
+    const QString cartellaDb = radice.path() + "/negozio";
+    QVERIFY(QDir().mkpath(dati));
+    QVERIFY(QDir().mkpath(cartellaDb));
+    scrivi(dati + "/ibdata1", "dati");
+    scrivi(cartellaDb + "/articoli.frm", "frm");
     const NVSincronie sincronie;
-    const NVBackup::Esito esito = NVBackup::preparaCartelle(backup, oggi, "negozio");
+    // Each folder is on the device by the time its first file is written.
+    QStringList nonSincronizzate;
+    NVBackup::Sorveglianza sorveglianza;
+    sorveglianza.varco = [&](NVBackup::Passo passo, const std::string& percorso) {
+        const QString file = QFile::decodeName(percorso.c_str());
+        const QString cartella = QFileInfo(file).path();
+        if (passo == NVBackup::Passo::crea && file.endsWith(".") && !sincronie.nomeSincronizzato(cartella))
+            nonSincronizzate << cartella;
+    };
+    const NVBackup::Esito esito = NVBackup::preparaCartella(backup, sorveglianza);
     QVERIFY2(esito.riuscito(), qPrintable(esito.errore));
+    const auto nessunPasso = [](int) {};
+    QVERIFY(NVBackup::copiaCartella(dati, backup, oggi, 50, nessunPasso, sorveglianza).riuscito());
+    QVERIFY(NVBackup::copiaCartella(cartellaDb, backup, oggi + "/negozio", 100, nessunPasso, sorveglianza).riuscito());
     for (const QString& cartella : QStringList{backup, backup + "/" + oggi, backup + "/" + oggi + "/negozio"}) {
         QVERIFY2(QFileInfo(cartella).isDir(), qPrintable(cartella));
         QVERIFY2(sincronie.nomeSincronizzato(cartella), qPrintable(cartella));
     }
+    QCOMPARE(nonSincronizzate, QStringList());
+    QCOMPARE(leggi(backup + "/" + oggi + "/negozio/articoli.frm"), QByteArray("frm"));
 }
 
 namespace {

@@ -41,15 +41,16 @@ begin_restore_test() {
 
 # Begins a case on the shop made once for the run: its working directory
 # copied into the case's ($work) and its server started by the tools' own
-# run, its backup in the backups' folder as bak_<date>.sql ($bak), each
-# table's checksum then in $backed.
+# run, shared with the network $1 when given (this computer's address there
+# set up first), its backup in the backups' folder as bak_<date>.sql
+# ($bak), each table's checksum then in $backed.
 begin_shop_case() {
     begin_restore_test
     copy_template shop "$work"
     bak="$backups/bak_$(date +%F).sql"
     cp "$(template_dir)/shop/bak.sql" "$bak"
     backed=$(cat "$(template_dir)/shop/checksums")
-    prepare_private_server "$work" > "$dir/out" || fail "the private server did not start"
+    prepare_private_server "$work" "${1:-}" > "$dir/out" || fail "the private server did not start"
 }
 
 cleanup() {

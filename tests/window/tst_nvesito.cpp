@@ -36,6 +36,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 // A write whose answer never comes back: the sale's UPDATE, the COMMIT of a
 // new deadline, invoice, customer or return address or of the company's
@@ -909,6 +910,8 @@ private slots:
     void pezziSpariti();
     void esclusoAltrove_data();
     void esclusoAltrove();
+    void esclusoSenzaRisposta_data();
+    void esclusoSenzaRisposta();
 
 private:
     bool avviaServer();
@@ -2597,6 +2600,94 @@ void TstNVEsito::esclusoAltrove()
     QCOMPARE(modale.testi().last(), ultimo);
     QCOMPARE(db.valore(pezzo), atteso);
     QCOMPARE(db.valore(pezziSenzaDocumento), QString("0"));
+}
+
+void TstNVEsito::esclusoSenzaRisposta_data()
+{
+    QTest::addColumn<int>("modulo");
+    QTest::addColumn<bool>("eseguita");     // the statement ran, its answer lost; else never sent
+    QTest::addColumn<QString>("detto");     // the box of the first press
+    QTest::addColumn<QString>("dopoPrima"); // the piece then, as "flag|document"
+
+    const QString connessione = "Errore di connessione al database!";
+    const QString ignota = "Il server del database ha ricevuto l'esclusione dell'articolo ma non ha risposto: non si "
+                           "sa ancora se l'articolo è stato rimesso a disposizione.\nLa riga resta nel documento: "
+                           "quando il server risponde di nuovo, premi ancora Escludi articolo.";
+    for (const auto& [m, nome] : {std::pair{ModuloFattura, "invoice"}, std::pair{ModuloBolla, "D.D.T."}}) {
+        QTest::addRow("%s, link silent before the statement is sent", nome) << int(m) << false << connessione << "1|0";
+        QTest::addRow("%s, answer lost after the statement ran", nome) << int(m) << true << ignota << "0|0";
+    }
+}
+
+// A piece picked for a new invoice or D.D.T. taken off the form while the
+// server does not answer: the row stays on the form as long as its piece may
+// still be reserved. Pressed again once the server answers, the piece is
+// given back (or found given back by the first press) and the row goes,
+// with no box and the totals of the rows left.
+void TstNVEsito::esclusoSenzaRisposta()
+{
+    QFETCH(int, modulo);
+    QFETCH(bool, eseguita);
+    QFETCH(QString, detto);
+    QFETCH(QString, dopoPrima);
+    const Modulo m = Modulo(modulo);
+    NVTestDb db;
+    NVProxy proxy("127.0.0.1", NVTestDb::server().serverPort.toInt());
+    QVERIFY(apriNegozio(db, proxy));
+    FintoModale modale;
+    Sportello p(modale);
+    // Piece 3 on the D.D.T. to Verdi, piece 4 (sold today) beside the custom row at 12 on the invoice.
+    const QString chiave = m == ModuloBolla ? "3" : "4";
+    if (m == ModuloBolla) {
+        p.preparaBolla();
+    } else {
+        QVERIFY(db.esegui("UPDATE articoli SET data_sr='2026-12-14' WHERE articoloID=4"));
+        p.preparaFattura();
+        NVTest::prendiPezzi<NVDialogFattura>(modale, p.fattura->pulsanteAggiungi, {chiave});
+    }
+    QTableWidget* righe = m == ModuloBolla ? p.bolla->tabellaRighe : p.fattura->tabellaRighe;
+    const int quante = righe->rowCount();
+    const auto totali = [&p, m] {
+        return m == ModuloBolla ? QStringList() : NVTest::colonna(p.fattura->tabellaTotali, 1);
+    };
+    const QStringList conIlPezzo = totali();
+    const QByteArray pezzo = QByteArray("SELECT CONCAT_WS('|', ") +
+                             (m == ModuloBolla ? "bolla, bollaID" : "fatturato, fatturaID") +
+                             ") FROM articoli WHERE articoloID=" + chiave.toLatin1();
+    QCOMPARE(db.valore(pezzo), QString("1|0"));
+
+    auto riprendi = qScopeGuard([&] { proxy.riprendi(); });
+    if (eseguita) {
+        proxy.perdiRisposta(m == ModuloBolla ? "SET bolla='0' WHERE" : "SET fatturato='0' WHERE");
+    } else {
+        // No connection kept: the press opens one, which the link never lets through.
+        NVRiserva::svuota();
+        proxy.silenzia();
+    }
+    modale.svuota();
+    modale.attendiErrore();
+    togli(p, m, chiave);
+    QCOMPARE(modale.testi(), QStringList{detto});
+    QCOMPARE(proxy.rispostaPersa(), eseguita);
+    QCOMPARE(righe->rowCount(), quante);
+    QVERIFY(NVTest::riga(righe, chiave, 0) >= 0);
+    QCOMPARE(totali(), conIlPezzo);
+    if (eseguita)
+        QTRY_COMPARE_WITH_TIMEOUT(db.valore(pezzo), dopoPrima, NVTest::limiteEvento);
+    else
+        QCOMPARE(db.valore(pezzo), dopoPrima);
+
+    riprendi.dismiss();
+    proxy.riprendi();
+    QCoreApplication::processEvents();
+    modale.svuota();
+    togli(p, m, chiave);
+    QCOMPARE(modale.testi(), QStringList());
+    QCOMPARE(righe->rowCount(), quante - 1);
+    QCOMPARE(NVTest::riga(righe, chiave, 0), -1);
+    QCOMPARE(db.valore(pezzo), QString("0|0"));
+    if (m == ModuloFattura)
+        QCOMPARE(totali(), QStringList({"1", "12.00", "2.64", "14.64"}));
 }
 
 QTEST_MAIN(TstNVEsito)
