@@ -29,6 +29,7 @@
 # Each case runs in namespaces of its own (tests/tools/namespaces.sh), and
 # is skipped where they cannot be made.
 #   tst_restoreown.sh SOURCE_DIR COPIA_DI_PROVA CASE
+# shellcheck disable=SC2119 # begin_shop_case is given a network only where the server is shared
 set -eEuo pipefail
 # shellcheck source=tests/tools/restorecases.sh
 source "$(dirname "$0")/restorecases.sh"
