@@ -61,6 +61,7 @@ install_from_template() {
 # options in a file of the test's folder $dir, readable by its owner alone.
 # It ends within 60 s; one that holds a session for the test, given
 # client_bound=0, ends only when the test ends it (or its namespaces go).
+# shellcheck disable=SC2154 # dir, the folder of the test that sources this
 program_in() {
     local options
     options="$dir/program.$(md5sum <<< "$1" | cut -c 1-8).cnf"

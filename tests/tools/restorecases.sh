@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # What the tests of tools/restore.sh share: sourced by each, whose arguments
-# are the checkout, copia_di_prova and the case (tests/tools/cases.sh). Each
+# are the checkout and the case (tests/tools/cases.sh). Each
 # case runs in namespaces of its own (tests/tools/namespaces.sh), and is
 # skipped where they cannot be made. Each works in a copy of the checkout's
 # tools under a folder whose path holds a space, with a private server set
@@ -16,7 +16,6 @@ if [ -z "$isolated" ]; then
     exit 77
 fi
 source="$1"
-copia="$2"
 # shellcheck source=tests/tools/cases.sh
 source "$(dirname "${BASH_SOURCE[0]}")/cases.sh"
 
@@ -49,6 +48,7 @@ begin_shop_case() {
     copy_template shop "$work"
     bak="$backups/bak_$(date +%F).sql"
     cp "$(template_dir)/shop/bak.sql" "$bak"
+    # shellcheck disable=SC2034 # read by the cases
     backed=$(cat "$(template_dir)/shop/checksums")
     prepare_private_server "$work" "${1:-}" > "$dir/out" || fail "the private server did not start"
 }
@@ -171,32 +171,6 @@ await_sql() {
         [ "$SECONDS" -lt "$end" ] || fail "no $2 within 60 s"
         sleep 0.1
     done
-}
-
-# Makes the shop's data on the running server of the working directory $1
-# (the program's database as its first start makes it, filled with text of
-# several alphabets, quotes, tabs, line ends, empty texts and decimals), and
-# its backup bak_<date>.sql in the backups' folder: $bak, and the tables'
-# checksums then in $backed.
-make_shop() {
-    program_in "$1" -e "CREATE DATABASE norvel CHARACTER SET utf8mb4"
-    iconv -f latin1 -t utf8 "$source/share/query/resetDB.sql" | program_in "$1" norvel
-    program_in "$1" norvel <<'SQL'
-INSERT INTO aziende (aziendaID, nome, citta) VALUES (1, 'Calzature Rossi', 'Forlì');
-INSERT INTO clienti (nome, citta, note) VALUES ('Ξενοφών Παπαδόπουλος', 'Αθήνα', 'Ελληνικά'),
-    ('Сергей Иванов', 'Москва', 'кириллица'), ('山田太郎', '東京', '日本語 👞'),
-    ('Zoë Ñúñez', 'Forlì', 'a tab\there, a line\nend, a \\ and ''quotes''');
-INSERT INTO articoli (codice, descrizione, prezzo, prezzo_pub, prezzo_lis, sconto, iva, misura, data)
-    VALUES ('0000001', 'Décolleté «vernice»', 49.90, 89.00, 89.00, 0.00, 22, '38', '2025-03-01'),
-    ('0000002', 'Stivale d''inverno', 120.35, 199.99, 199.99, 12.50, 22, '41', '2025-10-15'),
-    ('0000003', 'Сапоги', 0.01, 0.05, 0.05, 99.99, 4, '36', '2025-12-31');
-INSERT INTO scadenze (scadenzaID, descrizione, note, somma) VALUES (1, 'Affitto', '', 12.34),
-    (2, '', 'una nota', 0.00), (3, 'שלום עולם', 'ancora\ttab', -0.01);
-SQL
-    bak="$backups/bak_$(date +%F).sql"
-    "$copia" "$1/config.cfg" "$bak" > "$dir/out" 2> "$dir/err" || fail "the backup was not made"
-    backed=$(checksums norvel "$1/mysql")
-    [ "$(grep -c . <<< "$backed")" -eq 22 ] || fail "the backed-up tables: $backed"
 }
 
 # Changes rows of the program's database since the backup, through the

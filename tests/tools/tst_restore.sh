@@ -48,7 +48,8 @@
 #  - database names of 40 and 64 characters, with "_", are restored.
 # Each case runs in namespaces of its own (tests/tools/namespaces.sh), and
 # is skipped where they cannot be made.
-#   tst_restore.sh SOURCE_DIR COPIA_DI_PROVA CASE
+#   tst_restore.sh SOURCE_DIR CASE
+# shellcheck disable=SC2119 # begin_shop_case is given a network only where the server is shared
 set -eEuo pipefail
 # shellcheck source=tests/tools/restorecases.sh
 source "$(dirname "$0")/restorecases.sh"

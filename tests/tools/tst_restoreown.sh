@@ -28,7 +28,7 @@
 #    links off, the backup is restored.
 # Each case runs in namespaces of its own (tests/tools/namespaces.sh), and
 # is skipped where they cannot be made.
-#   tst_restoreown.sh SOURCE_DIR COPIA_DI_PROVA CASE
+#   tst_restoreown.sh SOURCE_DIR CASE
 # shellcheck disable=SC2119 # begin_shop_case is given a network only where the server is shared
 set -eEuo pipefail
 # shellcheck source=tests/tools/restorecases.sh

@@ -38,7 +38,7 @@
 # that holds a lock) have no timer of their own: they end when the case
 # ends them, or with its namespaces. Each case runs in namespaces of its own
 # (tests/tools/namespaces.sh), and is skipped where they cannot be made.
-#   tst_restoresessions.sh SOURCE_DIR COPIA_DI_PROVA CASE
+#   tst_restoresessions.sh SOURCE_DIR CASE
 set -eEuo pipefail
 # shellcheck source=tests/tools/restorecases.sh
 source "$(dirname "$0")/restorecases.sh"
