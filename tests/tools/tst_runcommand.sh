@@ -380,9 +380,11 @@ case_frozen_run() {
     frozen_command run
 }
 
-# The network passed on cut to its own address, the program started
-# without --share.
-case_share_forms() {
+# --share: the network passed on cut to its own address, the program
+# started without it; on the server so shared, networks refused before
+# anything is built, nothing changed; then --share off closes the share,
+# the addresses listened on forgotten, and starts the program.
+case_share_option() {
     begin_network_case
     while read -r given; do
         # shellcheck disable=SC2086 # --share and its value
@@ -397,11 +399,6 @@ case_share_forms() {
 --share=10.251.7.77/24
 --share 010.251.7.5/24
 GIVEN
-}
-
-# --share refused before anything is built: nothing changed.
-case_share_refused() {
-    begin_shared_case
     pid=$(server_pid_now)
     cp "$work/workstation.cfg" "$dir/workstation.cfg"
     while IFS='|' read -r said given; do
@@ -422,6 +419,13 @@ Not a network of computers: '0.1.2.0/24'|--share 0.1.2.0/24
 Not a network to share the private server with: '10.251.7.0/33'|--share 10.251.7.0/33
 --share needs a network|--share
 REFUSED
+    command_run run --share off
+    [ "$rc" -eq 0 ] || fail "--share off: status $rc"
+    grep -qF "not shared any more" "$dir/out" || fail "--share off: said $(cat "$dir/out")"
+    [ ! -e "$work/mysql/share" ] || fail "--share off: still remembered"
+    [ ! -e "$work/mysql/share-addresses" ] || fail "--share off: the addresses listened on still remembered"
+    [ ! -e "$work/workstation.cfg" ] || fail "--share off: workstation settings left"
+    program_started "--share off"
 }
 
 # What a run says while this computer has lost its address in the shared
@@ -590,19 +594,6 @@ case_address_comes_starting() {
     ip addr add 10.251.7.1/24 dev nvs
     command_run server
     [ "$rc" -eq 0 ] || fail "address settled: status $rc"
-}
-
-# --share off: closed, the addresses listened on forgotten, the program
-# started.
-case_share_off() {
-    begin_shared_case
-    command_run run --share off
-    [ "$rc" -eq 0 ] || fail "--share off: status $rc"
-    grep -qF "not shared any more" "$dir/out" || fail "--share off: said $(cat "$dir/out")"
-    [ ! -e "$work/mysql/share" ] || fail "--share off: still remembered"
-    [ ! -e "$work/mysql/share-addresses" ] || fail "--share off: the addresses listened on still remembered"
-    [ ! -e "$work/workstation.cfg" ] || fail "--share off: workstation settings left"
-    program_started "--share off"
 }
 
 run_case "$@"
