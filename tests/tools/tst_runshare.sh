@@ -107,7 +107,7 @@ workstation_client() {
 # only when the test ends it (or its namespaces go).
 workstation_on() {
     on_other "$ws" timeout "${client_bound:-60}" mariadb --defaults-file="$dir/client.cnf" --connect-timeout=20 \
-        -h "$1" -P "$(cat "$work/mysql/port")" -N "${@:2}"
+        -h "$1" -P "$(< "$work/mysql/port")" -N "${@:2}"
 }
 
 # Runs the statements $2 from the other workstation on this computer's
