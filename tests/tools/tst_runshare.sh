@@ -44,6 +44,11 @@ set -eEuo pipefail
 source "$(dirname "$0")/privatecases.sh"
 run_isolated "$@"
 
+# The one server the cases start: the run command's, stopped at the end.
+test_servers() {
+    printf '%s\n' "$work/mysql"
+}
+
 # The network the server is shared with, and the account it opens there.
 net=10.251.7.0/24
 account="norvel@10.251.7.0/255.255.255.0"
