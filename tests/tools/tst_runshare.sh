@@ -111,8 +111,10 @@ workstation_client() {
 # 60 s; one that holds a session for the test, given client_bound=0, ends
 # only when the test ends it (or its namespaces go).
 workstation_on() {
+    local port
+    read -r port < "$work/mysql/port"
     on_other "$ws" timeout "${client_bound:-60}" mariadb --defaults-file="$dir/client.cnf" --connect-timeout=20 \
-        -h "$1" -P "$(< "$work/mysql/port")" -N "${@:2}"
+        -h "$1" -P "$port" -N "${@:2}"
 }
 
 # Runs the statements $2 from the other workstation on this computer's
