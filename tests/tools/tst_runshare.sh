@@ -145,7 +145,7 @@ listens_on() {
 # there with the program's rights alone; the server listens on 127.0.0.1 and
 # that address, never on 10.252.7.1.
 check_shared() {
-    local who sql
+    local who answer anyhost global schemas rights
     [ "$(config_value "$work/workstation.cfg" SERVER_ADDR)" = "$2" ] ||
         fail "$1: workstation settings: $(cat "$work/workstation.cfg")"
     [ "$(config_value "$work/workstation.cfg" SERVER_PORT)" = "$(cat "$work/mysql/port")" ] ||
@@ -158,19 +158,23 @@ check_shared() {
     [ "$(from_workstation "$2" "CREATE DATABASE IF NOT EXISTS norvel; CREATE TABLE IF NOT EXISTS norvel.prova (n INT) ENGINE=InnoDB;
         LOCK TABLES norvel.prova WRITE; INSERT INTO norvel.prova VALUES (1); UNLOCK TABLES; SELECT COUNT(*) >= 1 FROM norvel.prova")" = 1 ] ||
         fail "$1: the program's database cannot be used"
-    while read -r sql; do
-        ! from_workstation "$2" "$sql" 2>/dev/null || fail "$1: the workstation did $sql"
-    done <<SQL
-CREATE DATABASE altro
-DROP DATABASE norvel
-SELECT 1 INTO OUTFILE '/tmp/norvel-runshare-outfile'
-CREATE USER 'x'@'%' IDENTIFIED BY 'x'
+    # Each statement refused on its own, the client going on after each.
+    workstation_on "$2" --force >"$dir/out" 2>"$dir/err" <<'SQL' || true
+CREATE DATABASE altro;
+DROP DATABASE norvel;
+SELECT 1 INTO OUTFILE '/tmp/norvel-runshare-outfile';
+CREATE USER 'x'@'%' IDENTIFIED BY 'x';
 SQL
-    [ "$(root "SELECT COUNT(*) FROM mysql.user WHERE Host='%'")" = 0 ] || fail "$1: an account open to any host"
-    [ "$(root "SELECT COUNT(*) FROM information_schema.USER_PRIVILEGES WHERE PRIVILEGE_TYPE<>'USAGE' AND GRANTEE='$grantee'")" = 0 ] ||
-        fail "$1: global rights: $(root "SHOW GRANTS FOR 'norvel'@'10.251.7.0/255.255.255.0'")"
-    [ "$(root "SELECT GROUP_CONCAT(DISTINCT TABLE_SCHEMA), GROUP_CONCAT(PRIVILEGE_TYPE ORDER BY PRIVILEGE_TYPE) FROM information_schema.SCHEMA_PRIVILEGES WHERE GRANTEE='$grantee'")" = \
-        "$(printf 'norvel\tALTER,CREATE,DELETE,INSERT,LOCK TABLES,SELECT,UPDATE')" ] ||
+    [ "$(grep -c '^ERROR' "$dir/err")" = 4 ] ||
+        fail "$1: the workstation did some of what it may not: $(cat "$dir/out" "$dir/err")"
+    answer=$(root "SELECT (SELECT COUNT(*) FROM mysql.user WHERE Host='%'),
+        (SELECT COUNT(*) FROM information_schema.USER_PRIVILEGES WHERE PRIVILEGE_TYPE<>'USAGE' AND GRANTEE='$grantee'),
+        GROUP_CONCAT(DISTINCT TABLE_SCHEMA), GROUP_CONCAT(PRIVILEGE_TYPE ORDER BY PRIVILEGE_TYPE)
+        FROM information_schema.SCHEMA_PRIVILEGES WHERE GRANTEE='$grantee'") || fail "$1: the server does not answer"
+    IFS=$'\t' read -r anyhost global schemas rights <<< "$answer"
+    [ "$anyhost" = 0 ] || fail "$1: an account open to any host"
+    [ "$global" = 0 ] || fail "$1: global rights: $(root "SHOW GRANTS FOR 'norvel'@'10.251.7.0/255.255.255.0'")"
+    [ "$schemas $rights" = "norvel ALTER,CREATE,DELETE,INSERT,LOCK TABLES,SELECT,UPDATE" ] ||
         fail "$1: rights: $(root "SHOW GRANTS FOR 'norvel'@'10.251.7.0/255.255.255.0'")"
 }
 
