@@ -373,61 +373,69 @@ case_install_cut_at_accounts() {
     cut_during_install mysql/global_priv.MAD
 }
 
-# Data that an earlier version's set-up, cut short, left in place, with no
-# settings file: made again, saying so (from the install made once for the
-# run).
-case_earlier_cut_in_place() {
-    local fresh left
+# Data that an earlier version's set-up, cut short, left in place, $1
+# ("empty" or "half-made"), with no settings file: made again, saying so
+# (from the install made once for the run).
+made_again_in_place() {
+    local fresh left=$1
     begin_cuts_case
     fresh="$dir/cut run"
     install_from_template
-    while read -r left; do
-        rm -rf "$fresh"
-        case $left in
-        empty) mkdir -p "$fresh/mysql/data" ;;
-        half-made) cut_in_place "$fresh" ;;
-        esac
-        served_after "$fresh" "data $left"
-        grep -qF "$fresh/mysql/data holds no database and no account of the program, and no run/config.cfg names it: a set-up of the private server that did not end left it. It is made again." \
-            "$dir/said" || fail "data $left: said $(cat "$dir/said")"
-        stop_private_server "$fresh/mysql" || fail "data $left: the server did not stop"
-    done <<'LEFT'
-empty
-half-made
-LEFT
+    case $left in
+    empty) mkdir -p "$fresh/mysql/data" ;;
+    half-made) cut_in_place "$fresh" ;;
+    esac
+    served_after "$fresh" "data $left"
+    grep -qF "$fresh/mysql/data holds no database and no account of the program, and no run/config.cfg names it: a set-up of the private server that did not end left it. It is made again." \
+        "$dir/said" || fail "data $left: said $(cat "$dir/said")"
+    stop_private_server "$fresh/mysql" || fail "data $left: the server did not stop"
 }
 
-# An interrupt from the terminal (Ctrl-C: SIGINT to the run's process group)
-# or a SIGTERM of the run during the install: the install ends with it,
-# nothing of it is left running, on disk or in $TMPDIR, the run says only
-# the tools' own message, and the next run sets the server up (from the
-# install made once for the run).
-case_install_interrupted() {
-    local fresh signal to run tmp_before left
+# An earlier version's data folder left empty.
+case_earlier_empty_in_place() {
+    made_again_in_place empty
+}
+
+# An earlier version's data folder left half-made.
+case_earlier_half_made_in_place() {
+    made_again_in_place half-made
+}
+
+# The signal $1 sent during the install to the run's process group ($2
+# "group") or to the run alone ("run"): the install ends with it, nothing
+# of it is left running, on disk or in $TMPDIR, the run says only the
+# tools' own message, and the next run sets the server up (from the install
+# made once for the run).
+interrupted_install() {
+    local fresh signal=$1 to=$2 run tmp_before left
     begin_cuts_case
     fresh="$dir/cut run"
     install_from_template
-    while read -r signal to; do
-        rm -rf "$fresh"
-        tmp_before=$(tmp_entries)
-        # shellcheck disable=SC2016 # expanded by the run's shell
-        env --default-signal=INT setsid bash -c 'source "$0"; private_server_first_port=$1; prepare_private_server "$2"' \
-            "$tools/privateserver.sh" "$private_server_first_port" "$fresh" >"$dir/out" 2>"$dir/err" &
-        run=$!
-        await_moment "$run" "$fresh" mysql
-        if [ "$to" = group ]; then kill -s "$signal" -- "-$run"; else kill -s "$signal" "$run"; fi
-        await_end "$run" "SIG$signal to the $to"
-        [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal to the $to: status $rc: $(cat "$dir/err")"
-        [ "$(cat "$dir/err")" = "$interrupted" ] || fail "SIG$signal to the $to: said $(cat "$dir/err")"
-        ! pgrep -af "mariadb-install-db|--bootstrap" >"$dir/left" || fail "SIG$signal to the $to: left $(cat "$dir/left")"
-        [ "$(ls -A "$fresh/mysql")" = install.log ] || fail "SIG$signal to the $to: left $(ls -A "$fresh/mysql")"
-        left=$(tmp_left "$tmp_before" "$fresh") || fail "SIG$signal to the $to: left in $TMPDIR: $left"
-        served_after "$fresh" "SIG$signal to the $to"
-        stop_private_server "$fresh/mysql" || fail "SIG$signal to the $to: the server did not stop"
-    done <<'SIGNALS'
-INT group
-TERM run
-SIGNALS
+    tmp_before=$(tmp_entries)
+    # shellcheck disable=SC2016 # expanded by the run's shell
+    env --default-signal=INT setsid bash -c 'source "$0"; private_server_first_port=$1; prepare_private_server "$2"' \
+        "$tools/privateserver.sh" "$private_server_first_port" "$fresh" >"$dir/out" 2>"$dir/err" &
+    run=$!
+    await_moment "$run" "$fresh" mysql
+    if [ "$to" = group ]; then kill -s "$signal" -- "-$run"; else kill -s "$signal" "$run"; fi
+    await_end "$run" "SIG$signal to the $to"
+    [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal to the $to: status $rc: $(cat "$dir/err")"
+    [ "$(cat "$dir/err")" = "$interrupted" ] || fail "SIG$signal to the $to: said $(cat "$dir/err")"
+    ! pgrep -af "mariadb-install-db|--bootstrap" >"$dir/left" || fail "SIG$signal to the $to: left $(cat "$dir/left")"
+    [ "$(ls -A "$fresh/mysql")" = install.log ] || fail "SIG$signal to the $to: left $(ls -A "$fresh/mysql")"
+    left=$(tmp_left "$tmp_before" "$fresh") || fail "SIG$signal to the $to: left in $TMPDIR: $left"
+    served_after "$fresh" "SIG$signal to the $to"
+    stop_private_server "$fresh/mysql" || fail "SIG$signal to the $to: the server did not stop"
+}
+
+# An interrupt from the terminal (Ctrl-C: SIGINT to the run's process group).
+case_install_interrupted() {
+    interrupted_install INT group
+}
+
+# A SIGTERM of the run alone.
+case_install_stopped() {
+    interrupted_install TERM run
 }
 
 # A first run killed with its process group (kill -9 -- -PGID), hung up
@@ -649,9 +657,11 @@ CASES
     stop_private_server "$cut/mysql" || fail "cut short: the server did not stop"
 }
 
-# A first run cut at any point after its server started (its install
-# copied from the one made once for the run): the next run serves.
-case_first_run_cut() {
+# A first run cut at each point of the table on its standard input after
+# its server started (the function cut, at its how-manieth call, and the
+# server then left running or gone with the run), its install copied from
+# the one made once for the run: the next run serves.
+first_run_cuts() {
     local fresh at nth left_so
     begin_cuts_case
     fresh="$dir/cut run"
@@ -662,20 +672,32 @@ case_first_run_cut() {
         cut_run "$fresh" "$at" "$nth" "$left_so"
         [ ! -f "$fresh/config.cfg" ] || [ "$at" = create_account ] || fail "first run cut at $at: a settings file"
         served_after "$fresh" "first run cut at $at $nth, the server $left_so"
-    done <<'CUTS'
-record_port 1 running
-record_port 1 gone
-write_config 1 running
-create_account 1 running
-create_account 1 gone
-CUTS
+    done
     stop_private_server "$fresh/mysql" || fail "first run cut: the server did not stop"
 }
 
-# A run cut while it moves the server (as the first run left it) to another
-# port: its port taken while it was stopped, the server starts on the next
-# one.
-case_port_move_cut() {
+# A first run cut once its server started, the server left running.
+case_first_run_cut_running() {
+    first_run_cuts <<'CUTS'
+record_port 1 running
+write_config 1 running
+create_account 1 running
+CUTS
+}
+
+# A first run cut once its server started, the server gone with it.
+case_first_run_cut_gone() {
+    first_run_cuts <<'CUTS'
+record_port 1 gone
+create_account 1 gone
+CUTS
+}
+
+# A run cut at each point of the table on its standard input (as for
+# first_run_cuts) while it moves the server (as the first run left it) to
+# another port: its port taken while it was stopped, the server starts on
+# the next one, and the next run serves on the port it has.
+port_move_cuts() {
     local at nth left_so
     begin_cuts_case
     copy_template first-run "$work"
@@ -686,12 +708,25 @@ case_port_move_cut() {
         cut_run "$work" "$at" "$nth" "$left_so"
         served_after "$work" "port moved, run cut at $at $nth, the server $left_so"
         release_port
-    done <<'CUTS'
+    done
+}
+
+# A run cut while it moves the server to another port, the server left
+# running.
+case_port_move_cut_running() {
+    port_move_cuts <<'CUTS'
 record_port 1 running
 write_file 1 running
 set_config_port 1 running
-set_config_port 1 gone
 write_file 2 running
+CUTS
+}
+
+# A run cut while it moves the server to another port, the server gone with
+# it.
+case_port_move_cut_gone() {
+    port_move_cuts <<'CUTS'
+set_config_port 1 gone
 write_file 2 gone
 CUTS
 }
