@@ -2,12 +2,16 @@
 # Functions of the private MariaDB server that tools/run.sh sets up under
 # run/mysql; sourced, not run. The server listens on 127.0.0.1 and, once
 # shared with a network (run.sh --share), on this computer's addresses in it.
-# shellcheck source=tools/restorecommon.sh
-source "$(dirname "${BASH_SOURCE[0]}")/restorecommon.sh"
-
 # The folder of the tools, by its whole path (an install's keeper sources
 # this file again from another working directory).
-private_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+private_tools=${BASH_SOURCE[0]%/*}
+[ "$private_tools" != "${BASH_SOURCE[0]}" ] || private_tools=.
+private_tools=$(cd "${private_tools:-/}" && pwd)
+# shellcheck source=tools/restorecommon.sh
+source "$private_tools/restorecommon.sh"
+# The system user this run works as, asked once: the servers' administrator
+# and their processes' user.
+tools_user=$(id -un)
 
 # The first port tried for a new private server.
 private_server_first_port=3306
@@ -109,17 +113,23 @@ first_free_port() {
 }
 
 # The processes of the program $1 (its name, however its path was spelled;
-# any program when empty) whose command line holds a match of the extended
-# expression $2 (its words ended by NUL bytes), one a line. A process may
-# end while it is looked at.
+# any program when empty) with a word of the command line that matches the
+# extended expression $2, one a line; read by this shell itself, as it is
+# asked in every wait for a server. A process may end while it is looked at.
 processes_of() {
-    local file pid argv0
-    while read -r file; do
-        pid=${file#/proc/}
-        pid=${pid%/cmdline}
-        { IFS= read -r -d '' argv0 < "$file"; } 2>/dev/null || continue
-        [ -n "$1" ] && [ "${argv0##*/}" != "$1" ] || echo "$pid"
-    done < <(grep -lzE -- "$2" /proc/[0-9]*/cmdline 2>/dev/null || true)
+    local file words word
+    for file in /proc/[0-9]*/cmdline; do
+        { mapfile -d '' -t words < "$file"; } 2>/dev/null || continue
+        [ "${#words[@]}" -gt 0 ] || continue
+        [ -z "$1" ] || [ "${words[0]##*/}" = "$1" ] || continue
+        for word in "${words[@]}"; do
+            if [[ $word =~ $2 ]]; then
+                file=${file#/proc/}
+                echo "${file%/cmdline}"
+                break
+            fi
+        done
+    done
     return 0
 }
 
@@ -161,7 +171,7 @@ server_named() {
 # (mariadb-install-db makes root and that user so, and only root is let in
 # as root).
 set_admin_client() {
-    admin_client=(mariadb --no-defaults --socket="$1/sock" -u"$(id -un)")
+    admin_client=(mariadb --no-defaults --socket="$1/sock" -u"$tools_user")
 }
 
 # Runs the administrator's client (set_admin_client) with the arguments
@@ -193,7 +203,9 @@ await_answer() {
     local server=$1 pid=$2 port
     begin_wait "$server_start_bound"
     while kill -0 "$pid" 2>/dev/null; do
-        if port=$(answering_port "$server") && [ -n "$port" ] && [ "$port" = "${3:-$port}" ]; then
+        # The server makes its socket once it takes connections: until then
+        # the client has nothing to ask.
+        if [ -S "$server/sock" ] && port=$(answering_port "$server") && [ -n "$port" ] && [ "$port" = "${3:-$port}" ]; then
             echo "$port"
             return 0
         fi
@@ -232,7 +244,7 @@ start_private_server() {
         bind=$(listen_addresses "$server")
         : > "$server/error.log"
         mariadbd --no-defaults --datadir="$server/data" --socket="$server/sock" --port="$port" \
-            --bind-address="$bind" --pid-file="$server/pid" --log-error="$server/error.log" --user="$(id -un)" \
+            --bind-address="$bind" --pid-file="$server/pid" --log-error="$server/error.log" --user="$tools_user" \
             --skip-name-resolve --secure-file-priv="$server/no-files" --skip-symbolic-links >/dev/null 2>&1 9>&- &
         pid=$!
         answer=0
@@ -327,7 +339,7 @@ run_install_tool() {
     # shellcheck disable=SC2016 # expanded by the keeper's shell
     (cd "$aside" && exec setsid setpriv --pdeathsig TERM bash -c 'source "$0"; keep_install "$@"' \
         "$private_tools/privateserver.sh" "$run" $((wait_until - wait_began)) mariadb-install-db --no-defaults \
-        --datadir=. --tmpdir=. --user="$(id -un)" --auth-root-authentication-method=socket --skip-test-db) \
+        --datadir=. --tmpdir=. --user="$tools_user" --auth-root-authentication-method=socket --skip-test-db) \
         >"$log" 2>&1 9>&- &
     keeper=$!
     [ -z "$signalled" ] || kill -TERM "$keeper" 2>/dev/null || true

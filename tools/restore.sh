@@ -416,9 +416,14 @@ make_staging() {
         refuse "The account that loads the backup could not be made: nothing restored, the database $db is as it was."
 }
 
-# Where the feeder of the load is in the file, in bytes.
+# Where the feeder $1 of the load is in the file, in bytes, into position
+# (empty when that cannot be read).
 read_position() {
-    awk '$1 == "pos:" { print $2 }' "/proc/$1/fdinfo/0" 2>/dev/null
+    local key value
+    position=
+    while read -r key value; do
+        [ "$key" != pos: ] || position=$value
+    done 2>/dev/null < "/proc/$1/fdinfo/0"
 }
 
 # Stops the load's client, its feeder and the keeper of its messages when
@@ -509,7 +514,7 @@ load_backup() {
         # Once the feeder has passed the whole file on, the client has the
         # rest of it in the pipe's buffer.
         if kill -0 "$feeder_pid" 2>/dev/null; then
-            position=$(read_position "$feeder_pid") || position=
+            read_position "$feeder_pid" || position=
         else
             position=$size
         fi

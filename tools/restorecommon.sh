@@ -143,7 +143,7 @@ use_private_admin() {
     set_admin_client "$1"
     restore_admin=("${admin_client[@]}")
     restore_admin_options=
-    restore_said=$(printf 'mariadb --socket=%q -u %q' "$1/sock" "$(id -un)")
+    restore_said=$(printf 'mariadb --socket=%q -u %q' "$1/sock" "$tools_user")
     restore_next="bash tools/server.sh (or tools/run.sh, or tools/restore.sh)"
 }
 
@@ -215,7 +215,9 @@ option_value() {
 
 # $1 random bytes, as hexadecimal digits.
 random_text() {
-    head -c "$1" /dev/urandom | od -An -tx1 | tr -d ' \n'
+    local hex
+    hex=$(od -An -tx1 -N "$1" /dev/urandom) || return 1
+    printf '%s' "${hex//[$' \n']/}"
 }
 
 # Records the line $1 in the restore's state file, after those before
@@ -232,14 +234,35 @@ forget_state() {
     write_file "$restore_state" "$restore_lines"
 }
 
+# The value of the state's line $1 when its first word is $2: what follows
+# that word and a space (the whole line when no space follows it). Fails on
+# a line of another key.
+state_line_value() {
+    local first
+    read -r first _ <<< "$1"
+    [ "$first" = "$2" ] || return 1
+    if [[ $1 =~ ^[^\ ]+\ (.*)$ ]]; then
+        value=${BASH_REMATCH[1]}
+    else
+        value=$1
+    fi
+}
+
 # The values of the key $1 in the state, one a line.
 state_values() {
-    awk -v key="$1" '$1 == key { sub(/^[^ ]+ /, ""); print }' <<< "$restore_lines"
+    local line value
+    while IFS= read -r line; do
+        if state_line_value "$line" "$1"; then printf '%s\n' "$value"; fi
+    done <<< "$restore_lines"
 }
 
 # The last value of the key $1 in the state.
 state_value() {
-    state_values "$1" | tail -n 1
+    local line value last='' found=''
+    while IFS= read -r line; do
+        if state_line_value "$line" "$1"; then last=$value found=1; fi
+    done <<< "$restore_lines"
+    [ -z "$found" ] || printf '%s\n' "$last"
 }
 
 # Whether the state holds names that can go into statements: databases and

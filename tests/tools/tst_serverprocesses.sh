@@ -14,7 +14,7 @@
 #   tst_serverprocesses.sh SOURCE_DIR CASE
 set -eEuo pipefail
 # shellcheck source=tests/tools/privatecases.sh
-source "$(dirname "$0")/privatecases.sh"
+source "${0%/*}/privatecases.sh"
 run_isolated "$@"
 
 # Begins a case on the private server after the first run, stopped.
@@ -98,14 +98,16 @@ case_held_stop() {
 }
 
 # A process that ends while the server's processes are looked for (here
-# one listed by grep and gone before it is read) is passed over in silence.
+# every one listed, and gone before its command line is read, as the read
+# then fails) is passed over in silence.
 case_process_gone() {
     begin_test
-    grep() {
-        echo /proc/999999999/cmdline
+    mapfile() {
+        echo "mapfile: read error: No such process" >&2
+        return 1
     }
     server_pids "$work/mysql" >"$dir/out" 2>"$dir/err" || fail "a process gone meanwhile: the look failed"
-    unset -f grep
+    unset -f mapfile
     if [ -s "$dir/out" ] || [ -s "$dir/err" ]; then
         fail "a process gone meanwhile: said $(cat "$dir/out" "$dir/err")"
     fi
