@@ -58,28 +58,40 @@ install_from_template() {
 
 # The client as the program's account of the working directory $1's
 # settings file, with its password, the arguments that follow its own; its
-# options in a file of the test's folder $dir, readable by its owner alone.
-# It ends within 60 s; one that holds a session for the test, given
+# options in a file of the test's folder $dir, readable by its owner alone,
+# written whole again whenever the settings file changed (a copy of it, with
+# the folder's name, beside the options says what they were written from). It
+# ends within 60 s; one that holds a session for the test, given
 # client_bound=0, ends only when the test ends it (or its namespaces go).
 # shellcheck disable=SC2154 # dir, the folder of the test that sources this
 program_in() {
-    local options
-    options="$dir/program.$(md5sum <<< "$1" | cut -c 1-8).cnf"
-    (
-        umask 077
-        printf '[client]\nuser=norvel\npassword="%s"\nhost=%s\nport=%s\ndefault-character-set=utf8mb4\n' \
-            "$(config_value "$1/config.cfg" USER_PWD)" "$(config_value "$1/config.cfg" SERVER_ADDR)" \
-            "$(config_value "$1/config.cfg" SERVER_PORT)" > "$options"
-    )
-    timeout "${client_bound:-60}" mariadb --defaults-file="$options" --connect-timeout=30 -N "${@:2}"
+    local options=$dir/program.${1//[^A-Za-z0-9]/_} settings='' written=''
+    { IFS= read -r -d '' settings < "$1/config.cfg"; } 2>/dev/null || true
+    settings="$1"$'\n'"$settings"
+    { IFS= read -r -d '' written < "$options.from"; } 2>/dev/null || true
+    if [ "$written" != "$settings" ] || [ ! -f "$options.cnf" ]; then
+        (
+            umask 077
+            printf '[client]\nuser=norvel\npassword="%s"\nhost=%s\nport=%s\ndefault-character-set=utf8mb4\n' \
+                "$(config_value "$1/config.cfg" USER_PWD)" "$(config_value "$1/config.cfg" SERVER_ADDR)" \
+                "$(config_value "$1/config.cfg" SERVER_PORT)" > "$options.$BASHPID"
+            mv -f "$options.$BASHPID" "$options.cnf"
+            printf '%s' "$settings" > "$options.from"
+        )
+    fi
+    timeout "${client_bound:-60}" mariadb --defaults-file="$options.cnf" --connect-timeout=30 -N "${@:2}"
 }
 
 # Each table of the database $1 with its checksum, one a line, by name, on
-# the server of the folder $2 (the case's $server by default).
+# the server of the folder $2 (the case's $server by default); nothing when
+# the database has no table.
 checksums() {
-    local tables on=${2:-$server}
-    tables=$(root_sql "$on" -e "SELECT GROUP_CONCAT(CONCAT('\`', TABLE_NAME, '\`'))
-        FROM information_schema.TABLES WHERE TABLE_SCHEMA = '$1'")
-    [ "$tables" != NULL ] || return 0
-    root_sql "$on" --database="$1" -e "CHECKSUM TABLE $tables EXTENDED" | sed "s/^$1\.//" | sort
+    local sums on=${2:-$server}
+    sums=$(root_sql "$on" -e "SET @tables = (SELECT GROUP_CONCAT(CONCAT('\`', TABLE_SCHEMA, '\`.\`', TABLE_NAME, '\`')
+            ORDER BY TABLE_NAME) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '$1');
+        SET @checksums = IF(@tables IS NULL, 'DO 0', CONCAT('CHECKSUM TABLE ', @tables, ' EXTENDED'));
+        PREPARE checksums FROM @checksums; EXECUTE checksums") || return 1
+    [ -n "$sums" ] || return 0
+    sums=${sums//$'\n'"$1."/$'\n'}
+    printf '%s\n' "${sums#"$1."}"
 }

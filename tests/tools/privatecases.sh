@@ -11,9 +11,9 @@ tools="$1/tools"
 # shellcheck source=tools/privateserver.sh
 source "$tools/privateserver.sh"
 # shellcheck source=tests/tools/namespaces.sh
-source "$(dirname "$0")/namespaces.sh"
+source "${0%/*}/namespaces.sh"
 # shellcheck source=tests/tools/cases.sh
-source "$(dirname "$0")/cases.sh"
+source "${0%/*}/cases.sh"
 
 # Makes the test's folder, in memory (the data are thrown away at the end):
 # $server for servers of their own, $work for the run command's working

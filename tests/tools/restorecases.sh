@@ -9,7 +9,7 @@
 # program's account, are those made once for the run (template.sh). Every
 # failure says why.
 # shellcheck source=tests/tools/namespaces.sh
-source "$(dirname "${BASH_SOURCE[0]}")/namespaces.sh"
+source "${BASH_SOURCE[0]%/*}/namespaces.sh"
 run_isolated "$@"
 if [ -z "$isolated" ]; then
     echo "SKIPPED: $why"
@@ -17,7 +17,7 @@ if [ -z "$isolated" ]; then
 fi
 source="$1"
 # shellcheck source=tests/tools/cases.sh
-source "$(dirname "${BASH_SOURCE[0]}")/cases.sh"
+source "${BASH_SOURCE[0]%/*}/cases.sh"
 
 # Makes the test's folder, in memory, the copy of the tools ($tree), its
 # working directory ($work) and server ($server), and the backups' folder.
@@ -91,13 +91,15 @@ databases() {
 # was last set, which each start of the tools sets again for the network
 # account, but the password itself) and its grants.
 accounts() {
-    local on=$server user host
+    local on=$server user host grants
     admin_of "$on" -e "SELECT User, Host, JSON_COMPACT(JSON_REMOVE(IF(JSON_EXTRACT(Priv, '$.account_locked') = true,
         Priv, JSON_REMOVE(Priv, '$.account_locked')), '$.password_last_changed'))
         FROM mysql.global_priv ORDER BY User, Host"
+    grants=
     while IFS=$'\t' read -r user host; do
-        admin_of "$on" -e "SHOW GRANTS FOR '$user'@'$host'"
+        grants+="SHOW GRANTS FOR '$user'@'$host';"
     done < <(admin_of "$on" -e "SELECT User, Host FROM mysql.global_priv WHERE User <> '' ORDER BY User, Host")
+    [ -z "$grants" ] || admin_of "$on" -e "$grants"
 }
 
 # The server's global variables, but those that move by themselves.

@@ -15,7 +15,7 @@
 #   template.sh SOURCE_DIR COPIA_DI_PROVA TEMPLATE_DIR
 set -eEuo pipefail
 # shellcheck source=tests/tools/namespaces.sh
-source "$(dirname "$0")/namespaces.sh"
+source "${0%/*}/namespaces.sh"
 run_isolated "$@"
 source="$1"
 copia="$2"
@@ -23,7 +23,7 @@ template="$3"
 # shellcheck source=tools/privateserver.sh
 source "$source/tools/privateserver.sh"
 # shellcheck source=tests/tools/cases.sh
-source "$(dirname "$0")/cases.sh"
+source "${0%/*}/cases.sh"
 [ -n "$isolated" ] || private_server_first_port=$((20000 + RANDOM % 30000))
 
 made="$template.new"

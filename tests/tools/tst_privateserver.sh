@@ -20,7 +20,7 @@
 # shellcheck disable=SC2119 # install_from_template is given a folder only by template.sh
 set -eEuo pipefail
 # shellcheck source=tests/tools/privatecases.sh
-source "$(dirname "$0")/privatecases.sh"
+source "${0%/*}/privatecases.sh"
 run_isolated "$@"
 
 # The port taken by a stand-in that listens there, then by one that holds

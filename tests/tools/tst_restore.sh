@@ -52,7 +52,7 @@
 # shellcheck disable=SC2119 # begin_shop_case is given a network only where the server is shared
 set -eEuo pipefail
 # shellcheck source=tests/tools/restorecases.sh
-source "$(dirname "$0")/restorecases.sh"
+source "${0%/*}/restorecases.sh"
 
 # Lines added to the real backup before its last line, into the file $1 of
 # the case's folder: the backup as an older dump tool writes it, without the

@@ -32,7 +32,7 @@
 # shellcheck disable=SC2119 # begin_shop_case is given a network only where the server is shared
 set -eEuo pipefail
 # shellcheck source=tests/tools/restorecases.sh
-source "$(dirname "$0")/restorecases.sh"
+source "${0%/*}/restorecases.sh"
 
 # The administrator of the shop's server.
 password='Am"m\i n#1; x'\''y'

@@ -41,7 +41,7 @@
 #   tst_restoresessions.sh SOURCE_DIR CASE
 set -eEuo pipefail
 # shellcheck source=tests/tools/restorecases.sh
-source "$(dirname "$0")/restorecases.sh"
+source "${0%/*}/restorecases.sh"
 
 # Begins a case on the shop, its server shared with the network
 # 10.253.1.0/24, in which this computer is 10.253.1.1, with a till in that

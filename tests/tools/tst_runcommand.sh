@@ -37,10 +37,10 @@
 set -eEuo pipefail
 source="$1"
 # shellcheck source=tests/tools/namespaces.sh
-source "$(dirname "$0")/namespaces.sh"
+source "${0%/*}/namespaces.sh"
 run_isolated "$@"
 # shellcheck source=tests/tools/cases.sh
-source "$(dirname "$0")/cases.sh"
+source "${0%/*}/cases.sh"
 # shellcheck source=tools/privateserver.sh
 source "$source/tools/privateserver.sh"
 

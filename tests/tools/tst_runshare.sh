@@ -41,7 +41,7 @@
 #   tst_runshare.sh SOURCE_DIR CASE
 set -eEuo pipefail
 # shellcheck source=tests/tools/privatecases.sh
-source "$(dirname "$0")/privatecases.sh"
+source "${0%/*}/privatecases.sh"
 run_isolated "$@"
 
 # The one server the cases start: the run command's, stopped at the end.
