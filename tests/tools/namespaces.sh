@@ -96,3 +96,11 @@ veth_to() {
         on_other "$1" ip addr add "$4" dev "$3" &&
         on_other "$1" ip link set "$3" up
 }
+
+# Skips the test (ctest's status 77), saying why, when it does not run in
+# namespaces of its own; $1, when given, names what is skipped.
+skip_unless_isolated() {
+    [ -z "$isolated" ] || return 0
+    echo "SKIPPED: ${1:+$1: }$why"
+    exit 77
+}

@@ -11,10 +11,7 @@
 # shellcheck source=tests/tools/namespaces.sh
 source "${BASH_SOURCE[0]%/*}/namespaces.sh"
 run_isolated "$@"
-if [ -z "$isolated" ]; then
-    echo "SKIPPED: $why"
-    exit 77
-fi
+skip_unless_isolated ""
 source="$1"
 # shellcheck source=tests/tools/cases.sh
 source "${BASH_SOURCE[0]%/*}/cases.sh"

@@ -94,10 +94,7 @@ begin_set_up_case() {
 # made: this computer at 10.251.7.1, and the shop's till, a computer of its
 # own (a network namespace, $till) at 10.251.7.2, on a veth pair (nvs here).
 begin_network_case() {
-    if [ -z "$isolated" ]; then
-        echo "SKIPPED: the cases on the network: $why"
-        exit 77
-    fi
+    skip_unless_isolated "the cases on the network"
     begin_set_up_case
     till=$(other_computer) || fail "no namespace for the till"
     veth_to "$till" nvs nvp 10.251.7.2/24 || fail "no veth pair"

@@ -66,10 +66,7 @@ server_of_first_run() {
 # the case's folder, this computer at $1 in $net and at 10.252.7.1, the other
 # workstation ($ws) at 10.251.7.2 and 10.252.7.2 on a veth pair.
 begin_network() {
-    if [ -z "$isolated" ]; then
-        echo "SKIPPED: $why"
-        exit 77
-    fi
+    skip_unless_isolated ""
     begin_test
     ws=$(other_computer) || fail "no namespace for the other workstation"
     veth_to "$ws" nvs nvp 10.251.7.2/24 || fail "no veth pair"

@@ -102,6 +102,7 @@ case_held_stop() {
 # then fails) is passed over in silence.
 case_process_gone() {
     begin_test
+    # shellcheck disable=SC2317 # called by processes_of
     mapfile() {
         echo "mapfile: read error: No such process" >&2
         return 1
