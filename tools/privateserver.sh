@@ -59,10 +59,15 @@ wait_over() {
     [ "$SECONDS" -ge "$wait_until" ]
 }
 
-# Says, once the wait begun last has lasted 10 s and then every minute, what
-# it waits for ($1).
+# Whether the wait begun last is to say what it waits for (note_wait): once
+# it has lasted 10 s, and then every minute.
+note_due() {
+    [ "$SECONDS" -ge "$next_note" ]
+}
+
+# Says, when it is due (note_due), what the wait begun last waits for ($1).
 note_wait() {
-    [ "$SECONDS" -ge "$next_note" ] || return 0
+    note_due || return 0
     echo "$1: waited $((SECONDS - wait_began)) s, at most $((wait_until - wait_began)) s in all." >&2
     next_note=$((SECONDS + 60))
 }
@@ -114,10 +119,12 @@ first_free_port() {
 
 # The processes of the program $1 (its name, however its path was spelled;
 # any program when empty) with a word of the command line that matches the
-# extended expression $2, one a line; read by this shell itself, as it is
-# asked in every wait for a server. A process may end while it is looked at.
-processes_of() {
+# extended expression $2, into the array found_pids; read by this shell
+# itself, without a process of its own, as it is asked in every wait for a
+# server. A process may end while it is looked at.
+find_processes() {
     local file words word
+    found_pids=()
     for file in /proc/[0-9]*/cmdline; do
         { mapfile -d '' -t words < "$file"; } 2>/dev/null || continue
         [ "${#words[@]}" -gt 0 ] || continue
@@ -125,7 +132,7 @@ processes_of() {
         for word in "${words[@]}"; do
             if [[ $word =~ $2 ]]; then
                 file=${file#/proc/}
-                echo "${file%/cmdline}"
+                found_pids+=("${file%/cmdline}")
                 break
             fi
         done
@@ -133,16 +140,30 @@ processes_of() {
     return 0
 }
 
-# The processes of the server of the folder $1, one a line: the mariadbd
-# processes working in its data folder, as a server works in its own data
-# folder however its path was spelled. Its pid file is no proof: left from
-# before a power cut it can name another process since, and it can be gone
-# while the server runs.
-server_pids() {
+# The processes that find_processes finds, one a line.
+processes_of() {
+    find_processes "$@"
+    [ "${#found_pids[@]}" -eq 0 ] || printf '%s\n' "${found_pids[@]}"
+}
+
+# The processes of the server of the folder $1, into the array
+# server_pid_list: the mariadbd processes working in its data folder, as a
+# server works in its own data folder however its path was spelled. Its pid
+# file is no proof: left from before a power cut it can name another
+# process since, and it can be gone while the server runs.
+find_server_pids() {
     local pid
-    for pid in $(processes_of mariadbd '(^|/)mariadbd$'); do
-        [ ! "/proc/$pid/cwd" -ef "$1/data" ] || echo "$pid"
+    find_processes mariadbd '(^|/)mariadbd$'
+    server_pid_list=()
+    for pid in "${found_pids[@]}"; do
+        [ ! "/proc/$pid/cwd" -ef "$1/data" ] || server_pid_list+=("$pid")
     done
+}
+
+# The processes of the server of the folder $1 (find_server_pids), one a line.
+server_pids() {
+    find_server_pids "$1"
+    [ "${#server_pid_list[@]}" -eq 0 ] || printf '%s\n' "${server_pid_list[@]}"
 }
 
 # The first process of the server of the folder $1; fails when it does not run.
@@ -155,7 +176,8 @@ server_pid() {
 
 # Whether the server of the folder $1 runs.
 server_running() {
-    [ -n "$(server_pids "$1")" ]
+    find_server_pids "$1"
+    [ "${#server_pid_list[@]}" -gt 0 ]
 }
 
 # The server of the folder $1 as the messages name it: its process and log.
@@ -213,7 +235,9 @@ await_answer() {
             echo "$(server_named "$server") did not answer within $((wait_until - wait_began)) s." >&2
             return 2
         fi
-        note_wait "$(server_named "$server") does not answer yet (after a power cut it first recovers its data)"
+        if note_due; then
+            note_wait "$(server_named "$server") does not answer yet (after a power cut it first recovers its data)"
+        fi
         sleep 0.1
     done
     return 1
@@ -450,13 +474,20 @@ create_account() {
 }
 
 # Writes the text $2 and a line end as the whole of the file $1, readable
-# and writable by its owner alone: into a file beside it, then renamed, so
-# that a run cut meanwhile leaves the file as it was or whole.
+# and writable by its owner alone: into a new file beside it (made by this
+# shell, refused if the name is taken), then renamed, so that a run cut
+# meanwhile leaves the file as it was or whole.
 write_file() {
-    local new
-    new=$(mktemp "$1.XXXXXX") || return 1
-    if ! printf '%s\n' "$2" > "$new" || ! mv -f "$new" "$1"; then
-        rm -f "$new"
+    local new=$1.$BASHPID.$SRANDOM written=1
+    [ -n "${tools_umask:-}" ] || tools_umask=$(umask)
+    umask 077
+    set -o noclobber
+    { printf '%s\n' "$2" > "$new"; } 2>/dev/null || written=
+    set +o noclobber
+    umask "$tools_umask"
+    if [ -z "$written" ] || ! mv -f "$new" "$1"; then
+        [ -z "$written" ] || rm -f "$new"
+        echo "$1 could not be written." >&2
         return 1
     fi
 }

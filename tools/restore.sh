@@ -616,9 +616,9 @@ program_tables() {
 # lines of $1) into the program's database, and the program's table of that
 # name, among those of $2, into the database of before first.
 swap_statement() {
-    local table moves=()
+    local table moves=() present=$'\n'$2$'\n'
     while read -r table; do
-        if grep -qxF -- "$table" <<< "$2"; then
+        if [[ $present == *$'\n'"$table"$'\n'* ]]; then
             moves+=("\`$db\`.\`$table\` TO \`$before\`.\`$table\`")
         fi
         moves+=("\`$staging\`.\`$table\` TO \`$db\`.\`$table\`")
@@ -745,7 +745,8 @@ stamp=$(date +%Y%m%d_%H%M%S)
 make_staging
 echo "Loading $file into the staging database $staging..."
 load_backup "$file" || refuse "Nothing restored: the database $db is as it was."
-loader_line=$(state_value loader)
+loader_line=
+state_value_to loader_line loader
 # shellcheck disable=SC2086 # the loader's name and host
 end_loader $loader_line || refuse "Nothing restored: the database $db is as it was."
 forget_state "loader $loader_line"

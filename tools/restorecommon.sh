@@ -194,15 +194,26 @@ admin_command() {
     printf '%s -e "%s"' "$restore_said" "$1"
 }
 
+# Sets the variable named $1 to the text $2 as the inside of a quoted SQL
+# string (no subshell: the restore names accounts many times).
+sql_text_to() {
+    local sql_escaped=${2//\\/\\\\}
+    printf -v "$1" '%s' "${sql_escaped//\'/\\\'}"
+}
+
 # The text $1 as the inside of a quoted SQL string.
 sql_text() {
-    local text=${1//\\/\\\\}
-    printf '%s' "${text//\'/\\\'}"
+    local text
+    sql_text_to text "$1"
+    printf '%s' "$text"
 }
 
 # The account of the user $1 and host $2, as SQL names it.
 sql_account() {
-    printf "'%s'@'%s'" "$(sql_text "$1")" "$(sql_text "$2")"
+    local user host
+    sql_text_to user "$1"
+    sql_text_to host "$2"
+    printf "'%s'@'%s'" "$user" "$host"
 }
 
 # The text $1 as the quoted value of an option file.
@@ -230,8 +241,21 @@ record_state() {
 # Takes out of the state the line $1, or every line of the key $1 when it is
 # a key alone: what is undone, or was never made.
 forget_state() {
-    restore_lines=$(awk -v gone="$1" '$0 != gone && $1 != gone' <<< "$restore_lines")
+    local line first kept=''
+    while IFS= read -r line; do
+        read -r first _ <<< "$line"
+        [ "$line" = "$1" ] || [ "$first" = "$1" ] || kept+=$line$'\n'
+    done <<< "$restore_lines"
+    without_line_ends restore_lines "$kept"
     write_file "$restore_state" "$restore_lines"
+}
+
+# Sets the variable named $1 to the text $2 without the line ends it ends
+# with, as a command's output is taken.
+without_line_ends() {
+    local trimmed=$2
+    while [[ $trimmed == *$'\n' ]]; do trimmed=${trimmed%$'\n'}; done
+    printf -v "$1" '%s' "$trimmed"
 }
 
 # The value of the state's line $1 when its first word is $2: what follows
@@ -248,28 +272,48 @@ state_line_value() {
     fi
 }
 
+# Sets the variable named $1 to the values of the key $2 in the state, one a
+# line (no subshell: a restore reads its state many times).
+state_values_to() {
+    local state_line value found=''
+    while IFS= read -r state_line; do
+        if state_line_value "$state_line" "$2"; then found+=$value$'\n'; fi
+    done <<< "$restore_lines"
+    without_line_ends "$1" "$found"
+}
+
+# Sets the variable named $1 to the last value of the key $2 in the state
+# (empty when it has none).
+state_value_to() {
+    local state_line value found=''
+    while IFS= read -r state_line; do
+        if state_line_value "$state_line" "$2"; then found=$value; fi
+    done <<< "$restore_lines"
+    printf -v "$1" '%s' "$found"
+}
+
 # The values of the key $1 in the state, one a line.
 state_values() {
-    local line value
-    while IFS= read -r line; do
-        if state_line_value "$line" "$1"; then printf '%s\n' "$value"; fi
-    done <<< "$restore_lines"
+    local values
+    state_values_to values "$1"
+    [ -z "$values" ] || printf '%s\n' "$values"
 }
 
 # The last value of the key $1 in the state.
 state_value() {
-    local line value last='' found=''
-    while IFS= read -r line; do
-        if state_line_value "$line" "$1"; then last=$value found=1; fi
-    done <<< "$restore_lines"
-    [ -z "$found" ] || printf '%s\n' "$last"
+    local last
+    state_value_to last "$1"
+    [ -z "$last" ] || printf '%s\n' "$last"
 }
 
 # Whether the state holds names that can go into statements: databases and
 # users of plain names, hosts without quotes or spaces. Says so when not.
 state_plain() {
-    local name
-    for name in $(state_values database) $(state_values staging) $(state_values before); do
+    local name databases stagings befores
+    state_values_to databases database
+    state_values_to stagings staging
+    state_values_to befores before
+    for name in $databases $stagings $befores; do
         [[ $name =~ ^[A-Za-z0-9_]{1,64}$ ]] || break
         name=
     done
@@ -329,11 +373,12 @@ settle_swap() {
 
 # Unlocks the rows of the program's account that the restore locked.
 unlock_program_accounts() {
-    local program host accounts=()
-    program=$(state_value program)
+    local program host hosts accounts=()
+    state_value_to program program
+    state_values_to hosts locked
     while read -r host; do
         [ -z "$host" ] || accounts+=("$(sql_account "$program" "$host")")
-    done < <(state_values locked)
+    done <<< "$hosts"
     [ ${#accounts[@]} -gt 0 ] || return 0
     local IFS=,
     admin_sql -e "ALTER USER IF EXISTS ${accounts[*]} ACCOUNT UNLOCK"
@@ -363,10 +408,10 @@ drop_if_empty() {
 finish_restore() {
     local loader staging before swap failed=0
     state_plain || return 1
-    loader=$(state_value loader)
-    staging=$(state_value staging)
-    before=$(state_value before)
-    swap=$(state_value swap)
+    state_value_to loader loader
+    state_value_to staging staging
+    state_value_to before before
+    state_value_to swap swap
     restore_outcome=
     if [ -n "$loader" ]; then
         # shellcheck disable=SC2086 # the loader's name and host
@@ -406,8 +451,8 @@ tell_left() {
 # when that cannot be done now.
 finish_cut() {
     local rc=0 db before
-    db=$(state_value database)
-    before=$(state_value before)
+    state_value_to db database
+    state_value_to before before
     finish_restore || rc=$?
     case $rc in
     0) ;;
