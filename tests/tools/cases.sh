@@ -87,10 +87,24 @@ program_in() {
 # the database has no table.
 checksums() {
     local sums on=${2:-$server}
-    sums=$(root_sql "$on" -e "SET @tables = (SELECT GROUP_CONCAT(CONCAT('\`', TABLE_SCHEMA, '\`.\`', TABLE_NAME, '\`')
+    checksums_sql "$1"
+    sums=$(root_sql "$on" -e "$checksums_statements") || return 1
+    without_database "$1" "$sums"
+}
+
+# Sets checksums_statements to the statements whose rows are each table of
+# the database $1 with its checksum ("DATABASE.TABLE<TAB>SUM"), by name.
+checksums_sql() {
+    checksums_statements="SET @tables = (SELECT GROUP_CONCAT(CONCAT('\`', TABLE_SCHEMA, '\`.\`', TABLE_NAME, '\`')
             ORDER BY TABLE_NAME) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '$1');
         SET @checksums = IF(@tables IS NULL, 'DO 0', CONCAT('CHECKSUM TABLE ', @tables, ' EXTENDED'));
-        PREPARE checksums FROM @checksums; EXECUTE checksums") || return 1
+        PREPARE checksums FROM @checksums; EXECUTE checksums;"
+}
+
+# The rows $2 of checksums_sql for the database $1, each table without the
+# database's name; nothing when there are none.
+without_database() {
+    local sums=$2
     [ -n "$sums" ] || return 0
     sums=${sums//$'\n'"$1."/$'\n'}
     printf '%s\n' "${sums#"$1."}"

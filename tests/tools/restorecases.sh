@@ -80,46 +80,84 @@ admin_of() {
 
 # The server's databases, one a line.
 databases() {
-    admin_of "$server" -e "SELECT SCHEMA_NAME FROM information_schema.SCHEMATA ORDER BY SCHEMA_NAME"
+    admin_of "$server" -e "$databases_sql"
 }
+databases_sql="SELECT SCHEMA_NAME FROM information_schema.SCHEMATA ORDER BY SCHEMA_NAME"
 
 # Every account of the server and all it holds: its row (the lock said
 # the same whether never set or set and taken away; not when its password
 # was last set, which each start of the tools sets again for the network
 # account, but the password itself) and its grants.
 accounts() {
-    local on=$server user host grants
-    admin_of "$on" -e "SELECT User, Host, JSON_COMPACT(JSON_REMOVE(IF(JSON_EXTRACT(Priv, '$.account_locked') = true,
-        Priv, JSON_REMOVE(Priv, '$.account_locked')), '$.password_last_changed'))
-        FROM mysql.global_priv ORDER BY User, Host"
-    grants=
-    while IFS=$'\t' read -r user host; do
-        grants+="SHOW GRANTS FOR '$user'@'$host';"
-    done < <(admin_of "$on" -e "SELECT User, Host FROM mysql.global_priv WHERE User <> '' ORDER BY User, Host")
-    [ -z "$grants" ] || admin_of "$on" -e "$grants"
+    local rows
+    rows=$(admin_of "$server" -e "$accounts_sql") || return 1
+    grants_of "$rows"
+    printf '%s\n' "$rows"
+    [ -z "$grants_sql" ] || admin_of "$server" -e "$grants_sql"
+}
+accounts_sql="SELECT User, Host, JSON_COMPACT(JSON_REMOVE(IF(JSON_EXTRACT(Priv, '$.account_locked') = true,
+    Priv, JSON_REMOVE(Priv, '$.account_locked')), '$.password_last_changed'))
+    FROM mysql.global_priv ORDER BY User, Host"
+
+# Sets grants_sql to the statements that show the grants of each account
+# whose row (accounts_sql's) is among the lines $1, but the anonymous ones.
+grants_of() {
+    local row tab=$'\t'
+    grants_sql=
+    while IFS= read -r row; do
+        if [[ $row =~ ^([^$tab]+)$tab([^$tab]*)$tab ]]; then
+            grants_sql+="SHOW GRANTS FOR '${BASH_REMATCH[1]}'@'${BASH_REMATCH[2]}';"
+        fi
+    done <<< "$1"
 }
 
 # The server's global variables, but those that move by themselves.
 globals() {
-    admin_of "$server" -e "SHOW GLOBAL VARIABLES" |
-        grep -vE '^(gtid_binlog_pos|gtid_binlog_state|gtid_current_pos|innodb_buffer_pool_load_at_startup)\b' || true
+    admin_of "$server" -e "$globals_sql"
 }
+globals_sql="SHOW GLOBAL VARIABLES WHERE Variable_name NOT IN ('gtid_binlog_pos', 'gtid_binlog_state', 'gtid_current_pos',
+    'innodb_buffer_pool_load_at_startup')"
 
 # What a refused or failed restore leaves as it was: the program's
-# database, the server's databases, accounts and settings; $1 says when.
+# database ($before), the server's databases, accounts and settings
+# ($databases_before, $accounts_before, $globals_before); $1 says when.
 remember() {
-    before=$(checksums norvel)
-    databases_before=$(databases)
-    accounts_before=$(accounts)
-    globals_before=$(globals)
+    server_state
+    before=$state_checksums
+    databases_before=$state_databases
+    accounts_before=$state_accounts
+    globals_before=$state_globals
 }
 unchanged() {
-    [ "$(checksums norvel)" = "$before" ] || fail "$1: the program's database changed: $(checksums norvel)"
-    [ "$(databases)" = "$databases_before" ] || fail "$1: the databases are now $(databases)"
-    [ "$(accounts)" = "$accounts_before" ] ||
-        fail "$1: the accounts changed: $(diff <(echo "$accounts_before") <(accounts) || true)"
-    [ "$(globals)" = "$globals_before" ] ||
-        fail "$1: the server's settings changed: $(diff <(echo "$globals_before") <(globals) || true)"
+    server_state
+    [ "$state_checksums" = "$before" ] || fail "$1: the program's database changed: $state_checksums"
+    [ "$state_databases" = "$databases_before" ] || fail "$1: the databases are now $state_databases"
+    [ "$state_accounts" = "$accounts_before" ] ||
+        fail "$1: the accounts changed: $(diff <(echo "$accounts_before") <(echo "$state_accounts") || true)"
+    [ "$state_globals" = "$globals_before" ] ||
+        fail "$1: the server's settings changed: $(diff <(echo "$globals_before") <(echo "$state_globals") || true)"
+}
+
+# Reads what remember keeps, as checksums, databases, accounts and globals
+# say it, in two calls (the grants need the accounts' names first), into
+# state_checksums, state_databases, state_accounts and state_globals.
+server_state() {
+    local rows all part
+    rows=$(admin_of "$server" -e "$accounts_sql") || fail "the accounts could not be read"
+    grants_of "$rows"
+    checksums_sql norvel
+    all=$(admin_of "$server" -e "$checksums_statements SELECT '@@databases'; $databases_sql; SELECT '@@grants';
+        $grants_sql SELECT '@@globals'; $globals_sql") || fail "the server's state could not be read"
+    all=$'\n'$all
+    part=${all%%$'\n@@databases\n'*}
+    state_checksums=$(without_database norvel "${part#$'\n'}")
+    all=${all#*$'\n@@databases\n'}
+    state_databases=${all%%$'\n@@grants\n'*}
+    all=$'\n'${all#*$'\n@@grants\n'}
+    part=${all%%$'\n@@globals\n'*}
+    part=${part#$'\n'}
+    state_accounts=$rows${part:+$'\n'$part}
+    state_globals=${all#*$'\n@@globals\n'}
 }
 
 # Runs the command that follows in the folder $1, bounded; its status in
