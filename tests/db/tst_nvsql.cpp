@@ -403,14 +403,20 @@ void TstNVsql::cutLinkWhileStatementRuns()
     const QByteArray id = sql.queryConn("SELECT CONNECTION_ID()").primoCampo().toUtf8();
     for (int i = 0; i < istruzioni.size() - 1; ++i)
         QVERIFY(sql.eseguiConn(istruzioni.at(i)));
-    // The link breaks once the session runs the statement: the program ends
-    // the session it left as soon as it connects again, and a session ended
-    // before the server began the statement (a busy machine) would never
-    // run it.
+    // The link breaks once the session waits in opening the pipe: the
+    // program ends the session it left as soon as it connects again, and a
+    // session ended before it got there (its statement already shown, on a
+    // busy machine) would never run it.
     std::atomic<bool> inCorso{false};
     NVSentinella altra(db.impostazioni());
-    altra.quando("SELECT ID FROM information_schema.PROCESSLIST WHERE ID=" + id + " AND INFO LIKE '%LOAD_FILE%'",
-                 [&inCorso](NVSentinella&, const QByteArray&) { inCorso = true; });
+    altra.quando("SELECT TID FROM information_schema.PROCESSLIST WHERE ID=" + id + " AND INFO LIKE '%LOAD_FILE%'",
+                 [&inCorso](NVSentinella&, const QByteArray& tid) {
+                     const auto limite =
+                         std::chrono::steady_clock::now() + std::chrono::milliseconds(NVTest::limiteEvento);
+                     while (!NVLetturaFerma::attendeApertura(tid) && std::chrono::steady_clock::now() < limite)
+                         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                     inCorso = true;
+                 });
     proxy.tagliaDopo("LOAD_FILE", [&inCorso] {
         const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(NVTest::limiteEvento);
         while (!inCorso && std::chrono::steady_clock::now() < limite)

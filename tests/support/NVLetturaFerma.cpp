@@ -30,3 +30,15 @@ void NVLetturaFerma::apri()
         ::close(fd);
     }
 }
+
+bool NVLetturaFerma::attendeApertura(const QByteArray& tid)
+{
+    const QByteArray wchan = "/proc/" + tid + "/wchan";
+    const int fd = ::open(wchan.constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    char nome[64] = {};
+    const ssize_t letti = ::read(fd, nome, sizeof nome - 1);
+    ::close(fd);
+    return letti > 0 && qstrcmp(nome, "wait_for_partner") == 0;
+}

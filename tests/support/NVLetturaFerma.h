@@ -25,6 +25,11 @@ public:
     // Lets the session that waits on it go on; true once one did.
     void apri();
     bool isAperta() const { return aperta; }
+    // Whether the server's thread `tid` (the TID of its session in
+    // information_schema.PROCESSLIST) waits in opening a pipe: the test
+    // server runs on this computer. A session whose statement shows the read
+    // may not be there yet, and a KILL reaches it until it is.
+    static bool attendeApertura(const QByteArray& tid);
 
 private:
     QTemporaryDir cartella;
