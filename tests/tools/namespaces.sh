@@ -26,7 +26,7 @@ run_isolated() {
         return 0
     fi
     local scratch
-    if ! scratch=$(scratch_mount_point "$1"); then
+    if ! scratch_mount_point "$1"; then
         why="no folder to hide under a scratch folder of its own: the checkout, the build and the test are in each"
         return 0
     fi
@@ -38,17 +38,25 @@ run_isolated() {
 }
 
 # A folder of the machine that holds neither the checkout $1, nor the test's
-# working directory (the build), nor the test itself: the test's scratch
-# folder is mounted over it, in its own mount namespace, so the machine's
-# folder stays as it is and the test still reads what it tests.
+# working directory (the build), nor the test itself, into scratch: the
+# test's scratch folder is mounted over it, in its own mount namespace, so
+# the machine's folder stays as it is and the test still reads what it
+# tests. The real paths are asked of the shell itself (cd -P), which comes
+# back where it was.
 scratch_mount_point() {
-    local dir used
+    local dir used here=$PWD paths=()
+    for used in "$1" . "${0%/*}"; do
+        [ "$used" != "$0" ] || used=.
+        CDPATH='' cd -P -- "${used:-/}" || return 1
+        paths+=("$PWD")
+        CDPATH='' cd -- "$here" || return 1
+    done
     for dir in /tmp /mnt /media /srv /opt; do
         [ -d "$dir" ] && [ ! -L "$dir" ] || continue
-        for used in "$(realpath "$1")" "$(realpath .)" "$(realpath "$(dirname "$0")")"; do
+        for used in "${paths[@]}"; do
             case $used/ in "$dir"/*) continue 2 ;; esac
         done
-        echo "$dir"
+        scratch=$dir
         return 0
     done
     return 1
