@@ -72,31 +72,6 @@ note_wait() {
     next_note=$((SECONDS + 60))
 }
 
-# Opens the pipe on which nap waits (nap_fd), once for the run, as this file
-# is sourced: made in the temporary folder under a name of its own, readable
-# and writable by its owner alone, opened both ways so that opening it waits
-# for no one, and removed at once, the descriptor staying open (what the run
-# starts has it too; nothing writes it). Fails when no pipe can be made.
-open_nap() {
-    local pipe=${TMPDIR:-/tmp}/norvel-nap.$BASHPID.$SRANDOM
-    mkfifo -m 600 "$pipe" 2>/dev/null || return 1
-    { exec {nap_fd}<>"$pipe"; } 2>/dev/null || nap_fd=
-    rm -f "$pipe"
-    [ -n "$nap_fd" ]
-}
-
-# Waits $1 seconds, as the waits of the tools look again several times a
-# second: without starting a process, as a bounded read of the pipe opened
-# by open_nap, which nothing writes; where none was opened, with sleep.
-nap() {
-    if [ -n "${nap_fd:-}" ]; then
-        read -rt "$1" -u "$nap_fd" _ || true
-    else
-        sleep "$1"
-    fi
-}
-open_nap || true
-
 # Holds the tools' lock of the working directory $1 on descriptor 9, so
 # that two runs (tools/run.sh, tools/server.sh, tools/restore.sh) never
 # start, stop or change the private server at once: the second waits for
@@ -263,7 +238,7 @@ await_answer() {
         if note_due; then
             note_wait "$(server_named "$server") does not answer yet (after a power cut it first recovers its data)"
         fi
-        nap 0.1
+        sleep 0.1
     done
     return 1
 }
@@ -326,7 +301,7 @@ stop_private_server() {
             return 1
         fi
         note_wait "Waiting for the private database server (process ${pids//$'\n'/, }) to stop"
-        nap 0.1
+        sleep 0.1
     done
 }
 
@@ -447,7 +422,7 @@ end_install_group() {
             echo "The set-up tool's processes (process group $1) did not end within $install_end_bound s." >&2
             return 1
         fi
-        nap 0.05
+        sleep 0.05
     done
 }
 
@@ -479,7 +454,7 @@ remove_aside() {
                 "${pids//$'\n'/, }) after $install_end_bound s: nothing removed. Run this again once it has ended." >&2
             return 1
         fi
-        nap 0.05
+        sleep 0.05
     done
     rm -rf "$aside" && return 0
     echo "$aside, left by a set-up of the private server, could not be removed: remove it and run this again." >&2

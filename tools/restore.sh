@@ -483,7 +483,7 @@ start_load() {
 await_keeper() {
     local end=$((SECONDS + 10)) state
     while state=$(ps -o stat= -p "$keeper_pid") && [[ $state != Z* ]] && [ "$SECONDS" -lt "$end" ]; do
-        nap 0.05
+        sleep 0.05
     done
 }
 
@@ -533,7 +533,7 @@ load_backup() {
                 "$((SECONDS - began)) s." >&2
             next_note=$((SECONDS + 60))
         fi
-        nap 0.2
+        sleep 0.2
     done
     wait "$loader_pid" || rc=$?
     await_keeper

@@ -340,7 +340,7 @@ end_loader() {
             return 1
         fi
         note_wait "Waiting for the sessions of the account $1, which loaded the backup, to end"
-        nap 0.2
+        sleep 0.2
     done
 }
 
@@ -365,7 +365,7 @@ settle_swap() {
             return 3
         fi
         note_wait "Waiting for the server to end the swap of the tables"
-        nap 0.5
+        sleep 0.5
     done
     if [ "$left" = 0 ]; then restore_outcome="done"; else restore_outcome=undone; fi
     record_state "swap $restore_outcome"

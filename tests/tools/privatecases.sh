@@ -73,7 +73,7 @@ take_port() {
     standins+=("$standin")
     until grep -q ready "$dir/standin.out"; do
         kill -0 "$standin" 2>/dev/null || { standin=; return 1; }
-        nap 0.05
+        sleep 0.05
     done
 }
 

@@ -206,7 +206,7 @@ await_sql() {
     local end=$((SECONDS + 60))
     until [ "$(admin_of "${3:-$server}" -e "SELECT ($1)")" = 1 ]; do
         [ "$SECONDS" -lt "$end" ] || fail "no $2 within 60 s"
-        nap 0.1
+        sleep 0.1
     done
 }
 

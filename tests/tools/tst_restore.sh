@@ -373,7 +373,7 @@ count_connections() {
     probes=$((probes + 1))
     until seen=$(grep -c '^connection' "$dir/listener") && [ "$seen" -ge "$probes" ]; do
         [ "$SECONDS" -lt "$end" ] || fail "the listener did not take the probe within 60 s"
-        nap 0.05
+        sleep 0.05
     done
     made=$((seen - probes))
 }
@@ -393,7 +393,7 @@ case_client_commands() {
     local end=$((SECONDS + 60)) name said
     until grep -qx listening "$dir/listener"; do
         [ "$SECONDS" -lt "$end" ] || fail "no listener on 127.0.0.77 within 60 s"
-        nap 0.05
+        sleep 0.05
     done
     probes=0
     remember
@@ -546,7 +546,7 @@ case_tools_lock() {
         exec sleep 600
     ) &
     local holder=$!
-    until [ -s "$dir/held" ]; do nap 0.05; done
+    until [ -s "$dir/held" ]; do sleep 0.05; done
     restore "$bak"
     kill "$holder"
     wait "$holder" 2>/dev/null || true

@@ -98,7 +98,7 @@ case_refused() {
     end=$((SECONDS + 60))
     until grep -qx "still $session" "$dir/workstation.out"; do
         [ "$SECONDS" -lt "$end" ] || fail "workstation connected: its session did not answer within 60 s"
-        nap 0.1
+        sleep 0.1
     done
     exec 7>&-
     wait "$workstation" || true
@@ -264,7 +264,7 @@ case_following_links() {
     (
         while true; do
             find "$dir/fuori" -mindepth 1 >> "$dir/seen" 2>&1
-            nap 0.05
+            sleep 0.05
         done
     ) &
     watch=$!

@@ -165,7 +165,7 @@ await_ended() {
     for pid in "${@:2}"; do
         while state=$(ps -o stat= -p "$pid") && [[ $state != Z* ]]; do
             [ "$SECONDS" -lt "$end" ] || fail "$1: its process $pid ($(ps -o args= -p "$pid")) runs on after 60 s"
-            nap 0.1
+            sleep 0.1
         done
     done
 }
@@ -203,7 +203,7 @@ case_network_session() {
     until grep -qx "still $session" "$dir/till.out"; do
         kill -0 "$till" 2>/dev/null || fail "the till connected: its session was lost: $(cat "$dir/till.out")"
         [ "$SECONDS" -lt "$end" ] || fail "the till connected: its session did not answer within 60 s"
-        nap 0.1
+        sleep 0.1
     done
     exec 7>&-
     wait "$till" || true
@@ -348,7 +348,7 @@ HELD
     until [ -f "$dir/held forks" ] && mapfile -t forks < "$dir/held forks" && [ "${#forks[@]}" -eq 3 ]; do
         kill -0 "$restoring" 2>/dev/null || fail "killed while tying: the run ended: $(cat "$dir/err")"
         [ "$SECONDS" -lt "$end" ] || fail "killed while tying: ${#forks[@]} process(es) of the load held within 60 s"
-        nap 0.1
+        sleep 0.1
     done
     run=$(ps -o pid= --ppid "$restoring" | tr -d ' ')
     for pid in "${forks[@]}"; do

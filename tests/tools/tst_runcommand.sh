@@ -147,7 +147,7 @@ await() {
     local end=$((SECONDS + 120))
     until "${@:2}"; do
         [ "$SECONDS" -lt "$end" ] || fail "$1 not within 120 s"
-        nap 0.1
+        sleep 0.1
     done
 }
 
@@ -288,7 +288,7 @@ case_beside_run_waits() {
     until grep -qsF "Another run of the tools" "$dir/err"; do
         kill -0 "$waiter" 2>/dev/null || fail "server.sh did not wait for the other run: $(cat "$dir/out" "$dir/err")"
         [ "$SECONDS" -lt "$end" ] || fail "server.sh did not say within 120 s that it waits: $(cat "$dir/err")"
-        nap 0.05
+        sleep 0.05
     done
     kill "$holder"
     holder=
@@ -494,7 +494,7 @@ case_late_lease() {
     ip addr add 10.251.7.1/24 dev nvs
     local end=$((SECONDS + 120)) who=
     until who=$(on_till "SELECT CURRENT_USER()" 2>"$dir/err") || [ "$SECONDS" -ge "$end" ]; do
-        nap 0.2
+        sleep 0.2
     done
     [ "$who" = "norvel@10.251.7.0/255.255.255.0" ] || fail "late lease: the till not served within 120 s: $(cat "$dir/err")"
     [ "$(on_till "CREATE DATABASE IF NOT EXISTS norvel; CREATE TABLE IF NOT EXISTS norvel.cassa (n INT) ENGINE=InnoDB;

@@ -296,7 +296,7 @@ case_network_not_here() {
     session="SELECT ID FROM information_schema.PROCESSLIST WHERE User='norvel' AND Host LIKE '10.251.7.2:%'"
     until id=$(root "$session") && [ -n "$id" ]; do
         [ "$SECONDS" -lt "$end" ] || fail "the workstation's session did not begin within 60 s"
-        nap 0.1
+        sleep 0.1
     done
     pid=$(server_pid "$work/mysql")
     cp "$work/workstation.cfg" "$dir/workstation.cfg"
@@ -368,7 +368,7 @@ case_address_lost() {
     end=$((SECONDS + 120))
     until who=$(from_workstation 10.251.7.9 "SELECT CURRENT_USER()" 2>"$dir/err"); do
         [ "$SECONDS" -lt "$end" ] || fail "address back: the workstation did not connect within 120 s: $(cat "$dir/err")"
-        nap 0.2
+        sleep 0.2
     done
     [ "$who" = "$account" ] || fail "address back: the workstation logged in as $who"
     [ "$(from_workstation 10.251.7.9 "CREATE DATABASE IF NOT EXISTS norvel; CREATE TABLE IF NOT EXISTS norvel.prova (n INT) ENGINE=InnoDB;

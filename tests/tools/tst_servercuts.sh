@@ -38,6 +38,20 @@ run_isolated "$@"
 # What a run interrupted during its install says.
 interrupted="The set-up of the private server was interrupted: nothing of it is kept; the next run sets it up."
 
+# Begins a case (begin_test) whose waits sleep without starting a process
+# (nap).
+begin_cuts_case() {
+    begin_test
+    mkfifo "$dir/nap"
+    exec {nap_fd}<>"$dir/nap"
+}
+
+# Sleeps $1 s without starting a process: a read, bounded by it, of a pipe
+# that nothing writes.
+nap() {
+    read -rt "$1" -u "$nap_fd" _ || true
+}
+
 # The words of the command line of the process $1, into the array args,
 # read by the shell itself; fails when the process is gone (or a zombie).
 command_of() {
@@ -328,7 +342,7 @@ cut_in_place() {
 # what is checked).
 cut_during_install() {
     local fresh moment=$1 run aside
-    begin_test
+    begin_cuts_case
     fresh="$dir/cut run"
     (prepare_private_server "$fresh") >"$dir/out" 2>"$dir/err" &
     run=$!
@@ -364,7 +378,7 @@ case_install_cut_at_accounts() {
 # (from the install made once for the run).
 made_again_in_place() {
     local fresh left=$1
-    begin_test
+    begin_cuts_case
     fresh="$dir/cut run"
     install_from_template
     case $left in
@@ -394,7 +408,7 @@ case_earlier_half_made_in_place() {
 # made once for the run).
 interrupted_install() {
     local fresh signal=$1 to=$2 run tmp_before left
-    begin_test
+    begin_cuts_case
     fresh="$dir/cut run"
     install_from_template
     tmp_before=$(tmp_entries)
@@ -435,7 +449,7 @@ case_install_stopped() {
 # folder or in $TMPDIR.
 killed_ways() {
     local cases=() case how port folder rc
-    begin_test
+    begin_cuts_case
     slow_bootstrap
     while read -r how port folder; do
         killed_install "$how" "$2" "$dir/$folder" $((private_server_first_port + port)) "$1" &
@@ -484,7 +498,7 @@ case_killed_install_after() {
 # keeper there until the run is killed, and then becomes the real one.
 case_killed_before_tied() {
     local folder what="killed before its install's keeper was tied to it" held go run keeper tmp_before aside bound
-    begin_test
+    begin_cuts_case
     folder="$dir/killed alone"
     slow_bootstrap
     mkdir "$dir/untied"
@@ -531,7 +545,7 @@ EOF
 # what to do, removes nothing and ends with 1.
 case_earlier_install_running() {
     local fresh aside link tool bootstrap wchan bound left
-    begin_test
+    begin_cuts_case
     fresh="$dir/cut run"
     slow_bootstrap
     install_from_template
@@ -574,7 +588,7 @@ case_earlier_install_running() {
 # never served, and finishes the set-up.
 case_cut_once_installed() {
     local cut out
-    begin_test
+    begin_cuts_case
     cut="$dir/cut short"
     install_from_template
     install_private_server "$cut/mysql" || fail "cut short: no data made"
@@ -589,7 +603,7 @@ case_cut_once_installed() {
 # file.
 case_settings_lost() {
     local cut rc
-    begin_test
+    begin_cuts_case
     cut="$dir/cut short"
     copy_template first-run "$cut"
     prepare_private_server "$cut" >/dev/null || fail "settings file lost: the run before failed"
@@ -609,7 +623,7 @@ case_settings_lost() {
 # tables. The failed start's log is still there after the next start.
 case_shop_data_kept() {
     local cut fresh what kept folder kept_sum rc
-    begin_test
+    begin_cuts_case
     fresh="$dir/cut run"
     cut="$dir/cut short"
     copy_template first-run "$cut"
@@ -649,7 +663,7 @@ CASES
 # the one made once for the run: the next run serves.
 first_run_cuts() {
     local fresh at nth left_so
-    begin_test
+    begin_cuts_case
     fresh="$dir/cut run"
     install_from_template
     while read -r at nth left_so; do
@@ -685,7 +699,7 @@ CUTS
 # the next one, and the next run serves on the port it has.
 port_move_cuts() {
     local at nth left_so
-    begin_test
+    begin_cuts_case
     copy_template first-run "$work"
     while read -r at nth left_so; do
         stop_private_server "$work/mysql" || fail "port moved: the server did not stop"

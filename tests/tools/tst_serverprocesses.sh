@@ -44,7 +44,7 @@ stale_pid() {
     standins+=("$standin")
     until grep -q ready "$dir/standin.out"; do
         kill -0 "$standin" 2>/dev/null || fail "stand-in $name: did not start"
-        nap 0.05
+        sleep 0.05
     done
     echo "$standin" > "$work/mysql/pid"
     ! server_running "$work/mysql" || fail "stand-in $name: taken for the server"
@@ -92,7 +92,7 @@ case_held_stop() {
     kill -CONT "$pid"
     for _ in $(seq 1 1200); do
         server_running "$work/mysql" || break
-        nap 0.1
+        sleep 0.1
     done
     ! server_running "$work/mysql" || fail "held stop: the server did not stop once let go"
 }
