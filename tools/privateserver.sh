@@ -168,10 +168,9 @@ server_pids() {
 
 # The first process of the server of the folder $1; fails when it does not run.
 server_pid() {
-    local pids
-    pids=$(server_pids "$1")
-    [ -n "$pids" ] || return 1
-    echo "${pids%%$'\n'*}"
+    find_server_pids "$1"
+    [ "${#server_pid_list[@]}" -gt 0 ] || return 1
+    echo "${server_pid_list[0]}"
 }
 
 # Whether the server of the folder $1 runs.
@@ -521,20 +520,58 @@ set_config_port() {
     fi
 }
 
-# The value of the key $2 in the settings file $1, read as the program reads
-# it: lines in pairs, a name (KEY or [KEY]) and its value, the last one
-# counting. Fails when the key is not there.
+# The value of the key $2 in the settings file $1 into config_read, read as
+# the program reads it: lines in pairs, a name (KEY or [KEY]) and its value,
+# the last one counting; a line's end of CR LF counts as LF, and the file's
+# UTF-8 mark is passed over. Fails when the key is not there (1) or the file
+# cannot be read (2). Read by this shell itself: the tools ask the settings
+# at every step.
+read_config_value() {
+    local LC_ALL=C fd line='' name='' lines=0 found=1
+    config_read=
+    [ ! -d "$1" ] && { exec {fd}<"$1"; } 2>/dev/null || return 2
+    while IFS= read -r line <&"$fd" || [ -n "$line" ]; do
+        lines=$((lines + 1))
+        [ "$lines" -gt 1 ] || line=${line#$'\357\273\277'}
+        line=${line%$'\r'}
+        if [ $((lines % 2)) -eq 1 ]; then
+            name=$line
+        elif [ "$name" = "$2" ] || [ "$name" = "[$2]" ]; then
+            config_read=$line
+            found=0
+        fi
+        line=
+    done
+    exec {fd}<&-
+    if [ $((lines % 2)) -eq 1 ] && { [ "$name" = "$2" ] || [ "$name" = "[$2]" ]; }; then
+        config_read=
+        found=0
+    fi
+    return "$found"
+}
+
+# The value of the key $2 in the settings file $1 (read_config_value), on a
+# line of its own. Fails when the key is not there.
 config_value() {
-    LC_ALL=C awk -v key="$2" '
-        NR == 1 { sub(/^\357\273\277/, "") }
-        { sub(/\r$/, "") }
-        NR % 2 == 1 { name = $0; next }
-        name == key || name == "[" key "]" { value = $0; found = 1 }
-        END {
-            if (NR % 2 == 1 && (name == key || name == "[" key "]")) { value = ""; found = 1 }
-            if (found) print value
-            exit !found
-        }' "$1"
+    read_config_value "$1" "$2" || return
+    printf '%s\n' "$config_read"
+}
+
+# The text of the file $1 into file_text, as a command substitution of its
+# contents gives it (without the line ends at its end); fails, file_text
+# empty, when it cannot be read. Read by this shell itself.
+read_text() {
+    local fd
+    file_text=
+    [ ! -d "$1" ] && { exec {fd}<"$1"; } 2>/dev/null || return 1
+    IFS= read -r -d '' file_text <&"$fd" || true
+    exec {fd}<&-
+    file_text=${file_text%"${file_text##*[!$'\n']}"}
+}
+
+# Whether the text $1 has a line that is $2 as a whole.
+has_line() {
+    [[ $'\n'$1$'\n' == *$'\n'"$2"$'\n'* ]]
 }
 
 # Whether the settings file of the working directory $1 names its private
@@ -544,9 +581,11 @@ config_value() {
 names_private_server() {
     local work=$1 addr port
     [ -f "$work/mysql/port" ] || return 1
-    addr=$(config_value "$work/config.cfg" SERVER_ADDR) || return 1
-    port=$(config_value "$work/config.cfg" SERVER_PORT) || return 1
-    [ "$addr" = 127.0.0.1 ] && [ -n "$port" ] && grep -qxF -- "$port" "$work/mysql/port"
+    read_config_value "$work/config.cfg" SERVER_ADDR || return 1
+    addr=$config_read
+    read_config_value "$work/config.cfg" SERVER_PORT || return 1
+    port=$config_read
+    [ "$addr" = 127.0.0.1 ] && [ -n "$port" ] && read_text "$work/mysql/port" && has_line "$file_text" "$port"
 }
 
 # The port the server of the folder $1 was last recorded with.
@@ -560,12 +599,14 @@ recorded_port() {
 # run cut at any point leaves the file naming the private server.
 record_port() {
     local work=$1 port=$2 before
-    before=$(config_value "$work/config.cfg" SERVER_PORT 2>/dev/null) || before=
+    read_config_value "$work/config.cfg" SERVER_PORT || true
+    before=$config_read
     if [ -n "$before" ] && [ "$before" != "$port" ]; then
         write_file "$work/mysql/port" "$port"$'\n'"$before" || return 1
         set_config_port "$work/config.cfg" "$port" || return 1
     fi
-    [ "$(cat "$work/mysql/port" 2>/dev/null)" = "$port" ] || write_file "$work/mysql/port" "$port"
+    read_text "$work/mysql/port" || true
+    [ "$file_text" = "$port" ] || write_file "$work/mysql/port" "$port"
 }
 
 # The dotted form of the IPv4 address numbered $1.
@@ -620,18 +661,22 @@ share_network() {
 # Whether the dotted IPv4 address $1 is in the network $2 (as share_network
 # prints it).
 in_network() {
-    local mask
-    mask=$(prefix_mask "${2#*/}")
-    [ $(($(ip_number "$1") & mask)) -eq "$(ip_number "${2%/*}")" ]
+    local IFS=. mask=$(((0xFFFFFFFF << (32 - ${2#*/})) & 0xFFFFFFFF))
+    # shellcheck disable=SC2086 # the octets of both
+    set -- $1 ${2%/*}
+    [ $((((10#$1 << 24) | (10#$2 << 16) | (10#$3 << 8) | 10#$4) & mask)) -eq \
+        $(((10#$5 << 24) | (10#$6 << 16) | (10#$7 << 8) | 10#$8)) ]
 }
 
 # This computer's IPv4 addresses inside the network $1 (as share_network
 # prints it), one a line.
 addresses_in() {
-    local address
-    for address in $(timeout 10 ip -4 -o addr show | awk '{ sub(/\/.*/, "", $4); print $4 }'); do
-        ! in_network "$address" "$1" || echo "$address"
-    done
+    local shown address
+    shown=$(timeout 10 ip -4 -o addr show) || true
+    while read -r _ _ _ address _; do
+        address=${address%%/*}
+        [ -z "$address" ] || ! in_network "$address" "$1" || echo "$address"
+    done <<< "$shown"
 }
 
 # Whether this computer has an address in the network $1, which the private
@@ -643,9 +688,11 @@ network_here() {
     return 1
 }
 
-# The network the server of the folder $1 is shared with; fails when none.
+# The network the server of the folder $1 is shared with, into shared_net;
+# fails when none.
 shared_network() {
-    cat "$1/share" 2>/dev/null
+    read_text "$1/share" || return 1
+    shared_net=$file_text
 }
 
 # The addresses the server of the folder $1 is to listen on: 127.0.0.1 and,
@@ -655,10 +702,10 @@ shared_network() {
 # server binds an address that this computer does not have yet, and answers
 # on it as soon as it comes, with no other run.
 listen_addresses() {
-    local net addresses=
-    if net=$(shared_network "$1"); then
-        addresses=$(addresses_in "$net")
-        [ -n "$addresses" ] || addresses=$(remembered_addresses "$1" "$net")
+    local addresses=
+    if shared_network "$1"; then
+        addresses=$(addresses_in "$shared_net")
+        [ -n "$addresses" ] || addresses=$(remembered_addresses "$1" "$shared_net")
     fi
     if [ -z "$addresses" ]; then
         echo 127.0.0.1
@@ -696,7 +743,8 @@ remembered_addresses() {
 remember_addresses() {
     local addresses=${reach_addresses%$'\n'}
     [ -n "$addresses" ] || return 0
-    [ "$(cat "$1/share-addresses" 2>/dev/null)" = "$addresses" ] || write_file "$1/share-addresses" "$addresses"
+    read_text "$1/share-addresses" || true
+    [ "$file_text" = "$addresses" ] || write_file "$1/share-addresses" "$addresses"
 }
 
 # What the running server of the folder $1 listens on, as it says itself:
@@ -716,14 +764,15 @@ read_binding() {
     net_addresses=
     shared_bound=
     reach_addresses=
-    if net=$(shared_network "$1"); then
+    if shared_network "$1"; then
+        net=$shared_net
         net_addresses=$(addresses_in "$net")
         for address in ${bound_addresses//,/ }; do
             if [ "$address" = 127.0.0.1 ] || ! is_ipv4 "$address" || ! in_network "$address" "$net"; then
                 continue
             fi
             shared_bound+=$address$'\n'
-            ! grep -qxF -- "$address" <<< "$net_addresses" || reach_addresses+=$address$'\n'
+            ! has_line "$net_addresses" "$address" || reach_addresses+=$address$'\n'
         done
     fi
     reach_address=${reach_addresses%%$'\n'*}
@@ -741,7 +790,7 @@ listens_as_it_should() {
         [[ ,$bound_addresses, == *",$address,"* ]] || return 1
     done
     for address in ${bound_addresses//,/ }; do
-        [ "$address" = 127.0.0.1 ] || grep -qxF -- "$address" <<< "$shared_bound" || return 1
+        [ "$address" = 127.0.0.1 ] || has_line "$shared_bound" "$address" || return 1
     done
 }
 
@@ -758,13 +807,20 @@ share_host() {
 # its grant also matches the names that differ from it in those places
 # alone, the narrowest grant such a name allows.
 grant_name() {
-    local rest=$1 head='' room=$((64 - ${#1}))
+    local grant
+    grant_name_to grant "$1"
+    printf '%s' "$grant"
+}
+
+# The database name $2 as a grant names it (grant_name), into the variable $1.
+grant_name_to() {
+    local rest=$2 head='' room=$((64 - ${#2}))
     while [ "$room" -gt 0 ] && [[ $rest == *_* ]]; do
         head+="${rest%%_*}\\_"
         rest=${rest#*_}
         room=$((room - 1))
     done
-    printf '%s' "$head$rest"
+    printf -v "$1" '%s' "$head$rest"
 }
 
 # The statements that leave the account $1 ('user'@'host') the program's
@@ -779,8 +835,8 @@ program_grants() {
 # right on the server as a whole, on a database, table or column, counted as
 # one of them or as one too many. 2 when the server was not asked.
 holds_program_rights() {
-    local grantee=${2//\'/\'\'} db rights=${program_rights//, /,} answer
-    db=$(grant_name "$3")
+    local grantee=${2//\'/\'\'} db rights=${program_rights//, /,} answer commas
+    grant_name_to db "$3"
     answer=$(root_sql "$1" -e "SELECT COALESCE(SUM(fits), -1), COALESCE(SUM(NOT fits), -1) FROM (
         SELECT 0 fits FROM information_schema.USER_PRIVILEGES
             WHERE GRANTEE='$grantee' AND (PRIVILEGE_TYPE<>'USAGE' OR IS_GRANTABLE='YES')
@@ -788,7 +844,8 @@ holds_program_rights() {
             FROM information_schema.SCHEMA_PRIVILEGES WHERE GRANTEE='$grantee'
         UNION ALL SELECT 0 FROM information_schema.TABLE_PRIVILEGES WHERE GRANTEE='$grantee'
         UNION ALL SELECT 0 FROM information_schema.COLUMN_PRIVILEGES WHERE GRANTEE='$grantee') r") || return 2
-    [ "$answer" = "$(printf '%s\t0' "$(($(tr -cd , <<< "$rights" | wc -c) + 1))")" ]
+    commas=${rights//[^,]/}
+    [ "$answer" = "$((${#commas} + 1))"$'\t'0 ]
 }
 
 # Gives the account $2 ('user'@'host') of the server of the folder $1 the
@@ -841,27 +898,25 @@ ALTER USER 'norvel'@'%s' IDENTIFIED VIA %s USING '%s';\n" \
 }
 
 # The database the settings file $1 names, when a plain name (the program's
-# own default when none): it goes into the accounts' rights.
+# own default when none), into config_db: it goes into the accounts' rights.
 config_database() {
-    local db
-    db=$(config_value "$1" DB_NAME) || db=
-    db=${db:-norvel}
-    if ! [[ $db =~ ^[A-Za-z0-9_]{1,64}$ ]]; then
+    read_config_value "$1" DB_NAME || config_read=
+    config_db=${config_read:-norvel}
+    if ! [[ $config_db =~ ^[A-Za-z0-9_]{1,64}$ ]]; then
         echo "The database named in $1 is not a plain name (letters, digits, _): the private server's" \
             "accounts are given no right on it." >&2
         return 1
     fi
-    echo "$db"
 }
 
 # Writes the settings file $2 of the other workstations from the working
 # directory $1's own, naming this computer's address $3 in the shared
 # network and the port the server listens on (read_binding).
 write_workstation_config() {
-    local work=$1 file=$2 password db
-    password=$(config_value "$work/config.cfg" USER_PWD) || password=
-    db=$(config_database "$work/config.cfg") || return 1
-    write_config "$file" "$bound_port" "$password" "$3" "$db"
+    local work=$1 file=$2
+    config_database "$work/config.cfg" || return 1
+    read_config_value "$work/config.cfg" USER_PWD || true
+    write_config "$file" "$bound_port" "$config_read" "$3" "$config_db"
 }
 
 # Sets up, starts and shares or closes the private server of the working
@@ -1063,7 +1118,8 @@ remember_share() {
     "") ;;
     off) rm -f "$1/share" "$1/share-addresses" ;;
     *)
-        [ "$(cat "$1/share" 2>/dev/null)" = "$2" ] || rm -f "$1/share-addresses"
+        read_text "$1/share" || true
+        [ "$file_text" = "$2" ] || rm -f "$1/share-addresses"
         echo "$2" > "$1/share"
         ;;
     esac
@@ -1077,17 +1133,18 @@ remember_share() {
 # the address of this computer in the network on which the server listens,
 # and is not written while it listens on none.
 serve_accounts() {
-    local work=$1 server=$1/mysql net db password
-    db=$(config_database "$work/config.cfg") || return 1
-    password=$(config_value "$work/config.cfg" USER_PWD) || password=
-    create_account "$server" "$password" || return 1
+    local work=$1 server=$1/mysql db
+    config_database "$work/config.cfg" || return 1
+    db=$config_db
+    read_config_value "$work/config.cfg" USER_PWD || true
+    create_account "$server" "$config_read" || return 1
     give_rights "$server" "'norvel'@'127.0.0.1'" "$db" || return 1
     rm -f "$work/workstation.cfg"
-    if ! net=$(shared_network "$server"); then
+    if ! shared_network "$server"; then
         drop_network_accounts "$server"
         return
     fi
-    open_network_account "$server" "$net" "$db" || return 1
+    open_network_account "$server" "$shared_net" "$db" || return 1
     [ -z "$reach_address" ] || write_workstation_config "$work" "$work/workstation.cfg" "$reach_address"
 }
 
@@ -1095,7 +1152,9 @@ serve_accounts() {
 # run given the share $2, as the server itself listens (read_binding).
 report_server() {
     local server=$1/mysql net bound
-    if ! net=$(shared_network "$server"); then
+    if shared_network "$server"; then
+        net=$shared_net
+    else
         [ "$2" != off ] || echo "The private server is not shared any more."
         echo "The private server answers this computer alone: 127.0.0.1, port $bound_port."
         return

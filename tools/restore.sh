@@ -190,7 +190,8 @@ private_target() {
         refuse "run/config.cfg names another server than the private one under run/mysql: restore it with its" \
             "administrator's account, --admin ACCOUNT (see the README, \"Bringing a backup back\"). Nothing restored."
     fi
-    db=$(config_database "$work/config.cfg") || refuse "Nothing restored."
+    config_database "$work/config.cfg" || refuse "Nothing restored."
+    db=$config_db
     program=norvel
     use_private_admin "$server"
     local port
@@ -208,7 +209,8 @@ private_target() {
 own_setting() {
     local value=${given[$1]:-}
     if [ -z "$value" ] && [ -f "$work/config.cfg" ] && ! names_private_server "$work"; then
-        value=$(config_value "$work/config.cfg" "$2") || value=
+        read_config_value "$work/config.cfg" "$2" || true
+        value=$config_read
     fi
     value=${value:-$3}
     [[ $value =~ $4 ]] || refuse "Not a plain value for --$1: '$value'. Nothing restored."

@@ -72,9 +72,13 @@ program_in() {
     if [ "$written" != "$settings" ] || [ ! -f "$options.cnf" ]; then
         (
             umask 077
+            read_config_value "$1/config.cfg" USER_PWD || true
+            password=$config_read
+            read_config_value "$1/config.cfg" SERVER_ADDR || true
+            address=$config_read
+            read_config_value "$1/config.cfg" SERVER_PORT || true
             printf '[client]\nuser=norvel\npassword="%s"\nhost=%s\nport=%s\ndefault-character-set=utf8mb4\n' \
-                "$(config_value "$1/config.cfg" USER_PWD)" "$(config_value "$1/config.cfg" SERVER_ADDR)" \
-                "$(config_value "$1/config.cfg" SERVER_PORT)" > "$options.$BASHPID"
+                "$password" "$address" "$config_read" > "$options.$BASHPID"
             mv -f "$options.$BASHPID" "$options.cnf"
             printf '%s' "$settings" > "$options.from"
         )

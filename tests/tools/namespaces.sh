@@ -21,7 +21,7 @@ run_isolated() {
         export TMPDIR=$isolated
         return 0
     fi
-    if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null || ! command -v ip >/dev/null; then
+    if [ "$EUID" -ne 0 ] || ! command -v unshare >/dev/null || ! command -v ip >/dev/null; then
         why="it needs root, unshare and iproute2 (ip) for namespaces of its own"
         return 0
     fi

@@ -94,10 +94,12 @@ as_program() {
 # ends within 60 s; one that holds a session for the test, given
 # client_bound=0, ends only when the test ends it (or its namespaces go).
 program_of() {
-    local cnf rc=0
+    local cnf rc=0 password
     cnf=$(mktemp "$dir/program.XXXXXX")
-    printf '[client]\nuser=norvel\npassword="%s"\nhost=127.0.0.1\nport=%s\n' \
-        "$(config_value "$1/config.cfg" USER_PWD)" "$(config_value "$1/config.cfg" SERVER_PORT)" > "$cnf"
+    read_config_value "$1/config.cfg" USER_PWD || true
+    password=$config_read
+    read_config_value "$1/config.cfg" SERVER_PORT || true
+    printf '[client]\nuser=norvel\npassword="%s"\nhost=127.0.0.1\nport=%s\n' "$password" "$config_read" > "$cnf"
     timeout "${client_bound:-60}" mariadb --defaults-file="$cnf" --connect-timeout=30 -N "${@:2}" || rc=$?
     rm -f "$cnf"
     return "$rc"
