@@ -6,12 +6,19 @@
 # this file again from another working directory).
 private_tools=${BASH_SOURCE[0]%/*}
 [ "$private_tools" != "${BASH_SOURCE[0]}" ] || private_tools=.
-private_tools=$(cd "${private_tools:-/}" && pwd)
+case $private_tools in
+/*) ;;
+"") private_tools=/ ;;
+*) private_tools=$PWD/$private_tools ;;
+esac
 # shellcheck source=tools/restorecommon.sh
 source "$private_tools/restorecommon.sh"
 # The system user this run works as, asked once: the servers' administrator
-# and their processes' user.
-tools_user=$(id -un)
+# and their processes' user. The shell knows it (the \u of a prompt, the
+# name of its user); id is asked only where the system has no name for it.
+tools_user='\u'
+tools_user=${tools_user@P}
+[ "$tools_user" != "I have no name!" ] || tools_user=$(id -un)
 
 # The first port tried for a new private server.
 private_server_first_port=3306
@@ -85,7 +92,8 @@ hold_server_lock() {
     printf 'process %s (%s)\n' "$$" "${0##*/}" > "$lock"
     # The folders of restores cut short: no run of the tools but this one
     # holds the lock, so none is still in use.
-    rm -rf "$1"/restore.tmp.*
+    local cut=("$1"/restore.tmp.*)
+    [ ! -e "${cut[0]}" ] || rm -rf "${cut[@]}"
 }
 
 # Waits for the other run that holds the tools' lock $1 (opened on
@@ -255,14 +263,14 @@ await_answer() {
 # outside its data folder (DATA DIRECTORY, which a backup brought back
 # could name, is not followed).
 start_private_server() {
-    local server=$1 port=$2 bind pid answer
+    local server=$1 port=$2 bind pid answer tries
     if ! mkdir -p "$server/no-files" || ! chmod 500 "$server/no-files"; then
         return 1
     fi
     if [ -e "$server/error.log" ] && ! mv -f "$server/error.log" "$server/error.log.1"; then
         return 1
     fi
-    for _ in $(seq 1 20); do
+    for ((tries = 0; tries < 20; tries++)); do
         port=$(first_free_port "$port")
         bind=$(listen_addresses "$server")
         : > "$server/error.log"
@@ -1139,7 +1147,9 @@ serve_accounts() {
     read_config_value "$work/config.cfg" USER_PWD || true
     create_account "$server" "$config_read" || return 1
     give_rights "$server" "'norvel'@'127.0.0.1'" "$db" || return 1
-    rm -f "$work/workstation.cfg"
+    if [ -e "$work/workstation.cfg" ] || [ -L "$work/workstation.cfg" ]; then
+        rm -f "$work/workstation.cfg"
+    fi
     if ! shared_network "$server"; then
         drop_network_accounts "$server"
         return

@@ -236,14 +236,17 @@ read_admin_password() {
 # The options of a client of the account $1 with the password $2 on the
 # restore's server, as an option file holds them.
 client_options() {
-    local where
+    local where user password
     if [ -n "$restore_dir" ]; then
-        where="socket=$(option_value "$restore_dir/sock")"
+        option_value_to where "$restore_dir/sock"
+        where="socket=$where"
     else
-        where="host=$(option_value "$host")"$'\n'"port=$port"
+        option_value_to where "$host"
+        where="host=$where"$'\n'"port=$port"
     fi
-    printf '[client]\nuser=%s\npassword=%s\n%s\nconnect-timeout=5\n' "$(option_value "$1")" "$(option_value "$2")" \
-        "$where"
+    option_value_to user "$1"
+    option_value_to password "$2"
+    printf '[client]\nuser=%s\npassword=%s\n%s\nconnect-timeout=5\n' "$user" "$password" "$where"
 }
 
 # Writes the option file $1 of the client of the account $2 with the
@@ -321,10 +324,11 @@ refuse_following_links() {
 # with how many and, for each, its number and where from. 2 when the server
 # was not asked.
 in_use() {
-    local answer count sessions
+    local answer count sessions user
+    sql_text_to user "$program"
     answer=$(admin_sql -e "SELECT COUNT(*), COALESCE(GROUP_CONCAT(CONCAT(ID, ' from ',
         SUBSTRING_INDEX(HOST, ':', 1)) ORDER BY ID SEPARATOR ', '), '')
-        FROM information_schema.PROCESSLIST WHERE USER = '$(sql_text "$program")'") || return 2
+        FROM information_schema.PROCESSLIST WHERE USER = '$user'") || return 2
     IFS=$'\t' read -r count sessions <<< "$answer"
     [ "$count" != 0 ] || return 1
     echo "The program is in use: $count session(s) of its account $program on ${where:-the server}" \
@@ -350,9 +354,10 @@ refuse_while_in_use() {
 # Refused when the server has no such account, or a row whose host part
 # is not plain.
 lock_program_accounts() {
-    local rows host accounts=()
+    local rows host user account accounts=()
+    sql_text_to user "$program"
     rows=$(admin_sql -e "SELECT Host, IFNULL(JSON_EXTRACT(Priv, '$.account_locked'), 'false') = 'true'
-        FROM mysql.global_priv WHERE User = '$(sql_text "$program")' ORDER BY Host") ||
+        FROM mysql.global_priv WHERE User = '$user' ORDER BY Host") ||
         refuse "$(restore_named) did not list the program's accounts: nothing restored."
     [ -n "$rows" ] || refuse "$(restore_named) has no account $program (the program's): nothing restored."
     record_state "database $db"
@@ -360,8 +365,10 @@ lock_program_accounts() {
     while IFS=$'\t' read -r host locked; do
         [[ $host =~ ^[A-Za-z0-9_.:%/-]+$ ]] ||
             refuse "The program's account $program has a row whose host is not plain, '$host': nothing restored."
-        [ "$locked" = 1 ] || accounts+=("$(sql_account "$program" "$host")")
-        [ "$locked" = 1 ] || record_state "locked $host"
+        [ "$locked" != 1 ] || continue
+        sql_account_to account "$program" "$host"
+        accounts+=("$account")
+        record_state "locked $host"
     done <<< "$rows"
     [ ${#accounts[@]} -gt 0 ] || return 0
     local IFS=,
@@ -374,12 +381,13 @@ lock_program_accounts() {
 # Takes out of the state the rows of the program's account that the server
 # says are not locked, after a lock that failed: there is nothing to undo.
 forget_unlocked() {
-    local locked host line lines=
-    locked=$(admin_sql -e "SELECT Host FROM mysql.global_priv WHERE User = '$(sql_text "$program")'
+    local locked host line lines='' user
+    sql_text_to user "$program"
+    locked=$(admin_sql -e "SELECT Host FROM mysql.global_priv WHERE User = '$user'
         AND JSON_EXTRACT(Priv, '$.account_locked') = true") || return 0
     while IFS= read -r line; do
         host=${line#locked }
-        [ "$host" = "$line" ] || grep -qxF -- "$host" <<< "$locked" || continue
+        [ "$host" = "$line" ] || has_line "$locked" "$host" || continue
         lines=${lines:+$lines$'\n'}$line
     done <<< "$restore_lines"
     restore_lines=$lines
@@ -391,8 +399,8 @@ forget_unlocked() {
 # on the staging database alone, one session at a time, its password
 # random, given to its client in an option file of this run's folder.
 make_staging() {
-    local tag base password loader_host
-    tag=$(random_text 5)
+    local tag base password loader_host loader_account
+    random_text_to tag 5
     base=$(restore_base "$db")
     staging=${base}_restoring_$tag
     before=${base}_before_${stamp}_$tag
@@ -409,12 +417,13 @@ make_staging() {
             refuse "The server sees this computer as '$loader_host', not a plain host: nothing restored."
     fi
     loader=norvel_load_$tag
-    password=Nv.$(random_text 16)-Q
+    random_text_to password 16
+    password=Nv.$password-Q
     write_client_options "$tmp/loader.cnf" "$loader" "$password"
     record_state "loader $loader $loader_host"
+    sql_account_to loader_account "$loader" "$loader_host"
     printf "CREATE USER %s IDENTIFIED BY '%s' WITH MAX_USER_CONNECTIONS 1;\nGRANT %s ON \`%s\`.* TO %s;\n" \
-        "$(sql_account "$loader" "$loader_host")" "$password" "$loader_rights" "${staging//_/\\_}" \
-        "$(sql_account "$loader" "$loader_host")" | admin_sql ||
+        "$loader_account" "$password" "$loader_rights" "${staging//_/\\_}" "$loader_account" | admin_sql ||
         refuse "The account that loads the backup could not be made: nothing restored, the database $db is as it was."
 }
 
@@ -510,7 +519,8 @@ load_backup() {
     local file=$1 size began=$SECONDS moved=$SECONDS last='' position next_note rc=0
     size=$(stat -c %s "$file")
     next_note=$((SECONDS + 10))
-    marker=norvel-load-end-$(random_text 8)
+    random_text_to marker 8
+    marker=norvel-load-end-$marker
     start_load "$file"
     while kill -0 "$loader_pid" 2>/dev/null; do
         # Once the feeder has passed the whole file on, the client has the

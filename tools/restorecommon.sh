@@ -208,27 +208,32 @@ sql_text() {
     printf '%s' "$text"
 }
 
-# The account of the user $1 and host $2, as SQL names it.
-sql_account() {
+# Sets the variable named $1 to the account of the user $2 and host $3, as
+# SQL names it.
+sql_account_to() {
     local user host
-    sql_text_to user "$1"
-    sql_text_to host "$2"
-    printf "'%s'@'%s'" "$user" "$host"
+    sql_text_to user "$2"
+    sql_text_to host "$3"
+    printf -v "$1" "'%s'@'%s'" "$user" "$host"
 }
 
-# The text $1 as the quoted value of an option file.
-option_value() {
-    local text=${1//\\/\\\\}
+# Sets the variable named $1 to the text $2 as the quoted value of an
+# option file.
+option_value_to() {
+    local text=${2//\\/\\\\}
     text=${text//\"/\\\"}
     text=${text//$'\t'/\\t}
-    printf '"%s"' "${text//$'\r'/\\r}"
+    printf -v "$1" '"%s"' "${text//$'\r'/\\r}"
 }
 
-# $1 random bytes, as hexadecimal digits.
-random_text() {
-    local hex
-    hex=$(od -An -tx1 -N "$1" /dev/urandom) || return 1
-    printf '%s' "${hex//[$' \n']/}"
+# Sets the variable named $1 to $2 random bytes, as hexadecimal digits: of
+# the system's generator of secrets (SRANDOM), asked by the shell itself.
+random_text_to() {
+    local hex=''
+    while [ "${#hex}" -lt $((2 * $2)) ]; do
+        printf -v hex '%s%08x' "$hex" "$SRANDOM"
+    done
+    printf -v "$1" '%s' "${hex:0:2*$2}"
 }
 
 # Records the line $1 in the restore's state file, after those before
@@ -326,13 +331,13 @@ state_plain() {
 # Ends the loader $1@$2: the account dropped, so that no session starts
 # again, then its sessions ended, waiting for them to go.
 end_loader() {
-    local account count
-    account=$(sql_account "$1" "$2")
+    local account user count
+    sql_account_to account "$1" "$2"
+    sql_text_to user "$1"
     printf 'DROP USER IF EXISTS %s;\nKILL CONNECTION USER %s;\n' "$account" "$account" | admin_sql || return 1
     begin_wait "$restore_settle_bound"
     while true; do
-        count=$(admin_sql -e "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '$(sql_text "$1")'") ||
-            return 1
+        count=$(admin_sql -e "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '$user'") || return 1
         [ "$count" != 0 ] || return 0
         if wait_over; then
             echo "The sessions of the account $1, which loaded the backup, did not end within" \
@@ -373,11 +378,13 @@ settle_swap() {
 
 # Unlocks the rows of the program's account that the restore locked.
 unlock_program_accounts() {
-    local program host hosts accounts=()
+    local program host hosts account accounts=()
     state_value_to program program
     state_values_to hosts locked
     while read -r host; do
-        [ -z "$host" ] || accounts+=("$(sql_account "$program" "$host")")
+        [ -n "$host" ] || continue
+        sql_account_to account "$program" "$host"
+        accounts+=("$account")
     done <<< "$hosts"
     [ ${#accounts[@]} -gt 0 ] || return 0
     local IFS=,
