@@ -47,7 +47,10 @@ bool NVServerPrivato::esegui(const QString& comando)
 {
     QProcess script;
     script.setProcessChannelMode(QProcess::ForwardedChannels);
-    script.start(QStringLiteral("bash"), {QStringLiteral(NORVEL_TESTSERVER_SCRIPT), comando, stato.path()});
+    // A start copies the data of the server the tests use now, as made,
+    // instead of making them again.
+    script.start(QStringLiteral("bash"),
+                 {QStringLiteral(NORVEL_TESTSERVER_SCRIPT), comando, stato.path(), NVTestDb::cartellaServer()});
     return script.waitForFinished(120000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
 }
 

@@ -70,9 +70,14 @@ QString NVTestDb::cartellaShare()
     return QStringLiteral(NORVEL_SHARE_DIR);
 }
 
+QString NVTestDb::cartellaServer()
+{
+    return qEnvironmentVariable("NORVEL_TEST_SERVER", QStringLiteral(NORVEL_TEST_SERVER_DIR));
+}
+
 NVImpostazioni NVTestDb::server()
 {
-    const QString stato = qEnvironmentVariable("NORVEL_TEST_SERVER", QStringLiteral(NORVEL_TEST_SERVER_DIR));
+    const QString stato = cartellaServer();
     NVImpostazioni imp;
     imp.serverAddr = "127.0.0.1";
     imp.serverPort = leggiFile(stato + QStringLiteral("/port"));

@@ -97,6 +97,9 @@ public:
     QList<QStringList> campi(const QByteArray& istruzione) const;
 
     static QString cartellaShare();
+    // The folder of the test server's state (its port, its home), the
+    // run's unless a test's server of its own (NVServerPrivato) lives.
+    static QString cartellaServer();
     static NVImpostazioni server();
 
 private:

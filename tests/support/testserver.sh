@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Starts or stops the private MariaDB server of the test run.
-#   testserver.sh start STATE_DIR   -> writes STATE_DIR/port and STATE_DIR/home
+#   testserver.sh start STATE_DIR [RUN_STATE_DIR]
+#       -> writes STATE_DIR/port and STATE_DIR/home
 #   testserver.sh stop STATE_DIR
 # The server keeps its data in a temporary folder, listens on a free
-# loopback port only and has an account "norvel" for the tests.
+# loopback port only and has an account "norvel" for the tests. The run's
+# server (no RUN_STATE_DIR) keeps a copy of its data as made, before its
+# start (STATE_DIR/pristine names it); a test's server of its own, given
+# the run's STATE_DIR, starts from a copy of that copy instead of making
+# its data again, which takes seconds and hundreds of processes.
 set -euo pipefail
 
 cmd=${1:?start or stop}
 state=${2:?state folder}
+run_state=${3:-}
 mkdir -p "$state"
 
 stop_server() {
@@ -21,7 +27,19 @@ stop_server() {
         kill -9 "$pid" 2>/dev/null || true
     fi
     rm -rf "$home"
-    rm -f "$state/home" "$state/port"
+    rm -f "$state/home" "$state/port" "$state/pristine"
+}
+
+# Copies into $1 the data of the run's server as made (its STATE_DIR/
+# pristine), when this is a test's server of its own and they are there.
+copy_pristine() {
+    local pristine
+    [ -n "$run_state" ] && [ -f "$run_state/pristine" ] || return 1
+    pristine=$(cat "$run_state/pristine")
+    [ -d "$pristine" ] || return 1
+    cp -a --sparse=always "$pristine" "$1" && return 0
+    rm -rf "$1"
+    return 1
 }
 
 port_free() {
@@ -41,11 +59,17 @@ start_server() {
     # A temporary folder of its own: servers of other runs on this machine
     # would otherwise share /tmp and its temporary table names.
     mkdir "$home/tmp"
-    if ! mariadb-install-db --no-defaults --datadir="$home/data" --tmpdir="$home/tmp" --user="$user" \
-        --auth-root-authentication-method=normal --skip-test-db >"$home/install.log" 2>&1; then
-        echo "the test server's data folder could not be made:" >&2
-        cat "$home/install.log" >&2
-        return 1
+    if ! copy_pristine "$home/data"; then
+        if ! mariadb-install-db --no-defaults --datadir="$home/data" --tmpdir="$home/tmp" --user="$user" \
+            --auth-root-authentication-method=normal --skip-test-db >"$home/install.log" 2>&1; then
+            echo "the test server's data folder could not be made:" >&2
+            cat "$home/install.log" >&2
+            return 1
+        fi
+        if [ -z "$run_state" ]; then
+            cp -a --sparse=always "$home/data" "$home/pristine"
+            echo "$home/pristine" > "$state/pristine"
+        fi
     fi
     for _ in $(seq 1 50); do
         port=$((20000 + RANDOM % 40000))
