@@ -471,13 +471,14 @@ remove_aside() {
 # Creates the program's account norvel@127.0.0.1 with the password $2 on the
 # server of the folder $1, unless it has it already (its rights come with
 # give_rights). The statements reach the client on its standard input
-# (printf is a shell builtin, so no program is started with them): never on
+# (made by the shell itself, so no program is started with them): never on
 # a command line, which every local user can read while it runs.
 create_account() {
-    local server=$1 password=$2
+    local server=$1 password=$2 sql
     password=${password//\\/\\\\}
     password=${password//\'/\\\'}
-    printf "CREATE USER IF NOT EXISTS 'norvel'@'127.0.0.1' IDENTIFIED BY '%s';\n" "$password" | root_sql "$server"
+    printf -v sql "CREATE USER IF NOT EXISTS 'norvel'@'127.0.0.1' IDENTIFIED BY '%s';" "$password"
+    root_sql "$server" <<< "$sql"
 }
 
 # Writes the text $2 and a line end as the whole of the file $1, readable
@@ -831,11 +832,14 @@ grant_name_to() {
     printf -v "$1" '%s' "$head$rest"
 }
 
-# The statements that leave the account $1 ('user'@'host') the program's
-# rights on the database $2 and nothing else (grant_name).
-program_grants() {
-    printf "REVOKE ALL PRIVILEGES, GRANT OPTION FROM %s;\nGRANT %s ON \`%s\`.* TO %s;\n" \
-        "$1" "$program_rights" "$(grant_name "$2")" "$1"
+# Sets the variable named $1 to the statements that leave the account $2
+# ('user'@'host') the program's rights on the database $3 and nothing else
+# (grant_name).
+program_grants_to() {
+    local db
+    grant_name_to db "$3"
+    printf -v "$1" "REVOKE ALL PRIVILEGES, GRANT OPTION FROM %s;\nGRANT %s ON \`%s\`.* TO %s;" \
+        "$2" "$program_rights" "$db" "$2"
 }
 
 # Whether the account $2 of the server of the folder $1 holds the program's
@@ -861,11 +865,14 @@ holds_program_rights() {
 # holds just those already: a workstation connecting meanwhile never meets
 # it without them.
 give_rights() {
-    local held=0
+    local held=0 grants
     holds_program_rights "$1" "$2" "$3" || held=$?
     case $held in
     0) ;;
-    1) program_grants "$2" "$3" | root_sql "$1" ;;
+    1)
+        program_grants_to grants "$2" "$3"
+        root_sql "$1" <<< "$grants"
+        ;;
     *) return 1 ;;
     esac
 }
@@ -877,7 +884,7 @@ drop_network_accounts() {
     hosts=$(root_sql "$server" -e "SELECT Host FROM mysql.user WHERE User='norvel' AND Host LIKE '%/%'") || return 1
     for host in $hosts; do
         if [[ $host =~ ^[0-9./]+$ ]] && [ "$host" != "$keep" ]; then
-            printf "DROP USER IF EXISTS 'norvel'@'%s';\n" "$host" | root_sql "$server" || return 1
+            root_sql "$server" <<< "DROP USER IF EXISTS 'norvel'@'$host';" || return 1
         fi
     done
 }
@@ -888,7 +895,7 @@ drop_network_accounts() {
 # program's rights on the database $3 alone. Run at each start, so that it
 # follows a new password or database.
 open_network_account() {
-    local server=$1 host answer plugin hash
+    local server=$1 host answer plugin hash sql
     host=$(share_host "$2")
     answer=$(root_sql "$server" \
         -e "SELECT plugin, authentication_string FROM mysql.user WHERE User='norvel' AND Host='127.0.0.1'") ||
@@ -899,9 +906,9 @@ open_network_account() {
         return 1
     fi
     drop_network_accounts "$server" "$host" || return 1
-    printf "CREATE USER IF NOT EXISTS 'norvel'@'%s' IDENTIFIED VIA %s USING '%s';
-ALTER USER 'norvel'@'%s' IDENTIFIED VIA %s USING '%s';\n" \
-        "$host" "$plugin" "$hash" "$host" "$plugin" "$hash" | root_sql "$server" || return 1
+    printf -v sql "CREATE USER IF NOT EXISTS 'norvel'@'%s' IDENTIFIED VIA %s USING '%s';
+ALTER USER 'norvel'@'%s' IDENTIFIED VIA %s USING '%s';" "$host" "$plugin" "$hash" "$host" "$plugin" "$hash"
+    root_sql "$server" <<< "$sql" || return 1
     give_rights "$server" "'norvel'@'$host'" "$3"
 }
 

@@ -72,7 +72,7 @@ case $file in
 esac
 cd "$(dirname "$0")/.."
 source tools/privateserver.sh
-work="$(pwd)/run"
+work=$PWD/run
 server=$work/mysql
 
 # How long a load may read nothing more of the file before it is stopped,
@@ -399,7 +399,7 @@ forget_unlocked() {
 # on the staging database alone, one session at a time, its password
 # random, given to its client in an option file of this run's folder.
 make_staging() {
-    local tag base password loader_host loader_account
+    local tag base password loader_host loader_account loader_sql
     random_text_to tag 5
     base=$(restore_base "$db")
     staging=${base}_restoring_$tag
@@ -422,8 +422,9 @@ make_staging() {
     write_client_options "$tmp/loader.cnf" "$loader" "$password"
     record_state "loader $loader $loader_host"
     sql_account_to loader_account "$loader" "$loader_host"
-    printf "CREATE USER %s IDENTIFIED BY '%s' WITH MAX_USER_CONNECTIONS 1;\nGRANT %s ON \`%s\`.* TO %s;\n" \
-        "$loader_account" "$password" "$loader_rights" "${staging//_/\\_}" "$loader_account" | admin_sql ||
+    printf -v loader_sql "CREATE USER %s IDENTIFIED BY '%s' WITH MAX_USER_CONNECTIONS 1;\nGRANT %s ON \`%s\`.* TO %s;" \
+        "$loader_account" "$password" "$loader_rights" "${staging//_/\\_}" "$loader_account"
+    admin_sql <<< "$loader_sql" ||
         refuse "The account that loads the backup could not be made: nothing restored, the database $db is as it was."
 }
 

@@ -334,7 +334,7 @@ end_loader() {
     local account user count
     sql_account_to account "$1" "$2"
     sql_text_to user "$1"
-    printf 'DROP USER IF EXISTS %s;\nKILL CONNECTION USER %s;\n' "$account" "$account" | admin_sql || return 1
+    admin_sql <<< "DROP USER IF EXISTS $account;"$'\n'"KILL CONNECTION USER $account;" || return 1
     begin_wait "$restore_settle_bound"
     while true; do
         count=$(admin_sql -e "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '$user'") || return 1

@@ -28,7 +28,8 @@ QList<QByteArray> concessioni(const QString& db)
 {
     QProcess bash;
     bash.start(QStringLiteral("bash"),
-               {QStringLiteral("-c"), QStringLiteral("source \"$0\" && program_grants \"$1\" \"$2\""),
+               {QStringLiteral("-c"),
+                QStringLiteral("source \"$0\" && program_grants_to grants \"$1\" \"$2\" && printf '%s\\n' \"$grants\""),
                 NVTestDb::cartellaShare() + QStringLiteral("/../tools/privateserver.sh"), QString::fromLatin1(account),
                 db});
     if (!bash.waitForFinished(NVTest::limiteEvento) || bash.exitStatus() != QProcess::NormalExit ||
