@@ -623,17 +623,17 @@ ip_text() {
     echo "$(($1 >> 24 & 255)).$(($1 >> 16 & 255)).$(($1 >> 8 & 255)).$(($1 & 255))"
 }
 
-# The number of the dotted IPv4 address $1.
-ip_number() {
+# Sets the variable named $1 to the number of the dotted IPv4 address $2.
+ip_number_to() {
     local IFS=.
-    # shellcheck disable=SC2086
-    set -- $1
-    echo $(((10#$1 << 24) | (10#$2 << 16) | (10#$3 << 8) | 10#$4))
+    # shellcheck disable=SC2086 # the address's octets
+    set -- "$1" $2
+    printf -v "$1" '%s' $(((10#$2 << 24) | (10#$3 << 16) | (10#$4 << 8) | 10#$5))
 }
 
-# The netmask of the prefix $1, as a number.
-prefix_mask() {
-    echo $(((0xFFFFFFFF << (32 - $1)) & 0xFFFFFFFF))
+# Sets the variable named $1 to the netmask of the prefix $2, as a number.
+prefix_mask_to() {
+    printf -v "$1" '%s' $(((0xFFFFFFFF << (32 - $2)) & 0xFFFFFFFF))
 }
 
 # Prints the network $1, an IPv4 network of computers as address/prefix
@@ -641,7 +641,7 @@ prefix_mask() {
 # (192.168.1.7/24 gives 192.168.1.0/24). Anything else is refused, saying
 # so: the network goes into the server's accounts and its command line.
 share_network() {
-    local net=$1 octet number=0 prefix
+    local net=$1 octet number=0 prefix mask
     if ! [[ $net =~ ^([0-9]{1,3})\.([0-9]{1,3})\.([0-9]{1,3})\.([0-9]{1,3})/([0-9]{1,2})$ ]]; then
         number=-1
     else
@@ -664,17 +664,18 @@ share_network() {
         return 1
         ;;
     esac
-    echo "$(ip_text $((number & $(prefix_mask "$prefix"))))/$prefix"
+    prefix_mask_to mask "$prefix"
+    echo "$(ip_text $((number & mask)))/$prefix"
 }
 
 # Whether the dotted IPv4 address $1 is in the network $2 (as share_network
 # prints it).
 in_network() {
-    local IFS=. mask=$(((0xFFFFFFFF << (32 - ${2#*/})) & 0xFFFFFFFF))
-    # shellcheck disable=SC2086 # the octets of both
-    set -- $1 ${2%/*}
-    [ $((((10#$1 << 24) | (10#$2 << 16) | (10#$3 << 8) | 10#$4) & mask)) -eq \
-        $(((10#$5 << 24) | (10#$6 << 16) | (10#$7 << 8) | 10#$8)) ]
+    local mask address network
+    prefix_mask_to mask "${2#*/}"
+    ip_number_to address "$1"
+    ip_number_to network "${2%/*}"
+    [ $((address & mask)) -eq "$network" ]
 }
 
 # This computer's IPv4 addresses inside the network $1 (as share_network
@@ -806,7 +807,9 @@ listens_as_it_should() {
 # The host part of the program's account for the network $1: address/netmask,
 # the form the server matches (it takes no prefix).
 share_host() {
-    echo "${1%/*}/$(ip_text "$(prefix_mask "${1#*/}")")"
+    local mask
+    prefix_mask_to mask "${1#*/}"
+    echo "${1%/*}/$(ip_text "$mask")"
 }
 
 # The database name $1 as a grant names that database alone, as far as it
