@@ -48,7 +48,7 @@ port_free() {
 
 start_server() {
     stop_server
-    local home port user
+    local home port user tries attempts
     # A memory-backed folder where there is one: the data are thrown away
     # anyway, and creating a database per test is then much faster.
     local base=/tmp
@@ -71,15 +71,17 @@ start_server() {
             echo "$home/pristine" > "$state/pristine"
         fi
     fi
-    for _ in $(seq 1 50); do
+    for ((attempts = 0; attempts < 50; attempts++)); do
         port=$((20000 + RANDOM % 40000))
         port_free "$port" || continue
         mariadbd --no-defaults --datadir="$home/data" --tmpdir="$home/tmp" --socket="$home/sock" --port="$port" \
             --bind-address=127.0.0.1 --pid-file="$home/pid" --log-error="$home/error.log" --user="$user" \
             --skip-name-resolve --skip-log-bin --innodb-buffer-pool-size=128M \
             --innodb-flush-log-at-trx-commit=0 --max-connections=500 >/dev/null 2>&1 &
-        for _ in $(seq 1 300); do
-            if mariadb-admin --no-defaults --socket="$home/sock" -uroot ping >/dev/null 2>&1; then
+        for ((tries = 0; tries < 300; tries++)); do
+            # The server makes its socket once it takes connections: until
+            # then there is nothing to ask.
+            if [ -S "$home/sock" ] && mariadb-admin --no-defaults --socket="$home/sock" -uroot ping >/dev/null 2>&1; then
                 mariadb --no-defaults --socket="$home/sock" -uroot -e "
                     CREATE USER 'norvel'@'127.0.0.1' IDENTIFIED BY 'prova-norvel';
                     GRANT ALL ON *.* TO 'norvel'@'127.0.0.1' WITH GRANT OPTION;"
