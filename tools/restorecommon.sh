@@ -228,10 +228,16 @@ option_value_to() {
 
 # Sets the variable named $1 to $2 random bytes, as hexadecimal digits: of
 # the system's generator of secrets (SRANDOM), asked by the shell itself.
+# Fails, saying so, in a shell that has none (bash before 5.1).
 random_text_to() {
-    local hex=''
+    local hex='' number
     while [ "${#hex}" -lt $((2 * $2)) ]; do
-        printf -v hex '%s%08x' "$hex" "$SRANDOM"
+        number=$SRANDOM
+        if ! [[ $number =~ ^[0-9]+$ ]]; then
+            echo "This shell draws no random numbers (SRANDOM): the tools need bash 5.1 or later." >&2
+            return 1
+        fi
+        printf -v hex '%s%08x' "$hex" "$number"
     done
     printf -v "$1" '%s' "${hex:0:2*$2}"
 }
