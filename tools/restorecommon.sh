@@ -201,13 +201,6 @@ sql_text_to() {
     printf -v "$1" '%s' "${sql_escaped//\'/\\\'}"
 }
 
-# The text $1 as the inside of a quoted SQL string.
-sql_text() {
-    local text
-    sql_text_to text "$1"
-    printf '%s' "$text"
-}
-
 # Sets the variable named $1 to the account of the user $2 and host $3, as
 # SQL names it.
 sql_account_to() {

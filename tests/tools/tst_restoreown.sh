@@ -64,8 +64,10 @@ begin_own_case() {
 
 # Makes the administrator again, with the grants $1 alone.
 admin_with() {
-    printf "DROP USER IF EXISTS %s;\nCREATE USER %s IDENTIFIED BY '%s';\n%s\n" "$admin" "$admin" \
-        "$(sql_text "$password")" "$1" | root_sql "$server"
+    local quoted
+    sql_text_to quoted "$password"
+    printf "DROP USER IF EXISTS %s;\nCREATE USER %s IDENTIFIED BY '%s';\n%s\n" "$admin" "$admin" "$quoted" "$1" |
+        root_sql "$server"
 }
 
 # Runs the copy's restore.sh for the shop's server with the arguments
