@@ -97,13 +97,15 @@ const QStringList& NVEsito::tabelle()
     return elenco;
 }
 
+// The inner select names the schema itself: matched only through t's, the
+// server would read the columns of every database it holds.
 QString NVEsito::istruzioneColonneMancanti()
 {
     return QStringLiteral("SELECT t.TABLE_NAME FROM information_schema.TABLES t WHERE t.TABLE_SCHEMA = DATABASE() "
                           "AND t.TABLE_NAME IN (") +
            tabelleElencate() +
            QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM information_schema.COLUMNS c WHERE c.TABLE_SCHEMA = "
-                          "t.TABLE_SCHEMA AND c.TABLE_NAME = t.TABLE_NAME AND c.COLUMN_NAME = ") +
+                          "DATABASE() AND c.TABLE_NAME = t.TABLE_NAME AND c.COLUMN_NAME = ") +
            sqlValore(colonna()) + QLatin1Char(')');
 }
 

@@ -183,6 +183,7 @@ private slots:
     void numeriDoppi_data();
     void numeriDoppi();
     void dbCompletoNonToccato();
+    void soloIlProprioDatabase();
     void rifiutoRiportato();
     void istruzioniRipetibili();
     void turnoDiUnAltraPostazione_data();
@@ -345,6 +346,24 @@ void TstNVAggiornaDb::dbCompletoNonToccato()
 // The records of the writes are kept as long as a write left without an
 // answer may still be looked up: the start-up removes those older than that,
 // and no other.
+// The start-up checks read the catalogue of the program's own database: a
+// shop's server may hold many others (restored copies, other programs), and
+// reading all of them made every start slower with each one.
+void TstNVAggiornaDb::soloIlProprioDatabase()
+{
+    NVTestDb db;
+    db.installaFile();
+    QVERIFY(db.pronto());
+    const QString controlli[] = {NVChiaviDb::istruzioneMancanti(), NVEsito::istruzioneColonneMancanti(),
+                                 NVEsito::istruzioneRegistroMancante()};
+    for (const QString& controllo : controlli) {
+        const QList<QStringList> piano = db.campi("EXPLAIN " + controllo.toUtf8());
+        QVERIFY2(!piano.isEmpty(), qPrintable(controllo));
+        for (const QStringList& passo : piano)
+            QVERIFY2(!passo.join(' ').contains("Scanned all databases"), qPrintable(passo.join(' ')));
+    }
+}
+
 void TstNVAggiornaDb::registroPulito()
 {
     NVTestDb db;
