@@ -341,11 +341,6 @@ void TstNVAggiornaDb::dbCompletoNonToccato()
     QCOMPARE(definizioni(db), prima);
 }
 
-// Any other refusal stops the upgrade with the server's reason, for the
-// start-up check to show; no box of its own.
-// The records of the writes are kept as long as a write left without an
-// answer may still be looked up: the start-up removes those older than that,
-// and no other.
 // The start-up checks read the catalogue of the program's own database: a
 // shop's server may hold many others (restored copies, other programs), and
 // reading all of them made every start slower with each one.
@@ -364,6 +359,9 @@ void TstNVAggiornaDb::soloIlProprioDatabase()
     }
 }
 
+// The records of the writes are kept as long as a write left without an
+// answer may still be looked up: the start-up removes those older than that,
+// and no other.
 void TstNVAggiornaDb::registroPulito()
 {
     NVTestDb db;
@@ -385,6 +383,8 @@ void TstNVAggiornaDb::registroPulito()
                  QStringList({"recente", "nuovo"}));
 }
 
+// Any other refusal stops the upgrade with the server's reason, for the
+// start-up check to show; no box of its own.
 void TstNVAggiornaDb::rifiutoRiportato()
 {
     NVTestDb db;
