@@ -597,9 +597,27 @@ names_private_server() {
     [ "$addr" = 127.0.0.1 ] && [ -n "$port" ] && read_text "$work/mysql/port" && has_line "$file_text" "$port"
 }
 
-# The port the server of the folder $1 was last recorded with.
+# The port the server of the folder $1 was last recorded with: the first
+# line of its port file. A file that does not begin with a port (garbled)
+# is said, and the server is to start on the first free port from the next
+# line that is one, or from private_server_first_port; the run then
+# records the port it took (record_port).
 recorded_port() {
-    head -n 1 "$1/port"
+    local line first=yes port=''
+    read_text "$1/port" || true
+    while IFS= read -r line; do
+        if is_port "$line"; then
+            port=$line
+            break
+        fi
+        first=
+    done <<< "$file_text"
+    if [ -z "$first" ]; then
+        port=${port:-$private_server_first_port}
+        echo "$1/port does not begin with the server's port (it is damaged): the server starts on the first free" \
+            "port from $port." >&2
+    fi
+    echo "$port"
 }
 
 # Records $2 as the port of the private server of the working directory $1,
@@ -618,22 +636,39 @@ record_port() {
     [ "$file_text" = "$port" ] || write_file "$work/mysql/port" "$port"
 }
 
-# The dotted form of the IPv4 address numbered $1.
+# The helpers below that count with addresses, prefixes and ports take text
+# read from files (run/mysql/share, share-addresses, port) and from other
+# programs: each checks its text before it counts with it, and fails (1)
+# when the text is not what it takes. Arithmetic on anything else would
+# end the caller's whole command in the middle, with a syntax error, even
+# under set -e.
+
+# Whether $1 is a port, 1 to 65535, written as the server takes it.
+is_port() {
+    [[ $1 =~ ^[1-9][0-9]{0,4}$ ]] && [ "$1" -le 65535 ]
+}
+
+# The dotted form of the IPv4 address numbered $1 (0 to 2^32 - 1).
 ip_text() {
+    [[ $1 =~ ^[0-9]{1,10}$ ]] && [ $((10#$1)) -le 4294967295 ] || return 1
+    set -- $((10#$1))
     echo "$(($1 >> 24 & 255)).$(($1 >> 16 & 255)).$(($1 >> 8 & 255)).$(($1 & 255))"
 }
 
 # Sets the variable named $1 to the number of the dotted IPv4 address $2.
 ip_number_to() {
+    is_ipv4 "$2" || return 1
     local IFS=.
     # shellcheck disable=SC2086 # the address's octets
     set -- "$1" $2
     printf -v "$1" '%s' $(((10#$2 << 24) | (10#$3 << 16) | (10#$4 << 8) | 10#$5))
 }
 
-# Sets the variable named $1 to the netmask of the prefix $2, as a number.
+# Sets the variable named $1 to the netmask of the prefix $2 (0 to 32), as
+# a number.
 prefix_mask_to() {
-    printf -v "$1" '%s' $(((0xFFFFFFFF << (32 - $2)) & 0xFFFFFFFF))
+    [[ $2 =~ ^[0-9]{1,2}$ ]] && [ $((10#$2)) -le 32 ] || return 1
+    printf -v "$1" '%s' $(((0xFFFFFFFF << (32 - 10#$2)) & 0xFFFFFFFF))
 }
 
 # Prints the network $1, an IPv4 network of computers as address/prefix
@@ -668,13 +703,22 @@ share_network() {
     echo "$(ip_text $((number & mask)))/$prefix"
 }
 
-# Whether the dotted IPv4 address $1 is in the network $2 (as share_network
-# prints it).
+# Whether $1 is one network as share_network prints it, and nothing else:
+# what the tools read back as the network shared with.
+is_network() {
+    local printed
+    printed=$(share_network "$1" 2>/dev/null) && [ "$printed" = "$1" ]
+}
+
+# Whether the dotted IPv4 address $1 is in the network $2 (address/prefix,
+# as share_network prints it); fails too (2) when either is not written so.
 in_network() {
     local mask address network
-    prefix_mask_to mask "${2#*/}"
-    ip_number_to address "$1"
-    ip_number_to network "${2%/*}"
+    [[ $2 == */* ]] || return 2
+    prefix_mask_to mask "${2#*/}" || return 2
+    ip_number_to address "$1" || return 2
+    ip_number_to network "${2%/*}" || return 2
+    [ $((network & mask)) -eq "$network" ] || return 2
     [ $((address & mask)) -eq "$network" ]
 }
 
@@ -699,9 +743,18 @@ network_here() {
 }
 
 # The network the server of the folder $1 is shared with, into shared_net;
-# fails when none.
+# fails when none. A share file that holds anything but one network as
+# share_network prints it (emptied or cut short by a full disk or a power
+# cut, edited by hand) shares nothing: share_damaged is then "yes", and the
+# run says so (report_server).
 shared_network() {
-    read_text "$1/share" || return 1
+    shared_net=
+    share_damaged=
+    [ -e "$1/share" ] || [ -L "$1/share" ] || return 1
+    if ! read_text "$1/share" || ! is_network "$file_text"; then
+        share_damaged=yes
+        return 1
+    fi
     shared_net=$file_text
 }
 
@@ -727,8 +780,8 @@ listen_addresses() {
 # Whether $1 is a dotted IPv4 address.
 is_ipv4() {
     local octet
-    [[ $1 =~ ^[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}$ ]] || return 1
-    for octet in ${1//./ }; do
+    [[ $1 =~ ^([0-9]{1,3})\.([0-9]{1,3})\.([0-9]{1,3})\.([0-9]{1,3})$ ]] || return 1
+    for octet in "${BASH_REMATCH[@]:1}"; do
         [ $((10#$octet)) -le 255 ] || return 1
     done
 }
@@ -804,11 +857,12 @@ listens_as_it_should() {
     done
 }
 
-# The host part of the program's account for the network $1: address/netmask,
-# the form the server matches (it takes no prefix).
+# The host part of the program's account for the network $1 (as
+# share_network prints it): address/netmask, the form the server matches
+# (it takes no prefix). Fails, printing nothing, for anything else.
 share_host() {
     local mask
-    prefix_mask_to mask "${1#*/}"
+    is_network "$1" && prefix_mask_to mask "${1#*/}" || return 1
     echo "${1%/*}/$(ip_text "$mask")"
 }
 
@@ -880,16 +934,21 @@ give_rights() {
     esac
 }
 
-# Ends every network account of the program on the server of the folder $1
-# but the one for the host part $2 (none when empty).
+# Ends every account of the program on the server of the folder $1 but
+# norvel@127.0.0.1 and the one for the host part $2 (none when empty): that
+# of a network shared before, and any other, '%' among them (open to every
+# host, as an earlier version made it from an empty share file). Each host
+# is read whole, a line each, and quoted as SQL text.
 drop_network_accounts() {
-    local server=$1 keep=${2:-} host hosts
-    hosts=$(root_sql "$server" -e "SELECT Host FROM mysql.user WHERE User='norvel' AND Host LIKE '%/%'") || return 1
-    for host in $hosts; do
-        if [[ $host =~ ^[0-9./]+$ ]] && [ "$host" != "$keep" ]; then
-            root_sql "$server" <<< "DROP USER IF EXISTS 'norvel'@'$host';" || return 1
-        fi
-    done
+    local server=$1 keep=${2:-} host hosts quoted sql=''
+    hosts=$(root_sql "$server" --raw -e "SELECT Host FROM mysql.user WHERE User='norvel' AND Host<>'127.0.0.1'") ||
+        return 1
+    while IFS= read -r host; do
+        if [ -z "$host" ] || [ "$host" = "$keep" ]; then continue; fi
+        sql_text_to quoted "$host"
+        sql+="DROP USER IF EXISTS 'norvel'@'$quoted';"$'\n'
+    done <<< "$hosts"
+    [ -z "$sql" ] || root_sql "$server" <<< "$sql"
 }
 
 # Opens the program's account to the network $2 on the running server of the
@@ -899,7 +958,10 @@ drop_network_accounts() {
 # follows a new password or database.
 open_network_account() {
     local server=$1 host answer plugin hash sql
-    host=$(share_host "$2")
+    if ! host=$(share_host "$2"); then
+        echo "Not a network to open the program's account to: '$2'. No account is opened for it." >&2
+        return 1
+    fi
     answer=$(root_sql "$server" \
         -e "SELECT plugin, authentication_string FROM mysql.user WHERE User='norvel' AND Host='127.0.0.1'") ||
         return 1
@@ -956,9 +1018,10 @@ write_workstation_config() {
 # answers (finish_cut_restore), before its accounts are served.
 # A new network without an address of this computer changes nothing. Once
 # done, share_unreached is "yes" when the server is shared but listens on
-# no address of this computer in that network: it answers this computer
-# alone (for now, when it listens on an address that this computer is yet
-# to have).
+# no address of this computer in that network, or when the file that keeps
+# the share is damaged (shared_network): it answers this computer alone
+# (for now, when it listens on an address that this computer is yet to
+# have); the run says so.
 prepare_private_server() {
     local work=$1 share=${2:-}
     share_unreached=
@@ -1129,8 +1192,8 @@ close_share() {
 }
 
 # Remembers under the server's folder $1 the network $2 it is shared with
-# ("off": none; empty: as it was); the addresses it listened on in the
-# network before are forgotten with it.
+# ("off": none; empty: as it was), the file written whole or not at all;
+# the addresses it listened on in the network before are forgotten with it.
 remember_share() {
     case $2 in
     "") ;;
@@ -1138,7 +1201,7 @@ remember_share() {
     *)
         read_text "$1/share" || true
         [ "$file_text" = "$2" ] || rm -f "$1/share-addresses"
-        echo "$2" > "$1/share"
+        write_file "$1/share" "$2"
         ;;
     esac
 }
@@ -1174,6 +1237,14 @@ report_server() {
     local server=$1/mysql net bound
     if shared_network "$server"; then
         net=$shared_net
+    elif [ -n "$share_damaged" ]; then
+        # shellcheck disable=SC2034 # read by tools/server.sh
+        share_unreached=yes
+        echo "$server/share, which keeps the network the private server is shared with, is damaged (it does not" \
+            "hold one network such as 192.168.1.0/24): the server is shared with no network and answers this" \
+            "computer alone (127.0.0.1, port $bound_port). To share it again, run bash tools/run.sh --share" \
+            "NETWORK (e.g. 192.168.1.0/24), or bash tools/run.sh --share off to share it no more." >&2
+        return
     else
         [ "$2" != off ] || echo "The private server is not shared any more."
         echo "The private server answers this computer alone: 127.0.0.1, port $bound_port."

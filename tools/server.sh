@@ -12,7 +12,8 @@
 #                      network too, while shared), 3 when it answers this
 #                      computer alone because it listens on no address of
 #                      this computer in the shared network (for now, when
-#                      it listens on one to come), 1 when it does not run
+#                      it listens on one to come) or because the file that
+#                      keeps the share is damaged, 1 when it does not run
 #                      or does not answer; within server_run_bound seconds
 #                      (15 minutes) whatever happens
 #   server.sh --stop   stops it; 0 once it is gone (or was not running),

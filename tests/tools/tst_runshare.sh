@@ -35,7 +35,11 @@
 #  - share_off: once sharing is given up, the workstation is refused, also
 #    after a plain run;
 #  - share_off_another_server: --share off closes the share also while
-#    run/config.cfg names another server.
+#    run/config.cfg names another server;
+#  - damaged_share: a share file that holds no network (empty, cut short,
+#    ...) shares nothing, opens no account and drops any left, '%' too,
+#    said plainly whether tools/server.sh finds the server running or
+#    starts it; --share with the network then shares it again.
 # Each case runs in namespaces of its own (tests/tools/namespaces.sh); those
 # on the network are skipped where they cannot be made.
 #   tst_runshare.sh SOURCE_DIR CASE
@@ -428,6 +432,66 @@ case_share_off_another_server() {
     prepare_private_server "$work" >/dev/null || fail "plain run with the private server named again"
     refused 10.251.7.1 "the private server named again"
     no_network_account "--share off with another server"
+}
+
+# Share files damaged (emptied or cut short by a full disk or a power cut,
+# edited by hand), a row each: what it is; how the tools meet it, the
+# server running (tools/server.sh), stopped (server.sh starts it) or the
+# run command's run (on the server running); and what the file holds, as
+# printf's format. One server serves all the rows.
+damaged_shares='empty|running stopped run|
+cut short|running|10.251.7.0/
+a CR at its end|stopped|10.251.7.0/24\r\n
+IPv6|running|::1/128\n
+two networks|running|10.251.7.0/24\n10.252.7.0/24\n
+an address of the network|running|10.251.7.1/24\n
+text|run|garbage\n'
+
+# A damaged share file shares nothing, whether tools/server.sh finds the
+# server running or starts it, and the run command's run goes on: the run
+# says what is wrong and what to do, with no shell error, server.sh ends
+# with 3 (as when the server answers this computer alone), and the server
+# listens on 127.0.0.1 alone, this computer served; no account of the
+# program but norvel@127.0.0.1 is left, the network's dropped, and one
+# open to every host ('%', as an earlier run made from an empty file)
+# dropped too. A --share with the network then shares it again, as a
+# share does.
+case_damaged_share() {
+    begin_shared
+    local what states format state damaged
+    mkdir "$dir/tools"
+    cp "$tools/server.sh" "$tools/privateserver.sh" "$tools/restorecommon.sh" "$dir/tools/"
+    damaged="$work/mysql/share, which keeps the network the private server is shared with, is damaged (it does not hold one network such as 192.168.1.0/24): the server is shared with no network and answers this computer alone (127.0.0.1, port $port). To share it again, run bash tools/run.sh --share NETWORK (e.g. 192.168.1.0/24), or bash tools/run.sh --share off to share it no more."
+    while IFS='|' read -r what states format; do
+        for state in $states; do
+            root "CREATE USER IF NOT EXISTS 'norvel'@'%' IDENTIFIED BY 'x'; GRANT SELECT ON norvel.* TO 'norvel'@'%'"
+            [ "$state" != stopped ] || stop_private_server "$work/mysql" || fail "$what: the server did not stop"
+            # shellcheck disable=SC2059 # the rows are formats, for their line ends
+            printf -- "$format" > "$work/mysql/share"
+            rc=0
+            if [ "$state" = run ]; then
+                prepare_private_server "$work" >"$dir/out" 2>"$dir/err" || rc=$?
+                [ "$rc" -eq 0 ] || fail "$what, a run: status $rc: $(cat "$dir/out" "$dir/err")"
+            else
+                (cd / && exec bash "$dir/tools/server.sh") >"$dir/out" 2>"$dir/err" || rc=$?
+                [ "$rc" -eq 3 ] || fail "$what, server.sh on the server $state: status $rc: $(cat "$dir/out" "$dir/err")"
+            fi
+            ! grep -qE "syntax error|line [0-9]+:" "$dir/out" "$dir/err" ||
+                fail "$what, $state: shell errors: $(cat "$dir/out" "$dir/err")"
+            grep -qxF "$damaged" "$dir/err" || fail "$what, $state: said $(cat "$dir/out" "$dir/err")"
+            [ "$(root "SELECT GROUP_CONCAT(Host) FROM mysql.user WHERE User='norvel'")" = 127.0.0.1 ] ||
+                fail "$what, $state: accounts of the program for $(root "SELECT GROUP_CONCAT(Host) FROM mysql.user WHERE User='norvel'")"
+            listens_on 127.0.0.1 "$what, $state"
+            [ ! -e "$work/workstation.cfg" ] || fail "$what, $state: a workstations' file: $(cat "$work/workstation.cfg")"
+            [ "$(as_program -e "SELECT CURRENT_USER()")" = norvel@127.0.0.1 ] ||
+                fail "$what, $state: this computer is not served"
+        done
+    done <<< "$damaged_shares"
+    refused 10.251.7.1 "a damaged share"
+    root "CREATE USER 'norvel'@'%' IDENTIFIED BY 'x'; GRANT SELECT ON norvel.* TO 'norvel'@'%'"
+    prepare_private_server "$work" "$net" >/dev/null || fail "--share $net after a damaged share"
+    [ "$(cat "$work/mysql/share")" = "$net" ] || fail "--share $net: remembered $(cat "$work/mysql/share")"
+    check_shared "--share after a damaged share" 10.251.7.1
 }
 
 run_case "$@"
