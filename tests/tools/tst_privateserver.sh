@@ -111,6 +111,101 @@ case_settings_file() {
 CASES
 }
 
+# Whether the address $1 is in a network that is one (in_network).
+address_in_network() {
+    in_network "$1" 10.0.0.0/24
+}
+
+# The tools' helpers on text, with no server:
+#  - a key repeated in the settings file: its last value counts, as the
+#    program reads it;
+#  - whether an address is in a network, at the network's bounds;
+#  - the helpers that count with addresses, prefixes and ports, given text
+#    that is not one (as a damaged share or port file holds it), fail
+#    saying nothing, their caller going on, never with a shell's error
+#    nor running a command the text holds (an array's index in arithmetic);
+#    a damaged port file is said, the start going on from a port;
+#  - the random names and passwords of a restore: as many hexadecimal
+#    digits as twice the bytes asked.
+case_helpers() {
+    begin_test
+    local given expected got address net size text helper
+    printf '[SERVER_PORT]\r\n3306\r\n[SERVER_ADDR]\r\n127.0.0.1\r\nSERVER_PORT\r\n3307\r\n[USER_PWD]\r\n' \
+        > "$dir/repeated.cfg"
+    [ "$(config_value "$dir/repeated.cfg" SERVER_PORT)" = 3307 ] ||
+        fail "a repeated key: read $(config_value "$dir/repeated.cfg" SERVER_PORT), not the last value"
+    while read -r address net expected; do
+        got=out
+        if in_network "$address" "$net"; then got=in; fi
+        [ "$got" = "$expected" ] || fail "$address in $net: $got"
+    done <<'CASES'
+10.0.0.0 10.0.0.0/24 in
+10.0.0.255 10.0.0.0/24 in
+10.0.0.77 10.0.0.0/24 in
+10.0.1.0 10.0.0.0/24 out
+9.255.255.255 10.0.0.0/24 out
+10.0.0.0 10.0.0.0/8 in
+10.255.255.255 10.0.0.0/8 in
+11.0.0.0 10.0.0.0/8 out
+9.255.255.255 10.0.0.0/8 out
+192.168.1.7 192.168.1.7/32 in
+192.168.1.8 192.168.1.7/32 out
+192.168.1.6 192.168.1.7/32 out
+192.168.1.6 192.168.1.6/31 in
+192.168.1.7 192.168.1.6/31 in
+192.168.1.8 192.168.1.6/31 out
+192.168.1.5 192.168.1.6/31 out
+CASES
+    while IFS='|' read -r given; do
+        # shellcheck disable=SC2059 # the rows are formats, for their line ends
+        printf -v text -- "$given"
+        for helper in "ip_number_to number" "ip_text" "prefix_mask_to mask" "share_host" "is_network" \
+            "in_network 10.0.0.1" "address_in_network" "is_port"; do
+            # shellcheck disable=SC2086 # the helper and its first arguments
+            got=$({
+                rc=0
+                $helper "$text" || rc=$?
+                echo "status $rc"
+            } 2>&1) || true
+            [[ $got =~ ^status\ [1-9][0-9]*$ ]] || fail "$helper '$given': $got"
+        done
+    done <<'CASES'
+
+10.0.0.0/
+10.0.0.0/24\r
+10.0.0.0/24\n10.1.0.0/24
+10.0.0.7/24
+::1/128
+10.0.0.0/33
+10.0.0.256
+1x
+-1
+4294967296
+99999999999999999999999
+garbage
+(1
+x[$(touch "$dir/run")]
+10.0.0.0/x[$(touch "$dir/run")]
+CASES
+    [ ! -e "$dir/run" ] || fail "a helper ran the command in its text"
+    for given in '' 'garbage\n' '3307x\n3308\n' '0\n' '65536\n'; do
+        # shellcheck disable=SC2059 # the rows are formats, for their line ends
+        printf -- "$given" > "$dir/port"
+        got=$(recorded_port "$dir" 2>"$dir/err")
+        expected=$private_server_first_port
+        [ "$given" != '3307x\n3308\n' ] || expected=3308
+        [ "$got" = "$expected" ] || fail "the port file '$given': port $got"
+        [ "$(cat "$dir/err")" = "$dir/port does not begin with the server's port (it is damaged): the server starts on the first free port from $expected." ] ||
+            fail "the port file '$given': said $(cat "$dir/err")"
+    done
+    printf '3307\n3306\n' > "$dir/port"
+    [ "$(recorded_port "$dir" 2>&1)" = 3307 ] || fail "the port file: $(recorded_port "$dir" 2>&1)"
+    for size in 5 8 16; do
+        random_text_to text "$size"
+        [[ $text =~ ^[0-9a-f]{$((2 * size))}$ ]] || fail "$size random bytes: '$text'"
+    done
+}
+
 # The program's database and a table of it, as the program makes them, by
 # its account on the run command's server ($1 says when).
 make_program_database() {
