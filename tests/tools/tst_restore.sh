@@ -45,7 +45,9 @@
 #    how far it is; one whose server froze is stopped at its bound (shortened
 #    in the copy of the tool), saying so, naming the file that keeps what the
 #    client said, and the next run of the tools undoes what it left;
-#  - database names of 40 and 64 characters, with "_", are restored.
+#  - database names of 40 and 64 characters, with "_", are restored;
+#  - a finish with one step failing (a database that cannot be dropped)
+#    keeps in its state, and says it left, only what it did not undo.
 # Each case runs in namespaces of its own (tests/tools/namespaces.sh), and
 # is skipped where they cannot be made.
 #   tst_restore.sh SOURCE_DIR CASE
@@ -614,6 +616,46 @@ case_another_user() {
     grep -qF "The private server under run/mysql was set up by the user $(id -un): run this as that user." \
         "$dir/err" || fail "another user: said $(cat "$dir/err")"
     unchanged "another user"
+}
+
+# A finish of a restore with one step failing after the staging database
+# was dropped (the database of before cannot be dropped: a file left in its
+# folder): what was undone is out of the state file and of what the run
+# says is left, which names only what is; the next run of the tools
+# finishes the rest.
+case_finish_step_fails() {
+    begin_shop_case
+    local tag=f1n15 staging before said
+    staging=norvel_restoring_$tag
+    before=norvel_before_20261217_031650_$tag
+    use_private_admin "$server"
+    restore_lines=
+    record_state "database norvel"
+    record_state "program norvel"
+    record_state "locked 127.0.0.1"
+    record_state "staging $staging"
+    record_state "loader norvel_load_$tag localhost"
+    record_state "before $before"
+    root_sql "$server" -e "ALTER USER 'norvel'@'127.0.0.1' ACCOUNT LOCK; CREATE DATABASE $staging;
+        CREATE TABLE $staging.articoli (n INT); CREATE USER 'norvel_load_$tag'@'localhost'; CREATE DATABASE $before"
+    touch "$server/data/$before/left.txt"
+    rc=0
+    finish_restore 2>"$dir/err" || rc=$?
+    [ "$rc" -eq 1 ] || fail "one step failing: the finish ended with $rc: $(cat "$dir/err")"
+    [ "$(databases | grep -c "_$tag\$")" = 1 ] || fail "one step failing: the databases are $(databases)"
+    [ -z "$(root_sql "$server" -e "SELECT User FROM mysql.user WHERE User LIKE 'norvel\_load\_%'")" ] ||
+        fail "one step failing: the loader is left"
+    [ "$(as_program -e "SELECT CURRENT_USER()")" = norvel@127.0.0.1 ] || fail "one step failing: the account is locked"
+    [ "$(cat "$server/restore.state")" = "$(printf 'database norvel\nprogram norvel\nbefore %s' "$before")" ] ||
+        fail "one step failing: the state holds $(cat "$server/restore.state")"
+    said=$(tell_left 2>&1)
+    ! grep -qE "staging|$staging|norvel_load|lock" <<< "$said" || fail "one step failing: said $said"
+    grep -qF "is undone by the next run of the tools: bash tools/server.sh" <<< "$said" ||
+        fail "one step failing: said $said"
+    rm "$server/data/$before/left.txt"
+    prepare_private_server "$work" > "$dir/out" 2> "$dir/err" || fail "the next run after one step failing"
+    [ ! -e "$server/restore.state" ] || fail "the next run left the state $(cat "$server/restore.state")"
+    [ "$(databases | grep -c "_$tag\$")" = 0 ] || fail "the next run left the databases $(databases)"
 }
 
 # The copy of the tool stops a load that reads nothing for $stall seconds.
