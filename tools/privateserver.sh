@@ -22,6 +22,15 @@ tools_user=${tools_user@P}
 
 # The first port tried for a new private server.
 private_server_first_port=3306
+# The longest working directory, in bytes, in which a private server works:
+# MariaDB names each file of its data by its whole path, in at most 511
+# bytes, and a table's file of the longest names it allows (a database and
+# a table of 64 characters each) takes 145 more bytes after the working
+# directory's path (/mysql/data/, the names, the file's ending), so that a
+# working directory of 367 bytes fails there; the bound leaves room for
+# the server's own longer names. The program's folder, where run/ is made,
+# may thus be 340 bytes long.
+private_work_bound=344
 # The rights of the program's accounts on its database, and all they hold:
 # the program creates its database and tables (CREATE), converts and repairs
 # those of an earlier version (ALTER, which also adds and drops their keys),
@@ -73,6 +82,9 @@ note_due() {
 }
 
 # Says, when it is due (note_due), what the wait begun last waits for ($1).
+# Each wait calls it before it looks whether it is over, so that a wait of
+# 10 s or more has said what it waits for before it gives up, however long
+# its last look took.
 note_wait() {
     note_due || return 0
     echo "$1: waited $((SECONDS - wait_began)) s, at most $((wait_until - wait_began)) s in all." >&2
@@ -107,14 +119,26 @@ await_server_lock() {
         "waits for it to end." >&2
     begin_wait "$server_run_bound"
     until flock -w 1 9; do
+        note_wait "Waiting for the other run of the tools ($holder) to end"
         if wait_over; then
             echo "The other run of the tools ($holder) still works on the private server after" \
                 "$((SECONDS - wait_began)) s: nothing done here. Run this again once it has ended." >&2
             exec 9>&-
             return 1
         fi
-        note_wait "Waiting for the other run of the tools ($holder) to end"
     done
+}
+
+# Whether the working directory $1 is short enough for a private server
+# (private_work_bound, counted in bytes); says so when it is not.
+private_work_fits() {
+    local LC_ALL=C
+    [ "${#1}" -gt "$private_work_bound" ] || return 0
+    echo "The working directory $1 is ${#1} bytes long: a private database server works only in one of at most" \
+        "$private_work_bound bytes (MariaDB names each file of its data by its whole path, in at most 511 bytes)." \
+        "Move the program's folder to a path of at most $((private_work_bound - 4)) bytes, or name a shop's own" \
+        "server in run/config.cfg." >&2
+    return 1
 }
 
 # The first port from $1 on which nothing answers on 127.0.0.1.
@@ -198,9 +222,14 @@ server_named() {
 # The client on the server of the folder $1 as its administrator, into the
 # array admin_client: the system user who set it up, through the socket
 # (mariadb-install-db makes root and that user so, and only root is let in
-# as root).
+# as root). The client runs from the server's folder and names the socket
+# there, as the server names it from its data folder (start_private_server):
+# a socket's path must fit in 107 bytes, the folder's need not, and the
+# server is reached however its folder is reached now (moved while it runs,
+# through a link, by its real path). The arguments that follow name files by
+# their whole paths.
 set_admin_client() {
-    admin_client=(mariadb --no-defaults --socket="$1/sock" -u"$tools_user")
+    admin_client=(env -C "$1" mariadb --no-defaults --socket=sock -u"$tools_user")
 }
 
 # Runs the administrator's client (set_admin_client) with the arguments
@@ -217,33 +246,55 @@ root_sql() {
 }
 
 # The port on which the server of the folder $1 answers on its socket, asked
-# once within a few seconds, silently; fails when it does not answer.
-answering_port() {
-    local admin_client
+# once within a few seconds, into answered_port; what the client said when
+# it got no answer into client_said. Fails when it does not answer.
+ask_port() {
+    local admin_client rc=0
     set_admin_client "$1"
-    timeout -k 1 5 "${admin_client[@]}" --connect-timeout=3 -N -e "SELECT @@port" 2>/dev/null
+    answered_port=
+    client_said=$(timeout -k 1 5 "${admin_client[@]}" --connect-timeout=3 -N -e "SELECT @@port" 2>&1) || rc=$?
+    if [ "$rc" -eq 0 ] && [[ $client_said =~ ^[0-9]+$ ]]; then
+        answered_port=$client_said
+        client_said=
+        return 0
+    fi
+    return 1
+}
+
+# Whether the client's refusal $1 is one that no wait ends: the server
+# answers, but not to this user (run as another than the one who set it up),
+# or the client cannot make its socket at all.
+refusal_for_good() {
+    [[ $1 =~ ERROR\ (1045|1698|2001)\  ]]
 }
 
 # Waits for the server process $2 of the folder $1 to answer on its socket,
 # as the server of the port $3 when one is given, and prints that port.
 # Fails when the process ends first (1), or is still silent at the bound
-# of a start or of this run (2, said).
+# of a start or of this run, or refuses the tools' client as no wait can
+# mend (2, said).
 await_answer() {
-    local server=$1 pid=$2 port
+    local server=$1 pid=$2 answered_port client_said
     begin_wait "$server_start_bound"
     while kill -0 "$pid" 2>/dev/null; do
         # The server makes its socket once it takes connections: until then
         # the client has nothing to ask.
-        if [ -S "$server/sock" ] && port=$(answering_port "$server") && [ -n "$port" ] && [ "$port" = "${3:-$port}" ]; then
-            echo "$port"
-            return 0
+        if [ -S "$server/sock" ]; then
+            if ask_port "$server" && [ "$answered_port" = "${3:-$answered_port}" ]; then
+                echo "$answered_port"
+                return 0
+            fi
+            if refusal_for_good "$client_said"; then
+                echo "$(server_named "$server") runs but refuses the tools' client: ${client_said%%$'\n'*}" >&2
+                return 2
+            fi
+        fi
+        if note_due; then
+            note_wait "$(server_named "$server") does not answer yet (after a power cut it first recovers its data)"
         fi
         if wait_over; then
             echo "$(server_named "$server") did not answer within $((wait_until - wait_began)) s." >&2
             return 2
-        fi
-        if note_due; then
-            note_wait "$(server_named "$server") does not answer yet (after a power cut it first recovers its data)"
         fi
         sleep 0.1
     done
@@ -274,7 +325,7 @@ start_private_server() {
         port=$(first_free_port "$port")
         bind=$(listen_addresses "$server")
         : > "$server/error.log"
-        mariadbd --no-defaults --datadir="$server/data" --socket="$server/sock" --port="$port" \
+        mariadbd --no-defaults --datadir="$server/data" --socket=../sock --port="$port" \
             --bind-address="$bind" --pid-file="$server/pid" --log-error="$server/error.log" --user="$tools_user" \
             --skip-name-resolve --secure-file-priv="$server/no-files" --skip-symbolic-links >/dev/null 2>&1 9>&- &
         pid=$!
@@ -301,13 +352,13 @@ stop_private_server() {
     # shellcheck disable=SC2086 # one process a word
     kill -TERM $pids 2>/dev/null || true
     while server_running "$server"; do
+        note_wait "Waiting for the private database server (process ${pids//$'\n'/, }) to stop"
         if wait_over; then
             echo "The private database server (process ${pids//$'\n'/, }) did not stop within" \
                 "$((wait_until - wait_began)) s; see $server/error.log. It was asked to stop: it stops once it" \
                 "goes on (a server held stopped, or on a failing disk, may never do so)." >&2
             return 1
         fi
-        note_wait "Waiting for the private database server (process ${pids//$'\n'/, }) to stop"
         sleep 0.1
     done
 }
@@ -1030,6 +1081,7 @@ prepare_private_server() {
         another_server "$work" "$share"
         return
     fi
+    private_work_fits "$work" || return 1
     case $share in "" | off) ;; *) network_here "$share" || return 1 ;; esac
     if [ ! -f "$work/config.cfg" ]; then
         set_up_private_server "$work" "$share" || return 1
@@ -1096,9 +1148,22 @@ clear_unfinished_setup() {
     if [ ! -e "$server/data" ] || may_hold_shop_data "$server/data"; then
         return 0
     fi
-    echo "$server/data holds no database and no account of the program, and no run/config.cfg names it: a" \
-        "set-up of the private server that did not end left it. It is made again." >&2
+    if start_error "$server"; then
+        echo "$server/data holds no database and no account of the program, and no run/config.cfg names it: the" \
+            "set-up of the private server ended when its server did not start ($server/error.log:" \
+            "$start_said). It is made again." >&2
+    else
+        echo "$server/data holds no database and no account of the program, and no run/config.cfg names it: a" \
+            "set-up of the private server that did not end left it. It is made again." >&2
+    fi
     stop_private_server "$server" && rm -rf "$server/data"
+}
+
+# The first error that the last start of the server of the folder $1 wrote
+# into its log, into start_said, cut short; fails when it wrote none.
+start_error() {
+    start_said=$(LC_ALL=C grep -a -m 1 '\[ERROR\]' "$1/error.log" 2>/dev/null | cut -c 1-300) || start_said=
+    [ -n "$start_said" ]
 }
 
 # Whether the data folder $1 of a private server may hold a shop's data,

@@ -70,7 +70,7 @@ case $file in
 "" | /*) ;;
 *) file=$PWD/$file ;;
 esac
-cd "$(dirname "$0")/.."
+cd -P "$(dirname "$0")/.."
 source tools/privateserver.sh
 work=$PWD/run
 server=$work/mysql
@@ -190,6 +190,7 @@ private_target() {
         refuse "run/config.cfg names another server than the private one under run/mysql: restore it with its" \
             "administrator's account, --admin ACCOUNT (see the README, \"Bringing a backup back\"). Nothing restored."
     fi
+    private_work_fits "$work" || refuse "Nothing restored."
     config_database "$work/config.cfg" || refuse "Nothing restored."
     db=$config_db
     program=norvel
@@ -234,11 +235,13 @@ read_admin_password() {
 }
 
 # The options of a client of the account $1 with the password $2 on the
-# restore's server, as an option file holds them.
+# restore's server, as an option file holds them: on the private server,
+# its socket as named from the server's folder, where the client runs
+# (set_admin_client, start_load).
 client_options() {
     local where user password
     if [ -n "$restore_dir" ]; then
-        option_value_to where "$restore_dir/sock"
+        option_value_to where sock
         where="socket=$where"
     else
         option_value_to where "$host"
@@ -474,7 +477,8 @@ start_tied() {
 # file read, no editor or pager), its standard input the file and then a
 # last statement of this run's own, whose answer shows that the client went
 # through to the file's end; its output, which a dump does not have,
-# bounded; its messages kept in load_errors, bounded too.
+# bounded; its messages kept in load_errors, bounded too. The client runs
+# from the private server's folder (set_admin_client), else from the run's.
 start_load() {
     mkfifo "$tmp/load" "$tmp/errors"
     printf "\ndelimiter ;\nSELECT '%s';\n" "$marker" > "$tmp/end.sql"
@@ -482,8 +486,8 @@ start_load() {
     (umask 077 && : > "$load_errors")
     start_tied "$tmp/errors" "$load_errors" /dev/null unlimited head -c "$load_errors_bound"
     keeper_pid=$!
-    start_tied "$tmp/load" "$tmp/loaded" "$tmp/errors" 1024 env EDITOR=false VISUAL=false PAGER=false \
-        TMPDIR="$tmp" mariadb --defaults-file="$tmp/loader.cnf" --sandbox --binary-mode --local-infile=0 \
+    start_tied "$tmp/load" "$tmp/loaded" "$tmp/errors" 1024 env -C "${restore_dir:-$tmp}" EDITOR=false VISUAL=false \
+        PAGER=false TMPDIR="$tmp" mariadb --defaults-file="$tmp/loader.cnf" --sandbox --binary-mode --local-infile=0 \
         --skip-reconnect --batch --skip-column-names --database="$staging"
     loader_pid=$!
     start_tied "$1" "$tmp/load" /dev/null unlimited cat - "$tmp/end.sql"

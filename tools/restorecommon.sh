@@ -143,7 +143,7 @@ use_private_admin() {
     set_admin_client "$1"
     restore_admin=("${admin_client[@]}")
     restore_admin_options=
-    restore_said=$(printf 'mariadb --socket=%q -u %q' "$1/sock" "$tools_user")
+    restore_said=$(printf 'cd %q && mariadb --socket=sock -u %q' "$1" "$tools_user")
     restore_next="bash tools/server.sh (or tools/run.sh, or tools/restore.sh)"
 }
 
@@ -338,12 +338,12 @@ end_loader() {
     while true; do
         count=$(admin_sql -e "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '$user'") || return 1
         [ "$count" != 0 ] || return 0
+        note_wait "Waiting for the sessions of the account $1, which loaded the backup, to end"
         if wait_over; then
             echo "The sessions of the account $1, which loaded the backup, did not end within" \
                 "$((SECONDS - wait_began)) s." >&2
             return 1
         fi
-        note_wait "Waiting for the sessions of the account $1, which loaded the backup, to end"
         sleep 0.2
     done
 }
@@ -364,11 +364,11 @@ settle_swap() {
             read -r running left <<< "$answer"
             [ "$running" != 0 ] || break
         fi
+        note_wait "Waiting for the server to end the swap of the tables"
         if wait_over; then
             restore_outcome=unknown
             return 3
         fi
-        note_wait "Waiting for the server to end the swap of the tables"
         sleep 0.5
     done
     if [ "$left" = 0 ]; then restore_outcome="done"; else restore_outcome=undone; fi

@@ -18,8 +18,9 @@
 # a wait for another run of the tools included, or the run ends with a
 # message and a status that is not 0, the program not started.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-top=$(pwd)
+cd -P "$(dirname "$0")/.."
+top=$PWD
+work="$top/run"
 source tools/privateserver.sh
 
 share=
@@ -41,13 +42,17 @@ while [ $# -gt 0 ]; do
     shift
 done
 
+# A working directory too long for a private server is refused before
+# anything is installed or built, unless run/config.cfg names a shop's own.
+if [ ! -f "$work/config.cfg" ] || names_private_server "$work"; then
+    private_work_fits "$work" || exit 1
+fi
 bash tools/deps.sh
 # Before anything is built or stopped (deps.sh brings the tool that lists
 # this computer's addresses).
 case $share in "" | off) ;; *) network_here "$share" || exit 2 ;; esac
 bash tools/build.sh norvel
 
-work="$top/run"
 # documenti/ takes the PDF files printed when no printer is installed.
 mkdir -p "$work" "$work/documenti"
 cmake --install build --prefix "$work" >/dev/null

@@ -22,9 +22,9 @@
 #                      waits at most server_stop_bound seconds, 2 minutes)
 # Run it as the user who set the server up (the owner of run/mysql).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd -P "$(dirname "$0")/.."
 source tools/privateserver.sh
-work="$(pwd)/run"
+work="$PWD/run"
 
 case ${1:-} in
 "") set_deadline "$server_run_bound" ;;

@@ -17,10 +17,11 @@ source="$1"
 source "${BASH_SOURCE[0]%/*}/cases.sh"
 
 # Makes the test's folder, in memory, the copy of the tools ($tree), its
-# working directory ($work) and server ($server), and the backups' folder.
+# working directory ($work) and server ($server), and the backups' folder;
+# the copy in the folder $1 of the test's folder when given.
 begin_restore_test() {
     dir=$(mktemp -d "$(data_base)/norvel restore.XXXXXX")
-    tree="$dir/shop checkout"
+    tree="$dir/${1:-shop checkout}"
     work="$tree/run"
     server="$work/mysql"
     backups="$dir/copie di sicurezza"
@@ -39,9 +40,10 @@ begin_restore_test() {
 # copied into the case's ($work) and its server started by the tools' own
 # run, shared with the network $1 when given (this computer's address there
 # set up first), its backup in the backups' folder as bak_<date>.sql
-# ($bak), each table's checksum then in $backed.
+# ($bak), each table's checksum then in $backed; the copy of the tools in
+# the folder $2 when given (begin_restore_test).
 begin_shop_case() {
-    begin_restore_test
+    begin_restore_test "${2:-}"
     copy_template shop "$work"
     bak="$backups/bak_$(date +%F).sql"
     cp "$(template_dir)/shop/bak.sql" "$bak"
@@ -223,7 +225,7 @@ change_rows() {
 # --skip-symbolic-links).
 start_following_links() {
     local port start
-    port=$(answering_port "$1") || fail "the server of $1 does not answer"
+    port=$(root_sql "$1" -e "SELECT @@port") || fail "the server of $1 does not answer"
     start=$(declare -f start_private_server)
     grep -qF -- " --skip-symbolic-links" <<< "$start" || fail "the tools start their server otherwise: $start"
     eval "${start/start_private_server/start_following_links_server}"

@@ -129,8 +129,32 @@ SQL
     [ "$(as_program -e "SELECT note FROM norvel.clienti WHERE clienteID = 3")" = '日本語 👞' ] ||
         fail "restore: the program reads $(as_program -e "SELECT note FROM norvel.clienti WHERE clienteID = 3")"
     ! as_program -e "SELECT 1 FROM $kept.articoli" 2>/dev/null || fail "restore: the program reaches $kept"
-    bash -c "$(sed -n 's/^    \(mariadb .*\)$/\1/p' "$dir/out")" || fail "restore: its command to drop $kept failed"
+    bash -c "$(sed -n '/drop it with:$/{n;s/^    //p}' "$dir/out")" || fail "restore: its command to drop $kept failed"
     [ "$(databases)" = "$databases_before" ] || fail "restore: $kept not dropped by its command: $(databases)"
+}
+
+# A shop whose program's folder is long, its path full of spaces, quotes
+# and letters of other alphabets, moved while its server runs to a path no
+# socket's path could hold: the restore reaches the server at once and
+# brings the backup back, and its command to drop the data before works.
+case_long_moved_folder() {
+    local part="Calzature D'Angelo, più è già — сапоги 靴" moved
+    begin_shop_case "" "$part/$part/$part"
+    moved="$dir/$part $part/$part $part/$part"
+    mkdir -p "${moved%/*}"
+    mv "$tree" "$moved"
+    tree=$moved
+    work="$tree/run"
+    server="$work/mysql"
+    servers=("$server")
+    [ "$(LC_ALL=C; echo "${#server}")" -gt 200 ] || fail "the folder is short: $server"
+    run_in "$dir" bash "$tree/tools/restore.sh" "$bak"
+    [ "$rc" -eq 0 ] || fail "restore in a moved long folder: status $rc: $(cat "$dir/err")"
+    ! grep -q "does not answer yet" "$dir/err" || fail "restore in a moved long folder waited: $(cat "$dir/err")"
+    [ "$(checksums norvel)" = "$backed" ] || fail "restore in a moved long folder: the database holds $(checksums norvel)"
+    bash -c "$(sed -n '/drop it with:$/{n;s/^    //p}' "$dir/out")" || fail "restore: its command to drop the data failed"
+    [ -z "$(kept_database)" ] || ! databases | grep -qx "$(kept_database)" ||
+        fail "restore in a moved long folder: the data before not dropped by its command"
 }
 
 # A new computer: no database yet; the backup named from its own folder.
@@ -595,7 +619,7 @@ case_workstation_connected() {
     grep -qF "1 session(s) of its account norvel on the private server ($session from 127.0.0.1). Close the program" \
         "$dir/err" || fail "workstation connected: said $(cat "$dir/err")"
     unchanged "workstation connected"
-    bash -c "$(sed -n 's/.*end it by its number, e\.g\. \(mariadb .*\)$/\1/p' "$dir/err")" ||
+    bash -c "$(sed -n 's/.*end it by its number, e\.g\. \(.*mariadb .*\)$/\1/p' "$dir/err")" ||
         fail "workstation connected: its command to end the session failed"
     await_sql "SELECT COUNT(*) = 0 FROM information_schema.PROCESSLIST WHERE USER = 'norvel'" "session ended"
     exec 7>&-

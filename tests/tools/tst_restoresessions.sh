@@ -541,7 +541,7 @@ case_outcome_not_known() {
     ! as_program -e "SELECT 1" 2>/dev/null || fail "outcome not known: the program's account was unlocked"
     # The command it gives to tell by hand tells: the staging database empty,
     # the data before in theirs (the server did the swap).
-    check=$(sed -n 's/^    \(mariadb .*\)$/\1/p' "$dir/err")
+    check=$(sed -n 's/^    \(.*mariadb .*\)$/\1/p' "$dir/err")
     told=$(bash -c "$check" 2>&1) || fail "outcome not known: its command $check failed: $told"
     if ! grep -qE "^$kept"$'\t'"[1-9]" <<< "$told" || grep -q "^$staging" <<< "$told"; then
         fail "outcome not known: its command $check told $told"

@@ -48,10 +48,11 @@ source "$source/tools/privateserver.sh"
 net=10.251.7.0/24
 
 # Makes the case's folder, in memory, and in it the copy of the checkout
-# ($tree, its working directory $work) with the stand-ins.
+# ($tree, its working directory $work) with the stand-ins; the copy in the
+# folder $1 of the case's folder when given ("shop checkout" by default).
 begin_case() {
     dir=$(mktemp -d "$(data_base)/norvel-runcommand.XXXXXX")
-    tree="$dir/shop checkout"
+    tree="$dir/${1:-shop checkout}"
     work="$tree/run"
     holder=
     trap cleanup EXIT
@@ -80,9 +81,9 @@ EOF
 }
 
 # Begins a case on the working directory as the tools' first run leaves it:
-# the server set up, stopped.
+# the server set up, stopped; the copy in the folder $1 when given.
 begin_set_up_case() {
-    begin_case
+    begin_case "$@"
     copy_template first-run "$work"
     if [ -z "$isolated" ]; then
         echo "$port" > "$work/mysql/port"
@@ -155,9 +156,14 @@ await() {
 # follow, from elsewhere; its status in $rc, what it printed in $dir/out
 # and $dir/err, what it ran in $dir/calls and $dir/program.*.
 command_run() {
+    command_run_in "$tree" "$@"
+}
+
+# The same, the copy reached by the path $1.
+command_run_in() {
     rm -f "$dir/calls" "$dir/program.dir" "$dir/program.args"
     rc=0
-    (cd / && PATH="$dir/bin:$PATH" QT_QPA_PLATFORM=offscreen bash "$tree/tools/$1.sh" "${@:2}") \
+    (cd / && PATH="$dir/bin:$PATH" QT_QPA_PLATFORM=offscreen bash "$1/tools/$2.sh" "${@:3}") \
         >"$dir/out" 2>"$dir/err" || rc=$?
 }
 
@@ -375,6 +381,102 @@ case_frozen_run() {
     begin_set_up_case
     freeze_server
     frozen_command run
+}
+
+# The name, under a case's folder, of a folder whose path is $1 bytes long,
+# as a shop may name its folders: spaces, an apostrophe, accented and
+# non-Latin letters (made up to the length with x), in folders of at most
+# 120 bytes each.
+long_name() {
+    local LC_ALL=C part="Calzature D'Angelo, più è già — сапоги Ξένη 靴 " name='' folder='' base
+    base="$(data_base)/norvel-runcommand.XXXXXX/"
+    while [ $((${#base} + ${#name})) -lt "$1" ]; do
+        if [ $((${#folder} + 1)) -gt 120 ]; then
+            name+=/
+            folder=
+        elif [ $((${#base} + ${#name} + ${#part})) -le "$1" ] && [ $((${#folder} + ${#part})) -le 120 ]; then
+            name+=$part
+            folder+=$part
+        else
+            name+=x
+            folder+=x
+        fi
+    done
+    echo "$name"
+}
+
+# A program's folder of about 250 bytes with every kind of letter: the
+# first run sets the private server up there and starts the program; its
+# stop, its start alone, and the program's account, which logs in.
+case_long_folder() {
+    begin_case "$(long_name 250)"
+    [ "$(LC_ALL=C; echo "${#tree}")" -ge 200 ] || fail "the folder is short: $tree"
+    command_run run
+    [ "$rc" -eq 0 ] || fail "first run in a long folder: status $rc: $(cat "$dir/err")"
+    program_started "first run in a long folder"
+    grep -qF "The private server answers this computer alone: 127.0.0.1, port" "$dir/out" ||
+        fail "first run in a long folder: said $(cat "$dir/out")"
+    command_run server --stop
+    [ "$rc" -eq 0 ] && server_gone || fail "server.sh --stop in a long folder: status $rc: $(cat "$dir/err")"
+    command_run server
+    [ "$rc" -eq 0 ] || fail "server.sh in a long folder: status $rc: $(cat "$dir/err")"
+    [ "$(program_in "$work" -e "SELECT CURRENT_USER()")" = "norvel@127.0.0.1" ] ||
+        fail "the program's account does not log in in a long folder"
+}
+
+# A program's folder longer than a private server can work in: refused
+# before anything is installed or built, naming the folder, its length and
+# the bound; nothing is made in run/.
+case_folder_too_long() {
+    begin_case "$(long_name $((private_work_bound + 10)))"
+    local bytes
+    bytes=$(LC_ALL=C; echo "${#work}")
+    [ "$bytes" -gt "$private_work_bound" ] || fail "the folder is not too long: $work"
+    command_run run
+    [ "$rc" -eq 1 ] || fail "run in a folder too long: status $rc"
+    grep -qF "The working directory $work is $bytes bytes long: a private database server works only in one of" \
+        "$dir/err" || fail "run in a folder too long: said $(cat "$dir/err")"
+    grep -qF "at most $private_work_bound bytes" "$dir/err" || fail "run in a folder too long: said $(cat "$dir/err")"
+    [ ! -e "$dir/calls" ] || fail "run in a folder too long: ran $(cat "$dir/calls")"
+    [ ! -e "$work/mysql" ] && [ ! -e "$work/config.cfg" ] || fail "run in a folder too long: made $(ls -A "$work")"
+    mkdir "$work"
+    printf '[SERVER_ADDR]\ndb.example.lan\n[SERVER_PORT]\n3306\n' > "$work/config.cfg"
+    command_run run
+    [ "$rc" -eq 0 ] || fail "run naming a shop's own server in a folder too long: status $rc: $(cat "$dir/err")"
+    program_started "run naming a shop's own server in a folder too long"
+}
+
+# The program's folder moved while its server runs, to a path that no
+# socket's path could hold, then reached through a link, and the server
+# started through a link and reached by the real path: each tool reaches
+# the server at once, never waiting for it.
+case_moved_running() {
+    begin_set_up_case
+    command_run server
+    [ "$rc" -eq 0 ] || fail "server.sh: status $rc"
+    local pid moved name
+    pid=$(server_pid_now)
+    name=$(long_name 160)
+    mkdir -p "$(dirname "$dir/$name")"
+    mv "$tree" "$dir/$name"
+    tree="$dir/$name"
+    work="$tree/run"
+    for moved in "$tree" "$dir/link"; do
+        [ "$moved" = "$tree" ] || ln -s "$tree" "$moved"
+        command_run_in "$moved" server
+        [ "$rc" -eq 0 ] || fail "server.sh from $moved: status $rc: $(cat "$dir/err")"
+        ! grep -q "does not answer yet" "$dir/err" || fail "server.sh from $moved waited: $(cat "$dir/err")"
+        [ "$(server_pid_now)" = "$pid" ] || fail "server.sh from $moved started another server"
+    done
+    command_run_in "$dir/link" server --stop
+    [ "$rc" -eq 0 ] && server_gone || fail "server.sh --stop through the link: status $rc: $(cat "$dir/err")"
+    command_run_in "$dir/link" server
+    [ "$rc" -eq 0 ] || fail "server.sh through the link: status $rc: $(cat "$dir/err")"
+    pid=$(server_pid_now)
+    command_run server
+    [ "$rc" -eq 0 ] && [ "$(server_pid_now)" = "$pid" ] ||
+        fail "server.sh by the real path, the server started through the link: status $rc: $(cat "$dir/err")"
+    ! grep -q "does not answer yet" "$dir/err" || fail "server.sh by the real path waited: $(cat "$dir/err")"
 }
 
 # --share: the network passed on cut to its own address, the program

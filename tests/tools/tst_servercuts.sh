@@ -401,6 +401,34 @@ case_earlier_half_made_in_place() {
     made_again_in_place half-made
 }
 
+# A set-up whose server did not start (a stand-in that writes an error of
+# its own into the log it is given, and ends): the next run names that
+# error as why the set-up did not end, and makes the server again.
+case_start_failed_in_set_up() {
+    local fresh said
+    begin_cuts_case
+    fresh="$dir/cut run"
+    install_from_template
+    # shellcheck disable=SC2317 # started by start_private_server
+    mariadbd() {
+        local option
+        for option in "$@"; do
+            [[ $option != --log-error=* ]] || echo "[ERROR] A stand-in's own reason not to start" >> "${option#*=}"
+        done
+        return 1
+    }
+    ! prepare_private_server "$fresh" >/dev/null 2>"$dir/err" || fail "start failed: the set-up ended with 0"
+    grep -qF "The private database server did not start; see $fresh/mysql/error.log" "$dir/err" ||
+        fail "start failed: said $(cat "$dir/err")"
+    unset -f mariadbd
+    served_after "$fresh" "after a start that failed"
+    said="$fresh/mysql/data holds no database and no account of the program, and no run/config.cfg names it: the"
+    said+=" set-up of the private server ended when its server did not start ($fresh/mysql/error.log: [ERROR] A"
+    said+=" stand-in's own reason not to start). It is made again."
+    grep -qF "$said" "$dir/said" || fail "after a start that failed: said $(cat "$dir/said")"
+    stop_private_server "$fresh/mysql" || fail "after a start that failed: the server did not stop"
+}
+
 # The signal $1 sent during the install to the run's process group ($2
 # "group") or to the run alone ("run"): the install ends with it, nothing
 # of it is left running, on disk or in $TMPDIR, the run says only the

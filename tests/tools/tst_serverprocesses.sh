@@ -8,7 +8,8 @@
 #  - a server that does not stop is said so within a bound;
 #  - on a server that runs but does not answer, a statement of the tools and
 #    a run end at their bounds, saying what they wait for, also when it
-#    stops answering right after it answered the start.
+#    stops answering right after it answered the start; one that answers
+#    but refuses the tools' client is said so at once.
 # Each case starts from the private server after the tools' first run, made
 # once for the run (tests/tools/cases.sh).
 #   tst_serverprocesses.sh SOURCE_DIR CASE
@@ -136,6 +137,23 @@ case_frozen_run() {
         fail "frozen run: the wait not said: $(cat "$dir/err")"
     grep -qF "$named did not answer within 15 s." "$dir/err" || fail "frozen run: said $(cat "$dir/err")"
     kill -CONT "$pid"
+}
+
+# A server that answers, but refuses the tools' client as no wait mends
+# (run as another user than the one who set it up): the run says so at
+# once, with the client's error, instead of waiting for it to answer.
+case_refused_for_good() {
+    begin_running
+    rc=0
+    (
+        tools_user=not_the_owner
+        server_start_bound=15
+        prepare_private_server "$work"
+    ) >"$dir/out" 2>"$dir/err" || rc=$?
+    [ "$rc" -ne 0 ] || fail "refused for good: status 0"
+    grep -qF "(process $pid; its log: $work/mysql/error.log) runs but refuses the tools' client: ERROR 1045" \
+        "$dir/err" || fail "refused for good: said $(cat "$dir/err")"
+    ! grep -qE "does not answer yet|did not answer within" "$dir/err" || fail "refused for good: waited: $(cat "$dir/err")"
 }
 
 # A server that stops answering right after it answered the start, just
