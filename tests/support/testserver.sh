@@ -10,6 +10,9 @@
 # the run's STATE_DIR, starts from a copy of that copy instead of making
 # its data again, which takes seconds and hundreds of processes.
 set -euo pipefail
+# The server is in /usr/sbin, which the PATH this system gives a user who is
+# not root does not list.
+command -v mariadbd >/dev/null || PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin
 
 cmd=${1:?start or stop}
 state=${2:?state folder}
@@ -72,7 +75,9 @@ start_server() {
         fi
     fi
     for ((attempts = 0; attempts < 50; attempts++)); do
-        port=$((20000 + RANDOM % 40000))
+        # Below the ports of the tools' tests (tests/tools/cases.sh,
+        # take_ports) and those the system gives the clients' connections.
+        port=$((10000 + RANDOM % 10000))
         port_free "$port" || continue
         mariadbd --no-defaults --datadir="$home/data" --tmpdir="$home/tmp" --socket="$home/sock" --port="$port" \
             --bind-address=127.0.0.1 --pid-file="$home/pid" --log-error="$home/error.log" --user="$user" \
