@@ -51,6 +51,7 @@ net=10.251.7.0/24
 # ($tree, its working directory $work) with the stand-ins.
 begin_case() {
     dir=$(mktemp -d "$(data_base)/norvel-runcommand.XXXXXX")
+    dir=$(realpath -e "$dir")
     tree="$dir/shop checkout"
     work="$tree/run"
     holder=
@@ -72,10 +73,12 @@ chmod +x "\$4/norvel"
 EOF
     chmod +x "$dir/bin/cmake"
     # Without namespaces, the cases side by side share this computer's
-    # ports: each its own, far from 3306, whatever the machine runs there.
+    # ports: a new server's first port is the first of the case's own, and
+    # what the case leaves working in its folder is ended with it.
     if [ -z "$isolated" ]; then
-        port=$((20000 + RANDOM % 30000))
-        sed -i "s/^private_server_first_port=.*/private_server_first_port=$port/" "$tree/tools/privateserver.sh"
+        take_ports || exit 1
+        guard_folder "$dir" remove
+        sed -i "s/^private_server_first_port=.*/private_server_first_port=$case_ports/" "$tree/tools/privateserver.sh"
     fi
 }
 
@@ -84,10 +87,6 @@ EOF
 begin_set_up_case() {
     begin_case
     copy_template first-run "$work"
-    if [ -z "$isolated" ]; then
-        echo "$port" > "$work/mysql/port"
-        set_config_port "$work/config.cfg" "$port"
-    fi
 }
 
 # Begins a case on the shop's network, skipped where namespaces cannot be
