@@ -10,9 +10,13 @@
 # the run's STATE_DIR, starts from a copy of that copy instead of making
 # its data again, which takes seconds and hundreds of processes.
 set -euo pipefail
-# The server is in /usr/sbin, which the PATH this system gives a user who is
-# not root does not list.
-command -v mariadbd >/dev/null || PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin
+# The server, by its whole path: it is in /usr/sbin, which the PATH this
+# system gives a user who is not root does not list, and a test that
+# restarts it (NVServerPrivato) starts again what its command line names.
+mariadbd=$(PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin command -v mariadbd) || {
+    echo "no mariadbd on PATH nor in /usr/sbin" >&2
+    exit 1
+}
 
 cmd=${1:?start or stop}
 state=${2:?state folder}
@@ -79,7 +83,7 @@ start_server() {
         # take_ports) and those the system gives the clients' connections.
         port=$((10000 + RANDOM % 10000))
         port_free "$port" || continue
-        mariadbd --no-defaults --datadir="$home/data" --tmpdir="$home/tmp" --socket="$home/sock" --port="$port" \
+        "$mariadbd" --no-defaults --datadir="$home/data" --tmpdir="$home/tmp" --socket="$home/sock" --port="$port" \
             --bind-address=127.0.0.1 --pid-file="$home/pid" --log-error="$home/error.log" --user="$user" \
             --skip-name-resolve --skip-log-bin --innodb-buffer-pool-size=128M \
             --innodb-flush-log-at-trx-commit=0 --max-connections=500 >/dev/null 2>&1 &
