@@ -44,8 +44,9 @@ command -v mariadbd >/dev/null || PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin
 # by every run of these tests on the machine; in namespaces of its own the
 # folder is the case's. Fails, saying so, when every block is held.
 take_ports() {
-    local folder block tries blocks=31 first=$((RANDOM % 31))
+    local folder block tries blocks=31 first
     [ -z "${case_ports:-}" ] || return 0
+    first=$((RANDOM % blocks))
     folder=$(data_base)/norvel-test-ports
     [ -d "$folder" ] || mkdir -m 1777 "$folder" 2>/dev/null || [ -d "$folder" ] || {
         echo "FAIL: no folder for the locks of the tests' ports: $folder" >&2
