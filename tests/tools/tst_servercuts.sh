@@ -201,7 +201,8 @@ bootstrap_of() {
 
 # The processes working in the working directory $1 (any folder under it),
 # but its server, with their command lines, one a line: the folders they
-# work in read by one process for all.
+# work in read by one process for all (which ends with 1 where another
+# user's are not to be read).
 working_in() {
     local pid cwd args
     while IFS=$'\t' read -r pid cwd; do
@@ -209,7 +210,7 @@ working_in() {
         pid=${pid#/proc/}
         command_of "$pid" || continue
         [ "${args[0]##*/}" = mariadbd ] && [ "/proc/$pid/cwd" -ef "$1/mysql/data" ] || echo "$pid ${args[*]}"
-    done < <(find /proc/[0-9]*/cwd -maxdepth 0 -printf '%h\t%l\n' 2>/dev/null)
+    done < <(find /proc/[0-9]*/cwd -maxdepth 0 -printf '%h\t%l\n' 2>/dev/null || true)
 }
 
 # The private server's part of tools/run.sh on the working directory $1
