@@ -315,6 +315,9 @@ await_answer() {
 # could name, is not followed).
 start_private_server() {
     local server=$1 port=$2 bind pid answer tries
+    # The server's program is where the system installs it, /usr/sbin on
+    # Debian, which the PATH of a user who is not root does not list.
+    local PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin
     if ! mkdir -p "$server/no-files" || ! chmod 500 "$server/no-files"; then
         return 1
     fi

@@ -10,6 +10,13 @@
 # the run's STATE_DIR, starts from a copy of that copy instead of making
 # its data again, which takes seconds and hundreds of processes.
 set -euo pipefail
+# The server, by its whole path: it is in /usr/sbin, which the PATH this
+# system gives a user who is not root does not list, and a test that
+# restarts it (NVServerPrivato) starts again what its command line names.
+mariadbd=$(PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin command -v mariadbd) || {
+    echo "no mariadbd on PATH nor in /usr/sbin" >&2
+    exit 1
+}
 
 cmd=${1:?start or stop}
 state=${2:?state folder}
@@ -72,9 +79,11 @@ start_server() {
         fi
     fi
     for ((attempts = 0; attempts < 50; attempts++)); do
-        port=$((20000 + RANDOM % 40000))
+        # Below the ports of the tools' tests (tests/tools/cases.sh,
+        # take_ports) and those the system gives the clients' connections.
+        port=$((10000 + RANDOM % 10000))
         port_free "$port" || continue
-        mariadbd --no-defaults --datadir="$home/data" --tmpdir="$home/tmp" --socket="$home/sock" --port="$port" \
+        "$mariadbd" --no-defaults --datadir="$home/data" --tmpdir="$home/tmp" --socket="$home/sock" --port="$port" \
             --bind-address=127.0.0.1 --pid-file="$home/pid" --log-error="$home/error.log" --user="$user" \
             --skip-name-resolve --skip-log-bin --innodb-buffer-pool-size=128M \
             --innodb-flush-log-at-trx-commit=0 --max-connections=500 >/dev/null 2>&1 &

@@ -30,16 +30,58 @@ template_dir() {
     echo "$template"
 }
 
+# The server's program by its whole path, as the tools find it: for the
+# stand-ins that run it in the end.
+server_program() {
+    PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin command -v mariadbd
+}
+
+# The ports of the case: the first of a block of 400 of its own, into
+# case_ports, below those the system gives the clients' connections (32768
+# on), so that cases side by side on this computer's network (without
+# namespaces of their own) share none. A block is the case's while the lock
+# of its file is held, on a descriptor that every process of the case
+# inherits (a server it leaves running keeps its block), in a folder shared
+# by every run of these tests on the machine; in namespaces of its own the
+# folder is the case's. Fails, saying so, when every block is held.
+take_ports() {
+    local folder block tries blocks=31 first
+    [ -z "${case_ports:-}" ] || return 0
+    first=$((RANDOM % blocks))
+    folder=$(data_base)/norvel-test-ports
+    [ -d "$folder" ] || mkdir -m 1777 "$folder" 2>/dev/null || [ -d "$folder" ] || {
+        echo "FAIL: no folder for the locks of the tests' ports: $folder" >&2
+        return 1
+    }
+    for ((tries = 0; tries < blocks; tries++)); do
+        block=$(((first + tries) % blocks))
+        [ -e "$folder/$block" ] || (umask 0 && : >> "$folder/$block") 2>/dev/null || true
+        { exec {ports_lock}<"$folder/$block"; } 2>/dev/null || continue
+        if flock -n "$ports_lock"; then
+            case_ports=$((20000 + 400 * block))
+            return 0
+        fi
+        exec {ports_lock}<&-
+    done
+    echo "FAIL: every block of ports of the tests is held (the locks in $folder)" >&2
+    return 1
+}
+
 # Copies the template's working directory $1 (first-run: the private server
 # as the first run of the tools leaves it; shop: the restore's, with the
 # shop's data) into the working directory $2. Its server is stopped: the
-# next run of the tools starts it, on its port (free in the case's own
-# network namespace).
+# next run of the tools starts it, on its port: the template's, free in
+# the case's own network namespace, or else the first of the case's own
+# (take_ports), recorded as a run of the tools records a port.
 copy_template() {
     local template
     template=$(template_dir) || exit 1
     mkdir -p "$2"
     cp -a --sparse=always "$template/$1/run/." "$2/"
+    if [ -z "$isolated" ]; then
+        take_ports || exit 1
+        record_port "$2" "$case_ports" || { echo "FAIL: the case's port not recorded in $2" >&2; exit 1; }
+    fi
 }
 
 # Stands in, in this shell, for the set-up tool of an install that is not

@@ -112,3 +112,61 @@ skip_unless_isolated() {
     echo "SKIPPED: ${1:+$1: }$why"
     exit 77
 }
+
+# Where the test shares this computer (no namespaces of its own), ends what
+# it leaves working in its folder $1 once it is gone, however it ended (its
+# clean-up does not run when ctest's time limit kills it): a watcher out of
+# the test's processes (a session of its own, whose parent has ended) waits
+# for the test's shell, known by its number and its start (the system gives
+# a number again), up to the longest a test may run; then it kills every
+# process whose working directory lies in that folder, and with "remove" as
+# $2 removes the folder.
+guard_folder() {
+    [ -z "$isolated" ] || return 0
+    local folder
+    folder=$(realpath -e -- "$1") || return 1
+    (
+        exec </dev/null >/dev/null 2>&1
+        [ -z "${ports_lock:-}" ] || exec {ports_lock}<&-
+        # shellcheck disable=SC2016 # expanded by the watcher's shell
+        exec setsid -f bash -c 'source "$0"; watch_folder "$@"' "${BASH_SOURCE[0]}" "$$" "$(started "$$")" \
+            "$folder" "${2:-}"
+    )
+}
+
+# When the process $1 started (the 22nd field of its stat line, after its
+# name, which may hold spaces and brackets); fails when it is gone.
+started() {
+    local line
+    { read -r line < "/proc/$1/stat"; } 2>/dev/null || return 1
+    line=${line##*) }
+    # shellcheck disable=SC2086 # the fields, one a word
+    set -- $line
+    echo "${20}"
+}
+
+# The watcher of guard_folder: the test's shell $1, started at $2, and its
+# folder $3 ($4 "remove" to remove it).
+watch_folder() {
+    local pids end=$((SECONDS + 1200))
+    while [ "$(started "$1")" = "$2" ]; do
+        [ "$SECONDS" -lt "$end" ] || return 0
+        sleep 1
+    done
+    end=$((SECONDS + 60))
+    while pids=$(working_in_folder "$3") && [ -n "$pids" ] && [ "$SECONDS" -lt "$end" ]; do
+        # shellcheck disable=SC2086 # one process a word
+        kill -KILL $pids 2>/dev/null || true
+        sleep 0.2
+    done
+    [ "$4" != remove ] || rm -rf "$3"
+}
+
+# The processes whose working directory lies in the folder $1 (by its real
+# path, as the system names working directories), one a line.
+working_in_folder() {
+    local pid cwd
+    while IFS=$'\t' read -r pid cwd; do
+        case $cwd in "$1" | "$1"/* | "$1 (deleted)") echo "${pid#/proc/}" ;; esac
+    done < <(find /proc/[0-9]*/cwd -maxdepth 0 -printf '%h\t%l\n' 2>/dev/null)
+}

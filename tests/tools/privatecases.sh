@@ -15,19 +15,23 @@ source "${0%/*}/namespaces.sh"
 # shellcheck source=tests/tools/cases.sh
 source "${0%/*}/cases.sh"
 
-# Makes the test's folder, in memory (the data are thrown away at the end):
-# $server for servers of their own, $work for the run command's working
-# directory; everything started there is stopped at the end.
+# Makes the test's folder, in memory (the data are thrown away at the end),
+# by its real path: $server for servers of their own, $work for the run
+# command's working directory; everything started there is stopped at the
+# end, also when the case is killed (guard_folder). A new server's first
+# port is the first of the case's own (take_ports).
 begin_test() {
     dir=$(mktemp -d "$(data_base)/norvel private server.XXXXXX")
+    dir=$(realpath -e "$dir")
     server="$dir/port cases"
     work="$dir/run"
     standins=()
     trap cleanup EXIT
     trap 'fail "line $LINENO: \"$BASH_COMMAND\" ended with $?"' ERR
-    # Ports far from 3306, whatever the machine runs there.
+    take_ports || exit 1
+    guard_folder "$dir" remove
     # shellcheck disable=SC2034 # read by prepare_private_server
-    private_server_first_port=$((20000 + RANDOM % 30000))
+    private_server_first_port=$case_ports
 }
 
 # The servers the test may have started.

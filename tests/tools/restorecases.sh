@@ -11,7 +11,7 @@
 # shellcheck source=tests/tools/namespaces.sh
 source "${BASH_SOURCE[0]%/*}/namespaces.sh"
 run_isolated "$@"
-skip_unless_isolated ""
+skip_unless_isolated "the restore's cases, which need this computer's network to themselves (a listener on 127.0.0.77, port 3306; other computers on veth pairs)"
 source="$1"
 # shellcheck source=tests/tools/cases.sh
 source "${BASH_SOURCE[0]%/*}/cases.sh"

@@ -24,7 +24,6 @@ template="$3"
 source "$source/tools/privateserver.sh"
 # shellcheck source=tests/tools/cases.sh
 source "${0%/*}/cases.sh"
-[ -n "$isolated" ] || private_server_first_port=$((20000 + RANDOM % 30000))
 
 made="$template.new"
 dir=$(mktemp -d "$(data_base)/norvel template.XXXXXX")
@@ -33,6 +32,13 @@ trap 'stop_private_server "$made/first-run/run/mysql" || true; stop_private_serv
 trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" ended with $?" >&2; tail -n 20 "$made"/*/run/mysql/error.log >&2' ERR
 rm -rf "$made" "$template"
 mkdir -p "$made/installed"
+# Without namespaces, its servers start on ports of its own, and end with
+# it however it ends.
+if [ -z "$isolated" ]; then
+    take_ports
+    private_server_first_port=$case_ports
+    guard_folder "$made"
+fi
 
 install_private_server "$made/installed" || { cat "$made/installed/install.log" >&2; exit 1; }
 install_from_template "$made"

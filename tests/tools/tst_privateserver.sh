@@ -29,13 +29,13 @@ case_port_taken() {
     begin_test
     install_from_template
     install_private_server "$server" || fail "the server could not be set up in '$server'"
-    local mode from first port listening
+    local mode from=$case_ports first port listening
     for mode in listen bind; do
-        # Ports far from 3306, whatever the machine runs there; a new range for
-        # each stand-in, away from the ports the one before used.
+        # Among the case's own ports (take_ports), a new range for each
+        # stand-in, away from the ports the one before used.
         standin=
         for _ in 1 2 3 4 5; do
-            from=$((20000 + RANDOM % 30000))
+            from=$((from + 30))
             first=$(first_free_port "$from")
             take_port "$first" "$mode" && break
         done
@@ -58,7 +58,7 @@ case_account_on_standard_input() {
     install_from_template
     install_private_server "$server" || fail "the server could not be set up in '$server'"
     local port password who
-    port=$(start_private_server "$server" $((20000 + RANDOM % 30000))) || fail "account: no start"
+    port=$(start_private_server "$server" "$private_server_first_port") || fail "account: no start"
     password="Pr0va'Norvel\\9"
     mkdir "$dir/recorder"
     printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/client.args"\nexec %s "$@"\n' "$dir" "$(command -v mariadb)" \

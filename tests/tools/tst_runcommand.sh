@@ -52,6 +52,7 @@ net=10.251.7.0/24
 # folder $1 of the case's folder when given ("shop checkout" by default).
 begin_case() {
     dir=$(mktemp -d "$(data_base)/norvel-runcommand.XXXXXX")
+    dir=$(realpath -e "$dir")
     tree="$dir/${1:-shop checkout}"
     work="$tree/run"
     holder=
@@ -73,10 +74,12 @@ chmod +x "\$4/norvel"
 EOF
     chmod +x "$dir/bin/cmake"
     # Without namespaces, the cases side by side share this computer's
-    # ports: each its own, far from 3306, whatever the machine runs there.
+    # ports: a new server's first port is the first of the case's own, and
+    # what the case leaves working in its folder is ended with it.
     if [ -z "$isolated" ]; then
-        port=$((20000 + RANDOM % 30000))
-        sed -i "s/^private_server_first_port=.*/private_server_first_port=$port/" "$tree/tools/privateserver.sh"
+        take_ports || exit 1
+        guard_folder "$dir" remove
+        sed -i "s/^private_server_first_port=.*/private_server_first_port=$case_ports/" "$tree/tools/privateserver.sh"
     fi
 }
 
@@ -85,10 +88,6 @@ EOF
 begin_set_up_case() {
     begin_case "$@"
     copy_template first-run "$work"
-    if [ -z "$isolated" ]; then
-        echo "$port" > "$work/mysql/port"
-        set_config_port "$work/config.cfg" "$port"
-    fi
 }
 
 # Begins a case on the shop's network, skipped where namespaces cannot be
@@ -318,7 +317,7 @@ until grep -qs "Another run of the tools" "$dir/err1" "$dir/err2" || [ "\$(wc -l
     sleep 0.1
     waited=\$((waited + 1))
 done
-exec "$(command -v mariadbd)" "\$@"
+exec "$(server_program)" "\$@"
 EOF
     chmod +x "$dir/bin/mariadbd"
     for run in 1 2; do
@@ -658,7 +657,7 @@ EOF
 # A stand-in for mariadbd that runs the shell command $1 just before the
 # server binds.
 late() {
-    printf '#!/bin/sh\n%s\nexec %s "$@"\n' "$1" "$(command -v mariadbd)" > "$dir/bin/mariadbd"
+    printf '#!/bin/sh\n%s\nexec %s "$@"\n' "$1" "$(server_program)" > "$dir/bin/mariadbd"
     chmod +x "$dir/bin/mariadbd"
 }
 

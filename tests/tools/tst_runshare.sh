@@ -70,7 +70,7 @@ server_of_first_run() {
 # the case's folder, this computer at $1 in $net and at 10.252.7.1, the other
 # workstation ($ws) at 10.251.7.2 and 10.252.7.2 on a veth pair.
 begin_network() {
-    skip_unless_isolated ""
+    skip_unless_isolated "the cases on the network"
     begin_test
     ws=$(other_computer) || fail "no namespace for the other workstation"
     veth_to "$ws" nvs nvp 10.251.7.2/24 || fail "no veth pair"
@@ -160,14 +160,15 @@ check_shared() {
         LOCK TABLES norvel.prova WRITE; INSERT INTO norvel.prova VALUES (1); UNLOCK TABLES; SELECT COUNT(*) >= 1 FROM norvel.prova")" = 1 ] ||
         fail "$1: the program's database cannot be used"
     # Each statement refused on its own, the client going on after each.
-    workstation_on "$2" --force >"$dir/out" 2>"$dir/err" <<'SQL' || true
+    workstation_on "$2" --force >"$dir/out" 2>"$dir/err" <<SQL || true
 CREATE DATABASE altro;
 DROP DATABASE norvel;
-SELECT 1 INTO OUTFILE '/tmp/norvel-runshare-outfile';
+SELECT 1 INTO OUTFILE '$dir/outfile';
 CREATE USER 'x'@'%' IDENTIFIED BY 'x';
 SQL
     [ "$(grep -c '^ERROR' "$dir/err")" = 4 ] ||
         fail "$1: the workstation did some of what it may not: $(cat "$dir/out" "$dir/err")"
+    [ ! -e "$dir/outfile" ] || fail "$1: the workstation wrote a file"
     answer=$(root "SELECT (SELECT COUNT(*) FROM mysql.user WHERE Host='%'),
         (SELECT COUNT(*) FROM information_schema.USER_PRIVILEGES WHERE PRIVILEGE_TYPE<>'USAGE' AND GRANTEE='$grantee'),
         GROUP_CONCAT(DISTINCT TABLE_SCHEMA), GROUP_CONCAT(PRIVILEGE_TYPE ORDER BY PRIVILEGE_TYPE)

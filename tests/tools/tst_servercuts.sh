@@ -104,12 +104,17 @@ power_cut() {
     kill -KILL $pids 2>/dev/null || true
 }
 
-# Whether a process whose command line names the install's tool runs.
+# Whether the install's tool runs for the working directory $1: a process
+# whose command line names it, working in a folder where the data are
+# being made there (not another case's install, nor another run's).
 install_tool_runs() {
-    local pid args
+    local pid args aside
     for pid in /proc/[0-9]*; do
-        if command_of "${pid#/proc/}" && [[ ${args[*]} == *mariadb-install-db* ]]; then
-            return 0
+        pid=${pid#/proc/}
+        if command_of "$pid" && [[ ${args[*]} == *mariadb-install-db* ]]; then
+            for aside in "$1"/mysql/data.new.*; do
+                [ ! "/proc/$pid/cwd" -ef "$aside" ] || return 0
+            done
         fi
     done
     return 1
@@ -120,7 +125,7 @@ install_tool_runs() {
 # the folder where the data are being made.
 reached() {
     if [ "$2" = tool ]; then
-        install_tool_runs
+        install_tool_runs "$1"
     else
         compgen -G "$1/mysql/data.new.*/$2" >/dev/null
     fi
@@ -196,7 +201,8 @@ bootstrap_of() {
 
 # The processes working in the working directory $1 (any folder under it),
 # but its server, with their command lines, one a line: the folders they
-# work in read by one process for all.
+# work in read by one process for all (which ends with 1 where another
+# user's are not to be read).
 working_in() {
     local pid cwd args
     while IFS=$'\t' read -r pid cwd; do
@@ -204,7 +210,7 @@ working_in() {
         pid=${pid#/proc/}
         command_of "$pid" || continue
         [ "${args[0]##*/}" = mariadbd ] && [ "/proc/$pid/cwd" -ef "$1/mysql/data" ] || echo "$pid ${args[*]}"
-    done < <(find /proc/[0-9]*/cwd -maxdepth 0 -printf '%h\t%l\n' 2>/dev/null)
+    done < <(find /proc/[0-9]*/cwd -maxdepth 0 -printf '%h\t%l\n' 2>/dev/null || true)
 }
 
 # The private server's part of tools/run.sh on the working directory $1
@@ -228,6 +234,7 @@ as_run() {
 slow_bootstrap() {
     cat > "$dir/slow bootstrap" <<'EOF'
 #!/usr/bin/env bash
+PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin
 exec mariadbd "$@" < <(exec perl -e '$| = 1;
     if ($ENV{FEED} ne "held") { while (<STDIN>) { print; select(undef, undef, undef, 0.0002) } }
     while (1) { print "\n"; select(undef, undef, undef, 0.1) }')
@@ -449,7 +456,8 @@ interrupted_install() {
     await_end "$run" "SIG$signal to the $to"
     [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal to the $to: status $rc: $(cat "$dir/err")"
     [ "$(cat "$dir/err")" = "$interrupted" ] || fail "SIG$signal to the $to: said $(cat "$dir/err")"
-    ! pgrep -af "mariadb-install-db|--bootstrap" >"$dir/left" || fail "SIG$signal to the $to: left $(cat "$dir/left")"
+    left=$(working_in "$fresh")
+    [ -z "$left" ] || fail "SIG$signal to the $to: left $left"
     [ "$(ls -A "$fresh/mysql")" = install.log ] || fail "SIG$signal to the $to: left $(ls -A "$fresh/mysql")"
     left=$(tmp_left "$tmp_before" "$fresh") || fail "SIG$signal to the $to: left in $TMPDIR: $left"
     served_after "$fresh" "SIG$signal to the $to"

@@ -29,7 +29,7 @@ for _ in $(seq 1 50); do
     port=$((20000 + RANDOM % 40000))
     port_free "$port" && break
 done
-mariadbd --no-defaults --datadir="$home/data" --socket="$home/sock" --port="$port" \
+PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin mariadbd --no-defaults --datadir="$home/data" --socket="$home/sock" --port="$port" \
     --bind-address=127.0.0.1 --pid-file="$home/pid" --log-error="$home/error.log" --user="$user" \
     --skip-name-resolve --skip-log-bin >/dev/null 2>&1 &
 pid=$!
