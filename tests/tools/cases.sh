@@ -107,7 +107,10 @@ install_from_template() {
 # client_bound=0, ends only when the test ends it (or its namespaces go).
 # shellcheck disable=SC2154 # dir, the folder of the test that sources this
 program_in() {
-    local options=$dir/program.${1//[^A-Za-z0-9]/_} settings='' written=''
+    local LC_ALL=C name=${1//[^A-Za-z0-9]/_} settings='' written='' options
+    # A file's name holds 255 bytes: the end of a long folder's name.
+    [ "${#name}" -le 200 ] || name=${name:${#name}-200}
+    options=$dir/program.$name
     { IFS= read -r -d '' settings < "$1/config.cfg"; } 2>/dev/null || true
     settings="$1"$'\n'"$settings"
     { IFS= read -r -d '' written < "$options.from"; } 2>/dev/null || true
