@@ -52,7 +52,8 @@ build_generator() {
             "neither Ninja nor Make builds in a folder whose path holds \" # ; < > \\ | ? * [ ], a tab or a line break"
     elif [ ${#ninja[@]} -gt 0 ] && [ ${#make[@]} -gt 0 ]; then
         build_refuse "$path" "${ninja[*]} and ${make[*]}" \
-            "Ninja builds again at every build in a path holding ' & ^ \` \$ or a control character, and Make cannot build in a path holding :"
+            "Ninja builds again at every build in a path holding ' & ^ \` \$ or a control character," \
+            "and Make cannot build in a path holding :"
     elif [ ${#ninja[@]} -gt 0 ]; then
         echo "Unix Makefiles"
     else
@@ -61,9 +62,10 @@ build_generator() {
 }
 
 # Says that the checkout $1 cannot be built where it is, since its path holds
-# the characters $2 ($3 saying why), and what to do; status 2.
+# the characters $2 (the words that follow saying why), and what to do;
+# status 2.
 build_refuse() {
-    echo "Norvel! cannot be built in $1: its path holds $2 ($3). Move the checkout, or rename its folder, so that" \
+    echo "Norvel! cannot be built in $1: its path holds $2 (${*:3}). Move the checkout, or rename its folder, so that" \
         "its path holds none of them, and run again." >&2
     return 2
 }

@@ -189,6 +189,7 @@ case_spaces() {
 # The checkout moved: its build folder is made anew, saying so in one line,
 # and run/ is left as it was.
 case_moved() {
+    local said
     begin_case "primo posto/norvel"
     mkdir -p "$tree/run/mysql"
     printf '[SERVER_PORT]\n3307\n' > "$tree/run/config.cfg"
@@ -198,8 +199,8 @@ case_moved() {
     mv "$dir/primo posto" "$dir/secondo posto"
     tree="$dir/secondo posto/norvel"
     built_with "$tree" "the build after the move" Ninja
-    [ "$(head -n 1 "$dir/out")" = "build/ was made for the checkout in $dir/primo posto/norvel: making it anew for $tree." ] ||
-        fail "the build after the move said $(cat "$dir/out")"
+    said="build/ was made for the checkout in $dir/primo posto/norvel: making it anew for $tree."
+    [ "$(head -n 1 "$dir/out")" = "$said" ] || fail "the build after the move said $(cat "$dir/out")"
     [ "$(grep -c anew "$dir/out")" -eq 1 ] || fail "the build after the move said $(cat "$dir/out")"
     [ ! -s "$dir/err" ] || fail "the build after the move said $(cat "$dir/err")"
     diff -r "$dir/run.before" "$tree/run" >&2 || fail "run/ changed"
