@@ -4,9 +4,12 @@
 # that fails does not stop the others: the failures are listed at the end and
 # the run exits non-zero.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# The build folder build-bench/ is configured as tools/build.sh configures
+# build/ (tools/buildfolder.sh).
+cd -P "$(dirname "$0")/.."
 top=$(pwd)
-CXX=${CXX:-clang++} cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVEL_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+source tools/buildfolder.sh
+CXX=${CXX:-clang++} configure_build_folder build-bench -DCMAKE_BUILD_TYPE=Release -DNORVEL_BENCH=ON -DBUILD_TESTING=OFF
 cmake --build build-bench -j"$(nproc)" --target bench_resetdb bench_avvio bench_carico bench_statistiche bench_magazzino \
     bench_modifica bench_rete bench_proxy bench_copia bench_linea bench_stampa
 state=$(mktemp -d)
