@@ -9,9 +9,9 @@
 #    name holds spaces, accented letters, : and braces (Ninja), a second
 #    build does nothing, and one after the header is touched runs moc and
 #    compiles again what includes it;
-#  - the checkout moved with mv, or copied: the build folder made for the
+#  - the checkout reached through a symbolic link: the same build folder
+#    does nothing; copied, or moved with mv: the build folder made for the
 #    other place is made anew, saying so, and run/ is left as it was;
-#    reached through a symbolic link, the same build folder does nothing;
 #  - a build folder made with Ninja where Make is chosen is made anew, saying
 #    so;
 #  - a path neither builds in is refused before anything is configured,
@@ -167,10 +167,15 @@ case_generators() {
     generator_is "D'Angelo | 2" "refused: |"
 }
 
-# The apostrophe: Make.
+# The apostrophe: Make. The checkout's build folder made with Ninja first,
+# as an earlier build.sh made it: made anew with Make, saying so.
 case_apostrophe() {
     begin_case "Calzature D'Angelo àì/norvel"
-    built_with "$tree" "the first build" "Unix Makefiles"
+    (cd "$tree" && cmake -S . -B build -G Ninja && cmake --build build) >"$dir/out" 2>&1 ||
+        fail "the build with Ninja"
+    built_with "$tree" "the build after Ninja's" "Unix Makefiles"
+    grep -qxF "build/ was made with Ninja: making it anew with Unix Makefiles." "$dir/out" ||
+        fail "the build after Ninja's said $(head -n 1 "$dir/out")"
     builds_nothing "$tree" "the second build"
     header_rebuilt "$tree"
     builds_nothing "$tree" "the build after the header's"
@@ -186,44 +191,18 @@ case_spaces() {
     builds_nothing "$tree" "the build after the header's"
 }
 
-# The checkout moved: its build folder is made anew, saying so in one line,
-# and run/ is left as it was.
-case_moved() {
+# One checkout reached through a symbolic link to a folder above it or to
+# the checkout itself, or by its own path: one build folder. Copied, the
+# first left where it was: the copy's build folder is made anew, the first
+# one's is still its own. Moved: its build folder is made anew, saying so in
+# one line, and run/ is left as it was.
+case_elsewhere() {
     local said
-    begin_case "primo posto/norvel"
+    begin_case "posto vero/norvel"
     mkdir -p "$tree/run/mysql"
     printf '[SERVER_PORT]\n3307\n' > "$tree/run/config.cfg"
     echo 3307 > "$tree/run/mysql/port"
     cp -a "$tree/run" "$dir/run.before"
-    built_with "$tree" "the first build" Ninja
-    mv "$dir/primo posto" "$dir/secondo posto"
-    tree="$dir/secondo posto/norvel"
-    built_with "$tree" "the build after the move" Ninja
-    said="build/ was made for the checkout in $dir/primo posto/norvel: making it anew for $tree."
-    [ "$(head -n 1 "$dir/out")" = "$said" ] || fail "the build after the move said $(cat "$dir/out")"
-    [ "$(grep -c anew "$dir/out")" -eq 1 ] || fail "the build after the move said $(cat "$dir/out")"
-    [ ! -s "$dir/err" ] || fail "the build after the move said $(cat "$dir/err")"
-    diff -r "$dir/run.before" "$tree/run" >&2 || fail "run/ changed"
-    builds_nothing "$tree" "the build after the move's"
-}
-
-# The checkout copied, the first left where it was: the copy's build folder
-# is made anew, the first one's is still its own.
-case_copied() {
-    begin_case "negozio/norvel"
-    built_with "$tree" "the first build" Ninja
-    cp -a "$tree" "$dir/copia"
-    built_with "$dir/copia" "the copy's build" Ninja
-    grep -qxF "build/ was made for the checkout in $tree: making it anew for $dir/copia." "$dir/out" ||
-        fail "the copy's build said $(cat "$dir/out")"
-    builds_nothing "$tree" "the build of the first"
-    builds_nothing "$dir/copia" "the copy's second build"
-}
-
-# Reached through a symbolic link to a folder above it or to the checkout
-# itself, or by its own path: one checkout, one build folder.
-case_symlink() {
-    begin_case "posto vero/norvel"
     ln -s "posto vero" "$dir/collegamento"
     ln -s "$tree" "$dir/scorciatoia"
     built_with "$dir/collegamento/norvel" "the build through the link" Ninja
@@ -232,18 +211,23 @@ case_symlink() {
     builds_nothing "$tree" "the build by the checkout's own path"
     builds_nothing "$dir/collegamento/norvel" "the build through the link again"
     builds_nothing "$dir/scorciatoia" "the build through the link to the checkout"
-}
 
-# A build folder that an earlier build.sh made with Ninja, in a folder whose
-# name holds an apostrophe: made anew with Make, saying so.
-case_other_generator() {
-    begin_case "Calzature D'Angelo/norvel"
-    (cd "$tree" && cmake -S . -B build -G Ninja && cmake --build build) >"$dir/out" 2>&1 ||
-        fail "the build with Ninja"
-    built_with "$tree" "the build after Ninja's" "Unix Makefiles"
-    grep -qxF "build/ was made with Ninja: making it anew with Unix Makefiles." "$dir/out" ||
-        fail "the build after Ninja's said $(head -n 1 "$dir/out")"
-    builds_nothing "$tree" "the second build"
+    cp -a "$tree" "$dir/copia"
+    built_with "$dir/copia" "the copy's build" Ninja
+    grep -qxF "build/ was made for the checkout in $tree: making it anew for $dir/copia." "$dir/out" ||
+        fail "the copy's build said $(cat "$dir/out")"
+    builds_nothing "$tree" "the build of the first"
+    builds_nothing "$dir/copia" "the copy's second build"
+
+    mv "$dir/posto vero" "$dir/secondo posto"
+    tree="$dir/secondo posto/norvel"
+    built_with "$tree" "the build after the move" Ninja
+    said="build/ was made for the checkout in $dir/posto vero/norvel: making it anew for $tree."
+    [ "$(head -n 1 "$dir/out")" = "$said" ] || fail "the build after the move said $(cat "$dir/out")"
+    [ "$(grep -c anew "$dir/out")" -eq 1 ] || fail "the build after the move said $(cat "$dir/out")"
+    [ ! -s "$dir/err" ] || fail "the build after the move said $(cat "$dir/err")"
+    diff -r "$dir/run.before" "$tree/run" >&2 || fail "run/ changed"
+    builds_nothing "$tree" "the build after the move's"
 }
 
 # A path neither builds in: refused before anything is configured, naming
