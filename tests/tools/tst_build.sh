@@ -35,18 +35,28 @@ scratch_folder() {
     dir=$(cd -P "$dir" && pwd)
 }
 
-# Makes the case's folder, and in it a checkout at "$dir/$1" ($tree).
+# Makes the case's folder, and in it a checkout at "$dir/$1" ($tree), of
+# the kind $2 (make_checkout).
 begin_case() {
     scratch_folder
     tree="$dir/$1"
-    make_checkout "$tree"
+    make_checkout "$tree" "${2:-}"
 }
 
 # A checkout in the folder $1: tools/build.sh and its unit, and the sources
-# of the small project.
+# of the small project; "plain" as $2, without Qt and moc, for the cases
+# where only the build folder's place counts (it builds in a fraction of
+# the time).
 make_checkout() {
     mkdir -p "$1/tools"
     cp "$source/tools/build.sh" "$source/tools/buildfolder.sh" "$1/tools/"
+    if [ "${2:-}" = plain ]; then
+        printf 'cmake_minimum_required(VERSION 3.25)\nproject(Piccolo LANGUAGES CXX)\n%s\n%s\n' \
+            'option(NORVEL_WERROR "Given by tools/build.sh" OFF)' 'add_executable(piccolo main.cpp)' \
+            > "$1/CMakeLists.txt"
+        printf 'int main() { return 0; }\n' > "$1/main.cpp"
+        return
+    fi
     cat > "$1/CMakeLists.txt" <<'EOF'
 cmake_minimum_required(VERSION 3.25)
 project(Piccolo LANGUAGES CXX)
@@ -171,8 +181,7 @@ case_generators() {
 # as an earlier build.sh made it: made anew with Make, saying so.
 case_apostrophe() {
     begin_case "Calzature D'Angelo àì/norvel"
-    (cd "$tree" && cmake -S . -B build -G Ninja && cmake --build build) >"$dir/out" 2>&1 ||
-        fail "the build with Ninja"
+    (cd "$tree" && cmake -S . -B build -G Ninja) >"$dir/out" 2>&1 || fail "the build folder made with Ninja"
     built_with "$tree" "the build after Ninja's" "Unix Makefiles"
     grep -qxF "build/ was made with Ninja: making it anew with Unix Makefiles." "$dir/out" ||
         fail "the build after Ninja's said $(head -n 1 "$dir/out")"
@@ -198,7 +207,7 @@ case_spaces() {
 # one line, and run/ is left as it was.
 case_elsewhere() {
     local said
-    begin_case "posto vero/norvel"
+    begin_case "posto vero/norvel" plain
     mkdir -p "$tree/run/mysql"
     printf '[SERVER_PORT]\n3307\n' > "$tree/run/config.cfg"
     echo 3307 > "$tree/run/mysql/port"
