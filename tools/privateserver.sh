@@ -704,9 +704,18 @@ is_port() {
 
 # The dotted form of the IPv4 address numbered $1 (0 to 2^32 - 1).
 ip_text() {
-    [[ $1 =~ ^[0-9]{1,10}$ ]] && [ $((10#$1)) -le 4294967295 ] || return 1
-    set -- $((10#$1))
-    echo "$(($1 >> 24 & 255)).$(($1 >> 16 & 255)).$(($1 >> 8 & 255)).$(($1 & 255))"
+    local text
+    ip_text_to text "$1" || return 1
+    echo "$text"
+}
+
+# Sets the variable named $1 to the dotted form of the IPv4 address
+# numbered $2 (ip_text), without a subshell: the tools read their network
+# at every step.
+ip_text_to() {
+    [[ $2 =~ ^[0-9]{1,10}$ ]] && [ $((10#$2)) -le 4294967295 ] || return 1
+    local number=$((10#$2))
+    printf -v "$1" '%s' "$((number >> 24 & 255)).$((number >> 16 & 255)).$((number >> 8 & 255)).$((number & 255))"
 }
 
 # Sets the variable named $1 to the number of the dotted IPv4 address $2.
@@ -730,7 +739,20 @@ prefix_mask_to() {
 # (192.168.1.7/24 gives 192.168.1.0/24). Anything else is refused, saying
 # so: the network goes into the server's accounts and its command line.
 share_network() {
-    local net=$1 octet number=0 prefix mask
+    local network
+    if ! network_to network "$1"; then
+        echo "$network_refusal" >&2
+        return 1
+    fi
+    echo "$network"
+}
+
+# Sets the variable named $1 to the network $2 as share_network prints it;
+# fails, network_refusal saying why, for anything else. Without a subshell:
+# the tools read their network at every step.
+network_to() {
+    local net=$2 octet number=0 prefix mask address
+    network_refusal=
     if ! [[ $net =~ ^([0-9]{1,3})\.([0-9]{1,3})\.([0-9]{1,3})\.([0-9]{1,3})/([0-9]{1,2})$ ]]; then
         number=-1
     else
@@ -742,26 +764,27 @@ share_network() {
         [ "$prefix" -ge 8 ] && [ "$prefix" -le 32 ] || number=-1
     fi
     if [ "$number" -lt 0 ]; then
-        echo "Not a network to share the private server with: '$net'. Give an IPv4 network as" \
-            "address/prefix, the prefix from 8 to 32, e.g. 192.168.1.0/24 (or 'off' to stop sharing)." >&2
+        network_refusal="Not a network to share the private server with: '$net'. Give an IPv4 network as"
+        network_refusal+=" address/prefix, the prefix from 8 to 32, e.g. 192.168.1.0/24 (or 'off' to stop sharing)."
         return 1
     fi
     case $((number >> 24)) in
     0 | 127 | 22[4-9] | 23[0-9] | 24[0-9] | 25[0-5])
-        echo "Not a network of computers: '$net' (0.x.x.x, 127.x.x.x, multicast and the reserved addresses" \
-            "from 240 on hold none). Give this computer's network, e.g. 192.168.1.0/24." >&2
+        network_refusal="Not a network of computers: '$net' (0.x.x.x, 127.x.x.x, multicast and the reserved"
+        network_refusal+=" addresses from 240 on hold none). Give this computer's network, e.g. 192.168.1.0/24."
         return 1
         ;;
     esac
     prefix_mask_to mask "$prefix"
-    echo "$(ip_text $((number & mask)))/$prefix"
+    ip_text_to address $((number & mask))
+    printf -v "$1" '%s' "$address/$prefix"
 }
 
 # Whether $1 is one network as share_network prints it, and nothing else:
 # what the tools read back as the network shared with.
 is_network() {
-    local printed
-    printed=$(share_network "$1" 2>/dev/null) && [ "$printed" = "$1" ]
+    local network
+    network_to network "$1" && [ "$network" = "$1" ]
 }
 
 # Whether the dotted IPv4 address $1 is in the network $2 (address/prefix,
@@ -915,9 +938,17 @@ listens_as_it_should() {
 # share_network prints it): address/netmask, the form the server matches
 # (it takes no prefix). Fails, printing nothing, for anything else.
 share_host() {
-    local mask
-    is_network "$1" && prefix_mask_to mask "${1#*/}" || return 1
-    echo "${1%/*}/$(ip_text "$mask")"
+    local host
+    share_host_to host "$1" || return 1
+    echo "$host"
+}
+
+# Sets the variable named $1 to the host part of the program's account for
+# the network $2 (share_host), without a subshell.
+share_host_to() {
+    local mask netmask
+    is_network "$2" && prefix_mask_to mask "${2#*/}" && ip_text_to netmask "$mask" || return 1
+    printf -v "$1" '%s' "${2%/*}/$netmask"
 }
 
 # The database name $1 as a grant names that database alone, as far as it
@@ -1012,7 +1043,7 @@ drop_network_accounts() {
 # follows a new password or database.
 open_network_account() {
     local server=$1 host answer plugin hash sql
-    if ! host=$(share_host "$2"); then
+    if ! share_host_to host "$2"; then
         echo "Not a network to open the program's account to: '$2'. No account is opened for it." >&2
         return 1
     fi

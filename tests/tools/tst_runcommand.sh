@@ -405,8 +405,11 @@ long_name() {
 }
 
 # A program's folder of about 250 bytes with every kind of letter: the
-# first run sets the private server up there and starts the program; its
-# stop, its start alone, and the program's account, which logs in.
+# first run sets the private server up there and starts the program. The
+# folder moved while its server runs, to a path that no socket's path could
+# hold, then reached through a link, and the server started through a link
+# and reached by the real path: each tool reaches the server at once, never
+# waiting for it; the program's account logs in.
 case_long_folder() {
     begin_case "$(long_name 250)"
     [ "$(LC_ALL=C; echo "${#tree}")" -ge 200 ] || fail "the folder is short: $tree"
@@ -415,10 +418,29 @@ case_long_folder() {
     program_started "first run in a long folder"
     grep -qF "The private server answers this computer alone: 127.0.0.1, port" "$dir/out" ||
         fail "first run in a long folder: said $(cat "$dir/out")"
-    command_run server --stop
-    [ "$rc" -eq 0 ] && server_gone || fail "server.sh --stop in a long folder: status $rc: $(cat "$dir/err")"
+    local pid moved name
+    pid=$(server_pid_now)
+    name=$(long_name 270)
+    mkdir -p "$(dirname "$dir/$name")"
+    mv "$tree" "$dir/$name"
+    tree="$dir/$name"
+    work="$tree/run"
+    for moved in "$tree" "$dir/link"; do
+        [ "$moved" = "$tree" ] || ln -s "$tree" "$moved"
+        command_run_in "$moved" server
+        [ "$rc" -eq 0 ] || fail "server.sh from $moved: status $rc: $(cat "$dir/err")"
+        ! grep -q "does not answer yet" "$dir/err" || fail "server.sh from $moved waited: $(cat "$dir/err")"
+        [ "$(server_pid_now)" = "$pid" ] || fail "server.sh from $moved started another server"
+    done
+    command_run_in "$dir/link" server --stop
+    [ "$rc" -eq 0 ] && server_gone || fail "server.sh --stop through the link: status $rc: $(cat "$dir/err")"
+    command_run_in "$dir/link" server
+    [ "$rc" -eq 0 ] || fail "server.sh through the link: status $rc: $(cat "$dir/err")"
+    pid=$(server_pid_now)
     command_run server
-    [ "$rc" -eq 0 ] || fail "server.sh in a long folder: status $rc: $(cat "$dir/err")"
+    [ "$rc" -eq 0 ] && [ "$(server_pid_now)" = "$pid" ] ||
+        fail "server.sh by the real path, the server started through the link: status $rc: $(cat "$dir/err")"
+    ! grep -q "does not answer yet" "$dir/err" || fail "server.sh by the real path waited: $(cat "$dir/err")"
     [ "$(program_in "$work" -e "SELECT CURRENT_USER()")" = "norvel@127.0.0.1" ] ||
         fail "the program's account does not log in in a long folder"
 }
@@ -443,39 +465,6 @@ case_folder_too_long() {
     command_run run
     [ "$rc" -eq 0 ] || fail "run naming a shop's own server in a folder too long: status $rc: $(cat "$dir/err")"
     program_started "run naming a shop's own server in a folder too long"
-}
-
-# The program's folder moved while its server runs, to a path that no
-# socket's path could hold, then reached through a link, and the server
-# started through a link and reached by the real path: each tool reaches
-# the server at once, never waiting for it.
-case_moved_running() {
-    begin_set_up_case
-    command_run server
-    [ "$rc" -eq 0 ] || fail "server.sh: status $rc"
-    local pid moved name
-    pid=$(server_pid_now)
-    name=$(long_name 160)
-    mkdir -p "$(dirname "$dir/$name")"
-    mv "$tree" "$dir/$name"
-    tree="$dir/$name"
-    work="$tree/run"
-    for moved in "$tree" "$dir/link"; do
-        [ "$moved" = "$tree" ] || ln -s "$tree" "$moved"
-        command_run_in "$moved" server
-        [ "$rc" -eq 0 ] || fail "server.sh from $moved: status $rc: $(cat "$dir/err")"
-        ! grep -q "does not answer yet" "$dir/err" || fail "server.sh from $moved waited: $(cat "$dir/err")"
-        [ "$(server_pid_now)" = "$pid" ] || fail "server.sh from $moved started another server"
-    done
-    command_run_in "$dir/link" server --stop
-    [ "$rc" -eq 0 ] && server_gone || fail "server.sh --stop through the link: status $rc: $(cat "$dir/err")"
-    command_run_in "$dir/link" server
-    [ "$rc" -eq 0 ] || fail "server.sh through the link: status $rc: $(cat "$dir/err")"
-    pid=$(server_pid_now)
-    command_run server
-    [ "$rc" -eq 0 ] && [ "$(server_pid_now)" = "$pid" ] ||
-        fail "server.sh by the real path, the server started through the link: status $rc: $(cat "$dir/err")"
-    ! grep -q "does not answer yet" "$dir/err" || fail "server.sh by the real path waited: $(cat "$dir/err")"
 }
 
 # --share: the network passed on cut to its own address, the program
