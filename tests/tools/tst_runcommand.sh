@@ -404,20 +404,21 @@ long_name() {
     echo "$name"
 }
 
-# A program's folder of about 250 bytes with every kind of letter: the
-# first run sets the private server up there and starts the program. The
-# folder moved while its server runs, to a path that no socket's path could
-# hold, then reached through a link, and the server started through a link
-# and reached by the real path: each tool reaches the server at once, never
-# waiting for it; the program's account logs in.
+# A program's folder of about 250 bytes with every kind of letter, its
+# server set up: the run starts it there and starts the program. The folder
+# moved while its server runs, to a path that no socket's path could hold,
+# then reached through a link, and the server started through a link and
+# reached by the real path: each tool reaches the server at once, never
+# waiting for it; the program's account logs in. (The set-up itself works
+# in its own folder, named ".", whatever the path: case_first_run.)
 case_long_folder() {
-    begin_case "$(long_name 250)"
+    begin_set_up_case "$(long_name 250)"
     [ "$(LC_ALL=C; echo "${#tree}")" -ge 200 ] || fail "the folder is short: $tree"
     command_run run
-    [ "$rc" -eq 0 ] || fail "first run in a long folder: status $rc: $(cat "$dir/err")"
-    program_started "first run in a long folder"
+    [ "$rc" -eq 0 ] || fail "a run in a long folder: status $rc: $(cat "$dir/err")"
+    program_started "a run in a long folder"
     grep -qF "The private server answers this computer alone: 127.0.0.1, port" "$dir/out" ||
-        fail "first run in a long folder: said $(cat "$dir/out")"
+        fail "a run in a long folder: said $(cat "$dir/out")"
     local pid moved name
     pid=$(server_pid_now)
     name=$(long_name 270)
