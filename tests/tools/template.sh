@@ -11,7 +11,9 @@
 #    dump of "Copia di sicurezza" (copia_di_prova) with the program's
 #    account, and shop/checksums, each table's checksum then.
 # Made in namespaces of its own where it can, so that its servers end with
-# it, in a folder beside TEMPLATE_DIR renamed to it once whole.
+# it, in its scratch folder, whose path is short whatever the checkout's (a
+# private server's working directory has a bound, private_work_bound);
+# then copied beside TEMPLATE_DIR and renamed to it once whole.
 #   template.sh SOURCE_DIR COPIA_DI_PROVA TEMPLATE_DIR
 set -eEuo pipefail
 # shellcheck source=tests/tools/namespaces.sh
@@ -25,12 +27,12 @@ source "$source/tools/privateserver.sh"
 # shellcheck source=tests/tools/cases.sh
 source "${0%/*}/cases.sh"
 
-made="$template.new"
 dir=$(mktemp -d "$(data_base)/norvel template.XXXXXX")
+made="$dir/made"
 trap 'stop_private_server "$made/first-run/run/mysql" || true; stop_private_server "$made/shop/run/mysql" || true
     rm -rf "$dir"' EXIT
 trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" ended with $?" >&2; tail -n 20 "$made"/*/run/mysql/error.log >&2' ERR
-rm -rf "$made" "$template"
+rm -rf "$template.new" "$template"
 mkdir -p "$made/installed"
 # Without namespaces, its servers start on ports of its own, and end with
 # it however it ends.
@@ -74,5 +76,6 @@ stop_private_server "$work/mysql"
 rm -f "$dir"/program.*.cnf
 
 touch "$made/made"
-mv -T "$made" "$template"
+cp -a --sparse=always "$made" "$template.new"
+mv -T "$template.new" "$template"
 echo "PASS"
