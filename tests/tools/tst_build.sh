@@ -44,17 +44,22 @@ begin_case() {
 }
 
 # A checkout in the folder $1: tools/build.sh and its unit, and the sources
-# of the small project; "plain" as $2, without Qt and moc, for the cases
-# where only the build folder's place counts (it builds in a fraction of
-# the time).
+# of the small project; "plain" as $2, a project with no compiler, whose
+# program is a copy of a file, for the cases where only the build folder's
+# place counts (it is configured and built in a tenth of the time).
 make_checkout() {
     mkdir -p "$1/tools"
     cp "$source/tools/build.sh" "$source/tools/buildfolder.sh" "$1/tools/"
     if [ "${2:-}" = plain ]; then
-        printf 'cmake_minimum_required(VERSION 3.25)\nproject(Piccolo LANGUAGES CXX)\n%s\n%s\n' \
-            'option(NORVEL_WERROR "Given by tools/build.sh" OFF)' 'add_executable(piccolo main.cpp)' \
-            > "$1/CMakeLists.txt"
-        printf 'int main() { return 0; }\n' > "$1/main.cpp"
+        cat > "$1/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+project(Piccolo LANGUAGES NONE)
+option(NORVEL_WERROR "Given by tools/build.sh" OFF)
+add_custom_command(OUTPUT piccolo COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/piccolo.txt piccolo
+                   DEPENDS piccolo.txt)
+add_custom_target(programma ALL DEPENDS piccolo)
+EOF
+        echo piccolo > "$1/piccolo.txt"
         return
     fi
     cat > "$1/CMakeLists.txt" <<'EOF'
